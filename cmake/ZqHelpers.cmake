@@ -1,0 +1,34 @@
+# One static library per component folder. The sources of the folder (not of its
+# sub-folders, which are libraries of their own) are picked up by glob, so adding a
+# class means adding its files only.
+#
+#   zq_add_library(<target> DEPS <targets...>)
+function(zq_add_library target)
+    cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+    file(GLOB sources CONFIGURE_DEPENDS
+        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp
+        ${CMAKE_CURRENT_SOURCE_DIR}/*.c
+        ${CMAKE_CURRENT_SOURCE_DIR}/*.h
+        ${CMAKE_CURRENT_SOURCE_DIR}/*.ui)
+    add_library(${target} STATIC ${sources})
+    target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(${target} PUBLIC ${ARG_DEPS})
+endfunction()
+
+# A GoogleTest program for one tests/<folder>, from every *.cpp in that folder.
+#
+#   zq_add_test(<target> DEPS <targets...> [GUI])
+function(zq_add_test target)
+    cmake_parse_arguments(ARG "GUI" "" "DEPS" ${ARGN})
+    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+    add_executable(${target} ${sources})
+    if(ARG_GUI)
+        target_link_libraries(${target} PRIVATE zqtestsupport_gui)
+    else()
+        target_link_libraries(${target} PRIVATE zqtestsupport)
+    endif()
+    target_link_libraries(${target} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock Qt6::Test)
+    target_compile_definitions(${target} PRIVATE ZQ_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data")
+    gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60
+        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ZQ_MIDI_BACKEND=sim")
+endfunction()

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "dspparametertype.h"
+
 #include <QString>
 
 namespace kyv::ted::data {
-
-class DspParameterType;
 
 // One parameter of a DSP algorithm as its parameter file defines it.
 class DspParameter

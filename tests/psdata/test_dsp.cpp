@@ -135,6 +135,7 @@ TEST(DspFiles, ParameterFileGrammar)
               "X00 Ignored          00 7F 00 10 00 03\r\n"
               "\r\n"
               "S\r\n"
+              "S-1 Negative         00 7F 00 10 00 03\r\n"
               "Szz Zero             00 05 00 00 00 00\r\n");
     pls.close();
     QFile lst(dir.filePath(QStringLiteral("my.lst")));
@@ -154,7 +155,7 @@ TEST(DspFiles, ParameterFileGrammar)
     EXPECT_EQ(a.name(), QStringLiteral("Test algorithm"));
     EXPECT_EQ(a.shortName(), QStringLiteral("TestShort"));
     EXPECT_EQ(a.fileName(), QStringLiteral("Test.pls"));
-    // "Szz" reads as index 0 and overwrites "First"; then gaps and nameless entries go.
+    // "S-1" and "Szz" read as index 0 and overwrite "First"; gaps and nameless entries go.
     EXPECT_EQ(names(a.parameters()), QStringList({"Zero", "Third", "Fifth again"}));
     EXPECT_EQ(a.parameters().parameters7().at(0).maximum(), 5);
     EXPECT_TRUE(a.parameters().parameters16().isEmpty());

@@ -1,0 +1,69 @@
+#include "psdatalist.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QTextStream>
+
+namespace kyv::ted::data {
+
+PsDataList::PsDataList(const PsDataList &other)
+    : m_names(other.m_names)
+{
+}
+
+void PsDataList::load(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        throw QFile::ReadError;
+    m_names.clear();
+    m_marked = false;
+    m_groups.clear();
+    const QLatin1String groupMark("$group ");
+    QTextStream in(&file);
+    while (!in.atEnd()) {
+        const QString line = in.readLine();
+        if (line.startsWith(QLatin1Char('#'))) {
+            m_marked = true;
+        } else if (line.startsWith(groupMark)) {
+            m_marked = true;
+            m_groups.append(qMakePair(int(m_names.size()), line.mid(groupMark.size()).trimmed()));
+        } else {
+            m_names.append(line);
+        }
+    }
+}
+
+void PsDataList::save(const QString &path) const
+{
+    if (m_marked)
+        return;
+    const QFileInfo info(path);
+    if (!QDir().mkpath(info.absolutePath()))
+        throw QFile::WriteError;
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
+        throw QFile::WriteError;
+    {
+        QTextStream out(&file);
+        for (const QString &name : m_names)
+            out << name << '\n';
+        out.flush();
+        if (out.status() != QTextStream::Ok) {
+            file.cancelWriting();
+            throw QFile::WriteError;
+        }
+    }
+    if (!file.commit())
+        throw QFile::WriteError;
+}
+
+void PsDataList::appendNa(int count)
+{
+    while (m_names.size() < count)
+        m_names.append(naName());
+}
+
+}  // namespace kyv::ted::data

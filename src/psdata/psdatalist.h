@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+
+namespace kyv::ted::data {
+
+// Parameter-set names read from a name-list file (".lst"): one name per line, "#"
+// lines are comments, "$group " lines start a titled group, "/NA" marks an unused slot.
+// A list that held comments or groups is "marked" and never written back, so the
+// author's annotations are not lost.
+class PsDataList
+{
+public:
+    PsDataList() = default;
+    // Copies the names only: the copy is neither marked nor grouped.
+    PsDataList(const PsDataList &other);
+    PsDataList &operator=(const PsDataList &other) = default;
+
+    // Throws QFile::ReadError when the file cannot be opened; the list is then unchanged.
+    void load(const QString &path);
+    // Nothing for a marked list. Creates missing folders; replaces the file atomically.
+    // Throws QFile::WriteError when the file cannot be written.
+    void save(const QString &path) const;
+    // Pads with "/NA" up to `count` names; a longer list is left as it is.
+    void appendNa(int count);
+
+    QStringList &names() { return m_names; }
+    const QStringList &names() const { return m_names; }
+    bool isMarked() const { return m_marked; }
+    // Position of each group's first name, and the group's title.
+    const QList<QPair<int, QString>> &groups() const { return m_groups; }
+
+    static QString naName() { return QStringLiteral("/NA"); }
+    static QString errorName() { return QStringLiteral("/ERROR"); }
+
+private:
+    QStringList m_names;
+    bool m_marked = false;
+    QList<QPair<int, QString>> m_groups;
+};
+
+}  // namespace kyv::ted::data

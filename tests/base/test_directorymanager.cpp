@@ -4,6 +4,7 @@
 #include "base/keyboardareadatalist.h"
 #include "base/sdcarddirectory.h"
 #include "base/sdcardvolumename.h"
+#include "base/settings.h"
 #include "testenvironment.h"
 
 #include <QDir>
@@ -20,6 +21,7 @@ using kyv::vyro::etc::DirectoryManager;
 using kyv::vyro::etc::DiskInformation;
 using kyv::vyro::etc::SdCardDirectory;
 using kyv::vyro::etc::SdCardVolumeName;
+using kyv::vyro::etc::Settings;
 
 namespace {
 
@@ -292,6 +294,16 @@ TEST_F(Folder, SdCardVolumesUnderMountRoots)
     EXPECT_EQ(got, (QStringList{"CARD", "LINKED", "NO NAME", "usb"}));
 
     EXPECT_TRUE(SdCardDirectory::get({path(QStringLiteral("missing"))}).isEmpty());
+
+    // Without arguments the mount folders come from the settings.
+    Settings *settings = Settings::get();
+    const QStringList saved = settings->m_sdCardMountRoots;
+    settings->m_sdCardMountRoots = {path(QStringLiteral("mnt"))};
+    const QList<QFileInfo> fromSettings = SdCardDirectory::get();
+    settings->m_sdCardMountRoots = saved;
+    ASSERT_EQ(fromSettings.size(), 2);
+    EXPECT_EQ(fromSettings[0].fileName(), QStringLiteral("again"));
+    EXPECT_EQ(fromSettings[1].fileName(), QStringLiteral("usb"));
     EXPECT_TRUE(SdCardDirectory::get({path(QStringLiteral("media/CARD"))}).isEmpty());
 }
 

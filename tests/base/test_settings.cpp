@@ -121,6 +121,25 @@ TEST_F(SettingsFile, PhraseConverterBounds)
     }
 }
 
+TEST_F(SettingsFile, MountRootsFromTheFile)
+{
+    struct Case {
+        QVariant stored;
+        QStringList expected;
+    } const cases[] = {
+        {QStringLiteral("/srv/cards"), {"/srv/cards"}},
+        {QStringList{"/a", "/b c"}, {"/a", "/b c"}},
+    };
+    for (const Case &c : cases) {
+        store(QStringLiteral("SdCardMountRoots"), c.stored);
+        const auto s = open();
+        EXPECT_EQ(s->m_sdCardMountRoots, c.expected);
+        s->m_sdCardMountRoots = QStringList{"/changed"};
+        s->save();
+        EXPECT_EQ(open()->m_sdCardMountRoots, c.expected) << "edited in the file only";
+    }
+}
+
 TEST_F(SettingsFile, OneEventSwitchedOff)
 {
     store(QStringLiteral("PhraseConverterValidEvent/Knob2"), false);

@@ -1,0 +1,272 @@
+#include "base/defaultdatarootpath.h"
+#include "base/detachabletabsettings.h"
+#include "base/settings.h"
+#include "testenvironment.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using kyv::vyro::etc::DefaultDataRootPath;
+using kyv::vyro::etc::DetachableTabSettings;
+using kyv::vyro::etc::PhraseConverterParameter;
+using kyv::vyro::etc::Settings;
+
+namespace {
+
+QSet<PhraseConverterParameter::Event> allEvents()
+{
+    QSet<PhraseConverterParameter::Event> set;
+    for (int i = 0; i < PhraseConverterParameter::EventCount; ++i)
+        set.insert(static_cast<PhraseConverterParameter::Event>(i));
+    return set;
+}
+
+class SettingsFile : public ::testing::Test
+{
+protected:
+    QString path() const { return m_dir.filePath(QStringLiteral("settings.ini")); }
+
+    // Writes values straight into the file, as an earlier run or the user would have.
+    void store(const QString &key, const QVariant &value)
+    {
+        QSettings file(path(), QSettings::IniFormat);
+        file.setValue(key, value);
+    }
+
+    std::unique_ptr<Settings> open() { return std::make_unique<Settings>(path()); }
+
+    QStringList keysInFile() const
+    {
+        QSettings file(path(), QSettings::IniFormat);
+        QStringList keys = file.allKeys();
+        keys.sort();
+        return keys;
+    }
+
+    QTemporaryDir m_dir;
+};
+
+TEST_F(SettingsFile, DefaultsWithoutFile)
+{
+    const auto s = open();
+    const QString root = QDir(zqtest::fakeHome()).absoluteFilePath(QStringLiteral("Music"));
+    EXPECT_EQ(DefaultDataRootPath::get(), root);
+    EXPECT_TRUE(QDir(root).exists()) << "the default data root is created on first use";
+    EXPECT_EQ(s->m_mainDataDirectory, root + QStringLiteral("/VALKO/OZV/BrenvoM4/UserData"));
+    EXPECT_EQ(s->m_waveDataDirectory, root + QStringLiteral("/VALKO/OZV/BrenvoM4/WaveData"));
+    EXPECT_EQ(s->m_defaultMainDataDirectory, s->m_mainDataDirectory);
+    EXPECT_EQ(s->m_defaultWaveDataDirectory, s->m_waveDataDirectory);
+    EXPECT_TRUE(s->m_midiAutoSearch);
+    EXPECT_TRUE(s->m_midiInDeviceName.isEmpty());
+    EXPECT_TRUE(s->m_midiOutDeviceName.isEmpty());
+    EXPECT_FALSE(s->m_midiLogEnabled);
+    EXPECT_TRUE(s->m_lastConnectedModel.isEmpty());
+    EXPECT_EQ(s->m_lastConnectedRevision, 0u);
+    EXPECT_TRUE(s->m_sdCardDirectory.isEmpty());
+    EXPECT_EQ(s->m_phraseConverterParameter.channel, 0u);
+    EXPECT_EQ(s->m_phraseConverterParameter.start, 1u);
+    EXPECT_EQ(s->m_phraseConverterParameter.end, 2u);
+    EXPECT_EQ(s->m_phraseConverterParameter.validEvents, allEvents());
+    EXPECT_EQ(s->m_sdCardMountRoots, Settings::defaultSdCardMountRoots());
+
+    ASSERT_NE(QGuiApplication::primaryScreen(), nullptr);
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_EQ(s->m_windowGeometry.size(), QSize(800, 600));
+    EXPECT_EQ(s->m_windowGeometry.center(), screen.center());
+}
+
+TEST_F(SettingsFile, DefaultMountRootsFollowTheUser)
+{
+    const QStringList roots = Settings::defaultSdCardMountRoots();
+    const QString user = qEnvironmentVariable("USER", QDir::home().dirName());
+    ASSERT_EQ(roots.size(), 3);
+    EXPECT_EQ(roots[0], QStringLiteral("/media/") + user);
+    EXPECT_EQ(roots[1], QStringLiteral("/run/media/") + user);
+    EXPECT_EQ(roots[2], QStringLiteral("/mnt"));
+}
+
+TEST_F(SettingsFile, PhraseConverterBounds)
+{
+    struct Case {
+        const char *key;
+        QVariant stored;
+        quint32 channel, start, end;
+    } const cases[] = {
+        {"PhraseConverter/Start", 7, 0, 4, 2},
+        {"PhraseConverter/Start", 5, 0, 4, 2},
+        {"PhraseConverter/Start", 4, 0, 4, 2},
+        {"PhraseConverter/Start", 0, 0, 0, 2},
+        {"PhraseConverter/End", 9, 0, 1, 2},
+        {"PhraseConverter/End", 3, 0, 1, 2},
+        {"PhraseConverter/End", 0, 0, 1, 0},
+        {"PhraseConverter/Channel", 99, 99, 1, 2},  // kept, not bounded
+        {"PhraseConverter/Start", QStringLiteral("x"), 0, 0, 2},  // no number reads as 0
+    };
+    for (const Case &c : cases) {
+        QFile::remove(path());
+        store(QLatin1String(c.key), c.stored);
+        const auto s = open();
+        SCOPED_TRACE(std::string(c.key) + "=" + c.stored.toString().toStdString());
+        EXPECT_EQ(s->m_phraseConverterParameter.channel, c.channel);
+        EXPECT_EQ(s->m_phraseConverterParameter.start, c.start);
+        EXPECT_EQ(s->m_phraseConverterParameter.end, c.end);
+    }
+}
+
+TEST_F(SettingsFile, MountRootsFromTheFile)
+{
+    struct Case {
+        QVariant stored;
+        QStringList expected;
+    } const cases[] = {
+        {QStringLiteral("/srv/cards"), {"/srv/cards"}},
+        {QStringList{"/a", "/b c"}, {"/a", "/b c"}},
+    };
+    for (const Case &c : cases) {
+        store(QStringLiteral("SdCardMountRoots"), c.stored);
+        const auto s = open();
+        EXPECT_EQ(s->m_sdCardMountRoots, c.expected);
+        s->m_sdCardMountRoots = QStringList{"/changed"};
+        s->save();
+        EXPECT_EQ(open()->m_sdCardMountRoots, c.expected) << "edited in the file only";
+    }
+}
+
+TEST_F(SettingsFile, OneEventSwitchedOff)
+{
+    store(QStringLiteral("PhraseConverterValidEvent/Knob2"), false);
+    const auto s = open();
+    auto expected = allEvents();
+    expected.remove(PhraseConverterParameter::Knob2);
+    EXPECT_EQ(s->m_phraseConverterParameter.validEvents, expected);
+}
+
+TEST_F(SettingsFile, SaveWritesEveryKeyButTheReadOnlyOnes)
+{
+    store(QStringLiteral("Midi/LogEnabled"), true);
+    const auto s = open();
+    EXPECT_TRUE(s->m_midiLogEnabled);
+    s->m_midiLogEnabled = false;  // not written: the file keeps its own value
+    s->save();
+
+    QStringList expected = {
+        QStringLiteral("LastConnectedModel"), QStringLiteral("LastConnectedRevision"),
+        QStringLiteral("MainDataDirectory"), QStringLiteral("Midi/AutoSearch"), QStringLiteral("Midi/In"),
+        QStringLiteral("Midi/LogEnabled"), QStringLiteral("Midi/Out"), QStringLiteral("PhraseConverter/Channel"),
+        QStringLiteral("PhraseConverter/End"), QStringLiteral("PhraseConverter/Start"),
+        QStringLiteral("SdCardDirectory"), QStringLiteral("WaveDataDirectory"), QStringLiteral("WindowGeometry"),
+    };
+    for (const char *event : {"Note", "Bend", "Hold", "Soft", "Sostenuto", "Modulation", "Knob1", "Knob2",
+                              "Knob3", "Knob4"})
+        expected << QStringLiteral("PhraseConverterValidEvent/") + QLatin1String(event);
+    expected.sort();
+    EXPECT_EQ(keysInFile(), expected);
+    EXPECT_TRUE(QSettings(path(), QSettings::IniFormat).value(QStringLiteral("Midi/LogEnabled")).toBool());
+}
+
+TEST_F(SettingsFile, SavedValuesLoadBack)
+{
+    {
+        const auto s = open();
+        s->m_mainDataDirectory = QStringLiteral("/data/main");
+        s->m_waveDataDirectory = QStringLiteral("/data/wave");
+        s->m_midiAutoSearch = false;
+        s->m_midiInDeviceName = QStringLiteral("In port");
+        s->m_midiOutDeviceName = QStringLiteral("Out port");
+        s->m_lastConnectedModel = QStringLiteral("ZQ-M4");
+        s->m_lastConnectedRevision = 26242;
+        s->m_sdCardDirectory = QStringLiteral("/media/u/NO NAME");
+        s->m_windowGeometry = QRect(10, 20, 640, 480);
+        s->m_phraseConverterParameter.channel = 5;
+        s->m_phraseConverterParameter.start = 3;
+        s->m_phraseConverterParameter.end = 0;
+        s->m_phraseConverterParameter.validEvents = {PhraseConverterParameter::Note, PhraseConverterParameter::Knob4};
+        s->save();
+    }
+    const auto s = open();
+    EXPECT_EQ(s->m_mainDataDirectory, QStringLiteral("/data/main"));
+    EXPECT_EQ(s->m_waveDataDirectory, QStringLiteral("/data/wave"));
+    EXPECT_FALSE(s->m_midiAutoSearch);
+    EXPECT_EQ(s->m_midiInDeviceName, QStringLiteral("In port"));
+    EXPECT_EQ(s->m_midiOutDeviceName, QStringLiteral("Out port"));
+    EXPECT_EQ(s->m_lastConnectedModel, QStringLiteral("ZQ-M4"));
+    EXPECT_EQ(s->m_lastConnectedRevision, 26242u);
+    EXPECT_EQ(s->m_sdCardDirectory, QStringLiteral("/media/u/NO NAME"));
+    EXPECT_EQ(s->m_windowGeometry, QRect(10, 20, 640, 480));
+    const PhraseConverterParameter expected{5, 3, 0, {PhraseConverterParameter::Note, PhraseConverterParameter::Knob4}};
+    EXPECT_EQ(s->m_phraseConverterParameter, expected);
+}
+
+TEST_F(SettingsFile, LoadAnnouncesWhatItRead)
+{
+    store(QStringLiteral("LastConnectedModel"), QStringLiteral("ZQ-M4"));
+    store(QStringLiteral("LastConnectedRevision"), 7);
+    const auto s = open();
+    QStringList order;
+    QObject::connect(s.get(), &Settings::loadedMainDataDirectory, [&](const QString &) { order << "main"; });
+    QObject::connect(s.get(), &Settings::loadedWaveDataDirectory, [&](const QString &) { order << "wave"; });
+    QObject::connect(s.get(), &Settings::loadedLastConnectedModel, [&](const QString &m) { order << m; });
+    QObject::connect(s.get(), &Settings::loadedLastConnectedRevision, [&](uint r) { order << QString::number(r); });
+    QObject::connect(s.get(), &Settings::loadedSdCardDirectory, [&](const QString &) { order << "sd"; });
+    QObject::connect(s.get(), &Settings::loadedWindowGeometry, [&](const QRect &) { order << "geometry"; });
+    s->load();
+    EXPECT_EQ(order, (QStringList{"main", "wave", "ZQ-M4", "7", "sd", "geometry"}));
+}
+
+TEST_F(SettingsFile, DetachableTabKeepsGeometryWhileMaximized)
+{
+    const auto s = open();
+    DetachableTabSettings tab{QStringLiteral("parameterEditor0"), true, QRect(1, 2, 300, 200), false};
+    s->saveDetachableTabSettings(tab);
+
+    tab.geometry = QRect(0, 0, 1920, 1080);
+    tab.maximized = true;
+    tab.detached = false;
+    s->saveDetachableTabSettings(tab);
+
+    DetachableTabSettings loaded;
+    loaded.maximized = true;
+    s->loadDetachableTabSettings(loaded, QStringLiteral("parameterEditor0"));
+    EXPECT_TRUE(loaded.id.isEmpty()) << "load leaves the id to the caller";
+    EXPECT_TRUE(loaded.maximized) << "load leaves maximized to the caller";
+    EXPECT_FALSE(loaded.detached);
+    EXPECT_EQ(loaded.geometry, QRect(1, 2, 300, 200));
+
+    QSettings file(path(), QSettings::IniFormat);
+    EXPECT_TRUE(file.contains(QStringLiteral("DetachableTab/parameterEditor0-Detached")));
+
+    DetachableTabSettings unknown{QString(), true, QRect(5, 5, 5, 5), false};
+    s->loadDetachableTabSettings(unknown, QStringLiteral("neverSaved"));
+    EXPECT_FALSE(unknown.detached);
+    EXPECT_TRUE(unknown.geometry.isNull());
+}
+
+TEST_F(SettingsFile, SetupDirCreatesEveryMissingLevel)
+{
+    const QString deep = m_dir.filePath(QStringLiteral("a/b/c"));
+    EXPECT_TRUE(Settings::setupDir(deep));
+    EXPECT_TRUE(QDir(deep).exists());
+    EXPECT_TRUE(Settings::setupDir(deep)) << "an existing folder is fine";
+    EXPECT_FALSE(Settings::setupDir(QString()));
+}
+
+TEST(SettingsSingleton, LivesInTheUserConfigurationFolder)
+{
+    Settings *s = Settings::get();
+    EXPECT_EQ(s, Settings::get());
+    const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    EXPECT_TRUE(config.startsWith(zqtest::fakeHome()));
+    EXPECT_EQ(s->m_settings->fileName(), config + QStringLiteral("/VALKO/OZV/BrenvoM4/settings.ini"));
+    s->save();
+    EXPECT_TRUE(QFile::exists(s->m_settings->fileName()));
+}
+
+}  // namespace

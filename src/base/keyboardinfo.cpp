@@ -5,6 +5,7 @@
 #include "base/mx852info2.h"
 #include "base/toneareaconverter.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QMutex>
 #include <QMutexLocker>
@@ -24,6 +25,11 @@ const KeyboardInfo *CurrentKeyboardInfo::get() const
 KeyboardInfo::KeyboardInfo(QObject *parent)
     : QObject(parent)
 {
+    // The descriptions are process-wide and may first be asked for on a worker thread;
+    // they belong with the application's thread like the rest of the shared objects.
+    QCoreApplication *app = QCoreApplication::instance();
+    if (!parent && app && thread() != app->thread())
+        moveToThread(app->thread());
 }
 
 qint32 KeyboardInfo::phraseEntireDataSizeForPackage() const

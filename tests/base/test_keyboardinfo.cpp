@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QThread>
 
 #include <vector>
@@ -77,6 +78,7 @@ TEST(KeyboardInfoSelection, SingletonsAreSharedAcrossThreads)
     }
     for (const KeyboardInfo *p : seen)
         EXPECT_EQ(p, mx851Info2());
+    EXPECT_EQ(mx851Info2()->thread(), QCoreApplication::instance()->thread());
 }
 
 TEST(KeyboardInfoConstants, ModelConstantsOfTheFourDescriptions)

@@ -463,7 +463,7 @@ TEST_F(ConverterTest, RecordByteLimit)
 
 // ---- the wrapper ----------------------------------------------------------------
 
-TEST(PhraseConverterWrapper, ModuleDefaultsAndParameterMapping)
+TEST(PhraseConverterWrapper, ModuleInitializeSetsDefaults)
 {
     Phraseconv_initialize();
     EXPECT_EQ(phraseconv.channel, 0);

@@ -17,6 +17,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     static const QString input = dir.filePath(QStringLiteral("in.mid"));
     static const QString output = dir.filePath(QStringLiteral("out.phr"));
 
+    // Fresh files each run: truncating a file that holds data makes the file system
+    // flush it on close, which would slow every run down to disk speed.
+    QFile::remove(input);
+    QFile::remove(output);
     QFile file(input);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return 0;

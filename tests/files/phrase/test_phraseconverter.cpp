@@ -214,6 +214,8 @@ TEST_F(ConverterTest, GateTimeEndsAtNextEventOfSameKeyOrAtTheEnd)
          {"00 3C 64 00 64", "0A 3D 64 00 0A", "5A FC 00 00 00"}},
         {"long gate keeps bits 8 to 14", smf::Track().note(0, 60, 0x1234).end(),
          {"00 3C 64 12 34", "34 FF 12 00 00", End}},
+        {"gate beyond 15 bits is held at the longest", smf::Track().note(0, 60, 0x9000).end(),
+         {"00 3C 64 7F FF", "00 FF 90 00 00", End}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -368,7 +370,8 @@ TEST_F(ConverterTest, BrokenFilesEndInTheirResult)
          smf::file(0, 96, {smf::Track().note(0, 60, 96).raw(0, smf::bytes({0xFF, 0x01, 0xFF, 0xFF, 0xFF, 0x7F}))}), 2},
         {"system exclusive beyond the file",
          smf::file(0, 96, {smf::Track().note(0, 60, 96).raw(0, smf::bytes({0xF0, 0x8F, 0x7F, 0x01}))}), 2},
-        {"five-byte delta", smf::file(0, 96, {smf::Track().raw(0, smf::bytes({0x90, 60, 100})).raw(0, QByteArray())}) + smf::bytes({0x80, 0x80, 0x80, 0x80, 0x00}), 2},
+        {"five-byte delta", smf::header(0, 1, 96) + QByteArray("MTrk") + smf::be(16, 4)
+             + smf::bytes({0x00, 0x90, 60, 100, 0x80, 0x80, 0x80, 0x80, 0x00, 0x90, 60, 0, 0x00, 0xFF, 0x2F, 0x00}), 2},
         {"no events of the channel", smf::file(0, 96, {smf::Track().note(0, 60, 96, 100, 1).end()}), 2},
         {"note-offs only", smf::file(0, 96, {smf::Track().off(0, 60).off(10, 61).end()}), 2},
         {"no tracks", smf::file(0, 96, {}), 2},

@@ -1,3 +1,19 @@
+# With Ninja, AUTOMOC does not rerun when a glob brings a new header into a target, so
+# a new QObject class would link without its moc code. When the source list differs
+# from the last configure, the autogen stamp is removed, which makes it run again.
+function(zq_autogen_on_source_list target sources)
+    set(list_file ${CMAKE_CURRENT_BINARY_DIR}/${target}_sources.txt)
+    string(REPLACE ";" "\n" content "${sources}")
+    set(old_content "")
+    if(EXISTS ${list_file})
+        file(READ ${list_file} old_content)
+    endif()
+    if(NOT old_content STREQUAL "${content}")
+        file(WRITE ${list_file} "${content}")
+        file(REMOVE ${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/timestamp)
+    endif()
+endfunction()
+
 # One static library per component folder. The sources of the folder (not of its
 # sub-folders, which are libraries of their own) are picked up by glob, so adding a
 # class means adding its files only.
@@ -11,6 +27,7 @@ function(zq_add_library target)
         ${CMAKE_CURRENT_SOURCE_DIR}/*.h
         ${CMAKE_CURRENT_SOURCE_DIR}/*.ui)
     add_library(${target} STATIC ${sources})
+    zq_autogen_on_source_list(${target} "${sources}")
     target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)
     target_link_libraries(${target} PUBLIC ${ARG_DEPS})
 endfunction()
@@ -22,6 +39,7 @@ function(zq_add_test target)
     cmake_parse_arguments(ARG "GUI" "" "DEPS" ${ARGN})
     file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
     add_executable(${target} ${sources})
+    zq_autogen_on_source_list(${target} "${sources}")
     if(ARG_GUI)
         target_link_libraries(${target} PRIVATE zqtestsupport_gui)
     else()

@@ -2,6 +2,8 @@
 
 #include "phraseconv.h"
 
+#include "base/availablefilename.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QMutex>
@@ -12,20 +14,6 @@
 namespace kyv::vyro::etc {
 
 namespace {
-
-// The keyboard's data-name rule, used for the phrase name: every character outside
-// blank to tilde becomes an underscore and the length stays the same. It is the rule of
-// AvailableFileName::toAvailableDataName; this function is the one place to call that
-// instead once that class is part of the build.
-QString toPhraseDataName(const QString &name)
-{
-    QString cleaned = name;
-    for (QChar &c : cleaned) {
-        if (c.unicode() < u' ' || c.unicode() > u'~')
-            c = u'_';
-    }
-    return cleaned;
-}
 
 extern "C" void phraseNameCallback(char *buffer, int length)
 {
@@ -85,7 +73,7 @@ void PhraseConverter::replaceSongName(char *buffer, int length)
 {
     if (!buffer || length <= 0)
         return;
-    const QString name = toPhraseDataName(QString::fromLatin1(buffer, length));
+    const QString name = AvailableFileName::toAvailableDataName(QString::fromLatin1(buffer, length));
     const QByteArray ascii = name.toLatin1();
     std::memset(buffer, ' ', static_cast<size_t>(length));
     std::memcpy(buffer, ascii.constData(), static_cast<size_t>(qMin<qsizetype>(ascii.size(), length)));

@@ -35,8 +35,12 @@ SimBackend::SimBackend() = default;
 SimBackend::~SimBackend()
 {
     // Keyboards may outlive the backend: stop them from calling back into it.
-    QMutexLocker lock(&m_mutex);
-    for (const Endpoint &e : m_endpoints)
+    QList<Endpoint> endpoints;
+    {
+        QMutexLocker lock(&m_mutex);
+        endpoints = m_endpoints;
+    }
+    for (const Endpoint &e : endpoints)
         if (e.keyboard)
             e.keyboard->setOutput({});
 }
@@ -77,12 +81,10 @@ void SimBackend::addEndpoint(const QString &name, const std::shared_ptr<SimKeybo
 
 void SimBackend::wire(const std::shared_ptr<SimKeyboard> &keyboard)
 {
-    std::weak_ptr<SimBackend> weak = weak_from_this();
+    // A plain pointer: the destructor unwires every keyboard (waiting for a delivery in
+    // progress), so the keyboard's thread never owns, and never destroys, the backend.
     const SimKeyboard *raw = keyboard.get();
-    keyboard->setOutput([weak, raw](const QList<QByteArray> &packets) {
-        if (auto backend = weak.lock())
-            backend->deliverFrom(raw, packets);
-    });
+    keyboard->setOutput([this, raw](const QList<QByteArray> &packets) { deliverFrom(raw, packets); });
 }
 
 void SimBackend::removeAll()

@@ -95,7 +95,8 @@ qint64 SimKeyboard::elapsed() const
 
 void SimKeyboard::setOutput(Output output)
 {
-    std::lock_guard lock(m_mutex);
+    // Waits for a delivery in progress: once this returns, the old output is unused.
+    std::lock_guard lock(m_outputMutex);
     m_output = std::move(output);
 }
 
@@ -130,12 +131,11 @@ void SimKeyboard::run()
             Pending p = std::move(m_outbox.front());
             m_outbox.erase(m_outbox.begin());
             m_transcript.append({SimTranscriptEntry::FromKeyboard, p.bytes, elapsed()});
-            Output output = m_output;
             const int chunk = m_chunkSize;
             m_busy = true;
             lock.unlock();
             m_changed.notify_all();
-            if (output) {
+            {
                 QList<QByteArray> packets;
                 if (chunk <= 0) {
                     packets.append(p.bytes);
@@ -143,7 +143,9 @@ void SimKeyboard::run()
                     for (qsizetype i = 0; i < p.bytes.size(); i += chunk)
                         packets.append(p.bytes.mid(i, chunk));
                 }
-                output(packets);
+                std::lock_guard outputLock(m_outputMutex);
+                if (m_output)
+                    m_output(packets);
             }
             lock.lock();
             m_busy = false;

@@ -178,6 +178,7 @@ private:
     std::deque<QByteArray> m_inbox;
     std::vector<Pending> m_outbox;
     quint64 m_seq = 0;
+    std::mutex m_outputMutex;  // held while a reply is delivered
     Output m_output;
 
     QString m_modelName = QStringLiteral("ZQ-M4   ");

@@ -420,6 +420,11 @@ void SimKeyboard::handleHbs(const QByteArray &message)
         m_incoming.clear();
         m_incomingKey = key;
     }
+    if (m_incoming.size() + decoder.getData().size() > MAX_BLOCK_SIZE) {
+        violation(QStringLiteral("block larger than %1 bytes").arg(MAX_BLOCK_SIZE));
+        reply([] { QByteArray m; ERREncoder(Malformed).encode(m); return m; }(), false);
+        return;
+    }
     m_incoming.append(decoder.getData());
     reply(scm(ACK, key[0], key[1], key[2]), true);
 }

@@ -60,6 +60,8 @@ class SimKeyboard
 {
 public:
     using Output = std::function<void(const QList<QByteArray> &packets)>;
+    // Largest block the keyboard takes in one session (larger than any backup block).
+    static constexpr int MAX_BLOCK_SIZE = 16 * 1024 * 1024;
 
     explicit SimKeyboard(const SimMemoryLayout &layout = SimMemoryLayout::model852());
     ~SimKeyboard();

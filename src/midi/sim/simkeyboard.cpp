@@ -100,6 +100,34 @@ void SimKeyboard::setOutput(Output output)
     m_output = std::move(output);
 }
 
+void SimKeyboard::setPlugHook(std::function<void(bool)> hook)
+{
+    std::lock_guard lock(m_mutex);
+    m_plugHook = std::move(hook);
+}
+
+void SimKeyboard::unplug()
+{
+    std::function<void(bool)> hook;
+    {
+        std::lock_guard lock(m_mutex);
+        hook = m_plugHook;
+    }
+    if (hook)
+        hook(false);
+}
+
+void SimKeyboard::plug()
+{
+    std::function<void(bool)> hook;
+    {
+        std::lock_guard lock(m_mutex);
+        hook = m_plugHook;
+    }
+    if (hook)
+        hook(true);
+}
+
 void SimKeyboard::receive(const QByteArray &message)
 {
     {
@@ -237,9 +265,13 @@ void SimKeyboard::handle(const QByteArray &message)
     }
 
     SimFault fault;
-    if (takeFault(SimFault::NoAnswer, SimFault::KeepDifferentValue, action, fault)) {
+    if (takeFault(SimFault::NoAnswer, SimFault::Unplug, action, fault)) {
         switch (fault.kind) {
         case SimFault::NoAnswer:
+            return;
+        case SimFault::Unplug:
+            if (m_plugHook)
+                m_plugHook(false);
             return;
         case SimFault::Err: {
             QByteArray m;

@@ -84,7 +84,9 @@ WaveFileHeader::ParseResult::E WaveFileHeader::parse(const QString &path)
         return ParseResult::Unsupported;
 
     bool fmtRead = false, dataRead = false, smplRead = false;
-    while (!(fmtRead && dataRead && smplRead) && in.pos() < qint64(riffSize) && !in.atEnd()) {
+    // The RIFF size counts from behind its own field, so the RIFF body ends at riffSize + 8;
+    // a chunk header may start anywhere before that (an empty data chunk at its very end).
+    while (!(fmtRead && dataRead && smplRead) && in.pos() < qint64(riffSize) + 8 && !in.atEnd()) {
         const qint64 chunkStart = in.pos();
         quint32 declared = 0;
         if (!in.read(id, 4) || !in.readU32(declared))

@@ -232,24 +232,20 @@ TEST_F(SamplingFormatConverterTest, ReportsStagedProgressAndCleansUpOnCancel)
     const QString src = writeStereo("in.wav", 44100, input);
 
     std::vector<double> reports;
-    qsizetype workFileCount = 0;
     {
         SamplingFormatConverter converter;
         QObject::connect(&converter, &SamplingFormatConverter::progress,
-                         [&](double v) {
-                             reports.push_back(v);
-                             workFileCount = std::max(workFileCount, workFiles().size());
-                         });
+                         [&](double v) { reports.push_back(v); });
         ASSERT_EQ(converter.convert(src, path("out.wav"), 8, 42819), 0);
     }
-    EXPECT_EQ(workFileCount, 6);  // raw, scratch, two channels, two padded
     EXPECT_TRUE(workFiles().isEmpty());
     ASSERT_GT(reports.size(), 10u);
     EXPECT_TRUE(std::is_sorted(reports.begin(), reports.end()));
     EXPECT_DOUBLE_EQ(reports.front(), 0.05);
     EXPECT_DOUBLE_EQ(reports.back(), 1.0);
 
-    // Cancel in the interpolation stage: the exception leaves no work file behind.
+    // Cancel in the interpolation stage: the exception leaves no work file behind (where
+    // the system has no anonymous temporary files, they would show up here).
     SamplingFormatConverter converter;
     QObject::connect(&converter, &SamplingFormatConverter::progress, &converter, [&](double v) {
         if (v > 0.5)

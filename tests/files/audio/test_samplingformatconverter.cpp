@@ -282,7 +282,7 @@ TEST_F(SamplingFormatConverterTest, CancelWhileSuspendedTakesEffectWhenResumed)
         }
         finished = true;
     });
-    while (reports == 0)
+    for (int i = 0; i < 10000 && reports == 0; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     converter.cancel();
     std::this_thread::sleep_for(std::chrono::milliseconds(50));

@@ -17,10 +17,21 @@ bool outOfRange(int a)
     return a < NdpcmConverter::NDPCM_INT_VALUE_MIN || a > NdpcmConverter::NDPCM_INT_VALUE_MAX;
 }
 
+// What a pass leaves for the next one, per frame: the accumulator at the frame's start
+// and whether all its deltas came out 0. Such a frame encodes the same at every lower
+// gain when it starts from the same accumulator (|q| only shrinks with the gain, and
+// whether the scale grows does not depend on the gain), so a later pass may keep the
+// bytes and history it wrote.
+struct FrameMemo {
+    std::vector<int> startAcc;
+    std::vector<char> allZero;
+};
+
 // One pass over the whole input at one gain. Writes the stream to out (sized by the
 // caller) and each sample's accumulator to history; false when an accumulator left the
 // 24-bit range, so that the caller retries with a lower gain.
-bool encodePass(const std::vector<qint16> &x, int gain, uchar *out, std::vector<qint32> &history)
+bool encodePass(const std::vector<qint16> &x, int gain, uchar *out, std::vector<qint32> &history,
+                FrameMemo &memo)
 {
     const qsizetype total = qsizetype(x.size());
     int acc = 0;
@@ -30,6 +41,15 @@ bool encodePass(const std::vector<qint16> &x, int gain, uchar *out, std::vector<
         const int count = int(std::min<qsizetype>(total - first, NdpcmConverter::ND_FLAME_DATA_SIZE));
         const qint16 *s = x.data() + first;
         qint32 *h = history.data() + first;
+        const size_t frame = size_t(first / NdpcmConverter::ND_FLAME_DATA_SIZE);
+        if (memo.allZero[frame] && memo.startAcc[frame] == acc) {
+            previous = s[count - 1];
+            out += NdpcmConverter::ND_FLAME_NORM_SIZE + count;
+            continue;
+        }
+        memo.startAcc[frame] = acc;
+        memo.allZero[frame] = false;
+        bool allZero = true;
 
         int maxStep = 0;
         for (int i = 0, p = previous; i < count; p = s[i], ++i)
@@ -64,6 +84,7 @@ bool encodePass(const std::vector<qint16> &x, int gain, uchar *out, std::vector<
                 i = -1;
                 continue;
             }
+            allZero = allZero && delta == 0;
             a += 2 * scale * delta;
             if (outOfRange(a))
                 return false;
@@ -75,6 +96,7 @@ bool encodePass(const std::vector<qint16> &x, int gain, uchar *out, std::vector<
         std::copy(deltas, deltas + count, reinterpret_cast<signed char *>(out));
         out += count;
         acc = a;
+        memo.allZero[frame] = allZero;
     }
     return true;
 }
@@ -142,8 +164,9 @@ NdpcmConverterIoData NdpcmConverter::pcmToNdpcm(NdpcmConverterIoData io) const
     std::vector<qint32> history(static_cast<size_t>(total));
     // A lower gain undershoots every step; below 128 no delta moves the accumulator at
     // all, so the loop ends.
+    FrameMemo memo{std::vector<int>(size_t(frames)), std::vector<char>(size_t(frames), 0)};
     for (int gain = kInitialGain;; gain -= kGainStep) {
-        if (encodePass(x, gain, reinterpret_cast<uchar *>(out.data()), history))
+        if (encodePass(x, gain, reinterpret_cast<uchar *>(out.data()), history, memo))
             break;
     }
 

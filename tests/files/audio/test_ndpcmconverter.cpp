@@ -155,9 +155,12 @@ TEST(NdpcmConverter, EncoderLowersItsGainUntilTheAccumulatorFits)
 {
     // Ringing near full scale: with the full gain some steps would overshoot the 24-bit
     // accumulator; the encoder must still produce a stream that decodes close by.
+    // (This one needs about 120 gain steps, the first frames being silent.)
     std::vector<int> x(6000);
-    for (size_t i = 0; i < x.size(); ++i)
-        x[i] = (i % 3 == 0) ? 32767 : 32767 - 254 - int(i % 5);
+    for (size_t i = 0; i < x.size(); ++i) {
+        const size_t j = i < 1020 ? 1 : i - 1020;
+        x[i] = i < 1020 ? 0 : (j % 100 == 0) ? 32767 - 30000 : 32767 - 254 + int(j % 2) * 254;
+    }
     const std::vector<int> y = roundTrip(x);
     ASSERT_EQ(y.size(), x.size());
     for (size_t i = 0; i < y.size(); ++i)

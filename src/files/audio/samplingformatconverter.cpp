@@ -14,7 +14,8 @@
 #include <memory>
 #include <thread>
 
-Q_LOGGING_CATEGORY(lcSamplingConverter, "zq.audio.samplingconverter")
+// The converter narrates its stages at debug level; off unless the category is enabled.
+Q_LOGGING_CATEGORY(lcSamplingConverter, "zq.audio.samplingconverter", QtInfoMsg)
 
 namespace kyv::vyro::audio {
 

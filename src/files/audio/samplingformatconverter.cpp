@@ -28,11 +28,18 @@ constexpr double kButterworthQ = 0.7071067811865475;
 constexpr int kStageBase[] = {0, 5, 10, 20, 45, 85, 95};
 constexpr int kStageWeight[] = {5, 5, 10, 25, 40, 10, 5};
 
+// Work arrays pass over hundreds of megabytes for long files; windows of 64 Ki elements
+// (half a megabyte of doubles) keep the file traffic in large blocks and all six
+// windows together at about 3 MiB.
+constexpr quint64 kWorkWindow = 65536;
+
 struct WorkArrays {
-    MemoryLikeFile<short> raw;       // interleaved input, later interleaved output
-    MemoryLikeFile<double> scratch;  // filter input
-    MemoryLikeFile<double> left, right;
-    MemoryLikeFile<double> paddedLeft, paddedRight;
+    MemoryLikeFile<short> raw{2 * kWorkWindow};       // interleaved input, later output
+    MemoryLikeFile<double> scratch{kWorkWindow};      // filter input
+    MemoryLikeFile<double> left{kWorkWindow}, right{kWorkWindow};
+    // The padded channels hold values rounded to single precision, so floats carry them
+    // exactly at half the file traffic.
+    MemoryLikeFile<float> paddedLeft{kWorkWindow}, paddedRight{kWorkWindow};
 
     bool create(quint64 capacity, quint64 points)
     {
@@ -153,22 +160,22 @@ int SamplingFormatConverter::convert(const QString &source, const QString &desti
         CLpf lpf;
         lpf.calc_coeffs(header.m_sampleRate, outputRate * 0.5, kButterworthQ);
         for (quint64 i = 0; i < frames; ++i) {
-            work->scratch[i] = work->raw[2 * i];
+            work->scratch[i] = work->raw.value(2 * i);
             emitProgress(Stage::BandLimit, fractionOf(i, frames) * 0.5, qint64(i));
         }
         lpf.operate(work->scratch, work->left, qint64(frames));
         for (quint64 i = 0; i < frames; ++i) {
-            work->scratch[i] = work->raw[2 * i + 1];
+            work->scratch[i] = work->raw.value(2 * i + 1);
             emitProgress(Stage::BandLimit, fractionOf(i, frames) * 0.5 + 0.5, qint64(i));
         }
         lpf.operate(work->scratch, work->right, qint64(frames));
     } else {
         for (quint64 i = 0; i < frames; ++i) {
-            work->left[i] = work->raw[2 * i];
+            work->left[i] = work->raw.value(2 * i);
             emitProgress(Stage::BandLimit, fractionOf(i, frames) * 0.5, qint64(i));
         }
         for (quint64 i = 0; i < frames; ++i) {
-            work->right[i] = work->raw[2 * i + 1];
+            work->right[i] = work->raw.value(2 * i + 1);
             emitProgress(Stage::BandLimit, fractionOf(i, frames) * 0.5 + 0.5, qint64(i));
         }
     }
@@ -182,8 +189,8 @@ int SamplingFormatConverter::convert(const QString &source, const QString &desti
         work->paddedRight[i] = 0;
     }
     for (quint64 i = 0; i < frames; ++i) {
-        work->paddedLeft[half + i] = double(float(work->left[i]));
-        work->paddedRight[half + i] = double(float(work->right[i]));
+        work->paddedLeft[half + i] = float(work->left.value(i));
+        work->paddedRight[half + i] = float(work->right.value(i));
         emitProgress(Stage::Pad, fractionOf(i, frames), qint64(i));
     }
     for (quint64 i = frames + half; i < frames + 2 * half; ++i) {
@@ -196,22 +203,30 @@ int SamplingFormatConverter::convert(const QString &source, const QString &desti
     qCDebug(lcSamplingConverter, " (3)Interpolation ");
     double position = double(n) * 0.5;
     quint64 count = 0;
+    std::vector<double> weightTable(65536 * n);  // at most 4 MiB for 8 points
+    std::vector<char> weightKnown(65536, 0);
     for (;;) {
         const quint64 base = quint64(position);
         if (base - half >= frames || count >= capacity)
             break;
         const int fraction = int((position - double(base)) * 65535.0);
         if (fraction == 0) {
-            work->left[count] = double(work->paddedLeft[base]);
-            work->right[count] = double(work->paddedRight[base]);
+            work->left[count] = double(work->paddedLeft.value(base));
+            work->right[count] = double(work->paddedRight.value(base));
         } else {
-            lagcoef(points, 65535, fraction);
+            // The weights depend on the fraction only; each is computed once.
+            double *weights = &weightTable[size_t(fraction) * n];
+            if (!weightKnown[size_t(fraction)]) {
+                lagcoef(points, 65535, fraction);
+                std::copy(lagc, lagc + n, weights);
+                weightKnown[size_t(fraction)] = true;
+            }
             const quint64 first = base - half + 1;
             double l = 0, r = 0;
             for (quint64 k = 0; k < n; ++k)
-                l += lagc[k] * work->paddedLeft[first + k];
+                l += weights[k] * double(work->paddedLeft.value(first + k));
             for (quint64 k = 0; k < n; ++k)
-                r += lagc[k] * work->paddedRight[first + k];
+                r += weights[k] * double(work->paddedRight.value(first + k));
             work->left[count] = l;
             work->right[count] = r;
         }
@@ -231,12 +246,12 @@ int SamplingFormatConverter::convert(const QString &source, const QString &desti
         CLpf lpf;
         lpf.calc_coeffs(outputRate, header.m_sampleRate * 0.5, kButterworthQ);
         for (quint64 i = 0; i < count; ++i) {
-            work->scratch[i] = double(work->left[i]);
+            work->scratch[i] = work->left.value(i);
             emitProgress(Stage::PostFilter, fractionOf(i, count) * 0.5, qint64(i));
         }
         lpf.operate(work->scratch, work->left, qint64(count));
         for (quint64 i = 0; i < count; ++i) {
-            work->scratch[i] = double(work->right[i]);
+            work->scratch[i] = work->right.value(i);
             emitProgress(Stage::PostFilter, fractionOf(i, count) * 0.5 + 0.5, qint64(i));
         }
         lpf.operate(work->scratch, work->right, qint64(count));
@@ -253,8 +268,8 @@ int SamplingFormatConverter::convert(const QString &source, const QString &desti
         return short(v);
     };
     for (quint64 i = 0; i < count; ++i) {
-        work->raw[2 * i] = clip(work->left[i]);
-        work->raw[2 * i + 1] = clip(work->right[i]);
+        work->raw[2 * i] = clip(work->left.value(i));
+        work->raw[2 * i + 1] = clip(work->right.value(i));
         emitProgress(Stage::Write, fractionOf(i, count) * 0.5, qint64(i));
     }
     work->raw.flush();

@@ -34,8 +34,7 @@ constexpr int kStageWeight[] = {5, 5, 10, 25, 40, 10, 5};
 constexpr quint64 kWorkWindow = 65536;
 
 struct WorkArrays {
-    MemoryLikeFile<short> raw{2 * kWorkWindow};       // interleaved input, later output
-    MemoryLikeFile<double> scratch{kWorkWindow};      // filter input
+    MemoryLikeFile<short> raw{2 * kWorkWindow};  // interleaved input, later output
     MemoryLikeFile<double> left{kWorkWindow}, right{kWorkWindow};
     // The padded channels hold values rounded to single precision, so floats carry them
     // exactly at half the file traffic.
@@ -43,13 +42,13 @@ struct WorkArrays {
 
     bool create(quint64 capacity, quint64 points)
     {
-        return raw.create(2 * capacity) && scratch.create(capacity) && left.create(capacity)
+        return raw.create(2 * capacity) && left.create(capacity)
             && right.create(capacity) && paddedLeft.create(capacity + points)
             && paddedRight.create(capacity + points);
     }
     bool failed() const
     {
-        return raw.hasError() || scratch.hasError() || left.hasError() || right.hasError()
+        return raw.hasError() || left.hasError() || right.hasError()
             || paddedLeft.hasError() || paddedRight.hasError();
     }
 };
@@ -155,29 +154,25 @@ int SamplingFormatConverter::convert(const QString &source, const QString &desti
         emitProgress(Stage::Read, 1, 0);
     }
 
-    // Band limit below the new Nyquist frequency when down-sampling.
+    // Split the channels, and band limit them below the new Nyquist frequency when
+    // down-sampling. The filter keeps its history in locals, so it works in place.
+    for (quint64 i = 0; i < frames; ++i) {
+        work->left[i] = work->raw.value(2 * i);
+        emitProgress(Stage::BandLimit, fractionOf(i, frames) * 0.5, qint64(i));
+    }
     if (step > 1) {
         CLpf lpf;
         lpf.calc_coeffs(header.m_sampleRate, outputRate * 0.5, kButterworthQ);
-        for (quint64 i = 0; i < frames; ++i) {
-            work->scratch[i] = work->raw.value(2 * i);
-            emitProgress(Stage::BandLimit, fractionOf(i, frames) * 0.5, qint64(i));
-        }
-        lpf.operate(work->scratch, work->left, qint64(frames));
-        for (quint64 i = 0; i < frames; ++i) {
-            work->scratch[i] = work->raw.value(2 * i + 1);
-            emitProgress(Stage::BandLimit, fractionOf(i, frames) * 0.5 + 0.5, qint64(i));
-        }
-        lpf.operate(work->scratch, work->right, qint64(frames));
-    } else {
-        for (quint64 i = 0; i < frames; ++i) {
-            work->left[i] = work->raw.value(2 * i);
-            emitProgress(Stage::BandLimit, fractionOf(i, frames) * 0.5, qint64(i));
-        }
-        for (quint64 i = 0; i < frames; ++i) {
-            work->right[i] = work->raw.value(2 * i + 1);
-            emitProgress(Stage::BandLimit, fractionOf(i, frames) * 0.5 + 0.5, qint64(i));
-        }
+        lpf.operate(work->left, work->left, qint64(frames));
+    }
+    for (quint64 i = 0; i < frames; ++i) {
+        work->right[i] = work->raw.value(2 * i + 1);
+        emitProgress(Stage::BandLimit, fractionOf(i, frames) * 0.5 + 0.5, qint64(i));
+    }
+    if (step > 1) {
+        CLpf lpf;
+        lpf.calc_coeffs(header.m_sampleRate, outputRate * 0.5, kButterworthQ);
+        lpf.operate(work->right, work->right, qint64(frames));
     }
     emitProgress(Stage::BandLimit, 1, 0);
     if (work->failed())
@@ -245,16 +240,10 @@ int SamplingFormatConverter::convert(const QString &source, const QString &desti
     if (quint32(outputRate) > header.m_sampleRate) {
         CLpf lpf;
         lpf.calc_coeffs(outputRate, header.m_sampleRate * 0.5, kButterworthQ);
-        for (quint64 i = 0; i < count; ++i) {
-            work->scratch[i] = work->left.value(i);
-            emitProgress(Stage::PostFilter, fractionOf(i, count) * 0.5, qint64(i));
-        }
-        lpf.operate(work->scratch, work->left, qint64(count));
-        for (quint64 i = 0; i < count; ++i) {
-            work->scratch[i] = work->right.value(i);
-            emitProgress(Stage::PostFilter, fractionOf(i, count) * 0.5 + 0.5, qint64(i));
-        }
-        lpf.operate(work->scratch, work->right, qint64(count));
+        emitProgress(Stage::PostFilter, 0, 0);
+        lpf.operate(work->left, work->left, qint64(count));
+        emitProgress(Stage::PostFilter, 0.5, 0);
+        lpf.operate(work->right, work->right, qint64(count));
     }
     emitProgress(Stage::PostFilter, 1, 0);
 

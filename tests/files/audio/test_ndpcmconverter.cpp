@@ -145,8 +145,9 @@ TEST(NdpcmConverter, FullScaleSquareWaveDoesNotClick)
             const int lo = std::min({x[i - 2], x[i - 1], x[i]}), hi = std::max({x[i - 2], x[i - 1], x[i]});
             ASSERT_GE(y[i], lo - 260) << i;
             ASSERT_LE(y[i], hi + 260) << i;
-            if (lo == hi)
+            if (lo == hi) {
                 ASSERT_LE(std::abs(y[i] - x[i]), 260) << i;
+            }
         }
     }
 }

@@ -7,7 +7,6 @@
 #include "comm/iprexecutecommand.h"
 #include "comm/modelnamecommand.h"
 
-#include <QElapsedTimer>
 #include <QSignalSpy>
 
 using namespace kyv::vyro::comm;
@@ -303,13 +302,15 @@ TEST_F(CommunicatorTest, ControlChangesClampTheChannel)
 
 TEST_F(CommunicatorTest, PauseHoldsBackWhatIsQueuedAfterIt)
 {
-    m_comm->registerWaitCommand(150, CommandQueue::Normal);
+    m_comm->sendMidiMessage(bytes({0xB3, 0x07, 0x10}));
+    m_comm->registerWaitCommand(200, CommandQueue::Normal);
     m_comm->sendMidiMessage(bytes({0xB3, 0x07, 0x64}));
-    QElapsedTimer timer;
-    timer.start();
-    ASSERT_TRUE(waitSent(1));
-    EXPECT_GE(timer.elapsed(), 100) << "the message must wait for the pause";
-    EXPECT_EQ(sent().first().toHex(), QByteArray("b30764"));
+    ASSERT_TRUE(waitSent(2));
+    const QList<Entry> transcript = m_keyboard->transcript();
+    ASSERT_EQ(transcript.size(), 2);
+    EXPECT_EQ(transcript[1].bytes.toHex(), QByteArray("b30764"));
+    // A sleep never ends early; the keyboard's clock counts whole milliseconds.
+    EXPECT_GE(transcript[1].elapsedMs - transcript[0].elapsedMs, 199);
 }
 
 TEST_F(CommunicatorTest, RejectSendsKeepAliveThenReject)
@@ -327,10 +328,8 @@ TEST_F(CommunicatorTest, AReplyThatNeverComesEndsInTheTimeoutError)
     kyv::vyro::sysex::IPREncoder encoder(System, User);
     encoder.setParameterID(3);
     QSharedPointer<IprExecuteCommand> command(new IprExecuteCommand(m_comm->deviceHandler(), encoder));
-    QElapsedTimer timer;
-    timer.start();
     const QVariant result = run(command);
-    EXPECT_LT(timer.elapsed(), 4000) << "the shortened timeout applies";
+    EXPECT_EQ(command->replyTimeout(), 300) << "the shortened timeout applies";
     EXPECT_EQ(command->errorCode(), CommandErrorCode::Communication);
     EXPECT_TRUE(result.value<kyv::ted::comm::IprExecuteCommandResult>().isEmpty());
 

@@ -56,6 +56,13 @@ TEST_F(CommunicatorTest, ReadsModelNameAndRevision)
 {
     EXPECT_EQ(m_comm->getModelName(), QStringLiteral("ZQ-M4   "));
     EXPECT_FALSE(ModelNameCommand::errorOccuredByMidiSyncMode());
+    m_keyboard->setModelName(QStringLiteral("ABCD"));  // the fifth value is 0: the name ends there
+    EXPECT_EQ(m_comm->getModelName(), QStringLiteral("ABCD"));
+
+    // A keyboard that answers neither the sync-mode nor the name request.
+    m_keyboard->injectFault({SimFault::NoAnswer, kyv::vyro::sysex::IPR, 2});
+    EXPECT_TRUE(m_comm->getModelName().isEmpty());
+    EXPECT_FALSE(ModelNameCommand::errorOccuredByMidiSyncMode());
 
     const std::pair<const char *, unsigned int> revisions[] = {{"26241", 26241}, {"26242", 26242}, {"2x241", 0}};
     for (auto [digits, expected] : revisions) {

@@ -1,5 +1,7 @@
 #include "comm/keyboardcommunicator.h"
 
+#include "base/datacategory.h"
+#include "base/keyboardinfo.h"
 #include "base/types/commandrecords.h"
 #include "comm/areadatacommand.h"
 #include "comm/categorymemorycommand.h"
@@ -23,6 +25,23 @@ KeyboardCommunicator::AreaRangeProvider &areaRangeProvider()
     return provider;
 }
 
+// The areas of the data category that serves the parameter-set category on the current
+// model; false when no data category serves it or the model has no such area.
+bool currentModelAreaRange(Category category, unsigned int &first, unsigned int &last)
+{
+    const data::DataCategory *dataCategory = data::DataCategory::fromPsId(category, 0);
+    if (!dataCategory)
+        return false;
+    const data::KeyboardInfo *model = data::KeyboardInfo::sm_nowKeyboard.get();
+    const qint32 min = model->getAreaMinNum(dataCategory->psId());
+    const qint32 max = model->getAreaMaxNum(dataCategory->psId());
+    if (min < 0 || max < min)
+        return false;
+    first = static_cast<unsigned int>(min);
+    last = static_cast<unsigned int>(max);
+    return true;
+}
+
 bool areaRange(Category category, unsigned int &first, unsigned int &last)
 {
     KeyboardCommunicator::AreaRangeProvider provider;
@@ -30,7 +49,9 @@ bool areaRange(Category category, unsigned int &first, unsigned int &last)
         QMutexLocker locker(&s_providerMutex);
         provider = areaRangeProvider();
     }
-    return provider && provider(category, first, last);
+    if (!provider)
+        return currentModelAreaRange(category, first, last);
+    return provider(category, first, last);
 }
 
 }  // namespace

@@ -46,8 +46,8 @@ public:
 
     static KeyboardCommunicator *instance();
 
-    // Installs the area lookup beginDataSizesGetting uses (the model descriptions and
-    // data categories provide it at start-up). Without one, no category has data.
+    // Replaces the area lookup beginDataSizesGetting uses; an empty provider restores the
+    // default, which asks the current model for the areas of the category's data category.
     static void setAreaRangeProvider(AreaRangeProvider provider);
 
     void beginModelNameGetting(QObject *receiver, const char *finishedSlot,

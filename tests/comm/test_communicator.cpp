@@ -2,6 +2,8 @@
 #include "resultcatcher.h"
 #include "simfixture.h"
 
+#include "base/datacategory.h"
+#include "base/keyboardinfo.h"
 #include "base/types/commandrecords.h"
 #include "comm/finishwaiter.h"
 #include "comm/iprexecutecommand.h"
@@ -378,4 +380,22 @@ TEST_F(CommunicatorTest, ReopenClearsTheQueueAndFindsTheKeyboardAgain)
     EXPECT_TRUE(ok);
     EXPECT_TRUE(m_comm->reopenDevice(kyv::vyro::midi::KEYBOARD_ENDPOINT_NAME, kyv::vyro::midi::KEYBOARD_ENDPOINT_NAME));
     EXPECT_FALSE(m_comm->reopenDevice(QStringLiteral("nothing"), QStringLiteral("nothing")));
+}
+
+TEST_F(CommunicatorTest, DataSizesDefaultToTheCurrentModelsAreas)
+{
+    using kyv::vyro::data::DataCategory;
+    using kyv::vyro::data::KeyboardInfo;
+    const DataCategory *performance = DataCategory::fromPsId(Patch, 0);
+    ASSERT_NE(performance, nullptr);
+    const int min = KeyboardInfo::sm_nowKeyboard->getAreaMinNum(performance->psId());
+    const int max = KeyboardInfo::sm_nowKeyboard->getAreaMaxNum(performance->psId());
+    ASSERT_LE(min, max);
+    EXPECT_EQ(m_comm->getDataSizes(Patch).size(), max - min + 1);
+
+    // The system settings have no data category: nothing is asked.
+    m_keyboard->waitIdle(2000);
+    m_keyboard->clearTranscript();
+    EXPECT_TRUE(m_comm->getDataSizes(System).isEmpty());
+    EXPECT_TRUE(sent().isEmpty());
 }

@@ -1,0 +1,10 @@
+#include "base/genericchecker.h"
+
+namespace kyv::vyro::etc {
+
+GenericChecker::GenericChecker(QObject *parent)
+    : QObject(parent)
+{
+}
+
+}  // namespace kyv::vyro::etc

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "base/detachabletabsettings.h"
+#include "base/types/phraseconverterparameter.h"
+
+#include <QObject>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+
+class QSettings;
+
+namespace kyv::vyro::etc {
+
+// The application's settings, kept in one INI file. Users read and write the members
+// directly and call save() after a change. Used on the GUI thread only.
+class Settings : public QObject
+{
+    Q_OBJECT
+
+public:
+    // The one instance, created on the first call and never destroyed. Its file is the
+    // user-scope INI file of the organisation "VALKO/OZV/BrenvoM4", application
+    // "settings" (under $XDG_CONFIG_HOME on Linux).
+    static Settings *get();
+
+    // A settings object on an INI file of its own; get() uses the standard file.
+    explicit Settings(const QString &iniFilePath, QObject *parent = nullptr);
+
+    static inline const QString organizationPath = QStringLiteral("VALKO/OZV/BrenvoM4");
+    static inline const QString applicationName = QStringLiteral("settings");
+
+    // Makes sure the folder exists, creating every missing parent; true when it exists
+    // afterwards. Callers may ignore the answer.
+    static bool setupDir(const QString &path);
+
+    // The folders searched for mounted SD cards when the file names none:
+    // /media/$USER, /run/media/$USER and /mnt.
+    static QStringList defaultSdCardMountRoots();
+
+    QSettings *m_settings = nullptr;
+    QString m_mainDataDirectory;
+    QString m_waveDataDirectory;
+    bool m_midiAutoSearch = true;
+    QString m_midiInDeviceName;
+    QString m_midiOutDeviceName;
+    bool m_midiLogEnabled = false;
+    QString m_defaultMainDataDirectory;
+    QString m_defaultWaveDataDirectory;
+    QString m_lastConnectedModel;
+    quint32 m_lastConnectedRevision = 0;
+    QString m_sdCardDirectory;
+    QRect m_windowGeometry;
+    PhraseConverterParameter m_phraseConverterParameter;
+    // Folders whose sub-folders are offered as SD cards ("SdCardMountRoots"). Like
+    // "LogEnabled" it is only read: it changes by editing the file.
+    QStringList m_sdCardMountRoots;
+
+public slots:
+    void save();
+    void load();
+    void saveDetachableTabSettings(const kyv::vyro::etc::DetachableTabSettings &settings);
+    void loadDetachableTabSettings(kyv::vyro::etc::DetachableTabSettings &settings, const QString &id);
+
+signals:
+    void loadedMainDataDirectory(const QString &path);
+    void loadedWaveDataDirectory(const QString &path);
+    void loadedLastConnectedModel(const QString &model);
+    void loadedLastConnectedRevision(uint revision);
+    void loadedSdCardDirectory(const QString &path);
+    void loadedWindowGeometry(const QRect &geometry);
+
+private:
+    Settings();
+    void initialize();
+};
+
+}  // namespace kyv::vyro::etc

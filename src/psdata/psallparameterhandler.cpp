@@ -98,7 +98,8 @@ QStringList PsAllParameterHandler::extractKeys(const QByteArray &bytes)
     QStringList keys;
     qsizetype from = 0;
     while (true) {
-        const QRegularExpressionMatch match = mark.match(text, from);
+        const QRegularExpressionMatch match =
+            mark.match(text, from, QRegularExpression::NormalMatch, QRegularExpression::DontCheckSubjectStringMatchOption);
         if (!match.hasMatch())
             break;
         keys.append(match.captured(1));

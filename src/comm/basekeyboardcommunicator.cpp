@@ -69,6 +69,7 @@ void BaseKeyboardCommunicator::connectInternalCancelSystem(AbstractCommand *comm
 void BaseKeyboardCommunicator::enqueue(const CommandPointer &command, int level)
 {
     CommandPointer c = command;
+    c->setReplyTimeout(m_replyTimeout.load());
     queue().enqueue(c, level);
 }
 

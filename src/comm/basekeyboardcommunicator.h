@@ -40,6 +40,10 @@ public:
     // The worker's queue: the facades enqueue into it, the main window clears it.
     CommandPriorityQueue &queue() { return m_thread->queue(); }
 
+    // Reply timeout given to every command the facades queue (default 4000 ms).
+    int replyTimeout() const { return m_replyTimeout.load(); }
+    void setReplyTimeout(int milliseconds) { m_replyTimeout.store(milliseconds); }
+
     // Quits and joins the worker; commands still queued are released unrun. Called by
     // the destructor; idempotent.
     void shutdown();
@@ -49,7 +53,8 @@ signals:
     void cancelRequestedFromCommand();
 
 protected:
-    // Queues `command` at `level` (the facades' single path into the queue).
+    // Queues `command` at `level` (the facades' single path into the queue), with the
+    // communicator's reply timeout.
     void enqueue(const CommandPointer &command, int level);
 
     // The one communicator, created once under s_instanceMutex (double-checked).
@@ -80,6 +85,7 @@ private:
     midi::DeviceHandler *m_deviceHandler = nullptr;
     CommunicationThread *m_thread = nullptr;
     std::atomic<bool> m_connected{false};
+    std::atomic<int> m_replyTimeout{4000};
 };
 
 }  // namespace kyv::vyro::comm

@@ -6,6 +6,8 @@
 
 #include <QFile>
 
+#include <limits>
+
 namespace kyv::vyro::data {
 
 QStringList DataCategory::fileExtensions() const
@@ -63,8 +65,10 @@ const DataCategory *DataCategory::fromPsId(PS::Category category, int area)
         // A tone store area: its tone number follows the preset and user tones, and the
         // model's tone table says which timbre category holds it.
         const PS::PsCategoryInfo &tone = PS::PsUtility::categoryInfo(PS::Tone);
-        const PS::Category timbre =
-            KeyboardInfo::sm_nowKeyboard->toneAreaToTimbreCategory(tone.presetCount + tone.userCount + area);
+        const qint64 number = qint64(tone.presetCount) + tone.userCount + area;
+        if (number < std::numeric_limits<int>::min() || number > std::numeric_limits<int>::max())
+            return nullptr;
+        const PS::Category timbre = KeyboardInfo::sm_nowKeyboard->toneAreaToTimbreCategory(int(number));
         return timbre == PS::Tone ? nullptr : fromPsId(timbre, 0);
     }
     case PS::Melody: return melodyDataCategory();

@@ -149,11 +149,10 @@ void CSourceGenerator::generateGroupHeader(Category category, MemType memType, c
         const bool last = i + 1 == groups.size();
         const int begin = groups.at(i).first;
         const qsizetype end = last ? list.names().size() - 1 : groups.at(i + 1).first - 1;
-        stream << QStringLiteral("    %1_%2_BEGIN = %3,").arg(g, groups.at(i).second).arg(begin).toUpper() << '\n';
-        stream << QStringLiteral("    %1_%2_END = %3%4")
-                      .arg(g, groups.at(i).second)
-                      .arg(end)
-                      .arg(last ? QString() : QStringLiteral(","))
+        // Built by concatenation: a group title is text from a list file and may hold '%'.
+        const QString stem = QStringLiteral("    ") + g + QLatin1Char('_') + groups.at(i).second;
+        stream << (stem + QStringLiteral("_BEGIN = ") + QString::number(begin) + QLatin1Char(',')).toUpper() << '\n';
+        stream << (stem + QStringLiteral("_END = ") + QString::number(end) + (last ? QString() : QStringLiteral(",")))
                       .toUpper()
                << '\n';
     }

@@ -44,8 +44,9 @@ TEST(BitPlace, WorkedToneExamplePacksAndUnpacks)
 
     const QHash<QString, uint> back = BitPlaceCsvHandler::binaryToPsTableHash(PS::Tone, body);
     for (auto it = table.begin(); it != table.end(); ++it)
-        if (it.key() != "|NOT_IN_TABLE|0")
+        if (it.key() != "|NOT_IN_TABLE|0") {
             EXPECT_EQ(back.value(it.key()), it.value()) << it.key().toStdString();
+        }
     EXPECT_FALSE(back.contains("|NOT_IN_TABLE|0"));
 }
 
@@ -81,8 +82,9 @@ TEST(BitPlace, ValuesAreCutToTheirFieldAndShortBodiesReadZero)
     const auto &lines = BitPlaceCsvHandler::lines(PS::Tone);
     for (qsizetype i = 0; i < pairs.size(); ++i) {
         EXPECT_EQ(pairs.at(i).first, lines.at(i).key);
-        if (lines.at(i).first >= 80)
+        if (lines.at(i).first >= 80) {
             EXPECT_EQ(pairs.at(i).second, 0u) << pairs.at(i).first.toStdString();
+        }
     }
     EXPECT_EQ(pairs.at(2).second, 0xFFFFu);  // |TONE_TIMBRE_NUM|0 lies wholly inside
 }

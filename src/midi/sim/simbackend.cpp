@@ -35,10 +35,16 @@ SimBackend::SimBackend() = default;
 SimBackend::~SimBackend()
 {
     // Keyboards may outlive the backend: stop them from calling back into it.
-    QMutexLocker lock(&m_mutex);
-    for (const Endpoint &e : m_endpoints)
-        if (e.keyboard)
+    QList<Endpoint> endpoints;
+    {
+        QMutexLocker lock(&m_mutex);
+        endpoints = m_endpoints;
+    }
+    for (const Endpoint &e : endpoints)
+        if (e.keyboard) {
             e.keyboard->setOutput({});
+            e.keyboard->setPlugHook({});
+        }
 }
 
 std::shared_ptr<SimBackend> SimBackend::installDefault()
@@ -77,12 +83,11 @@ void SimBackend::addEndpoint(const QString &name, const std::shared_ptr<SimKeybo
 
 void SimBackend::wire(const std::shared_ptr<SimKeyboard> &keyboard)
 {
-    std::weak_ptr<SimBackend> weak = weak_from_this();
-    const SimKeyboard *raw = keyboard.get();
-    keyboard->setOutput([weak, raw](const QList<QByteArray> &packets) {
-        if (auto backend = weak.lock())
-            backend->deliverFrom(raw, packets);
-    });
+    // A plain pointer: the destructor unwires every keyboard (waiting for a delivery in
+    // progress), so the keyboard's thread never owns, and never destroys, the backend.
+    SimKeyboard *raw = keyboard.get();
+    keyboard->setOutput([this, raw](const QList<QByteArray> &packets) { deliverFrom(raw, packets); });
+    keyboard->setPlugHook([this, raw](bool plugged) { setPlugged(raw, plugged); });
 }
 
 void SimBackend::removeAll()
@@ -93,16 +98,23 @@ void SimBackend::removeAll()
         removed.swap(m_endpoints);
     }
     for (const Endpoint &e : removed)
-        if (e.keyboard)
+        if (e.keyboard) {
             e.keyboard->setOutput({});
+            e.keyboard->setPlugHook({});
+        }
 }
 
 void SimBackend::setPlugged(const std::shared_ptr<SimKeyboard> &keyboard, bool plugged)
 {
+    setPlugged(keyboard.get(), plugged);
+}
+
+void SimBackend::setPlugged(const SimKeyboard *keyboard, bool plugged)
+{
     {
         QMutexLocker lock(&m_mutex);
         for (Endpoint &e : m_endpoints)
-            if (e.keyboard == keyboard)
+            if (e.keyboard.get() == keyboard)
                 e.plugged = plugged;
     }
     if (plugged)

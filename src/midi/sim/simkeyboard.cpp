@@ -95,8 +95,37 @@ qint64 SimKeyboard::elapsed() const
 
 void SimKeyboard::setOutput(Output output)
 {
-    std::lock_guard lock(m_mutex);
+    // Waits for a delivery in progress: once this returns, the old output is unused.
+    std::lock_guard lock(m_outputMutex);
     m_output = std::move(output);
+}
+
+void SimKeyboard::setPlugHook(std::function<void(bool)> hook)
+{
+    std::lock_guard lock(m_mutex);
+    m_plugHook = std::move(hook);
+}
+
+void SimKeyboard::unplug()
+{
+    std::function<void(bool)> hook;
+    {
+        std::lock_guard lock(m_mutex);
+        hook = m_plugHook;
+    }
+    if (hook)
+        hook(false);
+}
+
+void SimKeyboard::plug()
+{
+    std::function<void(bool)> hook;
+    {
+        std::lock_guard lock(m_mutex);
+        hook = m_plugHook;
+    }
+    if (hook)
+        hook(true);
 }
 
 void SimKeyboard::receive(const QByteArray &message)
@@ -130,12 +159,11 @@ void SimKeyboard::run()
             Pending p = std::move(m_outbox.front());
             m_outbox.erase(m_outbox.begin());
             m_transcript.append({SimTranscriptEntry::FromKeyboard, p.bytes, elapsed()});
-            Output output = m_output;
             const int chunk = m_chunkSize;
             m_busy = true;
             lock.unlock();
             m_changed.notify_all();
-            if (output) {
+            {
                 QList<QByteArray> packets;
                 if (chunk <= 0) {
                     packets.append(p.bytes);
@@ -143,7 +171,9 @@ void SimKeyboard::run()
                     for (qsizetype i = 0; i < p.bytes.size(); i += chunk)
                         packets.append(p.bytes.mid(i, chunk));
                 }
-                output(packets);
+                std::lock_guard outputLock(m_outputMutex);
+                if (m_output)
+                    m_output(packets);
             }
             lock.lock();
             m_busy = false;
@@ -235,9 +265,13 @@ void SimKeyboard::handle(const QByteArray &message)
     }
 
     SimFault fault;
-    if (takeFault(SimFault::NoAnswer, SimFault::KeepDifferentValue, action, fault)) {
+    if (takeFault(SimFault::NoAnswer, SimFault::Unplug, action, fault)) {
         switch (fault.kind) {
         case SimFault::NoAnswer:
+            return;
+        case SimFault::Unplug:
+            if (m_plugHook)
+                m_plugHook(false);
             return;
         case SimFault::Err: {
             QByteArray m;
@@ -417,6 +451,11 @@ void SimKeyboard::handleHbs(const QByteArray &message)
     if (key != m_incomingKey) {
         m_incoming.clear();
         m_incomingKey = key;
+    }
+    if (m_incoming.size() + decoder.getData().size() > MAX_BLOCK_SIZE) {
+        violation(QStringLiteral("block larger than %1 bytes").arg(MAX_BLOCK_SIZE));
+        reply([] { QByteArray m; ERREncoder(Malformed).encode(m); return m; }(), false);
+        return;
     }
     m_incoming.append(decoder.getData());
     reply(scm(ACK, key[0], key[1], key[2]), true);

@@ -487,7 +487,14 @@ void SimKeyboard::handleHbr(const QByteArray &message)
     unsigned int number = 0;
     decodeFrom7bitAt(message, 8, 14, number);
     m_outgoingKey = {static_cast<unsigned char>(message[6]), static_cast<unsigned char>(message[7]), int(number)};
-    const QByteArray data = blockForTransfer(m_outgoingKey);
+    QByteArray data = blockForTransfer(m_outgoingKey);
+    SimFault resize;
+    if (takeFault(SimFault::ResizeBlock, SimFault::ResizeBlock, HBR, resize)) {
+        if (resize.sizeDelta >= 0)
+            data.append(QByteArray(resize.sizeDelta, '\0'));
+        else
+            data.chop(std::min<qsizetype>(-qsizetype(resize.sizeDelta), data.size()));
+    }
     m_outPackets.clear();
     const int length = std::clamp(m_packetLength, 1, HBS_MAX_DATA_LENGTH);
     for (qsizetype i = 0; i < data.size(); i += length)

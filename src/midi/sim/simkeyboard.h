@@ -43,6 +43,9 @@ struct SimFault {
         WrongCrc,            // an HBS goes out with one CRC byte changed
         Short,               // the reply goes out as F0 id 16 03 F7 (no action byte)
         Garbled,             // the reply goes out with its manufacturer byte changed
+        // Applied to an HBR from the computer:
+        ResizeBlock,         // the block sent is `sizeDelta` bytes longer (zeros) or shorter
+                             // than the size the keyboard reports for it
     };
     Kind kind = NoAnswer;
     int action = -1;
@@ -50,6 +53,7 @@ struct SimFault {
     int delayMs = 0;
     sysex::ErrorCode errorCode = sysex::Malformed;
     unsigned int valueOffset = 1;
+    int sizeDelta = 0;
 };
 
 // The keyboard's side of the protocol, run on its own thread: answers the discovery

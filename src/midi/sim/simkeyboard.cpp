@@ -202,8 +202,10 @@ void SimKeyboard::run()
             continue;
         } else if (next - now < SPIN_BELOW_US) {
             lock.unlock();
-            while (nowUs() < next)
-                std::this_thread::yield();
+            // A plain spin: yielding would let other work take the core for a whole
+            // time slice.
+            while (nowUs() < next) {
+            }
             lock.lock();
         } else {
             m_wake.wait_for(lock, std::chrono::microseconds(next - now - SPIN_BELOW_US / 2));

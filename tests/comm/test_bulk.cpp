@@ -387,6 +387,21 @@ TEST_F(BulkTest, SuspendedSendKeepsTheKeyboardAliveThenGoesOn)
     EXPECT_EQ(sendResult(waiter.result()).errorCode, CommandErrorCode::None);
 }
 
+TEST_F(BulkTest, WaveDataDisablesCancelAfterItsLastPacketBeforeItsEss)
+{
+    auto command = makeSend({BulkDumpData(WaveData, User, 0, QByteArray(200, 'w'))}, nullptr, QString());
+    QStringList order;
+    AbstractCommand *raw = command.data();
+    QObject::connect(raw, &AbstractCommand::disableCancelRequested, raw, [&] { order << "disable"; },
+                     Qt::DirectConnection);
+    QObject::connect(raw, &AbstractCommand::progress, raw, [&](int done, int) { order << QString::number(done); },
+                     Qt::DirectConnection);
+    EXPECT_EQ(sendResult(run(command)).errorCode, CommandErrorCode::None);
+    EXPECT_EQ(order, QStringList({"152", "200", "disable"}));
+    settle();
+    EXPECT_EQ(session().indexOf("ESS 15,0,0"), session().indexOf("HBS 15,0,0:48") + 2);
+}
+
 TEST_F(BulkTest, SessionEndChoosesTheMemoryTypeByCategoryAndRejectNamesStore)
 {
     struct Case {

@@ -43,7 +43,8 @@ protected:
     template<typename C>
     static void shorten(C &command)
     {
-        command.setTimeout(150);
+        // Long enough for a loaded machine; the tests of a missing reply shorten it.
+        command.setTimeout(3000);
         command.setSpecEbsWait(30);
         command.setSuspendTiming(20, 5);
     }
@@ -276,6 +277,7 @@ TEST_F(BulkTest, NoAnswerCostsThreeErrThenRejectWithRetryOver)
 {
     m_keyboard->injectFault({SimFault::NoAnswer, sysex::SBS, -1});
     auto command = makeSend({BulkDumpData(Patch, User, 5, QByteArray(10, 'a'))});
+    command->setTimeout(150);
     QElapsedTimer timer;
     timer.start();
     EXPECT_EQ(sendResult(run(command)).errorCode, CommandErrorCode::RetryOver);

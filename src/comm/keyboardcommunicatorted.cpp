@@ -13,7 +13,7 @@
 #include "comm/waitcommand.h"
 
 #include <QBuffer>
-#include <QDebug>
+#include <QtGlobal>
 #include <QThread>
 
 namespace kyv::ted::comm {

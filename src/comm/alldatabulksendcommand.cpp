@@ -44,7 +44,8 @@ void AllDataBulkSendCommand::processInitial()
     qint64 expected = 0;
     for (unsigned int size : std::as_const(m_allDataBlockSizes))
         expected += size;
-    if (m_allDataBlockSizes.isEmpty() || bytes.size() != expected) {
+    if (m_allDataBlockSizes.isEmpty() || bytes.size() != expected
+        || (!m_bodySizes.isEmpty() && m_bodySizes != m_allDataBlockSizes)) {
         setErrorCode(CommandErrorCode::Format);
         setStatus(Status::Failed);
         return;

@@ -21,11 +21,15 @@ public:
     QList<BulkDumpBlock> divideBlock(QByteArray data) const;
 
     void setAllDataBlockSizes(const QList<unsigned int> &sizes) { m_allDataBlockSizes = sizes; }
+    // The sizes of the backup's bodies when the caller has them one by one (a backup
+    // file): they must be the model's block sizes, not just add up to their sum.
+    void setBodySizes(const QList<unsigned int> &sizes) { m_bodySizes = sizes; }
     // Pause after the first image, so that the keyboard shows it before the data (1000 ms).
     void setFirstImageWait(int milliseconds) { m_firstImageWait = milliseconds; }
 
 protected:
     QList<unsigned int> m_allDataBlockSizes;
+    QList<unsigned int> m_bodySizes;
     int m_firstImageWait = 1000;
 };
 

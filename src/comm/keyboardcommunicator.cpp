@@ -285,6 +285,25 @@ void KeyboardCommunicator::beginAllDataBulkSend(const QByteArray &data, const QS
     enqueueHeavy(createAllDataBulkSendCommand(data, title, info));
 }
 
+void KeyboardCommunicator::beginAllDataBulkSend(const QList<QByteArray> &bodies, const QString &title,
+                                                QObject *receiver, const char *startedSlot,
+                                                const char *finishedSlot, const char *progressSlot,
+                                                QObject *canceller, const char *cancelSignal, QObject *suspender,
+                                                const char *suspendSignal)
+{
+    QByteArray data;
+    QList<unsigned int> sizes;
+    for (const QByteArray &body : bodies) {
+        data += body;
+        sizes.append(unsigned(body.size()));
+    }
+    const ConnectInfo info{receiver, startedSlot, finishedSlot, progressSlot,
+                           canceller, cancelSignal, suspender, suspendSignal};
+    QSharedPointer<AllDataBulkSendCommand> command = createAllDataBulkSendCommand(data, title, info);
+    command->setBodySizes(sizes);
+    enqueueHeavy(command);
+}
+
 bool KeyboardCommunicator::registerMultipleBulkSendEndCommand(Category category, unsigned int number)
 {
     if (!queue().isEmpty(CommandQueue::Heavy) || BulkDumpCommand::existRunningBulkDumpCommand())

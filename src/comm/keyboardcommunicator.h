@@ -92,6 +92,12 @@ public:
                               const char *startedSlot, const char *finishedSlot, const char *progressSlot,
                               QObject *canceller, const char *cancelSignal, QObject *suspender,
                               const char *suspendSignal);
+    // The same from the bodies of a backup file, one per block: a body whose size is not
+    // its block's makes the restore fail with error 3 before anything is sent.
+    void beginAllDataBulkSend(const QList<QByteArray> &bodies, const QString &title, QObject *receiver,
+                              const char *startedSlot, const char *finishedSlot, const char *progressSlot,
+                              QObject *canceller, const char *cancelSignal, QObject *suspender,
+                              const char *suspendSignal);
 
     // Builders of the begin calls: wired and carrying their starting information, not
     // queued (tests adjust their timing before queuing them).

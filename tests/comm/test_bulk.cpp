@@ -661,12 +661,18 @@ TEST_F(AllDataTest, BlockLayoutMismatchesFailBeforeAnySession)
     settle();
     EXPECT_TRUE(session().isEmpty()) << join(session()).toStdString();
 
-    // A backup whose size is not the model's is refused before the keyboard is asked.
+    // A backup whose size is not the model's, or whose bodies are not the model's
+    // blocks, is refused before the keyboard is asked.
     m_keyboard->setLayout(SimMemoryLayout::model852());
     m_keyboard->clearTranscript();
     EXPECT_EQ(sendResult(run(makeRestore(backup.left(backup.size() - 1)))).errorCode, CommandErrorCode::Format);
+    QList<unsigned int> swapped = m_keyboard->layout().allDataBlockSizes;
+    std::swap(swapped[0], swapped[1]);
+    auto misplaced = makeRestore(backup);
+    misplaced->setBodySizes(swapped);
+    EXPECT_EQ(sendResult(run(misplaced)).errorCode, CommandErrorCode::Format);
     settle();
-    EXPECT_EQ(join(all()), join({"IPR 0/40", "<IPS"}));
+    EXPECT_EQ(join(all()), join({"IPR 0/40", "<IPS", "IPR 0/40", "<IPS"}));
 }
 
 // ------------------------------------------------------------------ facades

@@ -3,12 +3,20 @@
 #include "base/datacategory.h"
 #include "base/keyboardinfo.h"
 #include "base/types/commandrecords.h"
+#include "comm/alldatabulkreceivecommand.h"
+#include "comm/alldatabulksendcommand.h"
 #include "comm/areadatacommand.h"
+#include "comm/bulkreceivecommand.h"
+#include "comm/bulksendcommand.h"
 #include "comm/categorymemorycommand.h"
 #include "comm/datasizesgetcommand.h"
 #include "comm/finishwaiter.h"
 #include "comm/modelnamecommand.h"
 
+#include "base/genericchecker.h"
+#include "base/keyboardinfo.h"
+
+#include <QBuffer>
 #include <QMutex>
 #include <QWaitCondition>
 
@@ -156,6 +164,173 @@ void KeyboardCommunicator::beginCategoryMemoryGetting(Category category, const Q
         connect(command.data(), SIGNAL(finished(QVariant)), receiver, finishedSlot);
     command->setStartingInfo(request);
     enqueue(command, CommandQueue::Normal);
+}
+
+void KeyboardCommunicator::enqueueHeavy(const CommandPointer &command)
+{
+    connectInternalCancelSystem(command.data());
+    enqueue(command, CommandQueue::Heavy);
+    emit newHeavyCommandRegistered();
+}
+
+QSharedPointer<BulkSendCommand> KeyboardCommunicator::createBulkSendCommand(const QList<BulkDumpData> &blocks,
+                                                                            const QString &title,
+                                                                            etc::GenericChecker *checker,
+                                                                            const QString &lcdResource,
+                                                                            UserDataCompareInfo &compare,
+                                                                            ConnectInfo &info)
+{
+    // An empty list still gives a command; it fails with "no valid block".
+    const BulkDumpData own = blocks.isEmpty() ? BulkDumpData() : blocks.last();
+    auto *buffer = new QBuffer;
+    buffer->setData(own.data);
+    auto *command = new BulkSendCommand(deviceHandler(), own.category, own.number, buffer, nullptr);
+    buffer->setParent(command);
+    command->setMemType(own.memType);
+    command->setUserDataCompareInfo(compare);
+    command->setLcdResource(lcdResource);
+    command->setChecker(checker);
+    command->setAppendix(blocks.mid(0, qMax<qsizetype>(0, blocks.size() - 1)));
+    command->setOwnDataFirst(false);
+    info.connect(command);
+    connectInternalCancelSystem(command);
+    BulkSendCommandInfo start;
+    start.name = title;
+    start.category = own.category;
+    start.number = own.number;
+    command->setStartingInfo(QVariant::fromValue(start));
+    return QSharedPointer<BulkSendCommand>(command);
+}
+
+QSharedPointer<BulkReceiveCommand> KeyboardCommunicator::createBulkReceiveCommand(const QList<BulkDumpData> &blocks,
+                                                                                  const QString &title,
+                                                                                  UserDataCompareInfo &compare,
+                                                                                  ConnectInfo &info)
+{
+    const BulkDumpData own = blocks.isEmpty() ? BulkDumpData() : blocks.last();
+    auto *buffer = new QBuffer;
+    auto *command = new BulkReceiveCommand(deviceHandler(), own.category, own.number, buffer, nullptr);
+    buffer->setParent(command);
+    command->setMemType(own.memType);
+    command->setUserDataCompareInfo(compare);
+    command->setLcdResource(QStringLiteral(":/lcd/saving.lcd"));
+    QList<BulkDumpData> appendix = blocks.mid(0, qMax<qsizetype>(0, blocks.size() - 1));
+    for (BulkDumpData &item : appendix)
+        item.data.clear();
+    command->setAppendix(appendix);
+    command->setOwnDataFirst(false);
+    info.connect(command);
+    connectInternalCancelSystem(command);
+    command->setStartingInfo(title);
+    return QSharedPointer<BulkReceiveCommand>(command);
+}
+
+QSharedPointer<AllDataBulkReceiveCommand> KeyboardCommunicator::createAllDataBulkReceiveCommand(
+    const ConnectInfo &info)
+{
+    const data::KeyboardInfo *model = data::KeyboardInfo::sm_nowKeyboard;
+    auto *buffer = new QBuffer;
+    auto *command = new AllDataBulkReceiveCommand(deviceHandler(), buffer, nullptr);
+    buffer->setParent(command);
+    command->setAllDataBlockSizes(model->allDataBlockSizes());
+    command->setLcdDataList(model->lcdResouceList(true));
+    info.connect(command);
+    command->setStartingInfo(QStringLiteral("Receiving Backup Data"));
+    return QSharedPointer<AllDataBulkReceiveCommand>(command);
+}
+
+QSharedPointer<AllDataBulkSendCommand> KeyboardCommunicator::createAllDataBulkSendCommand(const QByteArray &data,
+                                                                                          const QString &title,
+                                                                                          const ConnectInfo &info)
+{
+    const data::KeyboardInfo *model = data::KeyboardInfo::sm_nowKeyboard;
+    auto *buffer = new QBuffer;
+    buffer->setData(data);
+    auto *command = new AllDataBulkSendCommand(deviceHandler(), buffer, nullptr);
+    buffer->setParent(command);
+    command->setAllDataBlockSizes(model->allDataBlockSizes());
+    command->setLcdDataList(model->lcdResouceList(false));
+    info.connect(command);
+    command->setStartingInfo(title);
+    return QSharedPointer<AllDataBulkSendCommand>(command);
+}
+
+void KeyboardCommunicator::beginBulkSend(const QList<BulkDumpData> &blocks, const QString &title,
+                                         etc::GenericChecker *checker, UserDataCompareInfo &compare,
+                                         const QString &lcdResource, ConnectInfo &info)
+{
+    QSharedPointer<BulkSendCommand> command = createBulkSendCommand(blocks, title, checker, lcdResource, compare, info);
+    enqueue(command, CommandQueue::Heavy);
+    emit newHeavyCommandRegistered();
+}
+
+void KeyboardCommunicator::beginBulkSend(const BulkDumpData &block, const QString &title,
+                                         etc::GenericChecker *checker, UserDataCompareInfo &compare,
+                                         const QString &lcdResource, ConnectInfo &info)
+{
+    beginBulkSend(QList<BulkDumpData>{block}, title, checker, compare, lcdResource, info);
+}
+
+void KeyboardCommunicator::beginBulkReceive(const QList<BulkDumpData> &blocks, const QString &title,
+                                            UserDataCompareInfo &compare, ConnectInfo &info)
+{
+    QSharedPointer<BulkReceiveCommand> command = createBulkReceiveCommand(blocks, title, compare, info);
+    enqueue(command, CommandQueue::Heavy);
+    emit newHeavyCommandRegistered();
+}
+
+void KeyboardCommunicator::beginBulkReceive(const BulkDumpData &block, const QString &title,
+                                            UserDataCompareInfo &compare, ConnectInfo &info)
+{
+    beginBulkReceive(QList<BulkDumpData>{block}, title, compare, info);
+}
+
+void KeyboardCommunicator::beginAllDataBulkReceive(QObject *receiver, const char *startedSlot,
+                                                   const char *finishedSlot, const char *progressSlot,
+                                                   QObject *canceller, const char *cancelSignal, QObject *suspender,
+                                                   const char *suspendSignal)
+{
+    const ConnectInfo info{receiver, startedSlot, finishedSlot, progressSlot,
+                           canceller, cancelSignal, suspender, suspendSignal};
+    enqueueHeavy(createAllDataBulkReceiveCommand(info));
+}
+
+void KeyboardCommunicator::beginAllDataBulkSend(const QByteArray &data, const QString &title, QObject *receiver,
+                                                const char *startedSlot, const char *finishedSlot,
+                                                const char *progressSlot, QObject *canceller,
+                                                const char *cancelSignal, QObject *suspender,
+                                                const char *suspendSignal)
+{
+    const ConnectInfo info{receiver, startedSlot, finishedSlot, progressSlot,
+                           canceller, cancelSignal, suspender, suspendSignal};
+    enqueueHeavy(createAllDataBulkSendCommand(data, title, info));
+}
+
+void KeyboardCommunicator::beginAllDataBulkSend(const QList<QByteArray> &bodies, const QString &title,
+                                                QObject *receiver, const char *startedSlot,
+                                                const char *finishedSlot, const char *progressSlot,
+                                                QObject *canceller, const char *cancelSignal, QObject *suspender,
+                                                const char *suspendSignal)
+{
+    QByteArray data;
+    QList<unsigned int> sizes;
+    for (const QByteArray &body : bodies) {
+        data += body;
+        sizes.append(unsigned(body.size()));
+    }
+    const ConnectInfo info{receiver, startedSlot, finishedSlot, progressSlot,
+                           canceller, cancelSignal, suspender, suspendSignal};
+    QSharedPointer<AllDataBulkSendCommand> command = createAllDataBulkSendCommand(data, title, info);
+    command->setBodySizes(sizes);
+    enqueueHeavy(command);
+}
+
+bool KeyboardCommunicator::registerMultipleBulkSendEndCommand(Category category, unsigned int number)
+{
+    if (!queue().isEmpty(CommandQueue::Heavy) || BulkDumpCommand::existRunningBulkDumpCommand())
+        return false;
+    registerMultipleBulkSendEndCommandInternal(category, number, MemTypeUnset);
+    return true;
 }
 
 QString KeyboardCommunicator::getModelName()

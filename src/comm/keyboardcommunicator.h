@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/types/commandrecords.h"
 #include "comm/abstractcommand.h"
 #include "comm/keyboardcommunicatorted.h"
 
@@ -10,7 +11,16 @@
 
 #include <functional>
 
+namespace kyv::vyro::etc {
+class GenericChecker;
+}
+
 namespace kyv::vyro::comm {
+
+class AllDataBulkReceiveCommand;
+class AllDataBulkSendCommand;
+class BulkReceiveCommand;
+class BulkSendCommand;
 
 // The asynchronous facade of the communicator, for the librarian pages: each begin call
 // builds a command, wires its signals to the caller's slots, queues it and returns at
@@ -62,8 +72,49 @@ public:
     void beginCategoryMemoryGetting(sysex::PS::Category category, const QVariant &request, QObject *receiver,
                                     const char *finishedSlot);
 
-    // The bulk transfers (beginBulkSend, beginBulkReceive and their builders) and the
-    // end of a bulk series are added with the bulk session commands.
+    // Bulk transfers, heavy: queued at level 4, joined to the cancel net, announced with
+    // newHeavyCommandRegistered(). The blocks go in the order of the list.
+    void beginBulkSend(const QList<BulkDumpData> &blocks, const QString &title, etc::GenericChecker *checker,
+                       UserDataCompareInfo &compare, const QString &lcdResource, ConnectInfo &info);
+    void beginBulkSend(const BulkDumpData &block, const QString &title, etc::GenericChecker *checker,
+                       UserDataCompareInfo &compare, const QString &lcdResource, ConnectInfo &info);
+    void beginBulkReceive(const QList<BulkDumpData> &blocks, const QString &title, UserDataCompareInfo &compare,
+                          ConnectInfo &info);
+    void beginBulkReceive(const BulkDumpData &block, const QString &title, UserDataCompareInfo &compare,
+                          ConnectInfo &info);
+    // The all-data backup (receive) and restore (send) of the current model. The backup
+    // delivers the whole stream as the data of its BulkReceiveCommandResult; the restore
+    // takes the same stream. Wrapping it into a backup file is the caller's business.
+    void beginAllDataBulkReceive(QObject *receiver, const char *startedSlot, const char *finishedSlot,
+                                 const char *progressSlot, QObject *canceller, const char *cancelSignal,
+                                 QObject *suspender, const char *suspendSignal);
+    void beginAllDataBulkSend(const QByteArray &data, const QString &title, QObject *receiver,
+                              const char *startedSlot, const char *finishedSlot, const char *progressSlot,
+                              QObject *canceller, const char *cancelSignal, QObject *suspender,
+                              const char *suspendSignal);
+    // The same from the bodies of a backup file, one per block: a body whose size is not
+    // its block's makes the restore fail with error 3 before anything is sent.
+    void beginAllDataBulkSend(const QList<QByteArray> &bodies, const QString &title, QObject *receiver,
+                              const char *startedSlot, const char *finishedSlot, const char *progressSlot,
+                              QObject *canceller, const char *cancelSignal, QObject *suspender,
+                              const char *suspendSignal);
+
+    // Builders of the begin calls: wired and carrying their starting information, not
+    // queued (tests adjust their timing before queuing them).
+    QSharedPointer<BulkSendCommand> createBulkSendCommand(const QList<BulkDumpData> &blocks, const QString &title,
+                                                          etc::GenericChecker *checker, const QString &lcdResource,
+                                                          UserDataCompareInfo &compare, ConnectInfo &info);
+    QSharedPointer<BulkReceiveCommand> createBulkReceiveCommand(const QList<BulkDumpData> &blocks,
+                                                                const QString &title, UserDataCompareInfo &compare,
+                                                                ConnectInfo &info);
+    QSharedPointer<AllDataBulkReceiveCommand> createAllDataBulkReceiveCommand(const ConnectInfo &info);
+    QSharedPointer<AllDataBulkSendCommand> createAllDataBulkSendCommand(const QByteArray &data, const QString &title,
+                                                                        const ConnectInfo &info);
+
+    // Ends a series of bulk sessions (EBS at level 0), unless a heavy command still waits
+    // or a bulk command runs: then only that one's finish may end the series. Returns
+    // whether the end was queued.
+    bool registerMultipleBulkSendEndCommand(sysex::PS::Category category, unsigned int number);
 
     // Blocking calls (GUI thread; no events are processed while they wait).
     QString getModelName();
@@ -73,6 +124,7 @@ public:
     unsigned int getRevision();
 
 private:
+    void enqueueHeavy(const CommandPointer &command);
     CommandPointer createModelNameCommand();
     CommandPointer createPsDataCommand(sysex::PS::Category category, unsigned int number,
                                        sysex::PS::MemType memType);

@@ -1,13 +1,18 @@
 #include "comm/keyboardcommunicatorted.h"
 
+#include "base/alwaysyeschecker.h"
+#include "comm/bulkreceivecommand.h"
+#include "comm/bulksendcommand.h"
 #include "comm/finishwaiter.h"
 #include "comm/iprexecutecommand.h"
 #include "comm/ipsexecutecommand.h"
 #include "comm/keyboardcommunicator.h"
 #include "comm/midioutcommand.h"
+#include "comm/multiplebulksendendcommand.h"
 #include "comm/rejectcommand.h"
 #include "comm/waitcommand.h"
 
+#include <QBuffer>
 #include <QtGlobal>
 #include <QThread>
 
@@ -116,6 +121,76 @@ QVector<unsigned int> KeyboardCommunicatorTed::receiveParameterInternal(IPREncod
     if (result.metaType() != QMetaType::fromType<IprExecuteCommandResult>())
         return {};
     return result.value<IprExecuteCommandResult>();
+}
+
+bool KeyboardCommunicatorTed::sendBulkData(QList<BulkDumpData> blocks)
+{
+    if (blocks.isEmpty())
+        return false;
+    const BulkDumpData first = blocks.first();
+    auto *buffer = new QBuffer;
+    buffer->setData(first.data);
+    auto *send = new BulkSendCommand(deviceHandler(), first.category, first.number, buffer, nullptr);
+    buffer->setParent(send);
+    send->setMemType(first.memType);
+    send->setChecker(new kyv::vyro::etc::AlwaysYesChecker(send));
+    send->setLcdResource(QStringLiteral(":/lcd/loading.lcd"));
+    send->setAppendix(blocks.mid(1));
+    CommandPointer command(send);
+
+    const QVariant result = runAndWait(command, CommandQueue::Normal);
+    BulkSendCommandResult record;
+    if (!recordFromVariant(result, record))
+        record.errorCode = CommandErrorCode::NoResult;
+    registerMultipleBulkSendEndCommandInternal(first.category, first.number, first.memType);
+    return record.errorCode == CommandErrorCode::None;
+}
+
+bool KeyboardCommunicatorTed::sendBulkData(Category category, QByteArray data, unsigned int number, MemType memType)
+{
+    return sendBulkData(QList<BulkDumpData>{BulkDumpData(category, memType, number, data)});
+}
+
+QList<BulkDumpData> KeyboardCommunicatorTed::receiveBulkData(QList<BulkDumpData> blocks)
+{
+    if (blocks.isEmpty())
+        return {};
+    const BulkDumpData own = blocks.last();
+    auto *buffer = new QBuffer;
+    auto *receive = new BulkReceiveCommand(deviceHandler(), own.category, own.number, buffer, nullptr);
+    buffer->setParent(receive);
+    receive->setMemType(own.memType);
+    QList<BulkDumpData> appendix = blocks.mid(0, blocks.size() - 1);
+    for (BulkDumpData &item : appendix)
+        item.data.clear();
+    receive->setAppendix(appendix);
+    receive->setOwnDataFirst(false);
+    receive->setLcdResource(QStringLiteral(":/lcd/saving.lcd"));
+    CommandPointer command(receive);
+
+    const QVariant result = runAndWait(command, CommandQueue::Normal);
+    BulkReceiveCommandResult record;
+    const bool read = recordFromVariant(result, record);
+    registerMultipleBulkSendEndCommandInternal(own.category, own.number, kyv::vyro::sysex::PS::MemTypeUnset);
+    if (!read || !record.received || record.errorCode != CommandErrorCode::None)
+        return {};
+    QList<BulkDumpData> out = record.furtherItems;
+    out.append(BulkDumpData(own.category, own.memType, own.number, record.data));
+    return out;
+}
+
+QByteArray KeyboardCommunicatorTed::receiveBulkData(Category category, unsigned int number, MemType memType)
+{
+    const QList<BulkDumpData> blocks = receiveBulkData(QList<BulkDumpData>{BulkDumpData(category, memType, number)});
+    return blocks.isEmpty() ? QByteArray() : blocks.first().data;
+}
+
+void KeyboardCommunicatorTed::registerMultipleBulkSendEndCommandInternal(Category category, unsigned int number,
+                                                                         MemType memType)
+{
+    auto *end = new MultipleBulkSendEndCommand(deviceHandler(), category, number, nullptr);
+    end->setMemType(memType);
+    enqueue(CommandPointer(end), CommandQueue::SessionControl);
 }
 
 void KeyboardCommunicatorTed::registerRejectCommand(Category category, unsigned int number)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/types/commandrecords.h"
 #include "catalogue/psutility.h"
 #include "comm/basekeyboardcommunicator.h"
 #include "comm/commandqueue.h"
@@ -62,8 +63,16 @@ public:
     QVector<unsigned int> receiveParameterInternal(kyv::vyro::sysex::IPREncoder &encoder,
                                                    QVector<unsigned short> &blockNumbers);
 
-    // Bulk transfers of whole parameter sets (sendBulkData, receiveBulkData) and the
-    // end of a bulk series are added with the bulk session commands.
+    // Bulk transfers of whole parameter sets; the caller waits. Stored data is replaced
+    // without asking. The end of the bulk series is queued after each, also after a
+    // failure.
+    bool sendBulkData(QList<kyv::vyro::comm::BulkDumpData> blocks);
+    bool sendBulkData(Category category, QByteArray data, unsigned int number, MemType memType);
+    // The blocks in the order asked, each with its received data; empty on failure.
+    QList<kyv::vyro::comm::BulkDumpData> receiveBulkData(QList<kyv::vyro::comm::BulkDumpData> blocks);
+    QByteArray receiveBulkData(Category category, unsigned int number, MemType memType);
+
+    void registerMultipleBulkSendEndCommandInternal(Category category, unsigned int number, MemType memType);
 
     void registerRejectCommand(Category category, unsigned int number);
     void registerWaitCommand(unsigned int milliseconds, Priority level);

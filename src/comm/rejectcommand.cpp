@@ -1,6 +1,5 @@
 #include "comm/rejectcommand.h"
 
-#include "midi/devicehandler.h"
 #include "midi/scmencoder.h"
 
 #include <QThread>
@@ -9,26 +8,16 @@ namespace kyv::vyro::comm {
 
 RejectCommand::RejectCommand(midi::DeviceHandler *deviceHandler, sysex::PS::Category category, unsigned int number,
                              QObject *parent)
-    : SystemParameterCommand(deviceHandler, parent)
-    , m_category(category)
-    , m_number(number)
+    : BulkDumpCommand(deviceHandler, category, number, nullptr, parent)
 {
-}
-
-void RejectCommand::sendSysEx(const QByteArray &message) const
-{
-    if (m_deviceHandler)
-        m_deviceHandler->send(message);
 }
 
 void RejectCommand::mainProcess()
 {
-    QByteArray exi;
-    sysex::EXIEncoder().encode(exi);
+    sysex::EXIEncoder exi;
     sendSysEx(exi);
     QThread::msleep(unsigned(qMax(0, m_pauseMs)));
-    QByteArray rjc;
-    sysex::RJCEncoder(m_category, sysex::PS::Store, (unsigned short)m_number).encode(rjc);
+    sysex::RJCEncoder rjc(m_category, sysex::PS::Store, (unsigned short)m_number);
     sendSysEx(rjc);
     finish();
 }
@@ -36,6 +25,11 @@ void RejectCommand::mainProcess()
 QVariant RejectCommand::result() const
 {
     return QVariant();
+}
+
+bool RejectCommand::checkAppendixValidCondition(const BulkDumpBlock &) const
+{
+    return true;
 }
 
 }  // namespace kyv::vyro::comm

@@ -36,6 +36,16 @@ enum SystemId : unsigned int {
 constexpr unsigned int TONE_CHANGED = 5;
 constexpr unsigned int SPEC_SYNC_MODE = 63;
 
+qint64 nowUs()
+{
+    return std::chrono::duration_cast<std::chrono::microseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// Below this a wait spins: a sleeping thread wakes tens of microseconds late.
+constexpr qint64 SPIN_BELOW_US = 2000;
+
 qint64 nowMs()
 {
     return std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -133,7 +143,7 @@ void SimKeyboard::receive(const QByteArray &message)
     {
         std::lock_guard lock(m_mutex);
         m_transcript.append({SimTranscriptEntry::ToKeyboard, message, elapsed()});
-        m_inbox.push_back(message);
+        m_inbox.push_back({nowUs() + m_inLatencyUs, message});
     }
     m_wake.notify_all();
     m_changed.notify_all();
@@ -143,16 +153,16 @@ void SimKeyboard::run()
 {
     std::unique_lock lock(m_mutex);
     while (!m_stop) {
-        // Handle what arrived; replies go to the outbox with their due time.
-        while (!m_inbox.empty()) {
-            QByteArray message = std::move(m_inbox.front());
+        // Handle what arrived and is due; replies go to the outbox with their due time.
+        while (!m_inbox.empty() && m_inbox.front().dueUs <= nowUs()) {
+            QByteArray message = std::move(m_inbox.front().bytes);
             m_inbox.pop_front();
             m_busy = true;
             handle(message);
             m_busy = false;
         }
         // Deliver what is due, in order, outside the lock.
-        const qint64 now = nowMs();
+        const qint64 now = nowUs();
         std::sort(m_outbox.begin(), m_outbox.end(),
                   [](const Pending &a, const Pending &b) { return a.due != b.due ? a.due < b.due : a.seq < b.seq; });
         if (!m_outbox.empty() && m_outbox.front().due <= now) {
@@ -181,12 +191,25 @@ void SimKeyboard::run()
             continue;
         }
         m_changed.notify_all();
-        if (!m_inbox.empty())
-            continue;
-        if (m_outbox.empty())
+        qint64 next = -1;
+        if (!m_outbox.empty())
+            next = m_outbox.front().due;
+        if (!m_inbox.empty() && (next < 0 || m_inbox.front().dueUs < next))
+            next = m_inbox.front().dueUs;
+        if (next < 0) {
             m_wake.wait(lock);
-        else
-            m_wake.wait_for(lock, std::chrono::milliseconds(m_outbox.front().due - now));
+        } else if (next <= now) {
+            continue;
+        } else if (next - now < SPIN_BELOW_US) {
+            lock.unlock();
+            // A plain spin: yielding would let other work take the core for a whole
+            // time slice.
+            while (nowUs() < next) {
+            }
+            lock.lock();
+        } else {
+            m_wake.wait_for(lock, std::chrono::microseconds(next - now - SPIN_BELOW_US / 2));
+        }
     }
 }
 
@@ -214,7 +237,7 @@ void SimKeyboard::reply(const QByteArray &message, bool sessionMessage)
             break;
         }
     }
-    m_outbox.push_back({nowMs() + m_latencyMs + m_extraDelayMs, m_seq++, out});
+    m_outbox.push_back({nowUs() + m_outLatencyUs + qint64(m_extraDelayMs) * 1000, m_seq++, out});
 }
 
 bool SimKeyboard::takeFault(int kindLow, int kindHigh, int action, SimFault &out)
@@ -487,7 +510,14 @@ void SimKeyboard::handleHbr(const QByteArray &message)
     unsigned int number = 0;
     decodeFrom7bitAt(message, 8, 14, number);
     m_outgoingKey = {static_cast<unsigned char>(message[6]), static_cast<unsigned char>(message[7]), int(number)};
-    const QByteArray data = blockForTransfer(m_outgoingKey);
+    QByteArray data = blockForTransfer(m_outgoingKey);
+    SimFault resize;
+    if (takeFault(SimFault::ResizeBlock, SimFault::ResizeBlock, HBR, resize)) {
+        if (resize.sizeDelta >= 0)
+            data.append(QByteArray(resize.sizeDelta, '\0'));
+        else
+            data.chop(std::min<qsizetype>(-qsizetype(resize.sizeDelta), data.size()));
+    }
     m_outPackets.clear();
     const int length = std::clamp(m_packetLength, 1, HBS_MAX_DATA_LENGTH);
     for (qsizetype i = 0; i < data.size(); i += length)
@@ -686,7 +716,15 @@ void SimKeyboard::setPacketLength(int bytes)
 void SimKeyboard::setLatency(int ms)
 {
     std::lock_guard lock(m_mutex);
-    m_latencyMs = std::max(ms, 0);
+    m_inLatencyUs = 0;
+    m_outLatencyUs = qint64(std::max(ms, 0)) * 1000;
+}
+
+void SimKeyboard::setLatencyMicroseconds(int toKeyboardUs, int fromKeyboardUs)
+{
+    std::lock_guard lock(m_mutex);
+    m_inLatencyUs = std::max(toKeyboardUs, 0);
+    m_outLatencyUs = std::max(fromKeyboardUs, 0);
 }
 
 void SimKeyboard::setChunkSize(int bytes)

@@ -43,6 +43,9 @@ struct SimFault {
         WrongCrc,            // an HBS goes out with one CRC byte changed
         Short,               // the reply goes out as F0 id 16 03 F7 (no action byte)
         Garbled,             // the reply goes out with its manufacturer byte changed
+        // Applied to an HBR from the computer:
+        ResizeBlock,         // the block sent is `sizeDelta` bytes longer (zeros) or shorter
+                             // than the size the keyboard reports for it
     };
     Kind kind = NoAnswer;
     int action = -1;
@@ -50,6 +53,7 @@ struct SimFault {
     int delayMs = 0;
     sysex::ErrorCode errorCode = sysex::Malformed;
     unsigned int valueOffset = 1;
+    int sizeDelta = 0;
 };
 
 // The keyboard's side of the protocol, run on its own thread: answers the discovery
@@ -90,6 +94,11 @@ public:
     void setPacketLength(int bytes);
     // Delay before every reply leaves, in ms (models a USB round trip).
     void setLatency(int ms);
+    // Delay of every message in each direction, in microseconds: a message from the
+    // computer is handled `toKeyboardUs` after it arrived, a reply leaves
+    // `fromKeyboardUs` after it was made. Delays under a few milliseconds are kept by
+    // spinning, so that they hold to a few microseconds.
+    void setLatencyMicroseconds(int toKeyboardUs, int fromKeyboardUs);
     // Delivers each reply in packets of this many bytes (0: whole), to exercise the
     // computer's reassembly.
     void setChunkSize(int bytes);
@@ -148,7 +157,7 @@ private:
         bool exists = false;
     };
     struct Pending {
-        qint64 due;
+        qint64 due;  // steady clock, microseconds
         quint64 seq;
         QByteArray bytes;
     };
@@ -183,7 +192,11 @@ private:
     std::thread m_thread;
     bool m_stop = false;
     bool m_busy = false;
-    std::deque<QByteArray> m_inbox;
+    struct Incoming {
+        qint64 dueUs;
+        QByteArray bytes;
+    };
+    std::deque<Incoming> m_inbox;
     std::vector<Pending> m_outbox;
     quint64 m_seq = 0;
     std::mutex m_outputMutex;  // held while a reply is delivered
@@ -193,7 +206,8 @@ private:
     QString m_modelName = QStringLiteral("ZQ-M4   ");
     QString m_revision = QStringLiteral("26242");
     int m_packetLength = 128;
-    int m_latencyMs = 0;
+    qint64 m_inLatencyUs = 0;
+    qint64 m_outLatencyUs = 0;
     int m_chunkSize = 0;
     int m_extraDelayMs = 0;       // Delay fault of the message being handled
     unsigned int m_valueOffset = 0;  // KeepDifferentValue fault of the message being handled

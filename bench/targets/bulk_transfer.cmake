@@ -1,0 +1,1 @@
+zq_add_benchmark(bulk_transfer DEPS zqcomm zqmidisim)

@@ -1,0 +1,77 @@
+#include "comm/alldatabulkreceivecommand.h"
+
+#include "midi/devicehandler.h"
+#include "midi/scmencoder.h"
+
+namespace kyv::vyro::comm {
+
+using namespace sysex::PS;
+
+AllDataBulkReceiveCommand::AllDataBulkReceiveCommand(midi::DeviceHandler *handler, QIODevice *device,
+                                                     QObject *parent)
+    : BulkReceiveCommand(handler, All, 0, device, parent)
+{
+}
+
+void AllDataBulkReceiveCommand::processInitial()
+{
+    if (m_deviceHandler)
+        m_deviceHandler->clear();
+    if (!checkBulkSessionEnabledAndChangeStatus())
+        return;
+
+    if (!m_device || !m_device->open(QIODevice::ReadWrite)) {
+        setErrorCode(CommandErrorCode::Unexpected);
+        setStatus(Status::Failed);
+        return;
+    }
+    m_device->seek(0);
+
+    const QList<unsigned int> sizes = getBlockSizes(All);
+    if (isDone())
+        return;
+    if (sizes != m_allDataBlockSizes) {
+        setErrorCode(CommandErrorCode::Communication);
+        setStatus(Status::Failed);
+        return;
+    }
+
+    m_blocks.clear();
+    m_receiveSizes.clear();
+    for (qsizetype i = 0; i < m_allDataBlockSizes.size(); ++i) {
+        // Without images the image blocks are empty and skipped.
+        const QByteArray image = m_lcdDataList.isEmpty() ? QByteArray() : m_lcdDataList[i % m_lcdDataList.size()];
+        m_blocks.append(BulkDumpBlock(BulkDumpBlock::Direction::Send, LcdController, 0, User, image, 0,
+                                      quint32(m_packetLength)));
+        m_blocks.append(BulkDumpBlock(BulkDumpBlock::Direction::Receive, m_category, quint32(i), Store, QByteArray(),
+                                      m_allDataBlockSizes[i], quint32(m_packetLength)));
+        m_receiveSizes.append(m_allDataBlockSizes[i]);
+    }
+
+    m_currentBlock = getNextValidBlock(m_blocks, 0);
+    if (m_currentBlock >= m_blocks.size()) {
+        setErrorCode(CommandErrorCode::Format);
+        setStatus(Status::Failed);
+        return;
+    }
+    m_totalBytes = sessionBytes();
+    m_doneBytes = 0;
+    m_packets = divideData(m_blocks[m_currentBlock].data());
+
+    sysex::SBSEncoder sbs(DirectionToType(m_blocks[m_currentBlock].direction()));
+    sendSysEx(sbs);
+    setStatus(Status::WaitAckToSbs);
+}
+
+void AllDataBulkReceiveCommand::processEnd()
+{
+    const bool ended = m_status == Status::End;
+    BulkReceiveCommand::processEnd();
+    if (!ended || errorCode() != CommandErrorCode::None)
+        return;
+    sysex::EBSEncoder ebs(m_category, Store, (unsigned short)qMax(0, int(m_allDataBlockSizes.size()) - 1));
+    sendSysEx(ebs);
+    setLastSessionCategoryAndArea(NoCategory, -1);
+}
+
+}  // namespace kyv::vyro::comm

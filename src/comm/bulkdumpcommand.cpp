@@ -1,0 +1,317 @@
+#include "comm/bulkdumpcommand.h"
+
+#include "midi/decoder.h"
+#include "midi/devicehandler.h"
+#include "midi/encoder.h"
+#include "midi/msgerror.h"
+#include "midi/scmencoder.h"
+
+#include <QDebug>
+#include <QFile>
+#include <QMutex>
+#include <QThread>
+
+namespace kyv::vyro::comm {
+
+using namespace sysex::PS;
+using sysex::Action;
+
+int BulkDumpCommand::s_commonBulkDataLengthPerPacket = 152;
+std::atomic<int> BulkDumpCommand::s_lastSessionCategory{NoCategory};
+std::atomic<int> BulkDumpCommand::s_lastSessionArea{-1};
+
+namespace {
+
+quint64 s_runningCommandCount = 0;
+QRecursiveMutex s_runningCommandCountMutex;
+
+}  // namespace
+
+BulkDumpCommand::BulkDumpCommand(midi::DeviceHandler *handler, Category category, unsigned int number,
+                                 QIODevice *device, QObject *parent)
+    : SystemParameterCommand(handler, parent)
+    , m_category(category)
+    , m_number(number)
+    , m_device(device)
+    , m_packetLength(s_commonBulkDataLengthPerPacket)
+{
+    registerCommandRecordTypes();
+    m_timer.start();
+}
+
+BulkDumpCommand::~BulkDumpCommand() = default;
+
+void BulkDumpCommand::postStart()
+{
+    QMutexLocker locker(&s_runningCommandCountMutex);
+    ++s_runningCommandCount;
+}
+
+void BulkDumpCommand::preFinish()
+{
+    QMutexLocker locker(&s_runningCommandCountMutex);
+    if (s_runningCommandCount > 0)
+        --s_runningCommandCount;
+}
+
+bool BulkDumpCommand::existRunningBulkDumpCommand()
+{
+    QMutexLocker locker(&s_runningCommandCountMutex);
+    return s_runningCommandCount != 0;
+}
+
+QVariant BulkDumpCommand::result() const
+{
+    return m_result;
+}
+
+void BulkDumpCommand::setLcdDataList(QList<QByteArray> list)
+{
+    m_lcdDataList = std::move(list);
+}
+
+const BulkDumpBlock *BulkDumpCommand::currentBlock() const
+{
+    if (m_currentBlock < 0 || m_currentBlock >= m_blocks.size())
+        return nullptr;
+    return &m_blocks[m_currentBlock];
+}
+
+void BulkDumpCommand::sendSysEx(sysex::Encoder &encoder)
+{
+    QByteArray message;
+    if (canceled()) {
+        // Whatever this step meant to send, the keyboard gets the reject instead, and
+        // nothing this step does afterwards may move the status on.
+        const BulkDumpBlock *block = currentBlock();
+        sysex::RJCEncoder rjc(block ? block->category() : m_category, block ? block->memType() : m_memType,
+                              (unsigned short)(block ? block->number() : m_number));
+        rjc.encode(message);
+        setErrorCode(CommandErrorCode::Canceled);
+        setStatus(Status::Failed);
+        m_statusLocked = true;
+    } else {
+        encoder.encode(message);
+    }
+    if (m_deviceHandler)
+        m_deviceHandler->send(message);
+    m_lastMessage = message;
+}
+
+QByteArray BulkDumpCommand::waitSysEx()
+{
+    for (;;) {
+        QByteArray message = m_deviceHandler ? m_deviceHandler->get() : QByteArray();
+        if (!message.isEmpty())
+            return message;
+        const qint64 left = m_timeout - m_timer.elapsed();
+        if (left < 0 || !m_deviceHandler) {
+            m_messageError = true;
+            m_messageErrorCode = sysex::NoReply;
+            return {};
+        }
+        m_deviceHandler->waitForMessage(int(left) + 1);
+    }
+}
+
+QByteArray BulkDumpCommand::waitSysEx(QList<Action> wanted, Action &got)
+{
+    for (;;) {
+        if (m_timer.elapsed() > m_timeout) {
+            m_messageError = true;
+            m_messageErrorCode = sysex::NoReply;
+            return {};
+        }
+        QByteArray message = waitSysEx();
+        if (m_messageError)
+            return message;
+        Action action;
+        try {
+            action = sysex::Decoder::getAction(message);
+        } catch (const sysex::msg_error &e) {
+            m_messageError = true;
+            m_messageErrorCode = e.code();
+            return message;
+        }
+        if (wanted.contains(action)) {
+            got = action;
+            return message;
+        }
+        if (!wanted.contains(sysex::RJC) && action == sysex::RJC) {
+            got = sysex::RJC;
+            return message;
+        }
+        if (!wanted.contains(sysex::ERR) && action == sysex::ERR) {
+            // The keyboard missed our last message: it gets it again, byte for byte.
+            if (m_deviceHandler)
+                m_deviceHandler->send(m_lastMessage);
+            m_timer.restart();
+        }
+    }
+}
+
+QByteArray BulkDumpCommand::waitSysEx(Action wanted)
+{
+    Action got = wanted;
+    return waitSysEx(QList<Action>{wanted}, got);
+}
+
+bool BulkDumpCommand::handleError(QByteArray reply)
+{
+    if (!m_messageError) {
+        try {
+            if (sysex::Decoder::getAction(reply) == sysex::RJC) {
+                setErrorCode(CommandErrorCode::Communication);
+                setStatus(Status::Failed);
+                return true;
+            }
+        } catch (const sysex::msg_error &e) {
+            m_messageError = true;
+            m_messageErrorCode = e.code();
+        }
+    }
+    if (!m_messageError)
+        return false;
+    if (m_retryCount < MAX_RETRY) {
+        ++m_retryCount;
+        sysex::ERREncoder err(m_messageErrorCode);
+        sendSysEx(err);
+        m_messageError = false;
+        m_timer.restart();
+        return true;
+    }
+    sendRejectForCurrentBlock();
+    setErrorCode(CommandErrorCode::RetryOver);
+    setStatus(Status::Failed);
+    return true;
+}
+
+void BulkDumpCommand::sendRejectForCurrentBlock()
+{
+    const BulkDumpBlock *block = currentBlock();
+    sysex::RJCEncoder rjc(block ? block->category() : m_category, block ? block->memType() : m_memType,
+                          (unsigned short)(block ? block->number() : m_number));
+    sendSysEx(rjc);
+}
+
+QList<QByteArray> BulkDumpCommand::divideData(const QByteArray &data) const
+{
+    QList<QByteArray> packets;
+    const qsizetype step = qMax(1, m_packetLength);
+    packets.reserve((data.size() + step - 1) / step);
+    for (qsizetype i = 0; i < data.size(); i += step)
+        packets.append(data.mid(i, step));
+    return packets;
+}
+
+int BulkDumpCommand::getNextValidBlock(const QList<BulkDumpBlock> &blocks, unsigned int from) const
+{
+    for (qsizetype i = from; i < blocks.size(); ++i)
+        if (checkAppendixValidCondition(blocks[i]))
+            return int(i);
+    return int(blocks.size());
+}
+
+int BulkDumpCommand::getNextValidBlock(const QList<unsigned int> &sizes, unsigned int from) const
+{
+    for (qsizetype i = qsizetype(from) + 1; i < sizes.size(); ++i)
+        if (sizes[i] != 0)
+            return int(i);
+    return int(sizes.size());
+}
+
+void BulkDumpCommand::setStatus(Status::T s)
+{
+    if (!m_statusLocked)
+        m_status = s;
+    resetTimerAndRetry();
+}
+
+void BulkDumpCommand::resetTimerAndRetry()
+{
+    m_timer.restart();
+    m_retryCount = 0;
+}
+
+unsigned int BulkDumpCommand::bulkSessionEnabled()
+{
+    const QVector<unsigned int> values = request(0, BulkSessionEnabledId, 0);
+    return values.size() == 1 ? values.first() : 0;
+}
+
+unsigned int BulkDumpCommand::getBulkSessionEnabledAndChangeStatus()
+{
+    const unsigned int value = bulkSessionEnabled();
+    qDebug() << "BS_ENABLE: " << value;
+    if (value == 0) {
+        setErrorCode(CommandErrorCode::Communication);
+        setStatus(Status::Failed);
+    }
+    return value;
+}
+
+bool BulkDumpCommand::checkBulkSessionEnabledAndChangeStatus()
+{
+    return getBulkSessionEnabledAndChangeStatus() != 0;
+}
+
+void BulkDumpCommand::forceEbsIfSpec(Category category, unsigned int enabledValue)
+{
+    if (category == Spec && isLastSessionCategoryAndAreaValid() && enabledValue == 2) {
+        sysex::EBSEncoder ebs(Category(s_lastSessionCategory.load()), Store,
+                              (unsigned short)s_lastSessionArea.load());
+        sendSysEx(ebs);
+        QThread::msleep(unsigned(qMax(0, m_specEbsWait)));
+    }
+    setLastSessionCategoryAndArea(NoCategory, -1);
+}
+
+QByteArray BulkDumpCommand::lcdResource() const
+{
+    if (m_lcdResource.isEmpty())
+        return {};
+    QFile file(m_lcdResource);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
+}
+
+qint64 BulkDumpCommand::sessionBytes() const
+{
+    qint64 total = 0;
+    for (const BulkDumpBlock &block : m_blocks) {
+        if (!checkAppendixValidCondition(block))
+            continue;
+        total += block.direction() == BulkDumpBlock::Direction::Send ? block.data().size() : qint64(block.size());
+    }
+    return total;
+}
+
+void BulkDumpCommand::emitProgress()
+{
+    emit progress(int(m_doneBytes), int(m_totalBytes));
+}
+
+void BulkDumpCommand::setLastSessionCategoryAndArea(Category category, int area)
+{
+    s_lastSessionCategory = category;
+    s_lastSessionArea = area;
+}
+
+bool BulkDumpCommand::isLastSessionCategoryAndAreaValid()
+{
+    const int category = s_lastSessionCategory.load();
+    return category >= 0 && category <= LcdController && s_lastSessionArea.load() >= 0;
+}
+
+Category BulkDumpCommand::lastSessionCategory()
+{
+    return Category(s_lastSessionCategory.load());
+}
+
+int BulkDumpCommand::lastSessionArea()
+{
+    return s_lastSessionArea.load();
+}
+
+}  // namespace kyv::vyro::comm

@@ -1,0 +1,150 @@
+#pragma once
+
+#include "base/types/commandrecords.h"
+#include "comm/bulkdumpblock.h"
+#include "comm/systemparametercommand.h"
+#include "midi/sysex.h"
+
+#include <QByteArray>
+#include <QElapsedTimer>
+#include <QIODevice>
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+#include <atomic>
+
+namespace kyv::vyro::sysex {
+class Encoder;
+}
+
+namespace kyv::vyro::comm {
+
+// Base of every command that runs a bulk session with the keyboard (SBS, HBS, HBR,
+// ESS, EBS, ACK, RJC, ERR, EXI). It owns the session's bookkeeping: the blocks and the
+// packets of the current one, the reply timer and retry count, the packet length that
+// shrinks on the keyboard's ERR replies, the running-command count and the session a
+// finished send left open on the keyboard.
+//
+// Runs on the communication worker. The reply wait blocks on the device handler's
+// arrival condition, not in a spin.
+class BulkDumpCommand : public SystemParameterCommand
+{
+    Q_OBJECT
+
+public:
+    struct Status {
+        enum T {
+            Initial = 0,
+            WaitAckToHbs = 1,
+            WaitAckToSbs = 2,
+            Unused = 3,
+            WaitAckToEss = 4,
+            WaitHbs = 5,
+            Failed = 6,
+            End = 7,
+        };
+    };
+
+    static int s_commonBulkDataLengthPerPacket;  // 152
+    static constexpr int MIN_PACKET_LENGTH = 32;
+    static constexpr unsigned int MAX_RETRY = 3;
+    static constexpr unsigned int SYSTEM_AVAILABLE_SIZE = 37;
+
+    BulkDumpCommand(midi::DeviceHandler *handler, sysex::PS::Category category, unsigned int number,
+                    QIODevice *device, QObject *parent = nullptr);
+    ~BulkDumpCommand() override;
+
+    void postStart() override;
+    void preFinish() override;
+    QVariant result() const override;
+    virtual void setLcdDataList(QList<QByteArray> list);
+    virtual bool checkAppendixValidCondition(const BulkDumpBlock &block) const = 0;
+
+    // Configuration by the builder (a communicator) before the command is queued.
+    void setMemType(sysex::PS::MemType memType) { m_memType = memType; }
+    sysex::PS::MemType memType() const { return m_memType; }
+    sysex::PS::Category category() const { return m_category; }
+    unsigned int number() const { return m_number; }
+    void setDevice(QIODevice *device) { m_device = device; }
+    QIODevice *device() const { return m_device; }
+    void setUserDataCompareInfo(const UserDataCompareInfo &info) { m_userDataCompareInfo = info; }
+    void setLcdResource(const QString &path) { m_lcdResource = path; }
+    void setAppendix(const QList<BulkDumpData> &appendix) { m_appendix = appendix; }
+    void setOwnDataFirst(bool first) { m_ownDataFirst = first; }
+
+    // Reply time of the session messages (5000 ms).
+    int timeout() const { return m_timeout; }
+    void setTimeout(int milliseconds) { m_timeout = milliseconds; }
+    // Pause after the EBS that closes a Spec session left open (1200 ms).
+    void setSpecEbsWait(int milliseconds) { m_specEbsWait = milliseconds; }
+    int packetLength() const { return m_packetLength; }
+    Status::T status() const { return m_status; }
+
+    void sendSysEx(sysex::Encoder &encoder);
+    QByteArray waitSysEx();
+    QByteArray waitSysEx(QList<sysex::Action> wanted, sysex::Action &got);
+    QByteArray waitSysEx(sysex::Action wanted);
+    bool handleError(QByteArray reply);
+    QList<QByteArray> divideData(const QByteArray &data) const;
+    int getNextValidBlock(const QList<BulkDumpBlock> &blocks, unsigned int from) const;
+    int getNextValidBlock(const QList<unsigned int> &sizes, unsigned int from) const;
+    void setStatus(Status::T s);
+    void resetTimerAndRetry();
+    unsigned int bulkSessionEnabled();
+    unsigned int getBulkSessionEnabledAndChangeStatus();
+    bool checkBulkSessionEnabledAndChangeStatus();
+    void forceEbsIfSpec(sysex::PS::Category category, unsigned int enabledValue);
+    QByteArray lcdResource() const;
+
+    static void setLastSessionCategoryAndArea(sysex::PS::Category category, int area);
+    static bool isLastSessionCategoryAndAreaValid();
+    static sysex::PS::Category lastSessionCategory();
+    static int lastSessionArea();
+    static bool existRunningBulkDumpCommand();
+
+protected:
+    // The block being transferred, or null before the blocks are built.
+    const BulkDumpBlock *currentBlock() const;
+    // RJC naming the current block (the command's own item when there is none).
+    void sendRejectForCurrentBlock();
+    // Bytes the progress counts for the session's valid blocks: a Send block's data,
+    // a Receive block's expected size. The display images count here as they count
+    // in the done figure, so the done figure never passes the total.
+    qint64 sessionBytes() const;
+    void emitProgress();
+
+    sysex::PS::Category m_category;
+    unsigned int m_number;
+    sysex::PS::MemType m_memType = sysex::PS::Store;
+    QIODevice *m_device;
+    Status::T m_status = Status::Initial;
+    QElapsedTimer m_timer;
+    unsigned int m_retryCount = 0;
+    QVariant m_result;
+    QList<BulkDumpBlock> m_blocks;
+    int m_currentBlock = 0;
+    QList<QByteArray> m_packets;
+    QList<QByteArray> m_lcdDataList;
+    UserDataCompareInfo m_userDataCompareInfo;
+    QByteArray m_lastMessage;
+    bool m_messageError = false;
+    sysex::ErrorCode m_messageErrorCode = sysex::NoReply;
+    qint64 m_doneBytes = 0;
+    qint64 m_totalBytes = 0;
+    bool m_statusLocked = false;
+    QString m_lcdResource;
+    QList<BulkDumpData> m_appendix;
+    bool m_ownDataFirst = true;
+    int m_timeout = 5000;
+    int m_packetLength;
+    int m_specEbsWait = 1200;
+
+private:
+    // Only the worker's bulk commands write these; atomic so that tests and the GUI
+    // thread may read them.
+    static std::atomic<int> s_lastSessionCategory;
+    static std::atomic<int> s_lastSessionArea;
+};
+
+}  // namespace kyv::vyro::comm

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "comm/bulksendcommand.h"
+
+namespace kyv::vyro::comm {
+
+// Reads one or more items out of keyboard areas in one bulk session. The display image
+// leads the session as a block the computer sends (the send steps); every item is then
+// its own sub-session in which the keyboard sends the packets. Each item's bytes are
+// checked against the size the keyboard announced as they arrive. The result is a
+// BulkReceiveCommandResult; a failed, canceled or timed-out command delivers the
+// failure record with its error code.
+class BulkReceiveCommand : public BulkSendCommand
+{
+    Q_OBJECT
+
+public:
+    BulkReceiveCommand(midi::DeviceHandler *handler, sysex::PS::Category category, unsigned int number,
+                       QIODevice *device, QObject *parent = nullptr);
+    ~BulkReceiveCommand() override;
+
+    static sysex::BulkDumpType DirectionToType(BulkDumpBlock::Direction::T direction);
+
+    void mainProcess() override;
+    QVariant result() const override;
+    bool checkAppendixValidCondition(const BulkDumpBlock &block) const override;
+    void processInitial() override;
+    void processStartNextSubsession() override;
+    void processFailed() override;
+    void processEnd() override;
+
+    virtual void processWaitAckToSbs();
+    virtual void processWaitHbs();
+    virtual void processResponseHbsOnWaitHbs(QByteArray &reply);
+    virtual void processResponseEssOnWaitHbs(QByteArray &reply);
+
+    QString getDataName();
+    void processEndProc(BulkReceiveCommandResult &result);
+
+protected:
+    BulkReceiveCommandResult failureRecord() const;
+    // Ends the session after the keyboard sent other than it announced.
+    void failOnSizeMismatch();
+
+    QList<unsigned int> m_receiveSizes;
+    // Bytes of the current Receive block collected so far.
+    qint64 m_blockReceived = 0;
+};
+
+}  // namespace kyv::vyro::comm

@@ -231,12 +231,10 @@ bool PsAllParameterHandler::sendAllByBulkDump(const QList<BulkDumpData> &sets)
 
 bool PsAllParameterHandler::sendBulkData(const QList<kyv::vyro::comm::BulkDumpData> &blocks)
 {
-    // Bulk sessions belong to the editor communicator's sendBulkData, which comes with
-    // the bulk transfer commands; until the communicator has it, a bulk send fails.
-    if (blocks.isEmpty())
+    comm::KeyboardCommunicatorTed *comm = PsDataContainer::keyComm();
+    if (blocks.isEmpty() || !comm)
         return false;
-    qWarning() << "bulk send is not available: nothing was sent";
-    return false;
+    return comm->sendBulkData(blocks);
 }
 
 QStringList PsAllParameterHandler::getParameterPlacement(Category category)

@@ -146,6 +146,21 @@ TEST_F(KeyboardExchangeTest, BulkSendRefusesASetWithoutBody)
     EXPECT_TRUE(keyboard->transcript().isEmpty());
 }
 
+TEST_F(KeyboardExchangeTest, BulkSendStoresEachPackedSet)
+{
+    PsDataContainer drum(PS::Drum), tone(PS::Tone);
+    drum.unlock();
+    tone.unlock();
+    drum.disableSend();
+    tone.disableSend();
+    drum.setData(QStringLiteral("0|DRUM_INSTRUMENTS_VOLUME|0"), QStringLiteral("99"));
+    tone.setData(QStringLiteral("|TONE_LEVEL|0"), QStringLiteral("55"));
+    ASSERT_TRUE(PsAllParameterHandler::sendAllByBulkDump({{&drum, PS::User, 1}, {&tone, PS::User, 2}}));
+    keyboard->waitIdle(1000);
+    EXPECT_EQ(keyboard->areaData(PS::Drum, PS::User, 1), PsAllParameterHandler::psDataToBinary(&drum));
+    EXPECT_EQ(keyboard->areaData(PS::Tone, PS::User, 2), PsAllParameterHandler::psDataToBinary(&tone));
+}
+
 TEST_F(KeyboardExchangeTest, PlacementsComeFromTheKeyboardsAnswers)
 {
     // The simulated keyboard answers the placement query with what it was told to

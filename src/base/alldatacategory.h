@@ -1,0 +1,39 @@
+#pragma once
+
+#include "base/datacategory.h"
+
+namespace kyv::vyro::data {
+
+// The All category.
+class AllDataCategory : public DataCategory
+{
+    Q_OBJECT
+
+public:
+    using DataCategory::icon;
+    using DataCategory::getStoreAreaCorresponding;
+
+    QString fileExtension() const override;
+    QIcon icon() const override;
+    QIcon iconSmall() const override;
+    QString name() const override;
+    QString id() const override;
+    PS::Category psId() const override;
+    bool memoryDisplayRequired() const override;
+    int psInitialDataSize() const override;
+    bool deletable() const override;
+    bool isFixedUserName() const override;
+    bool areaSizeLimitCheckingRequired() const override;
+    QString presetDataListResourceName() const override;
+    SendingOrderGroup sendingOrderGroup() const override;
+    bool existAreaDistinction() const override;
+
+private:
+    AllDataCategory() = default;
+    friend const AllDataCategory *allDataCategory();
+};
+
+// The one AllDataCategory object, created on first use.
+const AllDataCategory *allDataCategory();
+
+}  // namespace kyv::vyro::data

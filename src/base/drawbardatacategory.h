@@ -1,0 +1,34 @@
+#pragma once
+
+#include "base/tonedatacategory.h"
+
+namespace kyv::vyro::data {
+
+// A tone category: Drawbar Organ.
+class DrawbarDataCategory : public ToneDataCategory
+{
+    Q_OBJECT
+
+public:
+    using ToneDataCategory::icon;
+    using ToneDataCategory::getStoreAreaCorresponding;
+
+    QString fileExtension() const override;
+    QIcon icon() const override;
+    QIcon iconSmall() const override;
+    QString name() const override;
+    QString id() const override;
+    PS::Category psId() const override;
+    QList<int> getStoreAreaCorresponding(int psIdIndex, int area) const override;
+    QString presetDataListResourceName() const override;
+    int uiPresetDataCount() const override;
+
+private:
+    DrawbarDataCategory() = default;
+    friend const DrawbarDataCategory *drawbarDataCategory();
+};
+
+// The one DrawbarDataCategory object, created on first use.
+const DrawbarDataCategory *drawbarDataCategory();
+
+}  // namespace kyv::vyro::data

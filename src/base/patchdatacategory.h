@@ -1,0 +1,38 @@
+#pragma once
+
+#include "base/datacategory.h"
+
+namespace kyv::vyro::data {
+
+// The Performance category.
+class PatchDataCategory : public DataCategory
+{
+    Q_OBJECT
+
+public:
+    using DataCategory::icon;
+    using DataCategory::getStoreAreaCorresponding;
+
+    QString fileExtension() const override;
+    QIcon icon() const override;
+    QIcon iconSmall() const override;
+    QString name() const override;
+    QString id() const override;
+    PS::Category psId() const override;
+    bool memoryDisplayRequired() const override;
+    int psInitialDataSize() const override;
+    bool deletable() const override;
+    bool isFixedUserName() const override;
+    bool areaSizeLimitCheckingRequired() const override;
+    QString presetDataListResourceName() const override;
+    SendingOrderGroup sendingOrderGroup() const override;
+
+private:
+    PatchDataCategory() = default;
+    friend const PatchDataCategory *patchDataCategory();
+};
+
+// The one PatchDataCategory object, created on first use.
+const PatchDataCategory *patchDataCategory();
+
+}  // namespace kyv::vyro::data

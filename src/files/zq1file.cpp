@@ -1,0 +1,170 @@
+#include "files/zq1file.h"
+
+#include "base/keyboardinfo.h"
+#include "base/keysorter.h"
+
+#include <algorithm>
+
+namespace kyv::vyro::file {
+
+namespace PS = sysex::PS;
+
+namespace {
+
+QList<PS::Category> sorted(QList<PS::Category> list)
+{
+    std::sort(list.begin(), list.end());
+    return list;
+}
+
+}  // namespace
+
+void Zq1File::initialize()
+{
+    m_version = data::KeyboardInfo::sm_nowKeyboard->getDataVersion(mainCategory());
+}
+
+bool Zq1File::verifyData() const
+{
+    return m_version == data::KeyboardInfo::sm_nowKeyboard->getDataVersion(mainCategory());
+}
+
+AbstractFile::Error::E Zq1File::load(QByteArray bytes)
+{
+    if (bytes.size() < FixedHeaderSize || extractFileId(bytes) != makeFileId()
+        || extractHeaderFormatId(bytes) != headerFormatId())
+        return Error::Format;
+    const quint32 crc = extractCrc32(bytes);
+    const quint32 version = extractFileVersion(bytes);
+
+    const QList<PS::Category> expected = categories();
+    const quint32 count = extractDataCount(bytes);
+    if (count != quint32(expected.size()))
+        return Error::Format;
+    const qsizetype headerEnd = FixedHeaderSize + 8 * qsizetype(count);
+    if (bytes.size() < headerEnd)
+        return Error::Format;
+
+    QList<PS::Category> fileCategories;
+    QList<quint32> sizes;
+    for (int i = 0; i < int(count); ++i) {
+        fileCategories << PS::Category(extractPsCategory(bytes, i));
+        sizes << extractDataSize(bytes, i);
+    }
+    if (sorted(fileCategories) != sorted(expected))
+        return Error::Format;
+
+    const QByteArray data = bytes.mid(headerEnd);
+    if (crc32(data) != crc)
+        return Error::Format;
+
+    QList<ZqFileBody> list;
+    qsizetype offset = 0;
+    for (int i = 0; i < int(count); ++i) {
+        if (quint64(sizes.at(i)) > quint64(data.size() - offset))
+            return Error::Format;  // the body runs past the end of the file
+        list << ZqFileBody{fileCategories.at(i), data.mid(offset, sizes.at(i))};
+        offset += sizes.at(i);
+    }
+    m_version = version;
+    m_dataList = list;
+    return Error::None;
+}
+
+AbstractFile::Error::E Zq1File::save(QByteArray &out) const
+{
+    out.clear();
+    if (!isComplete(m_dataList))
+        return Error::Format;
+    const QByteArray data = concatData();
+    out += makeCommonHeader(data);
+    out += makeDataHeader();
+    out += data;
+    return Error::None;
+}
+
+int Zq1File::surplusSize() const
+{
+    return 8 * int(categories().size()) + 32;
+}
+
+void Zq1File::setDataList(QList<ZqFileBody> list)
+{
+    using Sorter = KeySorter<PS::Category, ZqFileBody>;
+    QList<Sorter::Data> items;
+    for (const ZqFileBody &body : list)
+        items << Sorter::Data{body.category, body};
+    m_dataList.clear();
+    for (const Sorter::Data &item : Sorter::sort(items, categories()))
+        m_dataList << item.value;
+}
+
+QList<ZqFileBody> Zq1File::dataList() const
+{
+    return m_dataList;
+}
+
+quint32 Zq1File::headerFormatId() const
+{
+    return 1;
+}
+
+QVariant Zq1File::version() const
+{
+    return QVariant::fromValue(m_version);
+}
+
+bool Zq1File::isMultiData() const
+{
+    return true;
+}
+
+QByteArray Zq1File::concatData() const
+{
+    QByteArray data;
+    for (const ZqFileBody &body : m_dataList)
+        data += body.data;
+    return data;
+}
+
+QByteArray Zq1File::makeDataHeader() const
+{
+    QByteArray header;
+    appendUnsigned(header, m_version);
+    appendUnsigned(header, quint32(categories().size()));
+    for (const ZqFileBody &body : m_dataList) {
+        appendUnsigned(header, quint32(body.category));
+        appendUnsigned(header, quint32(body.data.size()));
+    }
+    return header;
+}
+
+quint32 Zq1File::extractFileVersion(const QByteArray &bytes)
+{
+    return unsignedAt(bytes, 16);
+}
+
+quint32 Zq1File::extractDataCount(const QByteArray &bytes)
+{
+    return unsignedAt(bytes, 20);
+}
+
+quint32 Zq1File::extractPsCategory(const QByteArray &bytes, int index)
+{
+    return unsignedAt(bytes, FixedHeaderSize + 8 * qsizetype(index));
+}
+
+quint32 Zq1File::extractDataSize(const QByteArray &bytes, int index)
+{
+    return unsignedAt(bytes, FixedHeaderSize + 4 + 8 * qsizetype(index));
+}
+
+bool Zq1File::isComplete(const QList<ZqFileBody> &list) const
+{
+    QList<PS::Category> present;
+    for (const ZqFileBody &body : list)
+        present << body.category;
+    return sorted(present) == sorted(categories());
+}
+
+}  // namespace kyv::vyro::file

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "files/zqfile.h"
+
+#include <QVariant>
+
+namespace kyv::vyro::file {
+
+// Multi-data file (header format 1): after the common header the data version, the
+// body count and one (category, size) pair per body, then the bodies in pair order. A
+// complete file holds one body for every entry of categories(); the bodies live in the
+// data list only.
+class Zq1File : public ZqFile
+{
+public:
+    static constexpr int FixedHeaderSize = 24;
+
+    void initialize() override;
+    // Whether the stored data version is the current model's version of mainCategory().
+    bool verifyData() const override;
+    // Accepts only a file whose pairs name the categories of categories(), each as often,
+    // in any order, and whose bodies are all present; bytes after the last body are
+    // allowed when the CRC covers them. The data list keeps the file's order.
+    Error::E load(QByteArray bytes) override;
+    // Refuses (Format, out left empty) a data list that does not hold exactly the bodies
+    // categories() asks for, so that no file is written that could not be read back.
+    Error::E save(QByteArray &out) const override;
+    int surplusSize() const override;
+
+    // Orders the bodies by categories(); bodies that find no place are dropped.
+    void setDataList(QList<ZqFileBody> list) override;
+    QList<ZqFileBody> dataList() const override;
+    quint32 headerFormatId() const override;
+
+    virtual QVariant version() const;
+    virtual bool isMultiData() const;
+    // The categories of a complete file, one per body, in the order the file stores them.
+    virtual QList<sysex::PS::Category> categories() const = 0;
+    // The category whose data version the file carries.
+    virtual sysex::PS::Category mainCategory() const = 0;
+
+    QByteArray concatData() const;
+    QByteArray makeDataHeader() const;
+    static quint32 extractFileVersion(const QByteArray &bytes);
+    static quint32 extractDataCount(const QByteArray &bytes);
+    static quint32 extractPsCategory(const QByteArray &bytes, int index);
+    static quint32 extractDataSize(const QByteArray &bytes, int index);
+
+protected:
+    // Whether the list holds each category of categories() exactly as often.
+    bool isComplete(const QList<ZqFileBody> &list) const;
+
+    quint32 m_version = 0;
+    QList<ZqFileBody> m_dataList;
+};
+
+}  // namespace kyv::vyro::file

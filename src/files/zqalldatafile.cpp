@@ -1,0 +1,34 @@
+#include "files/zqalldatafile.h"
+
+#include "base/keyboardinfo.h"
+
+namespace kyv::vyro::file {
+
+namespace PS = sysex::PS;
+
+QString ZqAllDataFile::fileExt() const { return QStringLiteral("ZAL"); }
+QString ZqAllDataFile::description() const { return QStringLiteral("All-Data File"); }
+PS::Category ZqAllDataFile::mainCategory() const { return PS::All; }
+
+QList<PS::Category> ZqAllDataFile::categories() const
+{
+    return QList<PS::Category>(data::KeyboardInfo::sm_nowKeyboard->allDataBlockSizes().size(), PS::All);
+}
+
+void ZqAllDataFile::setBody(const QByteArray &body)
+{
+    QList<ZqFileBody> list;
+    qsizetype offset = 0;
+    for (const quint32 size : data::KeyboardInfo::sm_nowKeyboard->allDataBlockSizes()) {
+        list << ZqFileBody{PS::All, body.mid(qMin(offset, body.size()), qsizetype(size))};
+        offset += qsizetype(size);
+    }
+    setDataList(list);
+}
+
+QByteArray ZqAllDataFile::body() const
+{
+    return concatData();
+}
+
+}  // namespace kyv::vyro::file

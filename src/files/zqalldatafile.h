@@ -1,0 +1,22 @@
+#pragma once
+
+#include "files/zq1file.h"
+
+namespace kyv::vyro::file {
+
+// The all-data backup file: one body of category 31 per all-data block of the current
+// model. It is filled from, and read back as, one byte stream through setBody/body.
+class ZqAllDataFile : public Zq1File
+{
+public:
+    QString fileExt() const override;
+    QString description() const override;
+    sysex::PS::Category mainCategory() const override;
+    QList<sysex::PS::Category> categories() const override;
+    // Cuts the bytes into the model's block sizes, in order; where the bytes run out a
+    // piece is shorter or empty.
+    void setBody(const QByteArray &body) override;
+    QByteArray body() const override;
+};
+
+}  // namespace kyv::vyro::file

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "midi/ideviceinfo.h"
+#include "midi/imidiinhandler.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QObject>
+#include <QRecursiveMutex>
+
+#include <atomic>
+
+namespace kyv::vyro::midi {
+
+// An input device: a queue of received messages, oldest first, filled on the receive
+// thread and emptied by whoever talks to the keyboard. The queue is bounded: when it
+// holds maxQueuedMessages() messages or maxQueuedBytes() bytes, the oldest go first.
+class AbstractInDevice : public QObject
+{
+    Q_OBJECT
+
+public:
+    static constexpr int DEFAULT_MAX_QUEUED_MESSAGES = 4096;
+    static constexpr qint64 DEFAULT_MAX_QUEUED_BYTES = 16 * 1024 * 1024;
+
+    AbstractInDevice(const InDeviceInfo &info, QObject *parent);
+    ~AbstractInDevice() override;
+
+    virtual bool open() = 0;
+    virtual void close() = 0;
+    virtual bool mayValkoDevice() = 0;
+
+    const InDeviceInfo &info() const { return m_info; }
+
+    // The oldest queued message, removed; empty when none.
+    QByteArray get();
+    void clear();
+    bool isEmpty() const;
+    int queuedCount() const;
+
+    void setMidiInHandler(IMidiInHandler *handler);
+    void setLogEnabled(bool on) { m_logEnabled = on; }
+    bool logEnabled() const { return m_logEnabled; }
+
+    int maxQueuedMessages() const { return m_maxQueuedMessages; }
+    void setMaxQueuedMessages(int n) { m_maxQueuedMessages = n; }
+    qint64 maxQueuedBytes() const { return m_maxQueuedBytes; }
+    void setMaxQueuedBytes(qint64 n) { m_maxQueuedBytes = n; }
+
+    // Queues a message (ignored when empty), logs it when logging is on, then tells
+    // the handler and emits received(). Called on the receive thread.
+    void pushQueue(const QByteArray &message);
+
+signals:
+    void received();
+    void midiThru(QByteArray message);
+
+protected:
+    void notifyReceived();
+
+private:
+    InDeviceInfo m_info;
+    QList<QByteArray> m_queue;
+    qint64 m_queuedBytes = 0;
+    mutable QRecursiveMutex m_queueMutex;
+    QRecursiveMutex m_handlerMutex;
+    IMidiInHandler *m_handler = nullptr;
+    std::atomic<bool> m_logEnabled{false};
+    int m_maxQueuedMessages = DEFAULT_MAX_QUEUED_MESSAGES;
+    qint64 m_maxQueuedBytes = DEFAULT_MAX_QUEUED_BYTES;
+};
+
+}  // namespace kyv::vyro::midi

@@ -1,0 +1,211 @@
+#include "midi/devicehandler.h"
+
+#include "midi/midiclient.h"
+#include "midi/midilog.h"
+
+#include <QDeadlineTimer>
+
+namespace kyv::vyro::midi {
+
+DeviceHandler::DeviceHandler(QObject *parent, std::shared_ptr<DeviceFactory> factory)
+    : QObject(parent), m_factory(factory ? std::move(factory) : std::make_shared<DeviceFactory>())
+{
+    m_searcher.setFactory(m_factory);
+}
+
+DeviceHandler::~DeviceHandler()
+{
+    close();
+}
+
+void DeviceHandler::setFactory(std::shared_ptr<DeviceFactory> factory)
+{
+    QMutexLocker lock(&m_mutex);
+    m_factory = factory ? std::move(factory) : std::make_shared<DeviceFactory>();
+    m_searcher.setFactory(m_factory);
+}
+
+bool DeviceHandler::open()
+{
+    QMutexLocker lock(&m_mutex);
+    close();
+    reloadDeviceInfoList();
+    const InDeviceInfo *source = nullptr;
+    const OutDeviceInfo *destination = nullptr;
+    if (!m_searcher.search(m_inList, m_outList, &source, &destination))
+        return false;
+    // Copies: the lists may be rebuilt while the descriptions are used.
+    const InDeviceInfo in = *source;
+    const OutDeviceInfo out = *destination;
+    return open(in, out);
+}
+
+bool DeviceHandler::open(const QString &sourceName, const QString &destinationName)
+{
+    QMutexLocker lock(&m_mutex);
+    close();
+    reloadDeviceInfoList();
+    const InDeviceInfo *source = nullptr;
+    const OutDeviceInfo *destination = nullptr;
+    for (const InDeviceInfo &info : m_inList)
+        if (info.toString() == sourceName) {
+            source = &info;
+            break;
+        }
+    for (const OutDeviceInfo &info : m_outList)
+        if (info.toString() == destinationName) {
+            destination = &info;
+            break;
+        }
+    if (!source || !destination)
+        return false;
+    const InDeviceInfo in = *source;
+    const OutDeviceInfo out = *destination;
+    return open(in, out);
+}
+
+bool DeviceHandler::open(const InDeviceInfo &source, const OutDeviceInfo &destination)
+{
+    QMutexLocker lock(&m_mutex);
+    close();
+    m_inDevice = m_factory->createInDevice(source, this);
+    m_outDevice = m_factory->createOutDevice(destination, this);
+    m_inDevice->setLogEnabled(m_logEnabled);
+    const bool inOpened = m_inDevice->open();
+    const bool outOpened = m_outDevice->open();
+    if (!inOpened || !outOpened) {
+        close();
+        return false;
+    }
+    connect(m_inDevice, &AbstractInDevice::received, this, &DeviceHandler::received);
+    // Direct: wakes a waiting command on the receive thread, without an event loop.
+    connect(m_inDevice, &AbstractInDevice::received, this, [this] { noteArrival(); }, Qt::DirectConnection);
+    setMidiThru(m_midiThru);
+    return true;
+}
+
+void DeviceHandler::close()
+{
+    QMutexLocker lock(&m_mutex);
+    if (m_inDevice) {
+        m_inDevice->close();
+        disconnect(m_inDevice, nullptr, this, nullptr);
+        delete m_inDevice;
+        m_inDevice = nullptr;
+    }
+    if (m_outDevice) {
+        m_outDevice->close();
+        delete m_outDevice;
+        m_outDevice = nullptr;
+    }
+    noteArrival();  // a waiting command re-checks and sees no device
+}
+
+void DeviceHandler::send(const QByteArray &message) const
+{
+    QMutexLocker lock(&m_mutex);
+    if (!m_outDevice)
+        return;
+    m_outDevice->send(message);
+    if (m_logEnabled)
+        MidiLog::append(message, true);
+    emit const_cast<DeviceHandler *>(this)->sent(message);
+}
+
+QByteArray DeviceHandler::get()
+{
+    QMutexLocker lock(&m_mutex);
+    return m_inDevice ? m_inDevice->get() : QByteArray();
+}
+
+void DeviceHandler::clear()
+{
+    QMutexLocker lock(&m_mutex);
+    if (m_inDevice)
+        m_inDevice->clear();
+}
+
+bool DeviceHandler::hasInDevice() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_inDevice != nullptr;
+}
+
+bool DeviceHandler::hasOutDevice() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_outDevice != nullptr;
+}
+
+QString DeviceHandler::inDeviceName() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_inDevice ? m_inDevice->info().toString() : QString();
+}
+
+QString DeviceHandler::outDeviceName() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_outDevice ? m_outDevice->info().toString() : QString();
+}
+
+void DeviceHandler::noteArrival()
+{
+    QMutexLocker lock(&m_arrivalMutex);
+    ++m_arrivals;
+    m_arrival.wakeAll();
+}
+
+bool DeviceHandler::waitForMessage(int timeoutMs)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    for (;;) {
+        quint64 seen;
+        {
+            QMutexLocker lock(&m_arrivalMutex);
+            seen = m_arrivals;
+        }
+        // Checked without the arrival lock: the receive thread takes that lock while it
+        // holds the queue lock, so holding both the other way round could deadlock.
+        {
+            QMutexLocker lock(&m_mutex);
+            if (!m_inDevice)
+                return false;
+            if (!m_inDevice->isEmpty())
+                return true;
+        }
+        QMutexLocker lock(&m_arrivalMutex);
+        while (m_arrivals == seen) {
+            if (deadline.hasExpired() || !m_arrival.wait(&m_arrivalMutex, deadline))
+                break;
+        }
+        if (m_arrivals == seen)
+            return false;
+    }
+}
+
+void DeviceHandler::setMidiThru(bool on)
+{
+    QMutexLocker lock(&m_mutex);
+    m_midiThru = on;
+    if (!m_inDevice)
+        return;
+    disconnect(m_inDevice, &AbstractInDevice::midiThru, this, &DeviceHandler::midiThruSlot);
+    if (on)
+        connect(m_inDevice, &AbstractInDevice::midiThru, this, &DeviceHandler::midiThruSlot, Qt::QueuedConnection);
+}
+
+void DeviceHandler::midiThruSlot(QByteArray message)
+{
+    if (m_midiThru)
+        send(message);
+}
+
+void DeviceHandler::reloadDeviceInfoList()
+{
+    QMutexLocker lock(&m_mutex);
+    m_factory->constructLists(m_inList, m_outList);
+    MidiClient::getRef();
+}
+
+}  // namespace kyv::vyro::midi

@@ -1,0 +1,89 @@
+#pragma once
+
+#include "midi/abstractindevice.h"
+#include "midi/abstractoutdevice.h"
+#include "midi/devicefactory.h"
+#include "midi/devicesearcher.h"
+#include "midi/ideviceinfolist.h"
+
+#include <QMutex>
+#include <QObject>
+#include <QPointer>
+#include <QRecursiveMutex>
+#include <QWaitCondition>
+
+#include <atomic>
+#include <memory>
+
+namespace kyv::vyro::midi {
+
+// Owns the one input/output pair through which everything talks to the keyboard:
+// opens it (by discovery, by endpoint names or from descriptions), sends, hands out
+// received messages, and keeps the lists of sources and destinations.
+class DeviceHandler : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit DeviceHandler(QObject *parent = nullptr, std::shared_ptr<DeviceFactory> factory = {});
+    ~DeviceHandler() override;
+
+    bool open();
+    bool open(const QString &sourceName, const QString &destinationName);
+    bool open(const InDeviceInfo &source, const OutDeviceInfo &destination);
+    void close();
+
+    void send(const QByteArray &message) const;
+    QByteArray get();
+    void clear();
+
+    // Blocks until a received message is waiting or `timeoutMs` passed (without taking
+    // it); true when one is waiting. For commands that wait for a reply instead of
+    // polling. Safe while another thread opens or closes the devices.
+    bool waitForMessage(int timeoutMs);
+
+    void setMidiThru(bool on);
+    bool midiThru() const { return m_midiThru; }
+    // Copied into the input device by the next open.
+    void setLogEnabled(bool on) { m_logEnabled = on; }
+    bool logEnabled() const { return m_logEnabled; }
+
+    void reloadDeviceInfoList();
+    const InDeviceInfoList &inDeviceInfoList() const { return m_inList; }
+    const OutDeviceInfoList &outDeviceInfoList() const { return m_outList; }
+
+    bool hasInDevice() const;
+    bool hasOutDevice() const;
+    // Names of the open pair, empty when closed.
+    QString inDeviceName() const;
+    QString outDeviceName() const;
+
+    DeviceSearcher &searcher() { return m_searcher; }
+    void setFactory(std::shared_ptr<DeviceFactory> factory);
+
+signals:
+    void received();
+    void sent(QByteArray message);
+
+private slots:
+    void midiThruSlot(QByteArray message);
+
+private:
+    void noteArrival();
+
+    std::atomic<bool> m_midiThru{false};
+    std::atomic<bool> m_logEnabled{false};
+    InDeviceInfoList m_inList;
+    OutDeviceInfoList m_outList;
+    AbstractInDevice *m_inDevice = nullptr;
+    AbstractOutDevice *m_outDevice = nullptr;
+    DeviceSearcher m_searcher;
+    std::shared_ptr<DeviceFactory> m_factory;
+    mutable QRecursiveMutex m_mutex;
+
+    QMutex m_arrivalMutex;
+    QWaitCondition m_arrival;
+    quint64 m_arrivals = 0;
+};
+
+}  // namespace kyv::vyro::midi

@@ -1,0 +1,807 @@
+#include "midi/sim/simkeyboard.h"
+
+#include "midi/hbsdecoder.h"
+#include "midi/hbsencoder.h"
+#include "midi/ipsdecoder.h"
+#include "midi/scmencoder.h"
+
+#include <QDateTime>
+
+#include <algorithm>
+#include <chrono>
+
+namespace kyv::vyro::midi::sim {
+
+using namespace kyv::vyro::sysex;
+
+namespace {
+
+// System parameters the keyboard computes rather than stores.
+enum SystemId : unsigned int {
+    ModelName = 0,
+    CurrentRevision = 3,
+    ProbeStatus = 24,
+    PsCategory = 25,
+    PsMemory = 26,
+    PsNumber = 27,
+    PsExistence = 29,
+    PsSize = 31,
+    PsName = 33,
+    MaxPsNumber = 35,
+    AreaSize = 36,
+    AvailableSize = 37,
+    FreeSize = 38,
+    BulkSessionEnabled = 40,
+};
+constexpr unsigned int TONE_CHANGED = 5;
+constexpr unsigned int SPEC_SYNC_MODE = 63;
+
+qint64 nowMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+unsigned int maskTo(unsigned int value, unsigned char bits)
+{
+    return bits >= 32 ? value : (value & ((1u << bits) - 1u));
+}
+
+unsigned int charAt(const QString &text, unsigned int index)
+{
+    return index < unsigned(text.size()) ? text.at(index).unicode() & 0xFFu : 0u;
+}
+
+QByteArray scm(Action action, int category, int memType, int number)
+{
+    QByteArray m;
+    switch (action) {
+    case ACK: ACKEncoder(PS::Category(category), PS::MemType(memType), quint16(number)).encode(m); break;
+    case RJC: RJCEncoder(PS::Category(category), PS::MemType(memType), quint16(number)).encode(m); break;
+    case ESS: ESSEncoder(PS::Category(category), PS::MemType(memType), quint16(number)).encode(m); break;
+    default: break;
+    }
+    return m;
+}
+
+}  // namespace
+
+SimKeyboard::SimKeyboard(const SimMemoryLayout &layout) : m_layout(layout), m_startMs(nowMs())
+{
+    m_programs.fill(-1);
+    for (auto &c : m_controllers)
+        c.fill(-1);
+    m_params[{PS::System, PS::User, 0, 0, 0, 0, 0, BulkSessionEnabled, 0}] = 1;
+    m_thread = std::thread([this] { run(); });
+}
+
+SimKeyboard::~SimKeyboard()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_stop = true;
+    }
+    m_wake.notify_all();
+    m_thread.join();
+}
+
+qint64 SimKeyboard::elapsed() const
+{
+    return nowMs() - m_startMs;
+}
+
+// ---------------------------------------------------------------- thread and wiring
+
+void SimKeyboard::setOutput(Output output)
+{
+    // Waits for a delivery in progress: once this returns, the old output is unused.
+    std::lock_guard lock(m_outputMutex);
+    m_output = std::move(output);
+}
+
+void SimKeyboard::receive(const QByteArray &message)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_transcript.append({SimTranscriptEntry::ToKeyboard, message, elapsed()});
+        m_inbox.push_back(message);
+    }
+    m_wake.notify_all();
+    m_changed.notify_all();
+}
+
+void SimKeyboard::run()
+{
+    std::unique_lock lock(m_mutex);
+    while (!m_stop) {
+        // Handle what arrived; replies go to the outbox with their due time.
+        while (!m_inbox.empty()) {
+            QByteArray message = std::move(m_inbox.front());
+            m_inbox.pop_front();
+            m_busy = true;
+            handle(message);
+            m_busy = false;
+        }
+        // Deliver what is due, in order, outside the lock.
+        const qint64 now = nowMs();
+        std::sort(m_outbox.begin(), m_outbox.end(),
+                  [](const Pending &a, const Pending &b) { return a.due != b.due ? a.due < b.due : a.seq < b.seq; });
+        if (!m_outbox.empty() && m_outbox.front().due <= now) {
+            Pending p = std::move(m_outbox.front());
+            m_outbox.erase(m_outbox.begin());
+            m_transcript.append({SimTranscriptEntry::FromKeyboard, p.bytes, elapsed()});
+            const int chunk = m_chunkSize;
+            m_busy = true;
+            lock.unlock();
+            m_changed.notify_all();
+            {
+                QList<QByteArray> packets;
+                if (chunk <= 0) {
+                    packets.append(p.bytes);
+                } else {
+                    for (qsizetype i = 0; i < p.bytes.size(); i += chunk)
+                        packets.append(p.bytes.mid(i, chunk));
+                }
+                std::lock_guard outputLock(m_outputMutex);
+                if (m_output)
+                    m_output(packets);
+            }
+            lock.lock();
+            m_busy = false;
+            m_changed.notify_all();
+            continue;
+        }
+        m_changed.notify_all();
+        if (!m_inbox.empty())
+            continue;
+        if (m_outbox.empty())
+            m_wake.wait(lock);
+        else
+            m_wake.wait_for(lock, std::chrono::milliseconds(m_outbox.front().due - now));
+    }
+}
+
+void SimKeyboard::reply(const QByteArray &message, bool sessionMessage)
+{
+    if (sessionMessage)
+        m_lastSessionMessage = message;
+    QByteArray out = message;
+    const int action = out.size() > 5 ? static_cast<unsigned char>(out[5]) : -1;
+    SimFault fault;
+    if (takeFault(SimFault::WrongCrc, SimFault::Garbled, action, fault)) {
+        switch (fault.kind) {
+        case SimFault::WrongCrc:
+            if (action == HBS && out.size() >= HBS_MIN_LENGTH)
+                out[out.size() - 6] = static_cast<char>(out[out.size() - 6] ^ 0x01);
+            break;
+        case SimFault::Short:
+            out = QByteArray("\xF0\x00\x16\x03\xF7", 5);
+            out[1] = static_cast<char>(MANUFACTURER_ID);
+            break;
+        case SimFault::Garbled:
+            out[1] = static_cast<char>(out[1] ^ 0x01);
+            break;
+        default:
+            break;
+        }
+    }
+    m_outbox.push_back({nowMs() + m_latencyMs + m_extraDelayMs, m_seq++, out});
+}
+
+bool SimKeyboard::takeFault(int kindLow, int kindHigh, int action, SimFault &out)
+{
+    for (qsizetype i = 0; i < m_faults.size(); ++i) {
+        SimFault &f = m_faults[i];
+        if (f.kind < kindLow || f.kind > kindHigh)
+            continue;
+        if (f.action != -1 && f.action != action)
+            continue;
+        // A CRC can only be broken on a packet; wait for one.
+        if (f.kind == SimFault::WrongCrc && action != HBS)
+            continue;
+        out = f;
+        if (f.count > 0 && --f.count == 0)
+            m_faults.removeAt(i);
+        return true;
+    }
+    return false;
+}
+
+void SimKeyboard::violation(const QString &what)
+{
+    m_violations.append(what);
+}
+
+// ---------------------------------------------------------------- message handling
+
+void SimKeyboard::handle(const QByteArray &message)
+{
+    m_extraDelayMs = 0;
+    m_valueOffset = 0;
+    if (message.isEmpty())
+        return;
+    if (static_cast<unsigned char>(message[0]) != SYSEX_START) {
+        handleChannelMessage(message);
+        return;
+    }
+    Action action;
+    try {
+        Decoder::checkMsgHeader(message);
+        Decoder::checkMsgFooter(message);
+        action = Decoder::getAction(message);
+    } catch (const msg_error &e) {
+        violation(QStringLiteral("malformed message %1").arg(QString::fromLatin1(message.toHex())));
+        reply([&] { QByteArray m; ERREncoder(e.code()).encode(m); return m; }(), false);
+        return;
+    }
+
+    SimFault fault;
+    if (takeFault(SimFault::NoAnswer, SimFault::KeepDifferentValue, action, fault)) {
+        switch (fault.kind) {
+        case SimFault::NoAnswer:
+            return;
+        case SimFault::Err: {
+            QByteArray m;
+            ERREncoder(fault.errorCode).encode(m);
+            reply(m, false);
+            return;
+        }
+        case SimFault::Rjc: {
+            const AreaKey &k = m_session == Session::FromComputer ? m_incomingKey : m_outgoingKey;
+            reply(scm(RJC, std::max(k[0], 0), std::max(k[1], 0), std::max(k[2], 0)), true);
+            m_session = Session::Idle;
+            m_sessionOpen = false;
+            m_incoming.clear();
+            m_outPackets.clear();
+            return;
+        }
+        case SimFault::Delay:
+            m_extraDelayMs = fault.delayMs;
+            break;
+        case SimFault::KeepDifferentValue:
+            m_valueOffset = fault.valueOffset;
+            break;
+        default:
+            break;
+        }
+    }
+
+    switch (action) {
+    case IPR: handleIpr(message); break;
+    case IPS: handleIps(message); break;
+    case SBS: handleSbs(message); break;
+    case HBS: handleHbs(message); break;
+    case ESS: handleEss(message); break;
+    case HBR: handleHbr(message); break;
+    case ACK: handleAck(message); break;
+    case ERR:
+        // The computer asks for our last session message again.
+        if (!m_lastSessionMessage.isEmpty())
+            reply(m_lastSessionMessage, true);
+        break;
+    case EXI:
+        // Keep-alive, or the end of a block series: nothing is repeated after it.
+        m_lastSessionMessage.clear();
+        break;
+    case EBS:
+        m_session = Session::Idle;
+        m_sessionOpen = false;
+        ++m_sessionEnds;
+        m_lastSessionMessage.clear();
+        break;
+    case RJC:
+        m_session = Session::Idle;
+        m_sessionOpen = false;
+        m_incoming.clear();
+        m_outPackets.clear();
+        m_lastSessionMessage.clear();
+        break;
+    default:
+        violation(QStringLiteral("unknown action %1").arg(int(action)));
+        break;
+    }
+}
+
+void SimKeyboard::handleChannelMessage(const QByteArray &message)
+{
+    const unsigned char status = static_cast<unsigned char>(message[0]);
+    const int channel = status & 0x0F;
+    switch (status & 0xF0) {
+    case 0xB0:
+        if (message.size() >= 3)
+            m_controllers[channel][message[1] & 0x7F] = message[2] & 0x7F;
+        break;
+    case 0xC0:
+        if (message.size() >= 2)
+            m_programs[channel] = message[1] & 0x7F;
+        break;
+    default:
+        break;
+    }
+}
+
+void SimKeyboard::handleIpr(const QByteArray &message)
+{
+    if (message.size() != IPR_LENGTH) {
+        violation(QStringLiteral("IPR of %1 bytes").arg(message.size()));
+        return;
+    }
+    const auto byteAt = [&](int i) { return static_cast<unsigned char>(message[i]); };
+    const int category = byteAt(6);
+    const int memType = byteAt(7);
+    unsigned int set = 0, id = 0, index = 0, count = 0;
+    unsigned int blocks[4];
+    decodeFrom7bitAt(message, 8, 14, set);
+    for (int i = 0; i < 4; ++i)
+        decodeFrom7bitAt(message, 10 + 2 * (3 - i), 14, blocks[i]);
+    decodeFrom7bitAt(message, 18, 14, id);
+    decodeFrom7bitAt(message, 20, 14, index);
+    decodeFrom7bitAt(message, 22, 14, count);
+    count += 1;
+    const PS::PsCategoryInfo &info = PS::PsUtility::categoryInfo(PS::Category(category));
+    if (!PS::PsUtility::isCategory(category) || !info.attribTable || id >= unsigned(info.attribEntries)) {
+        violation(QStringLiteral("IPR of unknown parameter %1/%2").arg(category).arg(id));
+        return;
+    }
+    const unsigned char bitWidth = PsGetParameterAttrib(PS::Category(category), id).bitWidth;
+    if (24 + count * unsigned(bit2byteLength(bitWidth)) >= 48)
+        violation(QStringLiteral("IPR asks for an answer of more than 48 bytes (%1 values)").arg(count));
+    QByteArray answer = message.left(IP_HEADER_LENGTH);
+    answer[5] = static_cast<char>(IPS);
+    for (unsigned int i = 0; i < count; ++i)
+        encodeTo7bit(answer, bitWidth, readValue(category, memType, set, blocks, id, index + i));
+    answer.append(static_cast<char>(SYSEX_END));
+    reply(answer, false);
+}
+
+void SimKeyboard::handleIps(const QByteArray &message)
+{
+    IPSDecoder decoder;
+    try {
+        decoder.decode(message);
+    } catch (const msg_error &) {
+        violation(QStringLiteral("undecodable IPS %1").arg(QString::fromLatin1(message.toHex())));
+        return;
+    }
+    const IPSDecoder::Header &h = decoder.header();
+    const unsigned char bitWidth = PsGetParameterAttrib(h.category, h.id).bitWidth;
+    const QVector<unsigned int> &values = decoder.getData();
+    for (qsizetype i = 0; i < values.size(); ++i) {
+        const ParamKey key{h.category, h.memType, int(h.setNumber), int(h.blocks[0]), int(h.blocks[1]),
+                           int(h.blocks[2]), int(h.blocks[3]), int(h.id), int(h.index + i)};
+        m_params[key] = maskTo(values[i] + m_valueOffset, bitWidth);
+    }
+}
+
+void SimKeyboard::handleSbs(const QByteArray &message)
+{
+    if (message.size() != 8) {
+        reply([] { QByteArray m; ERREncoder(Malformed).encode(m); return m; }(), true);
+        return;
+    }
+    const int type = static_cast<unsigned char>(message[6]);
+    const unsigned int zero[4] = {0, 0, 0, 0};
+    if (readValue(PS::System, PS::User, 0, zero, BulkSessionEnabled, 0) == 0) {
+        reply(scm(RJC, 0, 0, 0), true);
+        return;
+    }
+    if (type == ComputerToKeyboard) {
+        m_session = Session::FromComputer;
+        m_incoming.clear();
+        m_incomingKey = {-1, -1, -1};
+    } else if (type == KeyboardToComputer) {
+        m_session = Session::WaitHbr;
+    } else {
+        reply([] { QByteArray m; ERREncoder(Malformed).encode(m); return m; }(), true);
+        return;
+    }
+    m_sessionOpen = true;
+    reply(scm(ACK, 0, 0, 0), true);
+}
+
+void SimKeyboard::handleHbs(const QByteArray &message)
+{
+    if (m_session != Session::FromComputer) {
+        violation(QStringLiteral("HBS outside a session to the keyboard"));
+        return;
+    }
+    HBSDecoder decoder;
+    try {
+        decoder.decode(message);
+    } catch (const msg_error &e) {
+        QByteArray m;
+        ERREncoder(e.code()).encode(m);
+        reply(m, false);  // the computer repeats its packet; our last ACK stays
+        return;
+    }
+    const AreaKey key{decoder.category(), decoder.memType(), int(decoder.number())};
+    if (key != m_incomingKey) {
+        m_incoming.clear();
+        m_incomingKey = key;
+    }
+    m_incoming.append(decoder.getData());
+    reply(scm(ACK, key[0], key[1], key[2]), true);
+}
+
+void SimKeyboard::handleEss(const QByteArray &message)
+{
+    if (m_session != Session::FromComputer || message.size() != SCM_LENGTH) {
+        violation(QStringLiteral("ESS outside a session to the keyboard"));
+        return;
+    }
+    unsigned int number = 0;
+    decodeFrom7bitAt(message, 8, 14, number);
+    const AreaKey key{static_cast<unsigned char>(message[6]), static_cast<unsigned char>(message[7]), int(number)};
+    if (key != m_incomingKey && !m_incoming.isEmpty())
+        violation(QStringLiteral("ESS names another block than its packets"));
+    storeBlock(key, key == m_incomingKey ? m_incoming : QByteArray());
+    m_incoming.clear();
+    m_incomingKey = {-1, -1, -1};
+    reply(scm(ACK, key[0], key[1], key[2]), true);
+}
+
+void SimKeyboard::handleHbr(const QByteArray &message)
+{
+    if (m_session != Session::WaitHbr || message.size() != SCM_LENGTH) {
+        violation(QStringLiteral("HBR without an SBS for sending"));
+        return;
+    }
+    unsigned int number = 0;
+    decodeFrom7bitAt(message, 8, 14, number);
+    m_outgoingKey = {static_cast<unsigned char>(message[6]), static_cast<unsigned char>(message[7]), int(number)};
+    const QByteArray data = blockForTransfer(m_outgoingKey);
+    m_outPackets.clear();
+    const int length = std::clamp(m_packetLength, 1, HBS_MAX_DATA_LENGTH);
+    for (qsizetype i = 0; i < data.size(); i += length)
+        m_outPackets.append(data.mid(i, length));
+    m_session = Session::SendingPackets;
+    sendNextPacketOrEss();
+}
+
+void SimKeyboard::sendNextPacketOrEss()
+{
+    const AreaKey &k = m_outgoingKey;
+    if (m_outPackets.isEmpty()) {
+        m_session = Session::WaitEssAck;
+        reply(scm(ESS, k[0], k[1], k[2]), true);
+        return;
+    }
+    HBSEncoder encoder{PS::Category(k[0]), PS::MemType(k[1]), quint16(k[2])};
+    encoder.setData(m_outPackets.first());
+    QByteArray m;
+    encoder.encode(m);
+    reply(m, true);
+}
+
+void SimKeyboard::handleAck(const QByteArray &)
+{
+    switch (m_session) {
+    case Session::SendingPackets:
+        if (!m_outPackets.isEmpty())
+            m_outPackets.removeFirst();
+        sendNextPacketOrEss();
+        break;
+    case Session::WaitEssAck:
+        // The block is done; the next SBS opens the next one.
+        m_session = Session::Idle;
+        break;
+    default:
+        violation(QStringLiteral("ACK where none is awaited"));
+        break;
+    }
+}
+
+void SimKeyboard::storeBlock(const AreaKey &key, const QByteArray &data)
+{
+    if (key[0] == PS::LcdController) {
+        m_images.append(data);
+        return;
+    }
+    Area &area = m_areas[key];
+    const QString oldName = area.name;
+    area.data = data;
+    area.exists = true;
+    area.name = m_nameResolver
+        ? m_nameResolver(PS::Category(key[0]), PS::MemType(key[1]), quint32(key[2]), data, oldName)
+        : oldName;
+}
+
+QByteArray SimKeyboard::blockForTransfer(const AreaKey &key) const
+{
+    const Area *area = findArea(key);
+    if (key[0] == PS::All) {
+        // A backup block always has its fixed size; unwritten memory reads as zeros.
+        const quint32 size = key[2] >= 0 && key[2] < m_layout.allDataBlockSizes.size()
+            ? m_layout.allDataBlockSizes[key[2]] : 0;
+        QByteArray block = area ? area->data.left(size) : QByteArray();
+        block.append(QByteArray(qsizetype(size) - block.size(), '\0'));
+        return block;
+    }
+    return area && area->exists ? area->data : QByteArray();
+}
+
+const SimKeyboard::Area *SimKeyboard::findArea(const AreaKey &key) const
+{
+    const auto it = m_areas.find(key);
+    return it == m_areas.end() ? nullptr : &it->second;
+}
+
+quint32 SimKeyboard::usedBytes(int category) const
+{
+    quint64 used = 0;
+    for (const auto &[key, area] : m_areas)
+        if (key[0] == category && area.exists)
+            used += quint64(area.data.size());
+    return quint32(std::min<quint64>(used, 0xFFFFFFFFu));
+}
+
+unsigned int SimKeyboard::readValue(int category, int memType, unsigned int setNumber, const unsigned int blocks[4],
+                                    unsigned int id, unsigned int index) const
+{
+    const unsigned char bitWidth = PsGetParameterAttrib(PS::Category(category), id).bitWidth;
+    const auto stored = [&](int c, int m, int s, unsigned int pid, unsigned int idx, bool *found = nullptr) {
+        const auto it = m_params.find({c, m, s, int(blocks[0]), int(blocks[1]), int(blocks[2]), int(blocks[3]),
+                                       int(pid), int(idx)});
+        if (found)
+            *found = it != m_params.end();
+        if (it != m_params.end())
+            return it->second;
+        return maskTo(unsigned(PsGetParameterAttrib(PS::Category(c), pid).defaultValue),
+                      PsGetParameterAttrib(PS::Category(c), pid).bitWidth);
+    };
+    const auto selected = [&](unsigned int pid) {
+        const unsigned int zero[4] = {0, 0, 0, 0};
+        return readValue(PS::System, PS::User, 0, zero, pid, 0);
+    };
+
+    if (category == PS::Tone && id == TONE_CHANGED && memType == PS::Store) {
+        const Area *a = findArea({PS::Tone, PS::Store, int(setNumber)});
+        return a && a->exists ? 1u : 0u;
+    }
+    if (category == PS::Spec && id == SPEC_SYNC_MODE)
+        return stored(category, memType, int(setNumber), id, index);
+    if (category != PS::System)
+        return stored(category, memType, int(setNumber), id, index);
+
+    switch (id) {
+    case ModelName: case CurrentRevision: case PsExistence: case PsSize: case PsName:
+    case MaxPsNumber: case AreaSize: case AvailableSize: case FreeSize:
+        break;
+    default:
+        return stored(category, memType, int(setNumber), id, index);
+    }
+
+    const int selCategory = int(selected(PsCategory));
+    const int selMemType = int(selected(PsMemory));
+    const int selNumber = int(selected(PsNumber));
+    const Area *sel = findArea({selCategory, selMemType, selNumber});
+    const bool selExists = sel && sel->exists;
+    switch (id) {
+    case ModelName:
+        return maskTo(charAt(m_modelName, index), bitWidth);
+    case CurrentRevision:
+        return maskTo(charAt(m_revision, index), bitWidth);
+    case PsExistence:
+        if (selCategory == PS::All)
+            return selNumber < m_layout.allDataBlockSizes.size() ? 1u : 0u;
+        return selExists ? 1u : 0u;
+    case PsSize:
+        if (selCategory == PS::All)
+            return selNumber >= 0 && selNumber < m_layout.allDataBlockSizes.size()
+                ? m_layout.allDataBlockSizes[selNumber] : 0u;
+        return selExists ? unsigned(sel->data.size()) : 0u;
+    case PsName:
+        return selExists ? maskTo(charAt(sel->name, index), bitWidth) : 0u;
+    case MaxPsNumber:
+        if (selCategory == PS::All)
+            return unsigned(m_layout.allDataBlockSizes.size());
+        return unsigned(m_layout.areaCount(PS::Category(selCategory), PS::MemType(selMemType)));
+    case AreaSize:
+        return m_layout.areaSize(PS::Category(selCategory));
+    case AvailableSize: {
+        const qint64 free = qint64(m_layout.areaSize(PS::Category(selCategory))) - usedBytes(selCategory)
+                            + (selExists ? sel->data.size() : 0);
+        return unsigned(std::max<qint64>(free, 0));
+    }
+    case FreeSize:
+        return unsigned(std::max<qint64>(qint64(m_layout.areaSize(PS::Category(selCategory))) - usedBytes(selCategory), 0));
+    default:
+        return stored(category, memType, int(setNumber), id, index);
+    }
+}
+
+// ---------------------------------------------------------------- test API
+
+void SimKeyboard::setModelName(const QString &name)
+{
+    std::lock_guard lock(m_mutex);
+    m_modelName = name;
+}
+
+void SimKeyboard::setRevision(const QString &digits)
+{
+    std::lock_guard lock(m_mutex);
+    m_revision = digits;
+}
+
+void SimKeyboard::setProbeStatus(unsigned int value)
+{
+    setParameter(PS::System, ProbeStatus, value);
+}
+
+void SimKeyboard::setBulkSessionEnabled(unsigned int value)
+{
+    setParameter(PS::System, BulkSessionEnabled, value);
+}
+
+void SimKeyboard::setSyncMaster(bool master)
+{
+    setParameter(PS::Spec, SPEC_SYNC_MODE, master ? 1u : 0u);
+}
+
+void SimKeyboard::setPacketLength(int bytes)
+{
+    std::lock_guard lock(m_mutex);
+    m_packetLength = std::clamp(bytes, 1, HBS_MAX_DATA_LENGTH);
+}
+
+void SimKeyboard::setLatency(int ms)
+{
+    std::lock_guard lock(m_mutex);
+    m_latencyMs = std::max(ms, 0);
+}
+
+void SimKeyboard::setChunkSize(int bytes)
+{
+    std::lock_guard lock(m_mutex);
+    m_chunkSize = std::max(bytes, 0);
+}
+
+void SimKeyboard::setLayout(const SimMemoryLayout &layout)
+{
+    std::lock_guard lock(m_mutex);
+    m_layout = layout;
+}
+
+void SimKeyboard::setArea(PS::Category category, PS::MemType memType, quint32 number, const QByteArray &data,
+                          const QString &name)
+{
+    std::lock_guard lock(m_mutex);
+    Area &a = m_areas[{category, memType, int(number)}];
+    a.data = data;
+    a.name = name;
+    a.exists = true;
+}
+
+void SimKeyboard::clearArea(PS::Category category, PS::MemType memType, quint32 number)
+{
+    std::lock_guard lock(m_mutex);
+    m_areas.erase({category, memType, int(number)});
+}
+
+void SimKeyboard::clearAllAreas()
+{
+    std::lock_guard lock(m_mutex);
+    m_areas.clear();
+    m_images.clear();
+}
+
+bool SimKeyboard::areaExists(PS::Category category, PS::MemType memType, quint32 number) const
+{
+    std::lock_guard lock(m_mutex);
+    const Area *a = findArea({category, memType, int(number)});
+    return a && a->exists;
+}
+
+QByteArray SimKeyboard::areaData(PS::Category category, PS::MemType memType, quint32 number) const
+{
+    std::lock_guard lock(m_mutex);
+    const Area *a = findArea({category, memType, int(number)});
+    return a ? a->data : QByteArray();
+}
+
+QString SimKeyboard::areaName(PS::Category category, PS::MemType memType, quint32 number) const
+{
+    std::lock_guard lock(m_mutex);
+    const Area *a = findArea({category, memType, int(number)});
+    return a ? a->name : QString();
+}
+
+void SimKeyboard::setNameResolver(NameResolver resolver)
+{
+    std::lock_guard lock(m_mutex);
+    m_nameResolver = std::move(resolver);
+}
+
+QList<QByteArray> SimKeyboard::receivedImages() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_images;
+}
+
+void SimKeyboard::setParameter(PS::Category category, unsigned int id, unsigned int value, unsigned int index,
+                               PS::MemType memType, unsigned int setNumber, const BlockNumber &blocks)
+{
+    std::lock_guard lock(m_mutex);
+    m_params[{category, memType, int(setNumber), blocks.value(0), blocks.value(1), blocks.value(2), blocks.value(3),
+              int(id), int(index)}] = maskTo(value, PsGetParameterAttrib(category, id).bitWidth);
+}
+
+unsigned int SimKeyboard::parameter(PS::Category category, unsigned int id, unsigned int index, PS::MemType memType,
+                                    unsigned int setNumber, const BlockNumber &blocks) const
+{
+    const unsigned int b[4] = {blocks.value(0), blocks.value(1), blocks.value(2), blocks.value(3)};
+    std::lock_guard lock(m_mutex);
+    return readValue(category, memType, setNumber, b, id, index);
+}
+
+void SimKeyboard::injectFault(const SimFault &fault)
+{
+    std::lock_guard lock(m_mutex);
+    m_faults.append(fault);
+}
+
+void SimKeyboard::clearFaults()
+{
+    std::lock_guard lock(m_mutex);
+    m_faults.clear();
+}
+
+QList<SimTranscriptEntry> SimKeyboard::transcript() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_transcript;
+}
+
+void SimKeyboard::clearTranscript()
+{
+    std::lock_guard lock(m_mutex);
+    m_transcript.clear();
+}
+
+bool SimKeyboard::waitForTranscript(const std::function<bool(const QList<SimTranscriptEntry> &)> &done,
+                                    int timeoutMs) const
+{
+    std::unique_lock lock(m_mutex);
+    return m_changed.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return done(m_transcript); });
+}
+
+bool SimKeyboard::waitIdle(int timeoutMs) const
+{
+    std::unique_lock lock(m_mutex);
+    return m_changed.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+                              [&] { return m_inbox.empty() && m_outbox.empty() && !m_busy; });
+}
+
+QStringList SimKeyboard::violations() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_violations;
+}
+
+bool SimKeyboard::sessionOpen() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_sessionOpen;
+}
+
+int SimKeyboard::sessionEndCount() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_sessionEnds;
+}
+
+int SimKeyboard::program(int channel) const
+{
+    std::lock_guard lock(m_mutex);
+    return channel >= 0 && channel < 16 ? m_programs[channel] : -1;
+}
+
+int SimKeyboard::controller(int channel, int number) const
+{
+    std::lock_guard lock(m_mutex);
+    return channel >= 0 && channel < 16 && number >= 0 && number < 128 ? m_controllers[channel][number] : -1;
+}
+
+}  // namespace kyv::vyro::midi::sim

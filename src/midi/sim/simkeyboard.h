@@ -1,0 +1,212 @@
+#pragma once
+
+#include "midi/sim/simmemorylayout.h"
+#include "midi/sysex.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <array>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <thread>
+
+namespace kyv::vyro::midi::sim {
+
+// One message of the transcript, in the order the keyboard saw or sent them.
+struct SimTranscriptEntry {
+    enum Direction { ToKeyboard, FromKeyboard };
+    Direction direction = ToKeyboard;
+    QByteArray bytes;
+    qint64 elapsedMs = 0;  // since the keyboard was created
+
+    bool isSysEx() const { return bytes.size() >= 6 && static_cast<unsigned char>(bytes[0]) == 0xF0; }
+    // The action byte of a System Exclusive message, -1 for anything else.
+    int action() const { return isSysEx() ? static_cast<unsigned char>(bytes[5]) : -1; }
+};
+
+// A fault the keyboard plays once (or `count` times, or until cleared with count -1).
+struct SimFault {
+    enum Kind {
+        // Applied to a message from the computer whose action is `action` (-1: any):
+        NoAnswer,            // the message is lost: not handled, not answered
+        Err,                 // answered with ERR carrying `errorCode`, not handled
+        Rjc,                 // answered with RJC; an open session is aborted
+        Delay,               // handled; its replies leave `delayMs` later
+        KeepDifferentValue,  // an IPS is stored as value + `valueOffset` (cut to its width)
+        // Applied to a reply of the keyboard whose action is `action` (-1: any):
+        WrongCrc,            // an HBS goes out with one CRC byte changed
+        Short,               // the reply goes out as F0 id 16 03 F7 (no action byte)
+        Garbled,             // the reply goes out with its manufacturer byte changed
+    };
+    Kind kind = NoAnswer;
+    int action = -1;
+    int count = 1;
+    int delayMs = 0;
+    sysex::ErrorCode errorCode = sysex::Malformed;
+    unsigned int valueOffset = 1;
+};
+
+// The keyboard's side of the protocol, run on its own thread: answers the discovery
+// probe and individual-parameter requests (values cut to the catalogue's bit widths),
+// keeps parameters and per-(category, memory type, area) data, names and existence,
+// runs bulk sessions both ways, tracks channel messages, records a transcript, and
+// plays injected faults. Every public operation is thread-safe.
+class SimKeyboard
+{
+public:
+    using Output = std::function<void(const QList<QByteArray> &packets)>;
+
+    explicit SimKeyboard(const SimMemoryLayout &layout = SimMemoryLayout::model852());
+    ~SimKeyboard();
+    SimKeyboard(const SimKeyboard &) = delete;
+    SimKeyboard &operator=(const SimKeyboard &) = delete;
+
+    // --- wiring (the sim backend) ---
+    // Where the keyboard's messages go; called on the keyboard's thread.
+    void setOutput(Output output);
+    // A message from the computer; queued to the keyboard's thread.
+    void receive(const QByteArray &message);
+
+    // --- identity and switches ---
+    void setModelName(const QString &name);   // 8 characters, default "ZQ-M4   "
+    void setRevision(const QString &digits);  // default "26242"
+    void setProbeStatus(unsigned int value);  // answer to system parameter 24, default 0
+    void setBulkSessionEnabled(unsigned int value);  // system parameter 40, default 1
+    void setSyncMaster(bool master);          // Spec parameter 63
+    // Raw bytes per HBS the keyboard sends (default 128, at most 16383).
+    void setPacketLength(int bytes);
+    // Delay before every reply leaves, in ms (models a USB round trip).
+    void setLatency(int ms);
+    // Delivers each reply in packets of this many bytes (0: whole), to exercise the
+    // computer's reassembly.
+    void setChunkSize(int bytes);
+
+    // --- memory ---
+    const SimMemoryLayout &layout() const { return m_layout; }
+    void setLayout(const SimMemoryLayout &layout);
+    // Stores an area's data; it then exists. For category All, `number` is the backup block.
+    void setArea(sysex::PS::Category category, sysex::PS::MemType memType, quint32 number,
+                 const QByteArray &data, const QString &name = QString());
+    void clearArea(sysex::PS::Category category, sysex::PS::MemType memType, quint32 number);
+    void clearAllAreas();
+    bool areaExists(sysex::PS::Category category, sysex::PS::MemType memType, quint32 number) const;
+    QByteArray areaData(sysex::PS::Category category, sysex::PS::MemType memType, quint32 number) const;
+    QString areaName(sysex::PS::Category category, sysex::PS::MemType memType, quint32 number) const;
+    // Name given to data stored by a bulk send (default: the area keeps its old name).
+    using NameResolver = std::function<QString(sysex::PS::Category, sysex::PS::MemType, quint32,
+                                               const QByteArray &data, const QString &oldName)>;
+    void setNameResolver(NameResolver resolver);
+    // Display images (category 48) received in bulk sessions, oldest first.
+    QList<QByteArray> receivedImages() const;
+
+    // --- parameters ---
+    void setParameter(sysex::PS::Category category, unsigned int id, unsigned int value, unsigned int index = 0,
+                      sysex::PS::MemType memType = sysex::PS::User, unsigned int setNumber = 0,
+                      const sysex::BlockNumber &blocks = {});
+    // What a request of this value would answer.
+    unsigned int parameter(sysex::PS::Category category, unsigned int id, unsigned int index = 0,
+                           sysex::PS::MemType memType = sysex::PS::User, unsigned int setNumber = 0,
+                           const sysex::BlockNumber &blocks = {}) const;
+
+    // --- faults ---
+    void injectFault(const SimFault &fault);
+    void clearFaults();
+
+    // --- transcript and state ---
+    QList<SimTranscriptEntry> transcript() const;
+    void clearTranscript();
+    // Waits until `done(transcript)` holds or `timeoutMs` passed; true when it holds.
+    bool waitForTranscript(const std::function<bool(const QList<SimTranscriptEntry> &)> &done, int timeoutMs) const;
+    // Waits until every received message is handled and every reply delivered.
+    bool waitIdle(int timeoutMs) const;
+    // Messages the keyboard could not place in the protocol (no reply was sent).
+    QStringList violations() const;
+    bool sessionOpen() const;
+    int sessionEndCount() const;  // EBS received
+    int program(int channel) const;  // -1 before any program change
+    int controller(int channel, int number) const;  // -1 before any control change
+
+private:
+    using ParamKey = std::array<int, 9>;
+    using AreaKey = std::array<int, 3>;
+    struct Area {
+        QByteArray data;
+        QString name;
+        bool exists = false;
+    };
+    struct Pending {
+        qint64 due;
+        quint64 seq;
+        QByteArray bytes;
+    };
+    enum class Session { Idle, FromComputer, WaitHbr, SendingPackets, WaitEssAck };
+
+    void run();
+    void handle(const QByteArray &message);  // with m_mutex held
+    void handleChannelMessage(const QByteArray &message);
+    void handleIpr(const QByteArray &message);
+    void handleIps(const QByteArray &message);
+    void handleSbs(const QByteArray &message);
+    void handleHbs(const QByteArray &message);
+    void handleEss(const QByteArray &message);
+    void handleHbr(const QByteArray &message);
+    void handleAck(const QByteArray &message);
+    void reply(const QByteArray &message, bool sessionMessage);
+    void sendNextPacketOrEss();
+    void storeBlock(const AreaKey &key, const QByteArray &data);
+    QByteArray blockForTransfer(const AreaKey &key) const;
+    unsigned int readValue(int category, int memType, unsigned int setNumber, const unsigned int blocks[4],
+                           unsigned int id, unsigned int index) const;
+    quint32 usedBytes(int category) const;
+    const Area *findArea(const AreaKey &key) const;
+    bool takeFault(int kindLow, int kindHigh, int action, SimFault &out);
+    void violation(const QString &what);
+    qint64 elapsed() const;
+
+    SimMemoryLayout m_layout;
+    mutable std::mutex m_mutex;
+    mutable std::condition_variable m_wake;
+    mutable std::condition_variable m_changed;
+    std::thread m_thread;
+    bool m_stop = false;
+    bool m_busy = false;
+    std::deque<QByteArray> m_inbox;
+    std::vector<Pending> m_outbox;
+    quint64 m_seq = 0;
+    std::mutex m_outputMutex;  // held while a reply is delivered
+    Output m_output;
+
+    QString m_modelName = QStringLiteral("ZQ-M4   ");
+    QString m_revision = QStringLiteral("26242");
+    int m_packetLength = 128;
+    int m_latencyMs = 0;
+    int m_chunkSize = 0;
+    int m_extraDelayMs = 0;       // Delay fault of the message being handled
+    unsigned int m_valueOffset = 0;  // KeepDifferentValue fault of the message being handled
+    std::map<ParamKey, unsigned int> m_params;
+    std::map<AreaKey, Area> m_areas;
+    NameResolver m_nameResolver;
+    QList<QByteArray> m_images;
+    QList<SimFault> m_faults;
+    QList<SimTranscriptEntry> m_transcript;
+    QStringList m_violations;
+    std::array<int, 16> m_programs;
+    std::array<std::array<int, 128>, 16> m_controllers;
+
+    Session m_session = Session::Idle;
+    bool m_sessionOpen = false;
+    int m_sessionEnds = 0;
+    AreaKey m_incomingKey{-1, -1, -1};
+    QByteArray m_incoming;
+    AreaKey m_outgoingKey{-1, -1, -1};
+    QList<QByteArray> m_outPackets;
+    QByteArray m_lastSessionMessage;
+    qint64 m_startMs;
+};
+
+}  // namespace kyv::vyro::midi::sim

@@ -1,0 +1,550 @@
+#include "files/dspdatafile.h"
+#include "files/zqalldatafile.h"
+#include "files/zqarpeggiodatafile.h"
+#include "files/zqdrawbardatafile.h"
+#include "files/zqdrumdatafile.h"
+#include "files/zqdspdatafile.h"
+#include "files/zqlayertonedatafile.h"
+#include "files/zqmelodydatafile.h"
+#include "files/zqperformancedatafile.h"
+#include "files/zqphrasedatafile.h"
+#include "files/zqsamplingdatafile.h"
+#include "files/zqsettingdatafile.h"
+#include "files/zqstepseqchaindatafile.h"
+#include "files/zqstepseqdatafile.h"
+#include "files/zqsynthdatafile.h"
+
+#include "base/diskinformation.h"
+#include "base/keyboardinfo.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtEndian>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace kyv::vyro::file;
+namespace PS = kyv::vyro::sysex::PS;
+using Error = AbstractFile::Error;
+
+namespace {
+
+QByteArray filled(int size, char seed)
+{
+    QByteArray bytes(size, '\0');
+    for (int i = 0; i < size; ++i)
+        bytes[i] = char(seed + i * 7);
+    return bytes;
+}
+
+void putU32(QByteArray &bytes, int offset, quint32 value)
+{
+    qToLittleEndian(value, bytes.data() + offset);
+}
+
+quint32 getU32(const QByteArray &bytes, int offset)
+{
+    return qFromLittleEndian<quint32>(bytes.constData() + offset);
+}
+
+// Gives a multi-data file one distinct body per entry of its category list.
+void fillComplete(Zq1File &file)
+{
+    QList<ZqFileBody> list;
+    int seed = 1;
+    for (const PS::Category c : file.categories())
+        list << ZqFileBody{c, filled(10 + seed, char(seed++))};
+    file.setDataList(list);
+}
+
+struct FileKind {
+    const char *name;
+    std::function<std::unique_ptr<ZqFile>()> make;
+    const char *ext;
+    quint32 version852;
+};
+
+template<typename T>
+std::function<std::unique_ptr<ZqFile>()> maker()
+{
+    return [] {
+        auto file = std::make_unique<T>();
+        file->initialize();
+        return file;
+    };
+}
+
+const QList<FileKind> &fileKinds()
+{
+    static const QList<FileKind> kinds{
+        {"Performance", maker<ZqPerformanceDataFile>(), "ZPF", 1},
+        {"Synth", maker<ZqSynthDataFile>(), "ZSY", 1},
+        {"LayerTone", maker<ZqLayerToneDataFile>(), "ZLT", 0},
+        {"Drawbar", maker<ZqDrawbarDataFile>(), "ZDO", 0},
+        {"Melody", maker<ZqMelodyDataFile>(), "ZTN", 1},
+        {"Drum", maker<ZqDrumDataFile>(), "ZDR", 1},
+        {"Sampling", maker<ZqSamplingDataFile>(), "ZWT", 1},
+        {"Dsp", maker<ZqDspDataFile>(), "DS7", 0},
+        {"StepSeq", maker<ZqStepSeqDataFile>(), "ZSS", 0},
+        {"StepSeqChain", maker<ZqStepSeqChainDataFile>(), "ZSC", 0},
+        {"Arpeggio", maker<ZqArpeggioDataFile>(), "ZAR", 0},
+        {"Phrase", maker<ZqPhraseDataFile>(), "ZPH", 0},
+        {"Setting", maker<ZqSettingDataFile>(), "ZST", 1},
+        {"All", maker<ZqAllDataFile>(), "ZAL", 1},
+    };
+    return kinds;
+}
+
+void fill(ZqFile &file)
+{
+    if (auto *multi = dynamic_cast<Zq1File *>(&file))
+        fillComplete(*multi);
+    else
+        file.setBody(filled(33, 5));
+}
+
+QByteArray saved(const AbstractFile &file)
+{
+    QByteArray bytes;
+    EXPECT_EQ(file.save(bytes), Error::None);
+    return bytes;
+}
+
+}  // namespace
+
+// Every class writes its own file id and data version, and reads back what it wrote.
+TEST(DataFiles, EveryClassRoundTrips)
+{
+    for (const FileKind &kind : fileKinds()) {
+        SCOPED_TRACE(kind.name);
+        const auto file = kind.make();
+        fill(*file);
+        const QByteArray bytes = saved(*file);
+        EXPECT_EQ(bytes.left(8), QByteArray("\0", 1) + kind.ext + QByteArray("F\0\0\0", 4));
+        EXPECT_EQ(getU32(bytes, 16), kind.version852);
+
+        const auto reread = kind.make();
+        ASSERT_EQ(reread->load(bytes), Error::None);
+        EXPECT_TRUE(reread->verifyData());
+        EXPECT_EQ(reread->dataList(), file->dataList());
+        EXPECT_EQ(saved(*reread), bytes);
+    }
+}
+
+TEST(DataFiles, EmptyPerformanceFileLayout)
+{
+    ZqPerformanceDataFile file;
+    file.initialize();
+    file.setBody(QByteArray(476, '\0'));
+    const QByteArray bytes = saved(file);
+    ASSERT_EQ(bytes.size(), 504);
+    EXPECT_EQ(file.makeFileId().toHex(' '), "00 5a 50 46 46 00 00 00");
+    EXPECT_EQ(bytes.left(8), file.makeFileId());
+    EXPECT_EQ(getU32(bytes, 8), 0u);                              // single-data
+    EXPECT_EQ(getU32(bytes, 12), ZqFile::crc32(QByteArray(476, '\0')));
+    EXPECT_EQ(getU32(bytes, 16), 1u);
+    EXPECT_EQ(getU32(bytes, 20), 2u);
+    EXPECT_EQ(getU32(bytes, 24), 476u);
+    EXPECT_EQ(file.surplusSize(), 28);
+    EXPECT_EQ(ZqSynthDataFile().surplusSize(), 8 * 2 + 32);
+}
+
+TEST(DataFiles, Crc32IsTheStandardOne)
+{
+    EXPECT_EQ(ZqFile::crc32("123456789"), 0xCBF43926u);
+    EXPECT_EQ(ZqFile::crc32(QByteArray()), 0u);
+}
+
+// The load rules, each a change to a valid file and the verdict.
+TEST(DataFiles, LoadRules)
+{
+    ZqMelodyDataFile melody;
+    melody.initialize();
+    fillComplete(melody);
+    const QByteArray multi = saved(melody);  // pairs: (3, 11 bytes), (5, 12 bytes)
+
+    ZqPerformanceDataFile performance;
+    performance.initialize();
+    performance.setBody(filled(40, 3));
+    const QByteArray single = saved(performance);
+
+    const auto withCrc = [](QByteArray bytes, int bodiesAt) {
+        putU32(bytes, 12, ZqFile::crc32(bytes.mid(bodiesAt)));
+        return bytes;
+    };
+    const int multiBodies = 24 + 8 * 2;
+
+    struct Case {
+        const char *name;
+        QByteArray bytes;
+        bool multiData;
+        Error::E expected;
+    };
+    QByteArray swapped = multi;  // the pairs and bodies in the other order
+    {
+        const QByteArray tone = melody.dataList().at(0).data, own = melody.dataList().at(1).data;
+        putU32(swapped, 24, PS::Melody);
+        putU32(swapped, 28, quint32(own.size()));
+        putU32(swapped, 32, PS::Tone);
+        putU32(swapped, 36, quint32(tone.size()));
+        swapped = swapped.left(multiBodies) + own + tone;
+    }
+    QByteArray repeated = multi;
+    putU32(repeated, 32, PS::Tone);
+    QByteArray wrongCount = multi;
+    putU32(wrongCount, 20, 3);
+    QByteArray hugeCount = multi;
+    putU32(hugeCount, 20, 0xFFFFFFFF);
+    QByteArray oversized = multi;
+    putU32(oversized, 36, 0xFFFFFFF0);
+    QByteArray singleOversized = single;
+    putU32(singleOversized, 24, 0xFFFFFFFF);
+    QByteArray otherId = single;
+    otherId[2] = 'Q';
+    QByteArray otherFormat = single;
+    putU32(otherFormat, 8, 1);
+    QByteArray otherCategory = single;
+    putU32(otherCategory, 20, PS::Tone);
+    QByteArray otherCrc = single;
+    otherCrc[12] = char(otherCrc[12] ^ 1);
+    QByteArray otherBodyByte = single;
+    otherBodyByte[30] = char(otherBodyByte[30] ^ 0x40);
+    QByteArray otherMultiBody = multi;
+    otherMultiBody[multiBodies + 3] = char(otherMultiBody[multiBodies + 3] ^ 1);
+
+    const QList<Case> cases{
+        {"valid single", single, false, Error::None},
+        {"valid multi", multi, true, Error::None},
+        {"pairs in the other order", withCrc(swapped, multiBodies), true, Error::None},
+        {"trailing bytes under the CRC", withCrc(multi + "tail", multiBodies), true, Error::None},
+        {"trailing bytes outside the CRC", multi + "tail", true, Error::Format},
+        {"one byte more", single + 'x', false, Error::Format},
+        {"one byte less", single.chopped(1), false, Error::Format},
+        {"multi one byte less", withCrc(multi.chopped(1), multiBodies), true, Error::Format},
+        {"repeated category", repeated, true, Error::Format},
+        {"count differs", wrongCount, true, Error::Format},
+        {"count huge", hugeCount, true, Error::Format},
+        {"body size past the end", oversized, true, Error::Format},
+        {"single size past the end", singleOversized, false, Error::Format},
+        {"file id byte", otherId, false, Error::Format},
+        {"header format id", otherFormat, false, Error::Format},
+        {"category field", otherCategory, false, Error::Format},
+        {"CRC field", otherCrc, false, Error::Format},
+        {"body byte", otherBodyByte, false, Error::Format},
+        {"multi body byte", otherMultiBody, true, Error::Format},
+        {"empty", QByteArray(), false, Error::Format},
+        {"header only", single.left(27), false, Error::Format},
+        {"multi header only", multi.left(23), true, Error::Format},
+        {"single-data loaded as multi", single, true, Error::Format},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<ZqFile> file;
+        if (c.multiData)
+            file = std::make_unique<ZqMelodyDataFile>();
+        else
+            file = std::make_unique<ZqPerformanceDataFile>();
+        file->initialize();
+        EXPECT_EQ(file->load(c.bytes), c.expected);
+        if (c.expected != Error::None && c.multiData) {
+            EXPECT_TRUE(file->dataList().isEmpty());  // a failed load leaves the list alone
+        }
+    }
+}
+
+TEST(DataFiles, OtherClassOfTheFamilyIsRefused)
+{
+    ZqMelodyDataFile melody;
+    melody.initialize();
+    fillComplete(melody);
+    ZqDrumDataFile drum;
+    drum.initialize();
+    EXPECT_EQ(drum.load(saved(melody)), Error::Format);
+}
+
+TEST(DataFiles, OtherOrderIsKeptAndSavedAgain)
+{
+    ZqMelodyDataFile melody;
+    melody.initialize();
+    // Built by hand: melody body first, then the tone body.
+    const QByteArray own = filled(76, 1), tone = filled(60, 2);
+    QByteArray bytes = melody.makeFileId();
+    ZqFile::appendUnsigned(bytes, 1);
+    ZqFile::appendUnsigned(bytes, ZqFile::crc32(own + tone));
+    for (const quint32 v : {1u, 2u, quint32(PS::Melody), 76u, quint32(PS::Tone), 60u})
+        ZqFile::appendUnsigned(bytes, v);
+    bytes += own + tone;
+    ASSERT_EQ(melody.load(bytes), Error::None);
+    ASSERT_EQ(melody.dataList().size(), 2);
+    EXPECT_EQ(melody.dataList().at(0), (ZqFileBody{PS::Melody, own}));
+    EXPECT_EQ(saved(melody), bytes);
+}
+
+TEST(DataFiles, ChangedVersionLoadsButDoesNotVerify)
+{
+    for (const FileKind &kind : fileKinds()) {
+        SCOPED_TRACE(kind.name);
+        const auto file = kind.make();
+        fill(*file);
+        QByteArray bytes = saved(*file);
+        putU32(bytes, 16, kind.version852 + 1);
+        const auto reread = kind.make();
+        ASSERT_EQ(reread->load(bytes), Error::None);
+        EXPECT_FALSE(reread->verifyData());
+    }
+}
+
+TEST(DataFiles, IncompleteMultiDataListIsNotWritten)
+{
+    ZqSynthDataFile file;
+    file.initialize();
+    file.setDataList({ZqFileBody{PS::Synth, "only the synth"}});
+    QByteArray out("stale");
+    EXPECT_EQ(file.save(out), Error::Format);
+    EXPECT_TRUE(out.isEmpty());
+
+    ZqSynthDataFile empty;
+    empty.initialize();
+    EXPECT_EQ(empty.save(out), Error::Format);
+}
+
+TEST(DataFiles, SamplingBodiesAreOrderedByCategory)
+{
+    ZqSamplingDataFile file;
+    file.initialize();
+    QList<ZqFileBody> given;
+    given << ZqFileBody{PS::Tone, "tone"} << ZqFileBody{PS::Patch, "stranger"};
+    for (int k = 0; k < 10; ++k)
+        given << ZqFileBody{PS::Inst, "inst" + QByteArray::number(k)}
+              << ZqFileBody{PS::WaveParam, "param" + QByteArray::number(k)};
+    given << ZqFileBody{PS::Sampling, "sampling"} << ZqFileBody{PS::WaveData, "wave"};
+    file.setDataList(given);
+
+    const QList<ZqFileBody> list = file.dataList();
+    ASSERT_EQ(list.size(), 23);
+    EXPECT_EQ(list.at(0).data, "wave");
+    for (int k = 0; k < 10; ++k) {
+        EXPECT_EQ(list.at(1 + k).data, "param" + QByteArray::number(k));
+        EXPECT_EQ(list.at(11 + k).data, "inst" + QByteArray::number(k));
+    }
+    EXPECT_EQ(list.at(21).data, "sampling");
+    EXPECT_EQ(list.at(22).data, "tone");
+
+    QList<PS::Category> reversed = file.categories2();
+    std::reverse(reversed.begin(), reversed.end());
+    EXPECT_EQ(file.categories(), reversed);
+    EXPECT_EQ(file.categories2().first(), PS::Tone);
+}
+
+TEST(DataFiles, AllDataBodyIsCutIntoBlocks)
+{
+    const QList<quint32> sizes = kyv::vyro::data::KeyboardInfo::sm_nowKeyboard->allDataBlockSizes();
+    ASSERT_EQ(sizes.size(), 55);
+    ZqAllDataFile file;
+    file.initialize();
+    EXPECT_EQ(file.categories(), QList<PS::Category>(55, PS::All));
+
+    const QByteArray few = filled(int(sizes.at(0)) + 100, 9);
+    file.setBody(few);
+    ASSERT_EQ(file.dataList().size(), 55);
+    EXPECT_EQ(file.dataList().at(0).data.size(), qsizetype(sizes.at(0)));
+    EXPECT_EQ(file.dataList().at(1).data.size(), 100);
+    EXPECT_TRUE(file.dataList().at(2).data.isEmpty());
+    EXPECT_EQ(file.body(), few);
+
+    ZqAllDataFile reread;
+    ASSERT_EQ(reread.load(saved(file)), Error::None);
+    EXPECT_EQ(reread.body(), few);
+}
+
+// DSP data of the older common format.
+TEST(DataFiles, OldDspFormat)
+{
+    const auto oldFile = [](const QByteArray &id, const QByteArray &body) {
+        QByteArray bytes = id + "ZQ-M4   ";
+        ZqFile::appendUnsigned(bytes, quint32(body.size()));
+        ZqFile::appendUnsigned(bytes, qbswap(quint32(3)));
+        bytes += QByteArray(256, '\0');
+        return bytes + body;
+    };
+    const QByteArray body = filled(36, 4);
+
+    ZqDspDataFile dsp;
+    dsp.initialize();
+    ASSERT_EQ(dsp.load(oldFile("DS7F", body)), Error::None);
+    EXPECT_EQ(dsp.body(), body + QByteArray("\x01\x00", 2));
+    EXPECT_EQ(dsp.version().toUInt(), 0u);
+    EXPECT_TRUE(dsp.verifyData());
+    // Saving writes the keyboard's own format.
+    ZqDspDataFile reread;
+    ASSERT_EQ(reread.load(saved(dsp)), Error::None);
+    EXPECT_EQ(reread.body().size(), 38);
+
+    struct Case {
+        const char *name;
+        QByteArray bytes;
+    };
+    const QList<Case> refused{
+        {"header only", oldFile("DS7F", QByteArray())},
+        {"other data id", oldFile("DS6F", body)},
+        {"one byte more", oldFile("DS7F", body) + 'x'},
+        {"one byte less", oldFile("DS7F", body).chopped(1)},
+    };
+    for (const Case &c : refused) {
+        SCOPED_TRACE(c.name);
+        ZqDspDataFile file;
+        file.initialize();
+        EXPECT_EQ(file.load(c.bytes), Error::Format);
+        EXPECT_TRUE(file.body().isEmpty());
+    }
+
+    DspDataFile old;
+    ASSERT_EQ(old.load(oldFile("DS7F", body)), Error::None);
+    EXPECT_EQ(old.dataType(), 3u);
+    EXPECT_EQ(old.modelName(), "ZQ-M4   ");
+    EXPECT_EQ(old.dataBlockSizes().size(), 64);
+}
+
+// --- files on disk ---------------------------------------------------------------------
+
+namespace {
+
+quint64 g_freeBytes = 0;
+bool fakeVolume(const QString &, quint64 *available, quint64 *total)
+{
+    *available = g_freeBytes;
+    *total = g_freeBytes;
+    return true;
+}
+
+class DataFileOnDisk : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        path = dir.filePath("Song.ZPF");
+        QFile old(path);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("previous contents");
+        old.close();
+        file.initialize();
+        file.setBody(filled(476, 1));
+    }
+    void TearDown() override
+    {
+        kyv::vyro::etc::DiskInformation::setQuery(nullptr);
+        QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+    QByteArray onDisk() const
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    QTemporaryDir dir;
+    QString path;
+    ZqPerformanceDataFile file;
+};
+
+// A device that takes only part of what it is given.
+class ShortDevice : public QIODevice
+{
+protected:
+    qint64 readData(char *, qint64) override { return -1; }
+    qint64 writeData(const char *, qint64 len) override { return len / 2; }
+};
+
+}  // namespace
+
+TEST_F(DataFileOnDisk, SaveAndLoad)
+{
+    ASSERT_EQ(file.saveToFile(path), Error::None);
+    EXPECT_EQ(onDisk().size(), 504);
+    ZqPerformanceDataFile reread;
+    EXPECT_EQ(reread.loadFromFile(path), Error::None);
+    EXPECT_EQ(reread.body(), file.body());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"Song.ZPF"});  // no temporary left
+}
+
+TEST_F(DataFileOnDisk, MissingOrUnreadableSourceIsAReadError)
+{
+    ZqPerformanceDataFile reread;
+    EXPECT_EQ(reread.loadFromFile(dir.filePath("missing.ZPF")), Error::Read);
+    EXPECT_EQ(reread.loadFromFile(dir.path()), Error::Read);  // a folder
+    EXPECT_EQ(reread.loadFromFile(static_cast<QIODevice *>(nullptr)), Error::Read);
+    EXPECT_EQ(reread.loadFromFile(path), Error::Format);
+}
+
+TEST_F(DataFileOnDisk, FullDiskLeavesTheOldFile)
+{
+    g_freeBytes = 503;
+    kyv::vyro::etc::DiskInformation::setQuery(&fakeVolume);
+    EXPECT_EQ(file.saveToFile(path), Error::Write);
+    EXPECT_EQ(onDisk(), "previous contents");
+    g_freeBytes = 504;
+    EXPECT_EQ(file.saveToFile(path), Error::None);
+    EXPECT_EQ(onDisk().size(), 504);
+}
+
+TEST_F(DataFileOnDisk, UnwritableFolderLeavesTheOldFile)
+{
+    // The old file itself may be written by anyone; its folder by no one.
+    const auto everyone = [](QFileDevice::Permissions p) {
+        return p | QFileDevice::Permissions(int(p) >> 4) | QFileDevice::Permissions(int(p) >> 8);
+    };
+    ASSERT_TRUE(QFile::setPermissions(path, everyone(QFileDevice::ReadOwner | QFileDevice::WriteOwner)));
+    ASSERT_TRUE(QFile::setPermissions(dir.path(), everyone(QFileDevice::ReadOwner | QFileDevice::ExeOwner)));
+
+    Error::E result;
+    if (geteuid() == 0) {
+        // Permissions do not bind root: save as an unprivileged user in a child process.
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            if (setgid(65534) != 0 || setuid(65534) != 0)
+                _exit(100);
+            _exit(int(file.saveToFile(path)));
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFEXITED(status));
+        ASSERT_NE(WEXITSTATUS(status), 100);
+        result = Error::E(WEXITSTATUS(status));
+    } else {
+        result = file.saveToFile(path);
+    }
+    EXPECT_EQ(result, Error::Write);
+    EXPECT_EQ(onDisk(), "previous contents");
+}
+
+TEST_F(DataFileOnDisk, IncompleteFileLeavesTheOldFile)
+{
+    ZqSynthDataFile synth;
+    synth.initialize();
+    const QString synthPath = dir.filePath("Song.ZPF");
+    EXPECT_EQ(synth.saveToFile(synthPath), Error::Format);
+    EXPECT_EQ(onDisk(), "previous contents");
+    QBuffer buffer;
+    EXPECT_EQ(synth.saveToFile(&buffer), Error::Format);
+}
+
+TEST_F(DataFileOnDisk, DeviceWrites)
+{
+    QBuffer buffer;
+    EXPECT_EQ(file.saveToFile(&buffer), Error::None);
+    EXPECT_EQ(buffer.data().size(), 504);
+    ShortDevice shortDevice;
+    EXPECT_EQ(file.saveToFile(&shortDevice), Error::Write);
+    QBuffer readBack(&buffer.buffer());
+    ZqPerformanceDataFile reread;
+    EXPECT_EQ(reread.loadFromFile(&readBack), Error::None);
+}

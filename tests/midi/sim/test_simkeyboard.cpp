@@ -1,0 +1,337 @@
+#include "midi/devicehandler.h"
+#include "midi/devicesearcher.h"
+#include "midi/hbsdecoder.h"
+#include "midi/hbsencoder.h"
+#include "midi/iprencoder.h"
+#include "midi/ipsdecoder.h"
+#include "midi/ipsencoder.h"
+#include "midi/scmencoder.h"
+#include "midi/sim/simbackend.h"
+
+#include <QElapsedTimer>
+
+#include <gtest/gtest.h>
+
+using namespace kyv::vyro::sysex;
+using namespace kyv::vyro::midi;
+using namespace kyv::vyro::midi::sim;
+
+namespace {
+
+template<typename E>
+QByteArray encoded(E &&encoder)
+{
+    QByteArray m;
+    encoder.encode(m);
+    return m;
+}
+
+QByteArray ipr(PS::Category c, unsigned short id, unsigned short index = 0, unsigned short countMinusOne = 0,
+               PS::MemType m = PS::User, unsigned short set = 0)
+{
+    IPREncoder r(c, m);
+    r.setParameterID(id);
+    r.setDataIndexNumber(index);
+    r.setDataLength(countMinusOne);
+    r.setParameterSetNumber(set);
+    return encoded(r);
+}
+
+QByteArray ips(PS::Category c, unsigned short id, unsigned int value, PS::MemType m = PS::User,
+               const BlockNumber &blocks = {})
+{
+    IPSEncoder s(c, m);
+    s.setParameterID(id);
+    s.setBlockNumber(blocks);
+    s.setData(value);
+    return encoded(s);
+}
+
+QByteArray hbs(PS::Category c, PS::MemType m, unsigned short n, const QByteArray &data)
+{
+    HBSEncoder e(c, m, n);
+    e.setData(data);
+    return encoded(e);
+}
+
+int actionOf(const QByteArray &m)
+{
+    return m.size() >= 6 ? static_cast<unsigned char>(m[5]) : -1;
+}
+
+// The computer's side for these tests: the real device layer over the sim backend.
+class SimKeyboardTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_backend = SimBackend::installDefault();
+        m_keyboard = m_backend->keyboard();
+        ASSERT_TRUE(m_handler.open());
+        m_keyboard->waitIdle(2000);
+        m_handler.clear();
+        m_keyboard->clearTranscript();
+    }
+    void TearDown() override
+    {
+        m_handler.close();
+        MidiBackend::install(nullptr);
+    }
+
+    // Sends and returns the next message that arrives, empty after the timeout.
+    QByteArray exchange(const QByteArray &message, int timeoutMs = 3000)
+    {
+        m_handler.send(message);
+        return next(timeoutMs);
+    }
+    QByteArray next(int timeoutMs = 3000)
+    {
+        if (!m_handler.waitForMessage(timeoutMs))
+            return {};
+        return m_handler.get();
+    }
+    QVector<unsigned int> request(const QByteArray &iprMessage)
+    {
+        QByteArray req = iprMessage;
+        IPSDecoder d;
+        d.setIPRInfo(req);
+        d.decode(exchange(iprMessage));
+        return d.getData();
+    }
+    void select(PS::Category c, PS::MemType m, unsigned int n)
+    {
+        m_handler.send(ips(PS::System, 25, c));
+        m_handler.send(ips(PS::System, 26, m));
+        m_handler.send(ips(PS::System, 27, n));
+    }
+    unsigned int systemValue(unsigned short id)
+    {
+        const QVector<unsigned int> v = request(ipr(PS::System, id));
+        return v.size() == 1 ? v[0] : 0xDEADBEEF;
+    }
+    QList<int> actions(SimTranscriptEntry::Direction d) const
+    {
+        QList<int> out;
+        for (const auto &e : m_keyboard->transcript())
+            if (e.direction == d)
+                out.append(e.action());
+        return out;
+    }
+
+    DeviceHandler m_handler;
+    std::shared_ptr<SimBackend> m_backend;
+    std::shared_ptr<SimKeyboard> m_keyboard;
+};
+
+}  // namespace
+
+TEST_F(SimKeyboardTest, ProbeAndRequestThroughTheDeviceLayer)
+{
+    m_handler.close();
+    ASSERT_TRUE(m_handler.open());  // discovery: the probe is answered
+    const QByteArray name = ipr(PS::System, 0, 0, 7);
+    const QVector<unsigned int> chars = request(name);
+    QString text;
+    for (const unsigned int c : chars)
+        text += QChar(c);
+    EXPECT_EQ(text, "ZQ-M4   ");
+    ASSERT_TRUE(m_keyboard->waitIdle(2000));
+    const QList<SimTranscriptEntry> t = m_keyboard->transcript();
+    ASSERT_EQ(t.size(), 4);
+    EXPECT_EQ(t[0].bytes, DeviceSearcher::probeMessage());
+    EXPECT_EQ(t[1].direction, SimTranscriptEntry::FromKeyboard);
+    EXPECT_EQ(t[1].action(), IPS);
+    EXPECT_EQ(t[1].bytes.left(5), t[0].bytes.left(5));
+    EXPECT_EQ(t[2].bytes, name);
+    EXPECT_EQ(t[3].bytes.size(), 24 + 8 + 1);
+    EXPECT_TRUE(m_keyboard->violations().isEmpty());
+}
+
+TEST_F(SimKeyboardTest, SelectedSetQueries)
+{
+    const quint32 areaSize = m_keyboard->layout().areaSize(PS::Synth);
+    m_keyboard->setArea(PS::Synth, PS::Store, 5, QByteArray(300, 'x'), QStringLiteral("My Synth"));
+    m_keyboard->setArea(PS::Synth, PS::Store, 6, QByteArray(100, 'y'), QStringLiteral("Other"));
+    m_keyboard->setArea(PS::Tone, PS::Store, 2, QByteArray(10, 't'));
+
+    select(PS::Synth, PS::Store, 5);
+    const struct { unsigned short id; unsigned int expected; } selected[] = {
+        {29, 1}, {31, 300}, {36, areaSize}, {38, areaSize - 400}, {37, areaSize - 100},
+        {35, 100}, {40, 1}, {24, 0},
+    };
+    for (const auto &q : selected)
+        EXPECT_EQ(systemValue(q.id), q.expected) << "parameter " << q.id;
+    QVector<unsigned int> name = request(ipr(PS::System, 33, 0, 7));
+    name += request(ipr(PS::System, 33, 8, 7));
+    QString text;
+    for (const unsigned int c : name)
+        if (c)
+            text += QChar(c);
+    EXPECT_EQ(text, "My Synth");
+
+    select(PS::Synth, PS::Store, 7);
+    EXPECT_EQ(systemValue(29), 0u);
+    EXPECT_EQ(systemValue(31), 0u);
+    EXPECT_EQ(request(ipr(PS::System, 33, 0, 7)), QVector<unsigned int>(8, 0));
+
+    select(PS::All, PS::Store, 0);
+    EXPECT_EQ(systemValue(35), 55u);
+    EXPECT_EQ(systemValue(31), 167932u);
+    m_handler.send(ips(PS::System, 27, 53));
+    EXPECT_EQ(systemValue(31), 8188u);
+
+    // Tone existence in Store memory is asked through the tone's own parameter.
+    EXPECT_EQ(request(ipr(PS::Tone, 5, 0, 0, PS::Store, 2)), QVector<unsigned int>{1});
+    EXPECT_EQ(request(ipr(PS::Tone, 5, 0, 0, PS::Store, 3)), QVector<unsigned int>{0});
+}
+
+TEST_F(SimKeyboardTest, ParametersAreKeptWithTheirWidths)
+{
+    m_handler.send(ips(PS::Patch, 105, 434, PS::User, {5}));
+    ASSERT_TRUE(m_keyboard->waitIdle(2000));
+    EXPECT_EQ(m_keyboard->parameter(PS::Patch, 105, 0, PS::User, 0, {5}), 434u);
+    IPREncoder back(PS::Patch, PS::User);
+    back.setParameterID(105);
+    back.setBlockNumbers(5, 0, 0, 0);
+    EXPECT_EQ(request(encoded(back)), QVector<unsigned int>{434});
+
+    m_keyboard->setSyncMaster(true);
+    EXPECT_EQ(request(ipr(PS::Spec, 63)), QVector<unsigned int>{1});
+
+    SimFault keep;
+    keep.kind = SimFault::KeepDifferentValue;
+    keep.action = IPS;
+    m_keyboard->injectFault(keep);
+    m_handler.send(ips(PS::System, 68, 7));
+    EXPECT_EQ(systemValue(68), 8u);
+    m_handler.send(ips(PS::System, 68, 7));
+    EXPECT_EQ(systemValue(68), 7u);
+
+    m_keyboard->setRevision(QStringLiteral("26241"));
+    QString rev;
+    for (const unsigned int c : request(ipr(PS::System, 3, 0, 4)))
+        rev += QChar(c);
+    EXPECT_EQ(rev, "26241");
+}
+
+TEST_F(SimKeyboardTest, BulkSessionToTheKeyboardStoresOnEss)
+{
+    const QByteArray image(280, '\x11');
+    const QByteArray item = QByteArray::fromHex("00ff80") + QByteArray(200, '\x7f');
+    EXPECT_EQ(actionOf(exchange(encoded(SBSEncoder(ComputerToKeyboard)))), ACK);
+    for (const QByteArray &part : {image.left(152), image.mid(152)})
+        EXPECT_EQ(actionOf(exchange(hbs(PS::LcdController, PS::User, 0, part))), ACK);
+    EXPECT_EQ(actionOf(exchange(encoded(ESSEncoder(PS::LcdController, PS::User, 0)))), ACK);
+    for (const QByteArray &part : {item.left(152), item.mid(152)})
+        EXPECT_EQ(actionOf(exchange(hbs(PS::Synth, PS::Store, 9, part))), ACK);
+    EXPECT_FALSE(m_keyboard->areaExists(PS::Synth, PS::Store, 9));  // not before ESS
+    EXPECT_EQ(actionOf(exchange(encoded(ESSEncoder(PS::Synth, PS::Store, 9)))), ACK);
+    m_handler.send(encoded(EXIEncoder()));
+    EXPECT_TRUE(m_keyboard->sessionOpen());
+    m_handler.send(encoded(EBSEncoder(PS::Synth, PS::Store, 9)));
+    ASSERT_TRUE(m_keyboard->waitIdle(2000));
+
+    EXPECT_EQ(m_keyboard->areaData(PS::Synth, PS::Store, 9), item);
+    EXPECT_EQ(m_keyboard->receivedImages(), QList<QByteArray>{image});
+    EXPECT_FALSE(m_keyboard->sessionOpen());
+    EXPECT_EQ(m_keyboard->sessionEndCount(), 1);
+    EXPECT_EQ(actions(SimTranscriptEntry::ToKeyboard),
+              (QList<int>{SBS, HBS, HBS, ESS, HBS, HBS, ESS, EXI, EBS}));
+    EXPECT_EQ(actions(SimTranscriptEntry::FromKeyboard), QList<int>(7, ACK));
+    EXPECT_TRUE(m_keyboard->violations().isEmpty());
+}
+
+TEST_F(SimKeyboardTest, BulkSessionFromTheKeyboardAnswersHbr)
+{
+    const QByteArray data = QByteArray(300, '\x5a') + QByteArray::fromHex("ff");
+    m_keyboard->setArea(PS::Melody, PS::Store, 4, data, QStringLiteral("Tune"));
+    m_keyboard->setChunkSize(7);  // replies arrive in small pieces
+    EXPECT_EQ(actionOf(exchange(encoded(SBSEncoder(KeyboardToComputer)))), ACK);
+    QByteArray reply = exchange(encoded(HBREncoder(PS::Melody, PS::Store, 4)));
+    QByteArray collected;
+    int packets = 0;
+    while (actionOf(reply) == HBS) {
+        HBSDecoder d;
+        d.decode(reply);
+        collected += d.getData();
+        ++packets;
+        reply = exchange(encoded(ACKEncoder(PS::Melody, PS::Store, 4)));
+    }
+    EXPECT_EQ(actionOf(reply), ESS);
+    EXPECT_EQ(reply, encoded(ESSEncoder(PS::Melody, PS::Store, 4)));
+    m_handler.send(encoded(ACKEncoder(PS::Melody, PS::Store, 4)));
+    EXPECT_EQ(collected, data);
+    EXPECT_EQ(packets, 3);  // 128 + 128 + 45
+
+    // A backup block always comes in its fixed size.
+    EXPECT_EQ(actionOf(exchange(encoded(SBSEncoder(KeyboardToComputer)))), ACK);
+    reply = exchange(encoded(HBREncoder(PS::All, PS::Store, 53)));
+    collected.clear();
+    while (actionOf(reply) == HBS) {
+        HBSDecoder d;
+        d.decode(reply);
+        collected += d.getData();
+        reply = exchange(encoded(ACKEncoder(PS::All, PS::Store, 53)));
+    }
+    EXPECT_EQ(collected.size(), 8188);
+    EXPECT_TRUE(m_keyboard->violations().isEmpty());
+}
+
+TEST_F(SimKeyboardTest, FaultsAndRepeats)
+{
+    m_keyboard->setArea(PS::Drum, PS::Store, 1, QByteArray(20, 'd'));
+    // A broken CRC: the computer asks again with ERR and gets the packet intact.
+    SimFault crc;
+    crc.kind = SimFault::WrongCrc;
+    m_keyboard->injectFault(crc);
+    EXPECT_EQ(actionOf(exchange(encoded(SBSEncoder(KeyboardToComputer)))), ACK);
+    const QByteArray broken = exchange(encoded(HBREncoder(PS::Drum, PS::Store, 1)));
+    HBSDecoder d;
+    EXPECT_THROW(d.decode(broken), msg_error);
+    const QByteArray repeated = exchange(encoded(ERREncoder(CrcMismatch)));
+    EXPECT_NO_THROW(d.decode(repeated));
+    EXPECT_EQ(d.getData(), QByteArray(20, 'd'));
+    EXPECT_EQ(actionOf(exchange(encoded(ACKEncoder(PS::Drum, PS::Store, 1)))), ESS);
+    m_handler.send(encoded(ACKEncoder(PS::Drum, PS::Store, 1)));
+
+    const struct { SimFault::Kind kind; int action; QByteArray expected; } replies[] = {
+        {SimFault::Err, SBS, encoded(ERREncoder(Malformed))},
+        {SimFault::Rjc, SBS, encoded(RJCEncoder(PS::Drum, PS::Store, 1))},  // names the last block
+        {SimFault::Short, -1, QByteArray::fromHex("f07d1603f7")},
+        {SimFault::NoAnswer, SBS, QByteArray()},
+    };
+    for (const auto &r : replies) {
+        SimFault f;
+        f.kind = r.kind;
+        f.action = r.action;
+        m_keyboard->injectFault(f);
+        EXPECT_EQ(exchange(encoded(SBSEncoder(ComputerToKeyboard)), 300).toHex(), r.expected.toHex()) << r.kind;
+    }
+    // Faults are used up: the keyboard answers normally again.
+    EXPECT_EQ(actionOf(exchange(encoded(SBSEncoder(ComputerToKeyboard)))), ACK);
+}
+
+TEST_F(SimKeyboardTest, BulkDisabledRejectsSessions)
+{
+    m_keyboard->setBulkSessionEnabled(0);
+    EXPECT_EQ(systemValue(40), 0u);
+    EXPECT_EQ(actionOf(exchange(encoded(SBSEncoder(ComputerToKeyboard)))), RJC);
+}
+
+TEST_F(SimKeyboardTest, ChannelMessagesAndLatency)
+{
+    m_handler.send(QByteArray::fromHex("b90005"));
+    m_handler.send(QByteArray::fromHex("b92001"));
+    m_handler.send(QByteArray::fromHex("c92a"));
+    ASSERT_TRUE(m_keyboard->waitIdle(2000));
+    EXPECT_EQ(m_keyboard->controller(9, 0), 5);
+    EXPECT_EQ(m_keyboard->controller(9, 32), 1);
+    EXPECT_EQ(m_keyboard->program(9), 42);
+    EXPECT_EQ(m_keyboard->program(0), -1);
+
+    m_keyboard->setLatency(80);
+    QElapsedTimer t;
+    t.start();
+    EXPECT_FALSE(exchange(ipr(PS::System, 24)).isEmpty());
+    EXPECT_GE(t.elapsed(), 75);
+}

@@ -1,0 +1,184 @@
+#include "comm/keyboardcommunicatorted.h"
+
+#include "comm/finishwaiter.h"
+#include "comm/iprexecutecommand.h"
+#include "comm/ipsexecutecommand.h"
+#include "comm/keyboardcommunicator.h"
+#include "comm/midioutcommand.h"
+#include "comm/rejectcommand.h"
+#include "comm/waitcommand.h"
+
+#include <QDebug>
+#include <QThread>
+
+namespace kyv::ted::comm {
+
+using namespace kyv::vyro::comm;
+using kyv::vyro::sysex::IPREncoder;
+using kyv::vyro::sysex::IPSEncoder;
+
+KeyboardCommunicatorTed::KeyboardCommunicatorTed(QObject *parent)
+    : BaseKeyboardCommunicator(parent)
+{
+    IprExecuteCommand::registerResultType();
+}
+
+KeyboardCommunicatorTed::~KeyboardCommunicatorTed() = default;
+
+KeyboardCommunicatorTed *KeyboardCommunicatorTed::instance()
+{
+    return qobject_cast<KeyboardCommunicatorTed *>(KeyboardCommunicator::instance());
+}
+
+void KeyboardCommunicatorTed::lock_receiveParameter()
+{
+    ++m_receiveSuppression;
+}
+
+void KeyboardCommunicatorTed::unlock_receiveParameter()
+{
+    int current = m_receiveSuppression.load();
+    while (current > 0 && !m_receiveSuppression.compare_exchange_weak(current, current - 1)) {
+    }
+}
+
+bool KeyboardCommunicatorTed::isLocked_receiveParameter() const
+{
+    return m_receiveSuppression.load() > 0;
+}
+
+void KeyboardCommunicatorTed::sendParameter(Category category, unsigned short id, unsigned int value,
+                                            unsigned short index, unsigned short setNumber,
+                                            QVector<unsigned short> blockNumbers, MemType memType)
+{
+    sendParameters(category, id, QVector<unsigned int>{value}, index, setNumber, blockNumbers, memType);
+}
+
+void KeyboardCommunicatorTed::sendParameters(Category category, unsigned short id, QVector<unsigned int> values,
+                                             unsigned short index, unsigned short setNumber,
+                                             QVector<unsigned short> blockNumbers, MemType memType)
+{
+    IPSEncoder encoder(category, memType);
+    encoder.setBlockNumber(blockNumbers);
+    encoder.setData(values);
+    encoder.setDataIndex(index);
+    encoder.setParameterID(id);
+    encoder.setParameterSetNumber(setNumber);
+    sendParameterInternal(encoder);
+}
+
+void KeyboardCommunicatorTed::sendParameterInternal(IPSEncoder &encoder)
+{
+    CommandPointer command(new IpsExecuteCommand(deviceHandler(), encoder, nullptr));
+    enqueue(command, CommandQueue::Normal);
+}
+
+unsigned int KeyboardCommunicatorTed::receiveParameter(Category category, unsigned short id, unsigned short index,
+                                                       unsigned short setNumber,
+                                                       QVector<unsigned short> blockNumbers, MemType memType,
+                                                       bool *ok)
+{
+    const QVector<unsigned int> values = receiveParameters(category, id, index, 0, setNumber, blockNumbers, memType);
+    if (ok)
+        *ok = !values.isEmpty();
+    return values.isEmpty() ? 0 : values.first();
+}
+
+unsigned int KeyboardCommunicatorTed::receiveParameter(bool *ok, Category category, unsigned short id)
+{
+    return receiveParameter(category, id, 0, 0, {}, kyv::vyro::sysex::PS::User, ok);
+}
+
+QVector<unsigned int> KeyboardCommunicatorTed::receiveParameters(Category category, unsigned short id,
+                                                                 unsigned short index, unsigned short length,
+                                                                 unsigned short setNumber,
+                                                                 QVector<unsigned short> blockNumbers,
+                                                                 MemType memType)
+{
+    IPREncoder encoder(category, memType);
+    encoder.setDataIndexNumber(index);
+    encoder.setDataLength(length);
+    encoder.setParameterID(id);
+    encoder.setParameterSetNumber(setNumber);
+    return receiveParameterInternal(encoder, blockNumbers);
+}
+
+QVector<unsigned int> KeyboardCommunicatorTed::receiveParameterInternal(IPREncoder &encoder,
+                                                                        QVector<unsigned short> &blockNumbers)
+{
+    if (!m_suppressionBypass.load() && m_receiveSuppression.load() > 0)
+        return {};
+    auto block = [&](int i) -> unsigned short { return i < blockNumbers.size() ? blockNumbers[i] : 0; };
+    encoder.setBlockNumbers(block(0), block(1), block(2), block(3));
+
+    CommandPointer command(new IprExecuteCommand(deviceHandler(), encoder, nullptr));
+    const QVariant result = runAndWait(command, CommandQueue::Normal);
+    if (result.metaType() != QMetaType::fromType<IprExecuteCommandResult>())
+        return {};
+    return result.value<IprExecuteCommandResult>();
+}
+
+void KeyboardCommunicatorTed::registerRejectCommand(Category category, unsigned int number)
+{
+    CommandPointer command(new RejectCommand(deviceHandler(), category, number, nullptr));
+    enqueue(command, CommandQueue::SessionControl);
+}
+
+void KeyboardCommunicatorTed::registerWaitCommand(unsigned int milliseconds, Priority level)
+{
+    CommandPointer command(new WaitCommand(milliseconds, nullptr));
+    enqueue(command, level);
+}
+
+void KeyboardCommunicatorTed::sendMidiMessage(QByteArray message)
+{
+    CommandPointer command(new MidiOutCommand(deviceHandler(), std::move(message), nullptr));
+    enqueue(command, CommandQueue::Normal);
+}
+
+QByteArray KeyboardCommunicatorTed::controlChangeMessage(int channel, unsigned char controller)
+{
+    const int ch = qBound(0, channel, 15);
+    QByteArray message;
+    message.append(char(0xB0 + ch));
+    message.append(char(controller & 0x7F));
+    message.append(char(0));
+    return message;
+}
+
+void KeyboardCommunicatorTed::sendResetAllController(int channel)
+{
+    sendMidiMessage(controlChangeMessage(channel, 0x79));
+}
+
+void KeyboardCommunicatorTed::sendAllSoundOff(int channel)
+{
+    sendMidiMessage(controlChangeMessage(channel, 0x78));
+}
+
+bool KeyboardCommunicatorTed::canWaitHere() const
+{
+    CommunicationThread *worker = communicationThread();
+    if (QThread::currentThread() == worker) {
+        qWarning("KeyboardCommunicatorTed: a blocking call on the communication thread would never return");
+        return false;
+    }
+    if (!worker->isRunning()) {
+        qWarning("KeyboardCommunicatorTed: the communication thread is not running");
+        return false;
+    }
+    return true;
+}
+
+QVariant KeyboardCommunicatorTed::runAndWait(const CommandPointer &command, int level)
+{
+    if (!canWaitHere() || level < 0 || level > CommandQueue::HighestLevel)
+        return {};
+    FinishWaiter waiter;
+    waiter.watch(command.data());
+    enqueue(command, level);
+    waiter.wait();
+    return waiter.result();
+}
+
+}  // namespace kyv::ted::comm

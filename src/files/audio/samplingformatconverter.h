@@ -1,0 +1,64 @@
+#pragma once
+
+#include "conversioncontrol.h"
+
+#include <QObject>
+#include <QString>
+
+#include <vector>
+
+namespace kyv::vyro::audio {
+
+// Converts a 16-bit stereo WAV file to another sample rate: low-pass before
+// down-sampling, n-point Lagrange interpolation at the new sample positions, low-pass
+// after up-sampling, clipping to 16 bits. Every intermediate array lives in a temporary
+// file behind a small window, so memory stays bounded whatever the file's length.
+//
+// Progress is emitted in stages; a set cancel flag ends the conversion at the next
+// report by throwing comm::CommandErrorCode::Canceled.
+class SamplingFormatConverter : public QObject
+{
+    Q_OBJECT
+public:
+    struct Stage {
+        enum E {
+            Prepare = 0,      // read the header, create the work files
+            Read = 1,         // read the sample data
+            BandLimit = 2,    // low-pass (or copy) into left and right
+            Pad = 3,
+            Interpolate = 4,
+            PostFilter = 5,   // low-pass after up-sampling
+            Write = 6,        // clip and write the output file
+        };
+    };
+
+    // Result codes as WaveConverter::Result: 0 done, 3 unsupported input, 4 source
+    // unreadable, 5 destination (or a work file) unwritable.
+    static constexpr int kTransferBufferSize = 1048576;
+
+    explicit SamplingFormatConverter(QObject *parent = nullptr);
+
+    // Shares an outside cancel/suspend state (nullptr: the converter's own).
+    void setControl(ConversionControl *control);
+    ConversionControl *control() const { return m_control; }
+
+    int convert(const QString &source, const QString &destination, int points, int outputRate);
+
+    // Reports (base + weight * value) / 100 for the stage, when the low 16 bits of count
+    // are all zero; then waits while suspended and throws when canceled.
+    void emitProgress(Stage::E stage, double value, qint64 count);
+
+signals:
+    void progress(double current);
+
+public slots:
+    void cancel();
+    void suspendChangeRequired(bool b);
+
+private:
+    ConversionControl m_ownControl;
+    ConversionControl *m_control = &m_ownControl;
+    std::vector<char> m_buffer;
+};
+
+}  // namespace kyv::vyro::audio

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "base/types/fileerrors.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QtGlobal>
+
+namespace kyv::vyro::file {
+
+// The header of a RIFF/WAVE file: its PCM format, where the samples lie and the sampler
+// chunk's loops. Reads any well-formed PCM WAV file and writes the canonical 44-byte form
+// (optionally with a sampler chunk). All numbers in the file are little-endian.
+class WaveFileHeader
+{
+public:
+    using ParseResult = WaveParseResult;
+
+    struct Loop {
+        quint32 start = 0;  // sample frames, as the smpl chunk stores them
+        quint32 end = 0;
+        bool operator==(const Loop &) const = default;
+    };
+
+    struct SmplChunkData {
+        bool present = false;
+        quint8 midiUnityNote = 65;
+        quint32 midiPitchFraction = 0;
+        QList<Loop> loops;
+        bool operator==(const SmplChunkData &) const = default;
+    };
+
+    // Longest play time the keyboard's audio player accepts, in whole seconds.
+    static constexpr quint32 kMaxPlaySeconds = 5999;
+
+    quint32 m_dataSize = 0;       // as the data chunk declares it (without pad byte)
+    quint32 m_sampleRate = 0;
+    quint32 m_dataOffset = 0;     // file offset of the first sample byte
+    quint32 m_dataEnd = 0;        // file offset of the data chunk's last byte, pad included
+    quint16 m_bitsPerSample = 0;
+    quint16 m_blockAlign = 0;
+    quint16 m_channels = 0;
+    quint32 m_fmtOffset = 0;      // file offset of the fmt chunk's body
+    SmplChunkData m_smplChunkData;
+
+    // Reads the header of the WAV file at path. Anything malformed or not plain PCM gives
+    // Unsupported; a file that cannot be opened gives OpenFailed.
+    ParseResult::E parse(const QString &path);
+
+    // Header bytes up to and including the data chunk's size field.
+    static QByteArray createHeader(quint32 dataSize, quint32 sampleRate, quint16 bitsPerSample,
+                                   quint16 channels, const SmplChunkData &smpl);
+    static QByteArray createHeader(quint32 dataSize, quint32 sampleRate, quint16 bitsPerSample,
+                                   quint16 channels);
+    // "RIFF", totalSize - 8, "WAVE".
+    static QByteArray riffHeader(quint32 totalSize);
+    // The canonical 44-byte header of this format, without a sampler chunk.
+    QByteArray toByteArray() const;
+
+    // 1 for 42819 Hz, 2 for 44100 Hz (the SD card's audio type codes), -1 otherwise.
+    int audioType() const;
+    bool availablePlayTimeOnKeyboardPlayer() const;
+    bool availableOnKeyboardPlayer() const;
+
+    // Whole frames in the data chunk (0 when the block align is 0).
+    quint32 frames() const { return m_blockAlign ? m_dataSize / m_blockAlign : 0; }
+    // Bytes one sample of one channel takes (12 bits take 2).
+    quint16 bytesPerSample() const { return quint16((m_bitsPerSample + 7) / 8); }
+};
+
+}  // namespace kyv::vyro::file

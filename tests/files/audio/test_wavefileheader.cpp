@@ -1,0 +1,237 @@
+#include "files/audio/wavefileheader.h"
+#include "wavtestutil.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using kyv::vyro::file::WaveFileHeader;
+using kyv::vyro::file::WaveParseResult;
+using namespace wavtest;
+
+namespace {
+
+class WaveFileHeaderTest : public ::testing::Test
+{
+protected:
+    QString write(const QByteArray &bytes)
+    {
+        const QString path = m_dir.filePath(QStringLiteral("t%1.wav").arg(m_count++));
+        EXPECT_TRUE(writeFile(path, bytes));
+        return path;
+    }
+    QTemporaryDir m_dir;
+    int m_count = 0;
+};
+
+QByteArray smplBody(quint32 loops, quint32 samplerDataSize, quint32 note = 60)
+{
+    QByteArray b = le32(0) + le32(0) + le32(0) + le32(note) + le32(7) + le32(0) + le32(0)
+        + le32(loops) + le32(samplerDataSize);
+    for (quint32 i = 0; i < loops; ++i)
+        b += le32(i) + le32(0) + le32(100 * (i + 1)) + le32(100 * (i + 1) + 50) + le32(0) + le32(0);
+    b += QByteArray(int(samplerDataSize), 'x');
+    return b;
+}
+
+const QByteArray kFmt16Stereo = chunk("fmt ", fmtBody(2, 44100, 16));
+const QByteArray kData8 = chunk("data", QByteArray(8, '\1'));
+
+struct ParseCase {
+    const char *name;
+    QByteArray bytes;
+    WaveParseResult::E expected;
+};
+
+}  // namespace
+
+TEST_F(WaveFileHeaderTest, ParsesOrRejectsByTheChunkRules)
+{
+    const QByteArray fmt18ext0 = chunk("fmt ", fmtBody(2, 44100, 16) + le16(0));
+    const QByteArray fmt18ext2 = chunk("fmt ", fmtBody(2, 44100, 16) + le16(2));
+    const QByteArray wholeFile = riff(kFmt16Stereo + kData8);
+    const ParseCase cases[] = {
+        {"canonical", wholeFile, WaveParseResult::Success},
+        {"18-byte fmt, extension 0", riff(fmt18ext0 + kData8), WaveParseResult::Success},
+        {"18-byte fmt, extension 2", riff(fmt18ext2 + kData8), WaveParseResult::Unsupported},
+        {"data before fmt", riff(kData8 + kFmt16Stereo), WaveParseResult::Success},
+        {"RIFF size beyond the file", riff(kFmt16Stereo + kData8, wholeFile.size() - 8 + 1),
+         WaveParseResult::Unsupported},
+        {"truncated download", wholeFile.left(wholeFile.size() - 2), WaveParseResult::Unsupported},
+        {"data chunk past the end",
+         riff(kFmt16Stereo + chunk("data", QByteArray(8, 0), 4000), 4 + 24 + 16),
+         WaveParseResult::Unsupported},
+        {"other chunk past the end after fmt and data",
+         riff(kFmt16Stereo + kData8 + chunk("LIST", QByteArray(4, 0), 4000)), WaveParseResult::Success},
+        {"LIST before data", riff(kFmt16Stereo + chunk("LIST", "INFOabc") + kData8),
+         WaveParseResult::Success},
+        {"no data chunk", riff(kFmt16Stereo), WaveParseResult::Unsupported},
+        {"no fmt chunk", riff(kData8), WaveParseResult::Unsupported},
+        {"not RIFF", QByteArray("RIFX") + wholeFile.mid(4), WaveParseResult::Unsupported},
+        {"not WAVE", wholeFile.left(8) + "AVI " + wholeFile.mid(12), WaveParseResult::Unsupported},
+        {"float format", riff(chunk("fmt ", fmtBody(2, 44100, 32, 3)) + kData8), WaveParseResult::Unsupported},
+        {"extensible format", riff(chunk("fmt ", fmtBody(2, 44100, 16, 0xFFFE)) + kData8),
+         WaveParseResult::Unsupported},
+        {"zero channels", riff(chunk("fmt ", fmtBody(0, 44100, 16, 1, 4)) + kData8), WaveParseResult::Unsupported},
+        {"byte rate mismatch", riff(chunk("fmt ", fmtBody(2, 44100, 16, 1, 4, 1000)) + kData8),
+         WaveParseResult::Unsupported},
+        {"block align 0", riff(chunk("fmt ", fmtBody(2, 44100, 16, 1, 0, 0)) + kData8),
+         WaveParseResult::Unsupported},
+        {"sample rate 0", riff(chunk("fmt ", fmtBody(2, 0, 16, 1, 4, 0)) + kData8),
+         WaveParseResult::Unsupported},
+        {"fmt below 16 bytes", riff(chunk("fmt ", fmtBody(2, 44100, 16).left(14)) + kData8),
+         WaveParseResult::Unsupported},
+        {"smpl size disagrees", riff(kFmt16Stereo + chunk("smpl", smplBody(2, 0), 36 + 24 * 2 + 4) + kData8),
+         WaveParseResult::Unsupported},
+        {"smpl with sampler data before data", riff(kFmt16Stereo + chunk("smpl", smplBody(1, 6)) + kData8),
+         WaveParseResult::Success},
+        {"empty file", QByteArray(), WaveParseResult::Unsupported},
+    };
+    for (const ParseCase &c : cases) {
+        WaveFileHeader h;
+        EXPECT_EQ(h.parse(write(c.bytes)), c.expected) << c.name;
+    }
+    WaveFileHeader h;
+    EXPECT_EQ(h.parse(m_dir.filePath(QStringLiteral("missing.wav"))), WaveParseResult::OpenFailed);
+}
+
+TEST_F(WaveFileHeaderTest, ReportsWhereTheSamplesLie)
+{
+    struct Case {
+        int dataBytes;
+        quint32 dataEnd;
+    } const cases[] = {{8, 44 + 8 - 1}, {7, 44 + 8 - 1}, {0, 43}};
+    for (const Case &c : cases) {
+        WaveFileHeader h;
+        const QByteArray data(c.dataBytes, '\2');
+        ASSERT_EQ(h.parse(write(riff(kFmt16Stereo + chunk("data", data)))), WaveParseResult::Success);
+        EXPECT_EQ(h.m_dataOffset, 44u);
+        EXPECT_EQ(h.m_dataSize, quint32(c.dataBytes));
+        EXPECT_EQ(h.m_dataEnd, c.dataEnd);
+        EXPECT_EQ(h.m_fmtOffset, 20u);
+        EXPECT_EQ(h.m_channels, 2);
+        EXPECT_EQ(h.m_bitsPerSample, 16);
+        EXPECT_EQ(h.m_blockAlign, 4);
+        EXPECT_EQ(h.m_sampleRate, 44100u);
+        EXPECT_FALSE(h.m_smplChunkData.present);
+    }
+}
+
+TEST_F(WaveFileHeaderTest, WritesCanonicalHeaders)
+{
+    const QByteArray plain = WaveFileHeader::createHeader(1000, 44100, 16, 2);
+    ASSERT_EQ(plain.size(), 44);
+    EXPECT_EQ(plain.left(4), "RIFF");
+    EXPECT_EQ(qFromLittleEndian<quint32>(plain.constData() + 4), 1036u);
+    EXPECT_EQ(qFromLittleEndian<quint32>(plain.constData() + 28), 44100u * 4);
+    EXPECT_EQ(qFromLittleEndian<quint16>(plain.constData() + 32), 4);
+    EXPECT_EQ(plain.mid(36, 4), "data");
+    EXPECT_EQ(qFromLittleEndian<quint32>(plain.constData() + 40), 1000u);
+    // 12 bits take two bytes per sample.
+    EXPECT_EQ(qFromLittleEndian<quint16>(WaveFileHeader::createHeader(0, 8000, 12, 1).constData() + 32), 2);
+
+    WaveFileHeader::SmplChunkData smpl;
+    smpl.present = true;
+    smpl.midiUnityNote = 72;
+    smpl.midiPitchFraction = 0x80000000u;
+    smpl.loops = {{10, 400}, {500, 900}};
+    const QByteArray looped = WaveFileHeader::createHeader(1000, 44100, 16, 2, smpl);
+    ASSERT_EQ(looped.size(), 136);
+    EXPECT_EQ(looped.mid(36, 4), "smpl");
+    EXPECT_EQ(qFromLittleEndian<quint32>(looped.constData() + 40), 84u);
+    EXPECT_EQ(qFromLittleEndian<quint32>(looped.constData() + 4), 36u + 1000 + 44 + 48);
+
+    // What we write, we read back (with a pad byte behind odd data).
+    WaveFileHeader h;
+    ASSERT_EQ(h.parse(write(looped + QByteArray(1000, 0))), WaveParseResult::Success);
+    EXPECT_EQ(h.m_smplChunkData, smpl);
+    EXPECT_EQ(h.m_dataOffset, 136u);
+    EXPECT_EQ(h.toByteArray(), plain);
+
+    EXPECT_EQ(WaveFileHeader::riffHeader(1044), QByteArray("RIFF") + le32(1036) + "WAVE");
+}
+
+TEST(WaveFileHeaderPlayability, FollowsTheKeyboardPlayersRule)
+{
+    struct Case {
+        quint16 bits, channels, align;
+        quint32 rate, seconds;
+        int audioType;
+        bool playable;
+    } const cases[] = {
+        {16, 2, 4, 44100, 5999, 2, true},
+        {16, 2, 4, 44100, 6000, 2, false},
+        {16, 2, 4, 42819, 10, 1, true},
+        {16, 2, 4, 48000, 10, -1, false},
+        {16, 1, 2, 44100, 10, 2, false},
+        {24, 2, 6, 44100, 10, 2, false},
+        {16, 2, 0, 44100, 10, 2, false},
+    };
+    for (const Case &c : cases) {
+        WaveFileHeader h;
+        h.m_bitsPerSample = c.bits;
+        h.m_channels = c.channels;
+        h.m_blockAlign = c.align;
+        h.m_sampleRate = c.rate;
+        h.m_dataSize = c.seconds * c.rate * c.align;
+        EXPECT_EQ(h.audioType(), c.audioType) << c.rate;
+        EXPECT_EQ(h.availableOnKeyboardPlayer(), c.playable) << c.rate << " " << c.seconds;
+    }
+    WaveFileHeader empty;  // no format at all: no play time to speak of
+    EXPECT_FALSE(empty.availablePlayTimeOnKeyboardPlayer());
+}
+
+// Files written by sox: format fields and every sample as sox itself decodes them.
+TEST_F(WaveFileHeaderTest, ReadsFilesWrittenBySox)
+{
+    if (soxProgram().isEmpty())
+        GTEST_SKIP() << "sox is not installed (scripts/setup.sh installs it)";
+    for (int bits : {8, 16, 24}) {
+        for (int channels : {1, 2}) {
+            for (int rate : {22050, 42819, 48000}) {
+                const QString path = m_dir.filePath(QStringLiteral("sox_%1_%2_%3.wav").arg(bits).arg(channels).arg(rate));
+                ASSERT_FALSE(runSox({"-n", "-r", QString::number(rate), "-c", QString::number(channels),
+                                     "-b", QString::number(bits), "-t", "wavpcm", path, "synth", "0.05",
+                                     "sine", "440", "sine", "1000", "gain", "-3"})
+                                 .isNull());
+                WaveFileHeader h;
+                ASSERT_EQ(h.parse(path), WaveParseResult::Success) << path.toStdString();
+                EXPECT_EQ(h.m_bitsPerSample, bits);
+                EXPECT_EQ(h.m_channels, channels);
+                EXPECT_EQ(h.m_sampleRate, quint32(rate));
+                EXPECT_EQ(h.m_blockAlign, channels * bits / 8);
+                const std::vector<qint32> reference = soxSamples32(path);
+                const std::vector<qint64> ours = readSamples(path);
+                ASSERT_EQ(ours.size(), reference.size());
+                ASSERT_EQ(h.frames() * quint32(channels), ours.size());
+                for (size_t i = 0; i < ours.size(); ++i)
+                    ASSERT_EQ(ours[i] * (qint64(1) << (32 - bits)), reference[i]) << i;
+            }
+        }
+    }
+}
+
+// Our writer's files, with and without a sampler chunk, as sox reads them.
+TEST_F(WaveFileHeaderTest, WritesFilesSoxReads)
+{
+    if (soxProgram().isEmpty())
+        GTEST_SKIP() << "sox is not installed (scripts/setup.sh installs it)";
+    std::vector<qint64> samples;
+    for (int i = 0; i < 301; ++i)
+        samples.push_back((i * 977) % 65536 - 32768);
+    WaveFileHeader::SmplChunkData smpl;
+    smpl.present = true;
+    smpl.loops = {{0, 100}};
+    for (bool withSmpl : {false, true}) {
+        const QByteArray data = encodeSamples(samples, 16);
+        const QByteArray bytes =
+            WaveFileHeader::createHeader(quint32(data.size()), 42819, 16, 1,
+                                         withSmpl ? smpl : WaveFileHeader::SmplChunkData()) + data;
+        const QString path = write(bytes);
+        const std::vector<qint32> back = soxSamples32(path);
+        ASSERT_EQ(back.size(), samples.size()) << withSmpl;
+        for (size_t i = 0; i < samples.size(); ++i)
+            ASSERT_EQ(back[i], qint32(samples[i] * 65536)) << i;
+        EXPECT_EQ(runSox({"--i", "-r", path}).trimmed(), "42819");
+    }
+}

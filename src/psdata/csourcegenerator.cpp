@@ -1,0 +1,164 @@
+#include "psdata/csourcegenerator.h"
+
+#include "psdata/psdatacontainer.h"
+#include "psdata/psdatalist.h"
+
+#include <QFile>
+#include <QHash>
+#include <QIODevice>
+#include <QRegularExpression>
+#include <QTextStream>
+
+namespace kyv::ted::data {
+
+namespace PS = kyv::vyro::sysex::PS;
+
+namespace {
+
+QString rule()
+{
+    return QStringLiteral("//") + QString(78, QLatin1Char('='));
+}
+
+void openForWriting(QIODevice *device)
+{
+    if (!device)
+        throw QStringLiteral("no output device");
+    if (!device->open(QIODevice::WriteOnly))
+        throw device->errorString();
+}
+
+// The template with each mark replaced by its value's raw number in decimal. One pass:
+// every key appears once in a template, so this equals replacing the first remaining
+// mark (and its copies) again and again.
+QString fillTemplate(const QString &text, const PsDataContainer &container)
+{
+    static const QRegularExpression mark(QStringLiteral("\\$\\$[\\|:_0-9A-Z]+\\$\\$"));
+    QString out;
+    out.reserve(text.size());
+    QHash<QStringView, QString> done;
+    qsizetype copied = 0;
+    QRegularExpressionMatchIterator it = mark.globalMatch(text);
+    while (it.hasNext()) {
+        const QRegularExpressionMatch match = it.next();
+        const QStringView whole = match.capturedView(0);
+        out += QStringView(text).mid(copied, match.capturedStart(0) - copied);
+        auto found = done.constFind(whole);
+        if (found == done.constEnd()) {
+            const QString key = whole.mid(2, whole.size() - 4).toString();
+            uint id = 0;
+            uint index = 0;
+            PsDataContainer::BlockNumber block;
+            container.extractPsInfoFromKey(key, id, block, index);
+            const uint raw = container.stringToPsValue(container.getData(key), id, block, index);
+            found = done.insert(whole, QString::number(raw));
+        }
+        out += found.value();
+        copied = match.capturedEnd(0);
+    }
+    out += QStringView(text).mid(copied);
+    return out;
+}
+
+}  // namespace
+
+QByteArray CSourceGenerator::getTemplateData(Category category)
+{
+    const QString name = PS::PsUtility::categoryInfo(category).name.toLower();
+    if (name.isEmpty())
+        return QByteArray();
+    QFile file(QStringLiteral(":/tmpl/ps_%1.c.tmpl").arg(name));
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray();
+    return file.readAll();
+}
+
+void CSourceGenerator::generate(Category category, MemType memType, const QStringList &files, QIODevice *device,
+                                bool isConst, bool withFrame)
+{
+    const QString n = PS::PsUtility::categoryInfo(category).name;
+    const QString m = PS::PsUtility::memTypeToString(memType);
+    PsDataContainer container(category);
+    const QByteArray bytes = getTemplateData(category);
+    const qsizetype nul = bytes.indexOf('\0');
+    const QString text = QString::fromLatin1(nul < 0 ? bytes : bytes.left(nul));
+
+    openForWriting(device);
+    QTextStream stream(device);
+    if (withFrame) {
+        stream << rule() << '\n'
+               << QStringLiteral("// %1 Parameter Set %2 Data.").arg(n, m) << '\n'
+               << "// This file is auto-generated. Don't edit!\n"
+               << rule() << '\n'
+               << '\n'
+               << "#include \"psdir.h\"\n"
+               << QStringLiteral("#include \"ps_%1.h\"").arg(n.toLower()) << '\n'
+               << '\n'
+               << QStringLiteral("%5%1 %1%2Data[PS_%3_%4_NUM] = {")
+                      .arg(n, m, n.toUpper(), m.toUpper(), isConst ? QStringLiteral("const ") : QString())
+               << '\n';
+    }
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        stream << QStringLiteral("// %1 %2  ").arg(n).arg(i) << QString(50, QLatin1Char('-')) << '\n';
+        try {
+            container.load(files.at(i), QString(), memType, int(i));
+        } catch (QFile::FileError) {
+            // An unreadable set is written with every value at its default.
+            container.clear(false);
+        }
+        stream << fillTemplate(text, container);
+    }
+    if (withFrame)
+        stream << "};\n";
+    stream.flush();
+    device->close();
+}
+
+void CSourceGenerator::generate(Category category, MemType memType, const QStringList &files, QIODevice *device,
+                                bool isConst)
+{
+    generate(category, memType, files, device, isConst, true);
+}
+
+void CSourceGenerator::generateOne(Category category, MemType memType, const QString &file, QIODevice *device,
+                                   bool isConst)
+{
+    generate(category, memType, QStringList{file}, device, isConst, false);
+}
+
+void CSourceGenerator::generateGroupHeader(Category category, MemType memType, const PsDataList &list,
+                                           QIODevice *device)
+{
+    const QList<QPair<int, QString>> &groups = list.groups();
+    if (groups.isEmpty())
+        return;
+    const QString n = PS::PsUtility::categoryInfo(category).name;
+    const QString m = PS::PsUtility::memTypeToString(memType);
+    const QString g = QStringLiteral("PS_%1_%2_GROUP").arg(n, m);
+
+    openForWriting(device);
+    QTextStream stream(device);
+    stream << rule() << '\n'
+           << QStringLiteral("// %1 Parameter Set %2 Group Indices.").arg(n, m) << '\n'
+           << "// This file is auto-generated. Don't edit!\n"
+           << rule() << '\n'
+           << '\n'
+           << "enum {\n";
+    for (qsizetype i = 0; i < groups.size(); ++i) {
+        const bool last = i + 1 == groups.size();
+        const int begin = groups.at(i).first;
+        const qsizetype end = last ? list.names().size() - 1 : groups.at(i + 1).first - 1;
+        stream << QStringLiteral("    %1_%2_BEGIN = %3,").arg(g, groups.at(i).second).arg(begin).toUpper() << '\n';
+        stream << QStringLiteral("    %1_%2_END = %3%4")
+                      .arg(g, groups.at(i).second)
+                      .arg(end)
+                      .arg(last ? QString() : QStringLiteral(","))
+                      .toUpper()
+               << '\n';
+    }
+    stream << "};\n\n";
+    stream.flush();
+    device->close();
+}
+
+}  // namespace kyv::ted::data

@@ -1,0 +1,540 @@
+#include "psdata/psdatacontainer.h"
+
+#include "comm/keyboardcommunicatorted.h"
+#include "psdata/psallparameterhandler.h"
+#include "psdata/psitemstringtable.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QStringConverter>
+#include <QTextStream>
+#include <QVariant>
+
+namespace kyv::ted::data {
+
+namespace PS = kyv::vyro::sysex::PS;
+
+QHash<QString, PS::ParameterAttrib> PsDataContainer::s_specialAttribute;
+
+// The containers a store has already passed through on its way along the links, so that
+// a link cycle ends instead of repeating the store without end.
+struct PsDataContainer::LinkChain {
+    const PsDataContainer *container;
+    const LinkChain *previous;
+
+    bool contains(const PsDataContainer *c) const
+    {
+        for (const LinkChain *p = this; p; p = p->previous)
+            if (p->container == c)
+                return true;
+        return false;
+    }
+};
+
+namespace {
+
+bool readUnsigned(QStringView text, uint &out)
+{
+    bool ok = false;
+    const uint v = text.toUInt(&ok, 10);
+    if (ok)
+        out = v;
+    return ok;
+}
+
+PsItemStringTable::Key tableKey(PS::Category category, uint id)
+{
+    return PsItemStringTable::Key(category, id);
+}
+
+}  // namespace
+
+PsDataContainer::PsDataContainer(Category category, QObject *parent)
+    : QObject(parent)
+    , m_category(category)
+{
+}
+
+PsDataContainer::~PsDataContainer() = default;
+
+// --- keys ---
+
+QString PsDataContainer::getKey(Category category, uint id, BlockNumber block, uint index)
+{
+    QString key = blockToString(block);
+    key += QLatin1Char('|');
+    key += PS::PsUtility::idToString(category, id);
+    key += QLatin1Char('|');
+    key += QString::number(index);
+    return key;
+}
+
+QString PsDataContainer::getKey(uint id, BlockNumber block, uint index) const
+{
+    return getKey(m_category, id, std::move(block), index);
+}
+
+QString PsDataContainer::blockToString(const BlockNumber &block)
+{
+    QString text;
+    for (qsizetype i = 0; i < block.size(); ++i) {
+        if (i > 0)
+            text += QLatin1Char(':');
+        text += QString::number(block.at(i));
+    }
+    return text;
+}
+
+void PsDataContainer::extractPsInfoFromKey(const QString &key, uint &id, BlockNumber &block, uint &index) const
+{
+    // Missing fields read as empty: a key of fewer than three fields gives id 0, no
+    // block and index 0 for what it lacks.
+    const QList<QStringView> parts = QStringView(key).split(QLatin1Char('|'), Qt::KeepEmptyParts);
+    id = parts.size() > 1 ? PS::PsUtility::stringToId(m_category, parts.at(1).toString()) : 0;
+    index = 0;
+    if (parts.size() > 2)
+        readUnsigned(parts.at(2), index);
+    block.clear();
+    if (!parts.isEmpty()) {
+        for (QStringView piece : parts.at(0).split(QLatin1Char(':'), Qt::KeepEmptyParts)) {
+            uint number = 0;
+            if (readUnsigned(piece, number))
+                block.append(static_cast<unsigned short>(number));
+        }
+    }
+}
+
+void PsDataContainer::extractPsInfoFromKey(const QString &key, PsDataSpecifier &specifier) const
+{
+    extractPsInfoFromKey(key, specifier.psId, specifier.psBlock, specifier.psIndex);
+}
+
+uint PsDataContainer::extractPsIdFromKey(const QString &key) const
+{
+    const qsizetype first = key.indexOf(QLatin1Char('|'));
+    if (first < 0)
+        return 0;
+    const qsizetype second = key.indexOf(QLatin1Char('|'), first + 1);
+    const QString name = second < 0 ? key.mid(first + 1) : key.mid(first + 1, second - first - 1);
+    return PS::PsUtility::stringToId(m_category, name);
+}
+
+// --- reading ---
+
+bool PsDataContainer::existData(const QString &key) const
+{
+    return m_data.contains(key);
+}
+
+bool PsDataContainer::existData(uint id, BlockNumber block, uint index) const
+{
+    return m_data.contains(getKey(id, std::move(block), index));
+}
+
+QString PsDataContainer::getData(const QString &key) const
+{
+    const auto it = m_data.constFind(key);
+    if (it != m_data.constEnd())
+        return it.value();
+    return defaultPsString(key);
+}
+
+QString PsDataContainer::getData(uint id, BlockNumber block, uint index) const
+{
+    const QString key = getKey(id, block, index);
+    const auto it = m_data.constFind(key);
+    if (it != m_data.constEnd())
+        return it.value();
+    return psValueToString(m_category, id, defaultPsValue(id, block, index, key), block, index);
+}
+
+uint PsDataContainer::getDataAsPsValue(const QString &key) const
+{
+    return stringToPsValue(getData(key), key);
+}
+
+uint PsDataContainer::getDataAsPsValue(uint id, BlockNumber block, uint index) const
+{
+    return stringToPsValue(getData(id, block, index), id, block, index);
+}
+
+uint PsDataContainer::getDataAsUInt(uint id, BlockNumber block, uint index) const
+{
+    bool ok = false;
+    const uint value = QVariant(getData(id, std::move(block), index)).toUInt(&ok);
+    return ok ? value : 0;
+}
+
+uint PsDataContainer::defaultPsValue(const QString &key) const
+{
+    uint id = 0;
+    uint index = 0;
+    BlockNumber block;
+    extractPsInfoFromKey(key, id, block, index);
+    return defaultPsValue(id, block, index, key);
+}
+
+uint PsDataContainer::defaultPsValue(uint id, const BlockNumber &block, uint index, const QString &key) const
+{
+    if (!s_specialAttribute.isEmpty()) {
+        const auto it = s_specialAttribute.constFind(key);
+        if (it != s_specialAttribute.constEnd())
+            return static_cast<uint>(it->defaultValue);
+    }
+    PsItemStringTable &table = PsItemStringTable::s_instance;
+    const PsItemStringTable::Key pair = tableKey(m_category, id);
+    if (table.hasDelegateSpecialDefaultValue(pair)) {
+        table.setDelegateMode(pair, this, block, static_cast<int>(index));
+        return table.delegateSpecialDefaultValue(pair);
+    }
+    // The catalogue's look-up is range-checked: an id the category lacks reads as 0.
+    return static_cast<uint>(PsGetParameterAttrib(m_category, id).defaultValue);
+}
+
+QString PsDataContainer::defaultPsString(const QString &key) const
+{
+    uint id = 0;
+    uint index = 0;
+    BlockNumber block;
+    extractPsInfoFromKey(key, id, block, index);
+    return psValueToString(m_category, id, defaultPsValue(id, block, index, key), block, index);
+}
+
+QString PsDataContainer::psValueToString(Category category, uint id, uint value, BlockNumber block, uint index) const
+{
+    PsItemStringTable &table = PsItemStringTable::s_instance;
+    const PsItemStringTable::Key pair = tableKey(category, id);
+    if (!table.existDelegate(pair))
+        return QString::number(value);
+    table.setDelegateMode(pair, this, block, static_cast<int>(index));
+    bool ok = false;
+    const QString text = table.psValueToString(pair, value, &ok);
+    return ok ? text : QString::number(value);
+}
+
+QString PsDataContainer::psValueToString(Category category, const QString &key, uint value) const
+{
+    uint id = 0;
+    uint index = 0;
+    BlockNumber block;
+    extractPsInfoFromKey(key, id, block, index);
+    return psValueToString(category, id, value, block, index);
+}
+
+uint PsDataContainer::stringToPsValue(const QString &value, uint id, BlockNumber block, uint index) const
+{
+    PsItemStringTable &table = PsItemStringTable::s_instance;
+    const PsItemStringTable::Key pair = tableKey(m_category, id);
+    if (table.isValid(pair) && table.existDelegate(pair)) {
+        table.setDelegateMode(pair, this, block, static_cast<int>(index));
+        bool ok = false;
+        const uint raw = table.psValue(pair, value, &ok);
+        if (ok)
+            return raw;
+    } else {
+        uint raw = 0;
+        if (readUnsigned(value, raw))
+            return raw;
+    }
+    return defaultPsValue(id, block, index, getKey(id, block, index));
+}
+
+uint PsDataContainer::stringToPsValue(const QString &value, const QString &key) const
+{
+    uint id = 0;
+    uint index = 0;
+    BlockNumber block;
+    extractPsInfoFromKey(key, id, block, index);
+    return stringToPsValue(value, id, block, index);
+}
+
+QList<QPair<QString, QString>> PsDataContainer::searchLine(const QString &pattern) const
+{
+    QList<QPair<QString, QString>> result;
+    const QRegularExpression expression(pattern);
+    if (!expression.isValid())
+        return result;
+    for (auto it = m_data.constBegin(); it != m_data.constEnd(); ++it)
+        if (expression.match(it.key()).hasMatch())
+            result.append({it.key(), it.value()});
+    return result;
+}
+
+QString PsDataContainer::about() const
+{
+    return PS::PsUtility::categoryInfo(m_category).name + QLatin1Char('<')
+        + PS::PsUtility::memTypeToString(m_memType) + QLatin1Char('>')
+        + QStringLiteral("(%1: %2)").arg(m_number).arg(m_name);
+}
+
+// --- writing ---
+
+void PsDataContainer::setData(const QString &value, uint id, BlockNumber block, uint index, bool send)
+{
+    store(value, id, block, index, send, nullptr);
+}
+
+void PsDataContainer::store(const QString &value, uint id, const BlockNumber &block, uint index, bool send,
+                            const LinkChain *chain)
+{
+    if (m_lockCount <= 0) {
+        const QString key = getKey(id, block, index);
+        QString &slot = m_data[key];  // a missing key enters with an empty string
+        const QString previous = slot;
+        slot = value;
+        if (!m_loading) {
+            if (send && m_sendEnableCount >= 0) {
+                sendData(value, id, block, index);
+                emit sent(m_category, id, block, index);
+            }
+            if (previous != value)
+                emitChangedSignals(id, block, index, key);
+        }
+    }
+    if (m_linkedContainers.isEmpty())
+        return;
+    const LinkChain here{this, chain};
+    // A copy: a listener may change the list while the store travels along it.
+    const QList<PsDataContainer *> links = m_linkedContainers;
+    for (PsDataContainer *linked : links) {
+        if (!linked || here.contains(linked))
+            continue;
+        linked->store(value, id, block, index, send, &here);
+    }
+}
+
+void PsDataContainer::setData(uint value, uint id, BlockNumber block, uint index, bool send)
+{
+    setData(psValueToString(m_category, id, value, block, index), id, block, index, send);
+}
+
+void PsDataContainer::setData(const QString &key, const QString &value)
+{
+    uint id = 0;
+    uint index = 0;
+    BlockNumber block;
+    extractPsInfoFromKey(key, id, block, index);
+    setData(value, id, block, index, true);
+}
+
+void PsDataContainer::setData(uint value, const QString &key)
+{
+    setData(key, psValueToString(m_category, key, value));
+}
+
+void PsDataContainer::clear(bool emitChanged)
+{
+    m_data = m_initialData;
+    if (emitChanged)
+        emit changed();
+}
+
+void PsDataContainer::clearCompetely(bool emitChanged)
+{
+    m_data.clear();
+    if (emitChanged)
+        emit changed();
+}
+
+void PsDataContainer::assign(const PsDataContainer *other)
+{
+    if (other && other != this)
+        m_data = other->m_data;
+}
+
+void PsDataContainer::assign(const QList<QPair<QString, QString>> &pairs)
+{
+    for (const auto &pair : pairs)
+        m_data.insert(pair.first, pair.second);
+    emit changed();
+}
+
+void PsDataContainer::setDumpedDataWithChangedSignal(const QMap<QString, QString> &data)
+{
+    m_data = data;
+    for (const QString &key : PsAllParameterHandler::makeAllKeyList(m_category)) {
+        uint id = 0;
+        uint index = 0;
+        BlockNumber block;
+        extractPsInfoFromKey(key, id, block, index);
+        emitChangedSignals(id, block, index, key);
+    }
+}
+
+void PsDataContainer::emitChangedSignals(uint id, const BlockNumber &block, uint index, const QString &key)
+{
+    emit changed();
+    emit changed(m_name);
+    emit changed(m_category, id, block, index);
+    emit changed(this, key);
+}
+
+// --- state ---
+
+void PsDataContainer::lock()
+{
+    if (m_lockCount < 0)
+        m_lockCount = 0;
+    ++m_lockCount;
+}
+
+void PsDataContainer::unlock()
+{
+    if (m_lockCount > 0)
+        --m_lockCount;
+}
+
+void PsDataContainer::changeLoadingState(bool loading)
+{
+    m_loading = loading;
+    for (PsDataContainer *linked : std::as_const(m_linkedContainers))
+        if (linked)
+            linked->m_loading = loading;
+}
+
+void PsDataContainer::disableSend()
+{
+    --m_sendEnableCount;
+}
+
+void PsDataContainer::enableSend()
+{
+    ++m_sendEnableCount;
+}
+
+const PS::ParameterAttrib *PsDataContainer::specialAttribute(const QString &key)
+{
+    const auto it = s_specialAttribute.constFind(key);
+    return it == s_specialAttribute.constEnd() ? nullptr : &it.value();
+}
+
+void PsDataContainer::setSpecialAttribute(const QString &key, const ParameterAttrib &attribute)
+{
+    s_specialAttribute.insert(key, attribute);
+}
+
+// --- exchange with the keyboard ---
+
+comm::KeyboardCommunicatorTed *PsDataContainer::keyComm()
+{
+    return comm::KeyboardCommunicatorTed::instance();
+}
+
+void PsDataContainer::sendData(const QString &value, uint id, BlockNumber block, uint index)
+{
+    const uint raw = stringToPsValue(value, id, block, index);
+    if (comm::KeyboardCommunicatorTed *comm = keyComm())
+        comm->sendParameter(m_category, static_cast<unsigned short>(id), raw, static_cast<unsigned short>(index),
+                            static_cast<unsigned short>(m_number), block, m_memType);
+}
+
+void PsDataContainer::sendData(const QString &key, const QString &value)
+{
+    uint id = 0;
+    uint index = 0;
+    BlockNumber block;
+    extractPsInfoFromKey(key, id, block, index);
+    sendData(value, id, block, index);
+}
+
+void PsDataContainer::sendCurrentData(uint id, BlockNumber block, uint index)
+{
+    sendData(getData(id, block, index), id, block, index);
+}
+
+void PsDataContainer::sendCurrentData(const QString &key)
+{
+    sendData(key, getData(key));
+}
+
+bool PsDataContainer::setDataFromKeyboard(uint id, MemType memType, uint number, BlockNumber block, uint index)
+{
+    comm::KeyboardCommunicatorTed *comm = keyComm();
+    bool ok = false;
+    const uint raw = comm ? comm->receiveParameter(m_category, static_cast<unsigned short>(id),
+                                                   static_cast<unsigned short>(index),
+                                                   static_cast<unsigned short>(number), block, memType, &ok)
+                          : 0;
+    if (!ok) {
+        // Storing 0 would overwrite a good value with one the keyboard never sent.
+        qWarning().noquote() << "receiving" << getKey(id, block, index) << "failed; the value is kept";
+        return false;
+    }
+    PsItemStringTable::s_instance.setDelegateMode(tableKey(m_category, id), this, block, static_cast<int>(index));
+    setData(raw, id, block, index, false);
+    return true;
+}
+
+bool PsDataContainer::setDataFromKeyboard(const QString &key, MemType memType, uint number)
+{
+    uint id = 0;
+    uint index = 0;
+    BlockNumber block;
+    extractPsInfoFromKey(key, id, block, index);
+    return setDataFromKeyboard(id, memType, number, block, index);
+}
+
+// --- container file ---
+
+void PsDataContainer::save(const QString &path) const
+{
+    const QFileInfo info(path);
+    QDir().mkpath(info.absolutePath());
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
+        throw QFile::WriteError;
+    QTextStream stream(&file);
+    for (auto it = m_data.constBegin(); it != m_data.constEnd(); ++it)
+        stream << it.key() << '\t' << it.value() << '\n';
+    stream.flush();
+    if (stream.status() != QTextStream::Ok || !file.commit())
+        throw QFile::WriteError;
+}
+
+void PsDataContainer::load(const QString &path, const QString &name, MemType memType, int number)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        throw QFile::ReadError;
+    changeLoadingState(true);
+    setPsRelationship(memType, number);
+    m_data.clear();
+    QTextStream stream(&file);
+    QString line;
+    while (stream.readLineInto(&line)) {
+        const QList<QStringView> fields = QStringView(line).split(QLatin1Char('\t'), Qt::KeepEmptyParts);
+        if (fields.size() == 2)
+            m_data.insert(fields.at(0).toString(), fields.at(1).toString());
+    }
+    m_name = name;
+    emit loaded();
+    changeLoadingState(false);
+}
+
+void PsDataContainer::setInitialData(const QString &path)
+{
+    QObject parent;
+    auto *temporary = new PsDataContainer(m_category, &parent);
+    try {
+        temporary->load(path, QString(), PS::User, 0);
+    } catch (QFile::FileError) {
+        qDebug().noquote() << "file load error : " + QLatin1Char('"') + path + QLatin1Char('"');
+    }
+    m_initialData = temporary->m_data;
+}
+
+void PsDataContainer::setPsRelationship(MemType memType, int number)
+{
+    m_memType = memType;
+    m_number = number;
+}
+
+QString PsDataContainer::baseNameToFileName(Category category, const QString &baseName)
+{
+    return baseName + QLatin1Char('.') + PS::PsUtility::categoryInfo(category).name.toLower();
+}
+
+}  // namespace kyv::ted::data

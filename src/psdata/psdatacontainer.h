@@ -1,0 +1,158 @@
+#pragma once
+
+#include "catalogue/psutility.h"
+#include "psdata/psdataspecifier.h"
+
+#include <QHash>
+#include <QList>
+#include <QMap>
+#include <QObject>
+#include <QPair>
+#include <QString>
+#include <QVector>
+
+namespace kyv::ted::comm {
+class KeyboardCommunicatorTed;
+}
+
+namespace kyv::ted::data {
+
+// One category's parameter set in memory. Every value is kept as its display string under
+// a key "b0:b1:...|NAME|index" (block numbers, parameter name, element index). Stores
+// can be sent to the keyboard at once, are mirrored into linked containers, and are
+// announced through the change signals. GUI thread only.
+//
+// A new container is locked once: its owner calls unlock() after it has bound the
+// container to its page, and until then every store is dropped.
+class PsDataContainer : public QObject
+{
+    Q_OBJECT
+
+public:
+    using Category = kyv::vyro::sysex::PS::Category;
+    using MemType = kyv::vyro::sysex::PS::MemType;
+    using ParameterAttrib = kyv::vyro::sysex::PS::ParameterAttrib;
+    using BlockNumber = QVector<unsigned short>;
+
+    explicit PsDataContainer(Category category, QObject *parent = nullptr);
+    ~PsDataContainer() override;
+
+    Category category() const { return m_category; }
+    QString name() const { return m_name; }
+    MemType memType() const { return m_memType; }
+    int number() const { return m_number; }
+    const QMap<QString, QString> &data() const { return m_data; }
+    // The list itself: its owner appends to and clears it. Links are not owned.
+    QList<PsDataContainer *> &linkedContainers() { return m_linkedContainers; }
+    const QList<PsDataContainer *> &linkedContainers() const { return m_linkedContainers; }
+    int lockCount() const { return m_lockCount; }
+    bool isLoading() const { return m_loading; }
+    int sendEnableCount() const { return m_sendEnableCount; }
+    const QMap<QString, QString> &initialData() const { return m_initialData; }
+
+    // --- keys ---
+    static QString getKey(Category category, uint id, BlockNumber block, uint index);
+    QString getKey(uint id, BlockNumber block, uint index) const;
+    static QString blockToString(const BlockNumber &block);
+    void extractPsInfoFromKey(const QString &key, uint &id, BlockNumber &block, uint &index) const;
+    void extractPsInfoFromKey(const QString &key, PsDataSpecifier &specifier) const;
+    uint extractPsIdFromKey(const QString &key) const;
+
+    // --- reading ---
+    bool existData(const QString &key) const;
+    bool existData(uint id, BlockNumber block, uint index) const;
+    // The stored string; the parameter's default display string when nothing is stored.
+    QString getData(const QString &key) const;
+    QString getData(uint id, BlockNumber block, uint index) const;
+    uint getDataAsPsValue(const QString &key) const;
+    uint getDataAsPsValue(uint id, BlockNumber block, uint index) const;
+    // The stored text read as an unsigned decimal number; 0 when it is not one.
+    uint getDataAsUInt(uint id, BlockNumber block, uint index) const;
+    uint defaultPsValue(const QString &key) const;
+    QString defaultPsString(const QString &key) const;
+    QString psValueToString(Category category, uint id, uint value, BlockNumber block, uint index) const;
+    QString psValueToString(Category category, const QString &key, uint value) const;
+    // Display string to raw value; the parameter's default when the text fits neither
+    // the parameter's list nor plain decimal.
+    uint stringToPsValue(const QString &value, uint id, BlockNumber block, uint index) const;
+    uint stringToPsValue(const QString &value, const QString &key) const;
+    // Stored pairs whose key matches the regular expression, in ascending key order.
+    QList<QPair<QString, QString>> searchLine(const QString &pattern) const;
+    // "Tone<User>(0: name)": category, memory type, set number and name.
+    QString about() const;
+
+    // --- writing ---
+    void setData(const QString &value, uint id, BlockNumber block, uint index, bool send);
+    void setData(uint value, uint id, BlockNumber block, uint index, bool send);
+    void setData(const QString &key, const QString &value);
+    void setData(uint value, const QString &key);
+    void clear(bool emitChanged);
+    void clearCompetely(bool emitChanged);
+    void assign(const PsDataContainer *other);
+    void assign(const QList<QPair<QString, QString>> &pairs);
+    void setDumpedDataWithChangedSignal(const QMap<QString, QString> &data);
+
+    // --- lock, loading and sending state ---
+    void lock();
+    void unlock();
+    void changeLoadingState(bool loading);
+    void disableSend();
+    void enableSend();
+
+    // --- special attributes, shared by every container ---
+    static const ParameterAttrib *specialAttribute(const QString &key);
+    static void setSpecialAttribute(const QString &key, const ParameterAttrib &attribute);
+
+    // --- exchange with the keyboard ---
+    static kyv::ted::comm::KeyboardCommunicatorTed *keyComm();
+    // Queues one value for the keyboard (no lock, loading or send-counter check).
+    void sendData(const QString &value, uint id, BlockNumber block, uint index);
+    void sendData(const QString &key, const QString &value);
+    void sendCurrentData(uint id, BlockNumber block, uint index);
+    void sendCurrentData(const QString &key);
+    // Reads one value from the keyboard (blocking) and stores it without sending it
+    // back. A failed read stores nothing: the old value stays and false is returned.
+    bool setDataFromKeyboard(uint id, MemType memType, uint number, BlockNumber block, uint index);
+    bool setDataFromKeyboard(const QString &key, MemType memType, uint number);
+
+    // --- container file: one "key<TAB>value" line per value, in key order ---
+    // Replaces the file atomically; missing folders are created. Throws
+    // QFile::WriteError when the file cannot be written (the old file then stays).
+    void save(const QString &path) const;
+    // Throws QFile::ReadError when the file cannot be opened; nothing changes then.
+    void load(const QString &path, const QString &name, MemType memType, int number);
+    void setInitialData(const QString &path);
+    void setPsRelationship(MemType memType, int number);
+    // "Lead" of a Tone set becomes "Lead.tone".
+    static QString baseNameToFileName(Category category, const QString &baseName);
+
+signals:
+    void loaded();
+    void sent(kyv::vyro::sysex::PS::Category category, uint, QVector<unsigned short> block, uint);
+    void changed();
+    void changed(QString);
+    void changed(kyv::vyro::sysex::PS::Category category, uint, QVector<unsigned short> block, uint);
+    void changed(kyv::ted::data::PsDataContainer *, QString key);
+
+private:
+    struct LinkChain;
+    void store(const QString &value, uint id, const BlockNumber &block, uint index, bool send,
+               const LinkChain *chain);
+    void emitChangedSignals(uint id, const BlockNumber &block, uint index, const QString &key);
+    uint defaultPsValue(uint id, const BlockNumber &block, uint index, const QString &key) const;
+
+    Category m_category;
+    QMap<QString, QString> m_data;
+    bool m_loading = false;
+    QString m_name;
+    MemType m_memType = kyv::vyro::sysex::PS::User;
+    int m_number = 0;
+    QList<PsDataContainer *> m_linkedContainers;
+    int m_lockCount = 1;
+    int m_sendEnableCount = 0;
+    QMap<QString, QString> m_initialData;
+
+    static QHash<QString, ParameterAttrib> s_specialAttribute;
+};
+
+}  // namespace kyv::ted::data

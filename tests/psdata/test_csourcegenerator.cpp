@@ -1,0 +1,147 @@
+#include "psdatatesthelpers.h"
+
+#include "psdata/csourcegenerator.h"
+#include "psdata/psdatacontainer.h"
+#include "psdata/psdatalist.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace kyv::ted::data;
+namespace PS = kyv::vyro::sysex::PS;
+
+namespace {
+
+class CSourceTest : public ::testing::Test
+{
+protected:
+    QString text() const { return QString::fromLatin1(buffer.data()); }
+    QString writeSet(const QString &name, const QMap<QString, QString> &values) const
+    {
+        return writeLines(dir.filePath(name), values);
+    }
+    static QString writeLines(const QString &path, const QMap<QString, QString> &values)
+    {
+        QFile f(path);
+        if (f.open(QIODevice::WriteOnly))
+            for (auto it = values.begin(); it != values.end(); ++it)
+                f.write((it.key() + '\t' + it.value() + '\n').toLatin1());
+        return path;
+    }
+    // The template filled the slow way: replace the first remaining mark (and every copy
+    // of it) until none is left.
+    static QString fillRepeatedly(PS::Category category, const PsDataContainer &c)
+    {
+        QString t = QString::fromLatin1(CSourceGenerator::getTemplateData(category));
+        const QRegularExpression mark(QStringLiteral("(\\$\\$[\\|:_0-9A-Z]+\\$\\$)"));
+        for (QRegularExpressionMatch m = mark.match(t); m.hasMatch(); m = mark.match(t)) {
+            const QString whole = m.captured(1);
+            const QString key = QString(whole).remove(QStringLiteral("$$"));
+            t.replace(whole, QString::number(c.getDataAsPsValue(key)));
+        }
+        return t;
+    }
+
+    zqtest::StringTableGuard guard;
+    QTemporaryDir dir;
+    QBuffer buffer;
+};
+
+const QString kRule = QStringLiteral("//") + QString(78, QLatin1Char('='));
+
+}  // namespace
+
+TEST_F(CSourceTest, OneToneSetIsTheCommentLineAndTheFilledTemplate)
+{
+    const uint lineSelect = PS::PsUtility::stringToId(PS::Tone, QStringLiteral("TONE_LINE_SELECT"));
+    PsItemStringTable::s_instance.assign({PS::Tone, lineSelect}, {"Normal", "DSP"});
+    const QString file = writeSet(QStringLiteral("Lead.tone"), {{"|TONE_SYS_FX_SEND_CHO_SEND|0", "12"},
+                                                                {"|TONE_LINE_SELECT|0", "DSP"},
+                                                                {"|TONE_NAME|0", "76"}});
+    CSourceGenerator::generateOne(PS::Tone, PS::Preset, file, &buffer, true);
+    EXPECT_FALSE(buffer.isOpen());
+
+    PsDataContainer expected(PS::Tone);
+    expected.load(file, QString(), PS::Preset, 0);
+    const QString filled = fillRepeatedly(PS::Tone, expected);
+    EXPECT_EQ(text(), QStringLiteral("// Tone 0  ") + QString(50, '-') + '\n' + filled);
+    EXPECT_TRUE(text().contains("\n        12, // cho_send\n"));
+    EXPECT_TRUE(text().contains("\n    1, // line_select\n"));  // the raw value, not "DSP"
+    EXPECT_TRUE(text().contains("\n    127, // level\n"));      // a default
+    EXPECT_FALSE(text().contains("$$"));
+}
+
+TEST_F(CSourceTest, FramedArrayWithAMissingSetAndTheAllTemplate)
+{
+    const QString a = writeLines(dir.filePath("a.all"), {{"|ALL_ADDRESS|0", "4096"}, {"|ALL_SIZE|0", "77"}});
+    CSourceGenerator::generate(PS::All, PS::Preset, {a, dir.filePath("missing.all")}, &buffer, true);
+    const QString set0 = "{ //All\n    4096, // address\n    77, // size\n}, //end of All\n\n";
+    const QString set1 = "{ //All\n    0, // address\n    0, // size\n}, //end of All\n\n";
+    EXPECT_EQ(text(), kRule + "\n// All Parameter Set Preset Data.\n// This file is auto-generated. Don't edit!\n" + kRule
+                          + "\n\n#include \"psdir.h\"\n#include \"ps_all.h\"\n\n"
+                            "const All AllPresetData[PS_ALL_PRESET_NUM] = {\n"
+                          + "// All 0  " + QString(50, '-') + '\n' + set0 + "// All 1  " + QString(50, '-') + '\n'
+                          + set1 + "};\n");
+
+    QBuffer empty;
+    CSourceGenerator::generate(PS::Tone, PS::User, {}, &empty, false);
+    EXPECT_TRUE(QString::fromLatin1(empty.data()).endsWith("#include \"ps_tone.h\"\n\nTone ToneUserData[PS_TONE_USER_NUM] = {\n};\n"));
+}
+
+TEST_F(CSourceTest, PianoSetEqualsTheRepeatedReplacement)
+{
+    const QString file = writeLines(dir.filePath("p.piano"), {{"1:127:3|PIANO_PIANO_LAYER_KEY_SPLITS_PIANO_SPLITS_LEVEL|0", "99"},
+                                                            {"|PIANO_LFO_VIB_WAVE|0", "3"}});
+    CSourceGenerator::generateOne(PS::Piano, PS::User, file, &buffer, false);
+    PsDataContainer expected(PS::Piano);
+    expected.load(file, QString(), PS::User, 0);
+    EXPECT_EQ(text(), QStringLiteral("// Piano 0  ") + QString(50, '-') + '\n' + fillRepeatedly(PS::Piano, expected));
+}
+
+TEST_F(CSourceTest, GroupHeaderExampleAndNoGroups)
+{
+    QByteArray list = "$group Piano\n";
+    for (int i = 0; i < 10; ++i)
+        list += "P" + QByteArray::number(i) + '\n';
+    list += "$group Organ\n";
+    for (int i = 0; i < 20; ++i)
+        list += "O" + QByteArray::number(i) + '\n';
+    const QString path = dir.filePath("tone.lst");
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(list);
+    f.close();
+    PsDataList names;
+    names.load(path);
+    ASSERT_EQ(names.names().size(), 30);
+
+    CSourceGenerator::generateGroupHeader(PS::Tone, PS::Preset, names, &buffer);
+    EXPECT_EQ(text(), kRule + "\n// Tone Parameter Set Preset Group Indices.\n// This file is auto-generated. Don't edit!\n"
+                          + kRule
+                          + "\n\nenum {\n"
+                            "    PS_TONE_PRESET_GROUP_PIANO_BEGIN = 0,\n"
+                            "    PS_TONE_PRESET_GROUP_PIANO_END = 9,\n"
+                            "    PS_TONE_PRESET_GROUP_ORGAN_BEGIN = 10,\n"
+                            "    PS_TONE_PRESET_GROUP_ORGAN_END = 29\n"
+                            "};\n\n");
+
+    QBuffer untouched;
+    CSourceGenerator::generateGroupHeader(PS::Tone, PS::Preset, PsDataList(), &untouched);
+    EXPECT_FALSE(untouched.isOpen());
+    EXPECT_TRUE(untouched.data().isEmpty());
+}
+
+TEST_F(CSourceTest, UnopenableDeviceThrowsItsErrorText)
+{
+    QFile blocked(dir.filePath("no/such/folder/out.c"));
+    try {
+        CSourceGenerator::generate(PS::Tone, PS::Preset, {}, &blocked, true);
+        FAIL() << "no exception";
+    } catch (const QString &error) {
+        EXPECT_FALSE(error.isEmpty());
+    }
+}

@@ -1,0 +1,164 @@
+// Single-value and whole-set exchange of containers with the simulated keyboard.
+#include "psdatatesthelpers.h"
+
+#include "midi/sysex.h"
+#include "psdata/bitplacecsvhandler.h"
+#include "psdata/psallparameterhandler.h"
+#include "psdata/psdatacontainer.h"
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace kyv::ted::data;
+namespace PS = kyv::vyro::sysex::PS;
+namespace sim = kyv::vyro::midi::sim;
+using Block = QVector<unsigned short>;
+
+namespace {
+
+class KeyboardExchangeTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        keyboard = zqtest::simKeyboard();
+        ASSERT_TRUE(keyboard);
+        ASSERT_TRUE(PsDataContainer::keyComm()->isConnected());
+        keyboard->clearFaults();
+        keyboard->clearTranscript();
+    }
+    // IPS messages the keyboard received so far, once everything queued has arrived.
+    int ipsCount(int atLeast)
+    {
+        const auto count = [](const QList<sim::SimTranscriptEntry> &t) {
+            int n = 0;
+            for (const auto &e : t)
+                if (e.direction == sim::SimTranscriptEntry::ToKeyboard && e.action() == kyv::vyro::sysex::IPS)
+                    ++n;
+            return n;
+        };
+        keyboard->waitForTranscript([&](const auto &t) { return count(t) >= atLeast; }, 5000);
+        keyboard->waitIdle(1000);
+        return count(keyboard->transcript());
+    }
+    static uint toneId(const char *name) { return PS::PsUtility::stringToId(PS::Tone, QString::fromLatin1(name)); }
+
+    zqtest::StringTableGuard guard;
+    std::shared_ptr<sim::SimKeyboard> keyboard;
+};
+
+}  // namespace
+
+TEST_F(KeyboardExchangeTest, RepeatedStoreSendsAgainWithoutChangeSignals)
+{
+    PsDataContainer tone(PS::Tone);
+    tone.unlock();
+    QSignalSpy sent(&tone, &PsDataContainer::sent);
+    QSignalSpy changed(&tone, qOverload<>(&PsDataContainer::changed));
+    const uint level = toneId("TONE_LEVEL");
+    tone.setData(QStringLiteral("|TONE_LEVEL|0"), QStringLiteral("99"));
+    tone.setData(QStringLiteral("|TONE_LEVEL|0"), QStringLiteral("99"));
+    EXPECT_EQ(sent.count(), 2);
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_EQ(ipsCount(2), 2);
+    EXPECT_EQ(keyboard->parameter(PS::Tone, level), 99u);
+
+    // Sending disabled: stored and signalled, not sent.
+    tone.disableSend();
+    tone.setData(QStringLiteral("|TONE_LEVEL|0"), QStringLiteral("98"));
+    tone.enableSend();
+    EXPECT_EQ(sent.count(), 2);
+    EXPECT_EQ(changed.count(), 2);
+    EXPECT_EQ(ipsCount(2), 2);
+    EXPECT_EQ(keyboard->parameter(PS::Tone, level), 99u);
+}
+
+TEST_F(KeyboardExchangeTest, EditsGoToTheLoadedMemoryAndSet)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath("x.tone");
+    PsDataContainer tone(PS::Tone);
+    tone.unlock();
+    tone.save(file);
+    tone.load(file, QStringLiteral("x"), PS::Preset, 5);
+    tone.setData(QStringLiteral("1:1|TONE_DSP_PANEL_SW_ASSIGN_ON_VALUE|0"), QStringLiteral("33"));
+    tone.sendCurrentData(QStringLiteral("|TONE_DSP_ALGORITHM|0"));  // nothing stored: the default
+    ASSERT_EQ(ipsCount(2), 2);
+    EXPECT_EQ(keyboard->parameter(PS::Tone, toneId("TONE_DSP_PANEL_SW_ASSIGN_ON_VALUE"), 0, PS::Preset, 5, Block{1, 1}),
+              33u);
+    EXPECT_EQ(keyboard->parameter(PS::Tone, toneId("TONE_DSP_ALGORITHM"), 0, PS::Preset, 5), 10u);
+}
+
+TEST_F(KeyboardExchangeTest, ReadStoresWithoutSendingAndAFailedReadKeepsTheValue)
+{
+    const uint lineSelect = toneId("TONE_LINE_SELECT");
+    PsItemStringTable::s_instance.assign({PS::Tone, lineSelect}, {"Normal", "DSP"});
+    keyboard->setParameter(PS::Tone, lineSelect, 1, 0, PS::Store, 2);
+    PsDataContainer tone(PS::Tone);
+    tone.unlock();
+    QSignalSpy sent(&tone, &PsDataContainer::sent);
+    QSignalSpy changed(&tone, qOverload<>(&PsDataContainer::changed));
+    EXPECT_TRUE(tone.setDataFromKeyboard(QStringLiteral("|TONE_LINE_SELECT|0"), PS::Store, 2));
+    EXPECT_EQ(tone.getData(QStringLiteral("|TONE_LINE_SELECT|0")), "DSP");
+    EXPECT_EQ(sent.count(), 0);
+    EXPECT_EQ(changed.count(), 1);
+
+    // Requests that get no answer: the stored string stays, it does not become "0".
+    PsDataContainer::keyComm()->lock_receiveParameter();
+    EXPECT_FALSE(tone.setDataFromKeyboard(lineSelect, PS::Store, 2, {}, 0));
+    EXPECT_FALSE(PsAllParameterHandler::receiveAll(&tone, PS::Store, 2));
+    PsDataContainer::keyComm()->unlock_receiveParameter();
+    EXPECT_EQ(tone.getData(QStringLiteral("|TONE_LINE_SELECT|0")), "DSP");
+    EXPECT_EQ(tone.data().size(), 1);
+    EXPECT_EQ(changed.count(), 1);
+}
+
+TEST_F(KeyboardExchangeTest, SendAllThenReceiveAllCarryEveryValue)
+{
+    PsDataContainer source(PS::Tone);
+    source.unlock();
+    source.disableSend();
+    source.setData(QStringLiteral("|TONE_LEVEL|0"), QStringLiteral("55"));
+    source.setData(QStringLiteral("|TONE_NAME|0"), QStringLiteral("65"));
+    source.enableSend();
+    PsAllParameterHandler::sendAll(&source);  // defaults included, in body order
+    ASSERT_EQ(ipsCount(59), 59);
+    EXPECT_EQ(keyboard->parameter(PS::Tone, toneId("TONE_LEVEL")), 55u);
+    EXPECT_EQ(keyboard->parameter(PS::Tone, toneId("TONE_SYS_FX_SEND_REV_SEND")), 40u);
+
+    PsDataContainer target(PS::Tone);
+    target.unlock();
+    EXPECT_TRUE(PsAllParameterHandler::receiveAll(&target, PS::User, 0));
+    EXPECT_EQ(target.data().size(), 59);
+    EXPECT_EQ(PsAllParameterHandler::psDataToBinary(&target), PsAllParameterHandler::psDataToBinary(&source));
+}
+
+TEST_F(KeyboardExchangeTest, BulkSendRefusesASetWithoutBody)
+{
+    PsDataContainer tone(PS::Tone), system(PS::System);
+    const bool result = PsAllParameterHandler::sendAllByBulkDump(
+        {{&tone, PS::User, 0}, {&system, PS::User, 0}, {&tone, PS::User, 1}});
+    EXPECT_FALSE(result);
+    PsAllParameterHandler::sendAllByBulkDump(&system, PS::User, 0);  // nothing to send
+    keyboard->waitIdle(200);
+    EXPECT_TRUE(keyboard->transcript().isEmpty());
+}
+
+TEST_F(KeyboardExchangeTest, PlacementsComeFromTheKeyboardsAnswers)
+{
+    // The simulated keyboard answers the placement query with what it was told to
+    // answer: the same two values for every key here.
+    keyboard->setParameter(PS::System, 59, 40, 0);
+    keyboard->setParameter(PS::System, 59, 47, 1);
+    const QStringList lines = PsAllParameterHandler::getParameterPlacement(PS::WaveData);
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_EQ(lines.first(), PsAllParameterHandler::makeAllKeyList(PS::WaveData).first() + ",40,47");
+    // Aimed with category, id and index before each pair of requests.
+    EXPECT_EQ(keyboard->parameter(PS::System, 25), uint(PS::WaveData));
+
+    PsDataContainer::keyComm()->lock_receiveParameter();
+    EXPECT_TRUE(PsAllParameterHandler::getParameterPlacement(PS::WaveData).isEmpty());
+    PsDataContainer::keyComm()->unlock_receiveParameter();
+}

@@ -1,0 +1,304 @@
+#include "psdatatesthelpers.h"
+
+#include "psdata/psdatacontainer.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <gtest/gtest.h>
+
+using namespace kyv::ted::data;
+namespace PS = kyv::vyro::sysex::PS;
+using Block = QVector<unsigned short>;
+
+namespace {
+
+uint toneId(const char *name)
+{
+    return PS::PsUtility::stringToId(PS::Tone, QString::fromLatin1(name));
+}
+
+// Records every signal of a container in the order they come.
+class SignalLog : public QObject
+{
+public:
+    explicit SignalLog(PsDataContainer *c)
+    {
+        connect(c, &PsDataContainer::loaded, this, [this] { events << "loaded"; });
+        connect(c, &PsDataContainer::sent, this, [this](PS::Category, uint id, Block, uint index) {
+            events << QStringLiteral("sent %1/%2").arg(id).arg(index);
+        });
+        connect(c, qOverload<>(&PsDataContainer::changed), this, [this] { events << "changed"; });
+        connect(c, qOverload<QString>(&PsDataContainer::changed), this,
+                [this](const QString &name) { events << "changed name=" + name; });
+        connect(c, qOverload<PS::Category, uint, Block, uint>(&PsDataContainer::changed), this,
+                [this](PS::Category cat, uint id, Block block, uint index) {
+                    events << QStringLiteral("changed %1:%2:%3:%4")
+                                  .arg(int(cat))
+                                  .arg(id)
+                                  .arg(PsDataContainer::blockToString(block))
+                                  .arg(index);
+                });
+        connect(c, qOverload<PsDataContainer *, QString>(&PsDataContainer::changed), this,
+                [this, c](PsDataContainer *from, const QString &key) {
+                    events << QStringLiteral("changed %1 %2").arg(from == c ? "this" : "other", key);
+                });
+    }
+    QStringList events;
+};
+
+class ContainerTest : public ::testing::Test
+{
+protected:
+    zqtest::StringTableGuard guard;
+};
+
+}  // namespace
+
+TEST_F(ContainerTest, CreatedLockedAndLockCountsNest)
+{
+    PsDataContainer c(PS::Tone);
+    const uint level = toneId("TONE_LEVEL");
+    EXPECT_EQ(c.lockCount(), 1);
+    c.setData(QStringLiteral("5"), level, {}, 0, false);
+    EXPECT_FALSE(c.existData(QStringLiteral("|TONE_LEVEL|0")));
+    EXPECT_EQ(c.getData(QStringLiteral("|TONE_LEVEL|0")), "127");  // the catalogue's default
+
+    c.unlock();
+    c.unlock();  // stays at 0
+    EXPECT_EQ(c.lockCount(), 0);
+    c.setData(QStringLiteral("5"), level, {}, 0, false);
+    EXPECT_EQ(c.getData(QStringLiteral("|TONE_LEVEL|0")), "5");
+
+    c.lock();
+    c.lock();
+    c.unlock();
+    c.setData(QStringLiteral("6"), level, {}, 0, false);
+    EXPECT_EQ(c.getData(level, {}, 0), "5");
+    c.unlock();
+    c.setData(QStringLiteral("6"), level, {}, 0, false);
+    EXPECT_EQ(c.getData(level, {}, 0), "6");
+}
+
+TEST_F(ContainerTest, ChangedStoreEmitsFourSignalsOnceInOrder)
+{
+    PsDataContainer c(PS::Drum);
+    c.unlock();
+    SignalLog log(&c);
+    const uint id = PS::PsUtility::stringToId(PS::Drum, QStringLiteral("DRUM_INSTRUMENTS_SPLITS_NUMBER"));
+    c.setData(QStringLiteral("7"), id, Block{0, 1}, 0, false);
+    EXPECT_EQ(log.events, (QStringList{"changed", "changed name=",
+                                       QStringLiteral("changed 6:%1:0:1:0").arg(id),
+                                       "changed this 0:1|DRUM_INSTRUMENTS_SPLITS_NUMBER|0"}));
+    log.events.clear();
+    c.setData(QStringLiteral("7"), id, Block{0, 1}, 0, false);  // same value: silent
+    EXPECT_TRUE(log.events.isEmpty());
+}
+
+TEST_F(ContainerTest, LoadingKeepsStoresSilently)
+{
+    PsDataContainer c(PS::Tone);
+    c.unlock();
+    SignalLog log(&c);
+    c.changeLoadingState(true);
+    c.setData(QStringLiteral("|TONE_LEVEL|0"), QStringLiteral("9"));  // send requested, but loading
+    EXPECT_EQ(c.getData(QStringLiteral("|TONE_LEVEL|0")), "9");
+    EXPECT_TRUE(log.events.isEmpty());
+}
+
+TEST_F(ContainerTest, LockedStoresReachLinkedContainersAndCyclesEnd)
+{
+    PsDataContainer a(PS::Tone), b(PS::Tone), c(PS::Tone);
+    b.unlock();
+    c.unlock();
+    // a -> b -> c -> a, and a linked to itself: the store visits each container once.
+    a.linkedContainers() << &a << &b;
+    b.linkedContainers() << &c;
+    c.linkedContainers() << &a;
+    SignalLog logB(&b), logC(&c);
+    a.setData(QStringLiteral("3"), toneId("TONE_LEVEL"), {}, 0, false);
+    EXPECT_FALSE(a.existData(QStringLiteral("|TONE_LEVEL|0")));  // a itself is locked
+    EXPECT_EQ(b.getData(QStringLiteral("|TONE_LEVEL|0")), "3");
+    EXPECT_EQ(c.getData(QStringLiteral("|TONE_LEVEL|0")), "3");
+    EXPECT_EQ(logB.events.count("changed"), 1);
+    EXPECT_EQ(logC.events.count("changed"), 1);
+
+    // The loading state reaches direct links only.
+    a.changeLoadingState(true);
+    EXPECT_TRUE(b.isLoading());
+    EXPECT_FALSE(c.isLoading());
+}
+
+TEST_F(ContainerTest, KeysBuildAndParse)
+{
+    PsDataContainer tone(PS::Tone);
+    EXPECT_EQ(PsDataContainer::getKey(PS::Tone, toneId("TONE_NAME"), {}, 3), "|TONE_NAME|3");
+    EXPECT_EQ(PsDataContainer::getKey(PS::Drum, 5, Block{0, 1, 2, 3}, 0).section('|', 0, 0), "0:1:2:3");
+
+    struct Case {
+        const char *key;
+        uint id;
+        Block block;
+        uint index;
+    };
+    const Case cases[] = {
+        {"|TONE_NAME|3", toneId("TONE_NAME"), {}, 3},
+        {"1|TONE_DSP_PANEL_SW_ASSIGN_ON_VALUE|0", toneId("TONE_DSP_PANEL_SW_ASSIGN_ON_VALUE"), {1}, 0},
+        {"0:x:2|TONE_LEVEL|1", toneId("TONE_LEVEL"), {0, 2}, 1},
+        {"|NO_SUCH_NAME|4", 0, {}, 4},
+        {"|TONE_LEVEL|x", toneId("TONE_LEVEL"), {}, 0},
+        {"5", 0, {5}, 0},  // fewer fields read as empty
+        {"", 0, {}, 0},
+    };
+    for (const Case &t : cases) {
+        SCOPED_TRACE(t.key);
+        PsDataSpecifier s;
+        s.psBlock = {9, 9};
+        tone.extractPsInfoFromKey(QString::fromLatin1(t.key), s);
+        EXPECT_EQ(s, (PsDataSpecifier{t.id, t.block, t.index}));
+        EXPECT_EQ(tone.extractPsIdFromKey(QString::fromLatin1(t.key)), t.id);
+    }
+}
+
+TEST_F(ContainerTest, ConversionThroughListsDecimalsAndDefaults)
+{
+    const uint lineSelect = toneId("TONE_LINE_SELECT");
+    PsItemStringTable::s_instance.assign({PS::Tone, lineSelect}, {"Normal", "DSP"});
+    PsDataContainer c(PS::Tone);
+    const uint level = toneId("TONE_LEVEL");
+    EXPECT_EQ(c.stringToPsValue(QStringLiteral("12"), level, {}, 0), 12u);
+    EXPECT_EQ(c.stringToPsValue(QStringLiteral("loud"), level, {}, 0), 127u);  // default
+    EXPECT_EQ(c.stringToPsValue(QStringLiteral("DSP"), lineSelect, {}, 0), 1u);
+    EXPECT_EQ(c.stringToPsValue(QStringLiteral("Bypass"), lineSelect, {}, 0), 0u);  // default
+    EXPECT_EQ(c.psValueToString(PS::Tone, lineSelect, 1, {}, 0), "DSP");
+    EXPECT_EQ(c.psValueToString(PS::Tone, lineSelect, 7, {}, 0), "7");  // no string: decimal
+    EXPECT_EQ(c.getData(QStringLiteral("|TONE_LINE_SELECT|0")), "Normal");
+    EXPECT_EQ(c.getDataAsUInt(level, {}, 0), 127u);
+    EXPECT_EQ(c.getDataAsUInt(lineSelect, {}, 0), 0u);  // "Normal" is no number
+}
+
+TEST_F(ContainerTest, SpecialAttributeOverridesDefaultInEveryContainer)
+{
+    const QString key = QStringLiteral("|TONE_MODULATION_SW_TYPE|0");
+    PsDataContainer tone(PS::Tone), synth(PS::Synth);
+    EXPECT_EQ(tone.defaultPsValue(key), 0u);
+    PS::ParameterAttrib attribute = PsGetParameterAttrib(PS::Tone, toneId("TONE_MODULATION_SW_TYPE"));
+    attribute.defaultValue = 1;
+    PsDataContainer::setSpecialAttribute(key, attribute);
+    EXPECT_EQ(tone.defaultPsValue(key), 1u);
+    EXPECT_EQ(synth.defaultPsValue(key), 1u);
+    ASSERT_NE(PsDataContainer::specialAttribute(key), nullptr);
+    EXPECT_EQ(PsDataContainer::specialAttribute(key)->defaultValue, 1);
+    EXPECT_EQ(PsDataContainer::specialAttribute(QStringLiteral("|TONE_LEVEL|0")), nullptr);
+}
+
+TEST_F(ContainerTest, ClearAboutAndFileNames)
+{
+    PsDataContainer c(PS::Tone);
+    c.unlock();
+    c.setData(QStringLiteral("1"), toneId("TONE_LEVEL"), {}, 0, false);
+    QSignalSpy changed(&c, qOverload<>(&PsDataContainer::changed));
+    c.clear(false);
+    EXPECT_TRUE(c.data().isEmpty());
+    EXPECT_EQ(changed.count(), 0);
+    c.clear(true);
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_EQ(c.about(), "Tone<User>(0: )");
+    EXPECT_EQ(PsDataContainer::baseNameToFileName(PS::Tone, QStringLiteral("Lead")), "Lead.tone");
+    EXPECT_EQ(PsDataContainer::baseNameToFileName(PS::LayerTone, QStringLiteral("A")), "A.layertone");
+    c.setData(QStringLiteral("2"), toneId("TONE_LEVEL"), {}, 0, false);
+    EXPECT_EQ(c.searchLine(QStringLiteral("LEV")).size(), 1);
+    EXPECT_TRUE(c.searchLine(QStringLiteral("lev")).isEmpty());  // case-sensitive
+}
+
+namespace {
+
+class ContainerFileTest : public ContainerTest
+{
+protected:
+    QString path(const QString &name) const { return dir.filePath(name); }
+    void write(const QString &name, const QByteArray &bytes) const
+    {
+        QFile f(path(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    QTemporaryDir dir;
+};
+
+}  // namespace
+
+TEST_F(ContainerFileTest, SaveThenLoadGivesTheSameMapAndState)
+{
+    PsDataContainer source(PS::Drum);
+    source.unlock();
+    source.setData(QStringLiteral("0:1|DRUM_INSTRUMENTS_SPLITS_NUMBER|0"), QStringLiteral("17"));
+    source.setData(QStringLiteral("|DRUM_NAME|0"), QStringLiteral("A b"));
+    source.setData(QStringLiteral("|DRUM_NAME|1"), QString());
+    const QString file = path(QStringLiteral("new/folder/Kit.drum"));
+    source.save(file);  // creates the folders
+
+    PsDataContainer target(PS::Drum);  // locked: a load ignores the lock
+    SignalLog log(&target);
+    target.load(file, QStringLiteral("Kit"), PS::Preset, 5);
+    EXPECT_EQ(target.data(), source.data());
+    EXPECT_EQ(target.name(), "Kit");
+    EXPECT_EQ(target.memType(), PS::Preset);
+    EXPECT_EQ(target.number(), 5);
+    EXPECT_FALSE(target.isLoading());
+    EXPECT_EQ(log.events, QStringList{"loaded"});
+    EXPECT_EQ(target.about(), "Drum<Preset>(5: Kit)");
+}
+
+TEST_F(ContainerFileTest, MalformedLinesAreSkipped)
+{
+    write(QStringLiteral("t.tone"),
+          "|TONE_LEVEL|0\t100\nno tab here\n|TONE_NAME|0\ta\tb\n\n|TONE_NAME|1\t\n|TONE_LEVEL|0\t101\r\n");
+    PsDataContainer c(PS::Tone);
+    c.load(path(QStringLiteral("t.tone")), QString(), PS::User, 0);
+    const QMap<QString, QString> expected{{"|TONE_LEVEL|0", "101"}, {"|TONE_NAME|1", ""}};
+    EXPECT_EQ(c.data(), expected);
+}
+
+TEST_F(ContainerFileTest, FailuresThrowAndChangeNothing)
+{
+    write(QStringLiteral("good.tone"), "|TONE_LEVEL|0\t1\n");
+    PsDataContainer c(PS::Tone);
+    c.load(path(QStringLiteral("good.tone")), QStringLiteral("Good"), PS::Store, 2);
+    try {
+        c.load(path(QStringLiteral("missing.tone")), QStringLiteral("X"), PS::Preset, 9);
+        FAIL() << "no exception";
+    } catch (QFile::FileError e) {
+        EXPECT_EQ(e, QFile::ReadError);
+    }
+    EXPECT_EQ(c.name(), "Good");
+    EXPECT_EQ(c.memType(), PS::Store);
+    EXPECT_FALSE(c.isLoading());
+    EXPECT_EQ(c.data().value("|TONE_LEVEL|0"), "1");
+
+    // A path below a plain file cannot be written.
+    const QString blocked = path(QStringLiteral("blocked"));
+    write(QStringLiteral("blocked"), "");  // a file where the folder should be
+    try {
+        c.save(blocked + QStringLiteral("/x.tone"));
+        FAIL() << "no exception";
+    } catch (QFile::FileError e) {
+        EXPECT_EQ(e, QFile::WriteError);
+    }
+}
+
+TEST_F(ContainerFileTest, InitialDataIsWhatClearRestores)
+{
+    write(QStringLiteral("init.tone"), "|TONE_LEVEL|0\t50\n");
+    PsDataContainer c(PS::Tone);
+    c.setInitialData(path(QStringLiteral("init.tone")));
+    EXPECT_TRUE(c.data().isEmpty());
+    c.clear(false);
+    EXPECT_EQ(c.getData(QStringLiteral("|TONE_LEVEL|0")), "50");
+    c.setInitialData(path(QStringLiteral("missing.tone")));  // unreadable: empty initial data
+    c.clear(false);
+    EXPECT_TRUE(c.data().isEmpty());
+}

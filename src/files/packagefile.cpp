@@ -12,6 +12,7 @@
 #include <zlib.h>
 
 #include <cstdio>
+#include <limits>
 
 namespace kyv::vyro::file {
 

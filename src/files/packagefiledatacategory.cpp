@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QStringList>
 
+#include <cctype>
+
 namespace kyv::vyro::file {
 
 namespace {

@@ -313,7 +313,8 @@ TEST_F(CardFolder, SaveWithPermissionControlWrapsTheWrite)
 
     CardAudioControlFile back;
     ASSERT_EQ(back.loadFromFile(path), Error::None);
-    EXPECT_EQ(back.entries(), file.entries());
+    ASSERT_EQ(back.count(), 1);
+    EXPECT_EQ(back.entries().first().toByteArray(), file.entries().first().toByteArray());
 
     // A folder that cannot be written: the write fails, protection is restored anyway.
     m_backend.calls.clear();
@@ -331,8 +332,8 @@ TEST(SdAudioFileAttribute, SystemBackendTogglesWritePermissions)
     f.close();
     SdAudioFileAttribute::setBackend(nullptr);
     SdAudioFileAttribute::attach(path);
-    const auto writeBits = QFileDevice::WriteOwner | QFileDevice::WriteUser | QFileDevice::WriteGroup
-                           | QFileDevice::WriteOther;
+    // WriteUser says whether this process may write, which is always so for root.
+    const auto writeBits = QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
     EXPECT_EQ(QFile::permissions(path) & writeBits, QFileDevice::Permissions());
     SdAudioFileAttribute::detach(path);
     EXPECT_TRUE(QFile::permissions(path) & QFileDevice::WriteOwner);

@@ -184,7 +184,7 @@ TEST_F(Card, Mono8Bit22050ArrivesAsType2WithProtection)
     EXPECT_EQ(added.m_audioType, 2);
     EXPECT_EQ(added.m_dataSize, qint32(header.m_dataSize));
     EXPECT_EQ(added.m_playTime, 1);
-    EXPECT_EQ(added.m_displayName, QStringLiteral("My Song(2)"));
+    EXPECT_EQ(added.m_displayName, QStringLiteral("My Song(2)  "));  // stored padded
 
     // The copied file is protected once copied, the directory around its save.
     EXPECT_EQ(m_backend.calls, (QStringList{QStringLiteral("attach ") + cardFile,

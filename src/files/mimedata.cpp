@@ -1,0 +1,10 @@
+#include "files/mimedata.h"
+
+namespace kyv::vyro::data {
+
+MimeData::MimeData(QWidget *source)
+    : m_sourceWidget(source)
+{
+}
+
+}  // namespace kyv::vyro::data

@@ -33,10 +33,10 @@ QVector<unsigned int> IndividualParameterCommand::request(sysex::IPREncoder &enc
     encoder.encode(message);
     // Stale messages are discarded before the request goes out, not after: a keyboard
     // that answers at once would otherwise have its answer thrown away.
-    if (m_deviceHandler)
+    if (m_deviceHandler) {
         m_deviceHandler->clear();
-    if (m_deviceHandler)
         m_deviceHandler->send(message);
+    }
     return waitForAnswer(message);
 }
 

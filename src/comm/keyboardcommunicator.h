@@ -88,6 +88,8 @@ class KeyboardCommunicatorSupporter : public QObject
 
 public:
     explicit KeyboardCommunicatorSupporter(KeyboardCommunicator *communicator);
+
+    KeyboardCommunicator *communicator() const { return m_communicator; }
     ~KeyboardCommunicatorSupporter() override;
 
     // Connects the command's finished(QString) or finished(QVariant) (as a size list) and

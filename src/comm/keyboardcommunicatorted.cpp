@@ -8,7 +8,7 @@
 #include "comm/rejectcommand.h"
 #include "comm/waitcommand.h"
 
-#include <QDebug>
+#include <QtGlobal>
 #include <QThread>
 
 namespace kyv::ted::comm {

@@ -33,7 +33,11 @@ protected:
     void TearDown() override
     {
         m_comm.reset();
+        // No reply may be in delivery while the backend goes away: the keyboard's thread
+        // must never hold the last reference to the backend.
+        m_keyboard->waitIdle(3000);
         kyv::vyro::midi::MidiBackend::install(nullptr);
+        m_backend.reset();
     }
 
     // Messages the computer sent, in order.

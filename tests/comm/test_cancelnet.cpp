@@ -1,5 +1,7 @@
 #include "commtesthelpers.h"
 #include "dummycommand.h"
+#include "progresscontrols.h"
+#include "resultcatcher.h"
 
 #include "comm/keyboardcommunicator.h"
 #include "midi/sim/simbackend.h"
@@ -7,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QSignalSpy>
 
 #include <thread>
 #include <vector>
@@ -156,4 +159,34 @@ TEST(CommunicatorSingleton, IsCreatedOnceUnderConcurrentFirstUse)
     EXPECT_EQ(one->parent(), QCoreApplication::instance());
     EXPECT_EQ(one->thread(), QCoreApplication::instance()->thread());
     EXPECT_EQ(QCoreApplication::instance()->findChildren<KeyboardCommunicator *>().size(), 1);
+}
+
+TEST_F(CancelNetTest, ConnectInfoWiresReportsCancelSuspendAndDisableCancel)
+{
+    zqtest::ResultCatcher receiver;
+    zqtest::ProgressControls controls;
+    KeyboardCommunicator::ConnectInfo info;
+    info.receiver = &receiver;
+    info.finishedSlot = SLOT(finishSlot(QVariant));
+    info.canceller = &controls;
+    info.cancelSignal = SIGNAL(cancelClicked());
+    info.suspender = &controls;
+    info.suspendSignal = SIGNAL(suspendToggled(bool));
+
+    auto command = make("C", false);
+    info.connect(command.data());
+    emit controls.suspendToggled(true);
+    EXPECT_TRUE(command->isSuspended());
+    emit controls.suspendToggled(false);
+    EXPECT_FALSE(command->isSuspended());
+    emit command->disableCancelRequested();
+    EXPECT_EQ(controls.disableCalls, 1);
+    emit controls.cancelClicked();
+    EXPECT_TRUE(command->canceled());
+
+    QSignalSpy spy(&receiver, &zqtest::ResultCatcher::caught);
+    enqueue(command, CommandQueue::Heavy);
+    command.reset();
+    ASSERT_TRUE(spy.wait(3000)) << "the finished report reaches the receiver's thread";
+    EXPECT_EQ(receiver.variant.toInt(), int(CommandErrorCode::Canceled));
 }

@@ -7,7 +7,6 @@
 #include "comm/iprexecutecommand.h"
 #include "comm/modelnamecommand.h"
 
-#include <QElapsedTimer>
 #include <QSignalSpy>
 
 using namespace kyv::vyro::comm;
@@ -56,6 +55,13 @@ protected:
 TEST_F(CommunicatorTest, ReadsModelNameAndRevision)
 {
     EXPECT_EQ(m_comm->getModelName(), QStringLiteral("ZQ-M4   "));
+    EXPECT_FALSE(ModelNameCommand::errorOccuredByMidiSyncMode());
+    m_keyboard->setModelName(QStringLiteral("ABCD"));  // the fifth value is 0: the name ends there
+    EXPECT_EQ(m_comm->getModelName(), QStringLiteral("ABCD"));
+
+    // A keyboard that answers neither the sync-mode nor the name request.
+    m_keyboard->injectFault({SimFault::NoAnswer, kyv::vyro::sysex::IPR, 2});
+    EXPECT_TRUE(m_comm->getModelName().isEmpty());
     EXPECT_FALSE(ModelNameCommand::errorOccuredByMidiSyncMode());
 
     const std::pair<const char *, unsigned int> revisions[] = {{"26241", 26241}, {"26242", 26242}, {"2x241", 0}};
@@ -303,13 +309,15 @@ TEST_F(CommunicatorTest, ControlChangesClampTheChannel)
 
 TEST_F(CommunicatorTest, PauseHoldsBackWhatIsQueuedAfterIt)
 {
-    m_comm->registerWaitCommand(150, CommandQueue::Normal);
+    m_comm->sendMidiMessage(bytes({0xB3, 0x07, 0x10}));
+    m_comm->registerWaitCommand(200, CommandQueue::Normal);
     m_comm->sendMidiMessage(bytes({0xB3, 0x07, 0x64}));
-    QElapsedTimer timer;
-    timer.start();
-    ASSERT_TRUE(waitSent(1));
-    EXPECT_GE(timer.elapsed(), 100) << "the message must wait for the pause";
-    EXPECT_EQ(sent().first().toHex(), QByteArray("b30764"));
+    ASSERT_TRUE(waitSent(2));
+    const QList<Entry> transcript = m_keyboard->transcript();
+    ASSERT_EQ(transcript.size(), 2);
+    EXPECT_EQ(transcript[1].bytes.toHex(), QByteArray("b30764"));
+    // A sleep never ends early; the keyboard's clock counts whole milliseconds.
+    EXPECT_GE(transcript[1].elapsedMs - transcript[0].elapsedMs, 199);
 }
 
 TEST_F(CommunicatorTest, RejectSendsKeepAliveThenReject)
@@ -327,10 +335,8 @@ TEST_F(CommunicatorTest, AReplyThatNeverComesEndsInTheTimeoutError)
     kyv::vyro::sysex::IPREncoder encoder(System, User);
     encoder.setParameterID(3);
     QSharedPointer<IprExecuteCommand> command(new IprExecuteCommand(m_comm->deviceHandler(), encoder));
-    QElapsedTimer timer;
-    timer.start();
     const QVariant result = run(command);
-    EXPECT_LT(timer.elapsed(), 4000) << "the shortened timeout applies";
+    EXPECT_EQ(command->replyTimeout(), 300) << "the shortened timeout applies";
     EXPECT_EQ(command->errorCode(), CommandErrorCode::Communication);
     EXPECT_TRUE(result.value<kyv::ted::comm::IprExecuteCommandResult>().isEmpty());
 

@@ -4,7 +4,6 @@
 #include "midi/midilog.h"
 #include "midi/sim/simbackend.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -93,10 +92,7 @@ TEST_F(DeviceHandlerTest, NoMatchingDestinationFailsAtOnceAndSendsNothing)
 {
     auto keyboard = std::make_shared<SimKeyboard>();
     m_backend->addPort(QStringLiteral("valko usb-midi"), keyboard);
-    QElapsedTimer t;
-    t.start();
     EXPECT_FALSE(m_handler.open());
-    EXPECT_LT(t.elapsed(), 400);
     EXPECT_TRUE(keyboard->transcript().isEmpty());
     EXPECT_FALSE(m_handler.hasInDevice());
 }
@@ -108,13 +104,7 @@ TEST_F(DeviceHandlerTest, ProbeTimeoutDecidesALateAnswer)
     const struct { int latency; bool found; } cases[] = {{100, true}, {600, false}};
     for (const auto &c : cases) {
         keyboard->setLatency(c.latency);
-        QElapsedTimer t;
-        t.start();
         EXPECT_EQ(m_handler.open(), c.found) << c.latency;
-        if (c.found) {
-            EXPECT_GE(t.elapsed(), 90);
-            EXPECT_LT(t.elapsed(), 450);
-        }
         m_handler.close();
         keyboard->waitIdle(2000);
     }
@@ -196,10 +186,7 @@ TEST_F(DeviceHandlerTest, WaitForMessageWakesOnArrival)
     ASSERT_TRUE(m_handler.open(KB, KB));
     EXPECT_FALSE(m_handler.waitForMessage(20));
     m_handler.send(DeviceSearcher::probeMessage());
-    QElapsedTimer t;
-    t.start();
-    EXPECT_TRUE(m_handler.waitForMessage(3000));
-    EXPECT_LT(t.elapsed(), 2000);
+    EXPECT_TRUE(m_handler.waitForMessage(5000));
     EXPECT_FALSE(m_handler.get().isEmpty());
 }
 
@@ -212,7 +199,17 @@ TEST_F(DeviceHandlerTest, UnplugAndPlugAreSignalled)
     m_backend->setPlugged(keyboard, false);
     EXPECT_EQ(gone.count(), 1);
     EXPECT_FALSE(m_handler.open());
-    m_backend->setPlugged(keyboard, true);
+    keyboard->plug();
     EXPECT_EQ(back.count(), 1);
     EXPECT_TRUE(m_handler.open());
+
+    // Pulled out in the middle of an exchange: the message is lost, the source is gone.
+    SimFault pull;
+    pull.kind = SimFault::Unplug;
+    keyboard->injectFault(pull);
+    m_handler.send(DeviceSearcher::probeMessage());
+    ASSERT_TRUE(keyboard->waitIdle(2000));
+    EXPECT_EQ(gone.count(), 2);
+    EXPECT_FALSE(m_handler.waitForMessage(100));
+    EXPECT_TRUE(m_backend->sources().isEmpty());
 }

@@ -41,8 +41,10 @@ SimBackend::~SimBackend()
         endpoints = m_endpoints;
     }
     for (const Endpoint &e : endpoints)
-        if (e.keyboard)
+        if (e.keyboard) {
             e.keyboard->setOutput({});
+            e.keyboard->setPlugHook({});
+        }
 }
 
 std::shared_ptr<SimBackend> SimBackend::installDefault()
@@ -83,8 +85,9 @@ void SimBackend::wire(const std::shared_ptr<SimKeyboard> &keyboard)
 {
     // A plain pointer: the destructor unwires every keyboard (waiting for a delivery in
     // progress), so the keyboard's thread never owns, and never destroys, the backend.
-    const SimKeyboard *raw = keyboard.get();
+    SimKeyboard *raw = keyboard.get();
     keyboard->setOutput([this, raw](const QList<QByteArray> &packets) { deliverFrom(raw, packets); });
+    keyboard->setPlugHook([this, raw](bool plugged) { setPlugged(raw, plugged); });
 }
 
 void SimBackend::removeAll()
@@ -95,16 +98,23 @@ void SimBackend::removeAll()
         removed.swap(m_endpoints);
     }
     for (const Endpoint &e : removed)
-        if (e.keyboard)
+        if (e.keyboard) {
             e.keyboard->setOutput({});
+            e.keyboard->setPlugHook({});
+        }
 }
 
 void SimBackend::setPlugged(const std::shared_ptr<SimKeyboard> &keyboard, bool plugged)
 {
+    setPlugged(keyboard.get(), plugged);
+}
+
+void SimBackend::setPlugged(const SimKeyboard *keyboard, bool plugged)
+{
     {
         QMutexLocker lock(&m_mutex);
         for (Endpoint &e : m_endpoints)
-            if (e.keyboard == keyboard)
+            if (e.keyboard.get() == keyboard)
                 e.plugged = plugged;
     }
     if (plugged)

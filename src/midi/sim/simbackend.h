@@ -30,6 +30,7 @@ public:
     // Unplugging hides the keyboard's endpoints, stops its traffic and reports a
     // vanished source; plugging back reports a new destination (MidiClient signals).
     void setPlugged(const std::shared_ptr<SimKeyboard> &keyboard, bool plugged);
+    void setPlugged(const SimKeyboard *keyboard, bool plugged);
 
     // The keyboard of the first endpoint pair, if any.
     std::shared_ptr<SimKeyboard> keyboard() const;

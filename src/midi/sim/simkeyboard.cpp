@@ -100,6 +100,34 @@ void SimKeyboard::setOutput(Output output)
     m_output = std::move(output);
 }
 
+void SimKeyboard::setPlugHook(std::function<void(bool)> hook)
+{
+    std::lock_guard lock(m_mutex);
+    m_plugHook = std::move(hook);
+}
+
+void SimKeyboard::unplug()
+{
+    std::function<void(bool)> hook;
+    {
+        std::lock_guard lock(m_mutex);
+        hook = m_plugHook;
+    }
+    if (hook)
+        hook(false);
+}
+
+void SimKeyboard::plug()
+{
+    std::function<void(bool)> hook;
+    {
+        std::lock_guard lock(m_mutex);
+        hook = m_plugHook;
+    }
+    if (hook)
+        hook(true);
+}
+
 void SimKeyboard::receive(const QByteArray &message)
 {
     {
@@ -237,9 +265,13 @@ void SimKeyboard::handle(const QByteArray &message)
     }
 
     SimFault fault;
-    if (takeFault(SimFault::NoAnswer, SimFault::KeepDifferentValue, action, fault)) {
+    if (takeFault(SimFault::NoAnswer, SimFault::Unplug, action, fault)) {
         switch (fault.kind) {
         case SimFault::NoAnswer:
+            return;
+        case SimFault::Unplug:
+            if (m_plugHook)
+                m_plugHook(false);
             return;
         case SimFault::Err: {
             QByteArray m;
@@ -419,6 +451,11 @@ void SimKeyboard::handleHbs(const QByteArray &message)
     if (key != m_incomingKey) {
         m_incoming.clear();
         m_incomingKey = key;
+    }
+    if (m_incoming.size() + decoder.getData().size() > MAX_BLOCK_SIZE) {
+        violation(QStringLiteral("block larger than %1 bytes").arg(MAX_BLOCK_SIZE));
+        reply([] { QByteArray m; ERREncoder(Malformed).encode(m); return m; }(), false);
+        return;
     }
     m_incoming.append(decoder.getData());
     reply(scm(ACK, key[0], key[1], key[2]), true);

@@ -38,6 +38,7 @@ struct SimFault {
         Rjc,                 // answered with RJC; an open session is aborted
         Delay,               // handled; its replies leave `delayMs` later
         KeepDifferentValue,  // an IPS is stored as value + `valueOffset` (cut to its width)
+        Unplug,              // the message is lost and the keyboard is unplugged
         // Applied to a reply of the keyboard whose action is `action` (-1: any):
         WrongCrc,            // an HBS goes out with one CRC byte changed
         Short,               // the reply goes out as F0 id 16 03 F7 (no action byte)
@@ -60,6 +61,8 @@ class SimKeyboard
 {
 public:
     using Output = std::function<void(const QList<QByteArray> &packets)>;
+    // Largest block the keyboard takes in one session (larger than any backup block).
+    static constexpr int MAX_BLOCK_SIZE = 16 * 1024 * 1024;
 
     explicit SimKeyboard(const SimMemoryLayout &layout = SimMemoryLayout::model852());
     ~SimKeyboard();
@@ -71,6 +74,11 @@ public:
     void setOutput(Output output);
     // A message from the computer; queued to the keyboard's thread.
     void receive(const QByteArray &message);
+    // How the keyboard unplugs and plugs itself (set by the backend).
+    void setPlugHook(std::function<void(bool plugged)> hook);
+    // Pulls or puts back the keyboard's cable: its endpoints vanish or reappear.
+    void unplug();
+    void plug();
 
     // --- identity and switches ---
     void setModelName(const QString &name);   // 8 characters, default "ZQ-M4   "
@@ -180,6 +188,7 @@ private:
     quint64 m_seq = 0;
     std::mutex m_outputMutex;  // held while a reply is delivered
     Output m_output;
+    std::function<void(bool)> m_plugHook;
 
     QString m_modelName = QStringLiteral("ZQ-M4   ");
     QString m_revision = QStringLiteral("26242");

@@ -8,7 +8,6 @@
 #include "midi/scmencoder.h"
 #include "midi/sim/simbackend.h"
 
-#include <QElapsedTimer>
 
 #include <gtest/gtest.h>
 
@@ -329,9 +328,9 @@ TEST_F(SimKeyboardTest, ChannelMessagesAndLatency)
     EXPECT_EQ(m_keyboard->program(9), 42);
     EXPECT_EQ(m_keyboard->program(0), -1);
 
-    m_keyboard->setLatency(80);
-    QElapsedTimer t;
-    t.start();
-    EXPECT_FALSE(exchange(ipr(PS::System, 24)).isEmpty());
-    EXPECT_GE(t.elapsed(), 75);
+    // With latency the answer is not there at once, but arrives.
+    m_keyboard->setLatency(300);
+    m_handler.send(ipr(PS::System, 24));
+    EXPECT_FALSE(m_handler.waitForMessage(50));
+    EXPECT_FALSE(next(5000).isEmpty());
 }

@@ -1,0 +1,1 @@
+zq_add_benchmark(comm_roundtrip DEPS zqcomm zqmidisim)

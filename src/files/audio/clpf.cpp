@@ -24,7 +24,7 @@ void CLpf::operate(etc::MemoryLikeFile<double> &in, etc::MemoryLikeFile<double> 
     const double nb0 = b0 / a0, nb1 = b1 / a0, nb2 = b2 / a0, na1 = a1 / a0, na2 = a2 / a0;
     double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
     for (qint64 i = 0; i < count; ++i) {
-        const double x = in[quint64(i)];
+        const double x = in.value(quint64(i));
         const double y = nb0 * x + nb1 * x1 + nb2 * x2 - na1 * y1 - na2 * y2;
         out[quint64(i)] = y;
         x2 = x1;

@@ -14,6 +14,7 @@ public:
     // fs: sample rate, fc: cutoff frequency (both Hz), q: quality factor.
     void calc_coeffs(double fs, double fc, double q);
     // Filters count samples of in into out; the filter state starts at zero every call.
+    // in and out may be the same array.
     void operate(etc::MemoryLikeFile<double> &in, etc::MemoryLikeFile<double> &out, qint64 count);
 
     // Denominator, then numerator coefficients.

@@ -1,5 +1,7 @@
 #include "lagcoef.h"
 
+#include <array>
+
 namespace kyv::vyro::audio {
 
 thread_local double lagc[kLagcSize];
@@ -22,15 +24,18 @@ void lagcoef(int n, int denominator, int numerator)
             return;
         }
     }
+    // Factorials are exact in doubles up to 16!, so a table gives the same products.
+    static constexpr auto factorial = [] {
+        std::array<double, kLagcSize> f{};
+        f[0] = 1.0;
+        for (int i = 1; i < kLagcSize; ++i)
+            f[i] = f[i - 1] * i;
+        return f;
+    }();
     for (int k = 0; k < n; ++k) {
         const int m = n - 1 - k;
-        double mFact = 1.0, kFact = 1.0;
-        for (int i = 2; i <= m; ++i)
-            mFact *= i;
-        for (int i = 2; i <= k; ++i)
-            kFact *= i;
         const double s = (m % 2 == 0) ? 1.0 : -1.0;
-        lagc[k] = s * p / (mFact * ((x - (k - 0.5 * n + 1)) * kFact));
+        lagc[k] = s * p / (factorial[m] * ((x - (k - 0.5 * n + 1)) * factorial[k]));
     }
 }
 

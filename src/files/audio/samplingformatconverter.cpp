@@ -14,7 +14,8 @@
 #include <memory>
 #include <thread>
 
-Q_LOGGING_CATEGORY(lcSamplingConverter, "zq.audio.samplingconverter")
+// The converter narrates its stages at debug level; off unless the category is enabled.
+Q_LOGGING_CATEGORY(lcSamplingConverter, "zq.audio.samplingconverter", QtInfoMsg)
 
 namespace kyv::vyro::audio {
 
@@ -27,21 +28,27 @@ constexpr double kButterworthQ = 0.7071067811865475;
 constexpr int kStageBase[] = {0, 5, 10, 20, 45, 85, 95};
 constexpr int kStageWeight[] = {5, 5, 10, 25, 40, 10, 5};
 
+// Work arrays pass over hundreds of megabytes for long files; windows of 64 Ki elements
+// (half a megabyte of doubles) keep the file traffic in large blocks and all six
+// windows together at about 3 MiB.
+constexpr quint64 kWorkWindow = 65536;
+
 struct WorkArrays {
-    MemoryLikeFile<short> raw;       // interleaved input, later interleaved output
-    MemoryLikeFile<double> scratch;  // filter input
-    MemoryLikeFile<double> left, right;
-    MemoryLikeFile<double> paddedLeft, paddedRight;
+    MemoryLikeFile<short> raw{2 * kWorkWindow};  // interleaved input, later output
+    MemoryLikeFile<double> left{kWorkWindow}, right{kWorkWindow};
+    // The padded channels hold values rounded to single precision, so floats carry them
+    // exactly at half the file traffic.
+    MemoryLikeFile<float> paddedLeft{kWorkWindow}, paddedRight{kWorkWindow};
 
     bool create(quint64 capacity, quint64 points)
     {
-        return raw.create(2 * capacity) && scratch.create(capacity) && left.create(capacity)
+        return raw.create(2 * capacity) && left.create(capacity)
             && right.create(capacity) && paddedLeft.create(capacity + points)
             && paddedRight.create(capacity + points);
     }
     bool failed() const
     {
-        return raw.hasError() || scratch.hasError() || left.hasError() || right.hasError()
+        return raw.hasError() || left.hasError() || right.hasError()
             || paddedLeft.hasError() || paddedRight.hasError();
     }
 };
@@ -147,29 +154,25 @@ int SamplingFormatConverter::convert(const QString &source, const QString &desti
         emitProgress(Stage::Read, 1, 0);
     }
 
-    // Band limit below the new Nyquist frequency when down-sampling.
+    // Split the channels, and band limit them below the new Nyquist frequency when
+    // down-sampling. The filter keeps its history in locals, so it works in place.
+    for (quint64 i = 0; i < frames; ++i) {
+        work->left[i] = work->raw.value(2 * i);
+        emitProgress(Stage::BandLimit, fractionOf(i, frames) * 0.5, qint64(i));
+    }
     if (step > 1) {
         CLpf lpf;
         lpf.calc_coeffs(header.m_sampleRate, outputRate * 0.5, kButterworthQ);
-        for (quint64 i = 0; i < frames; ++i) {
-            work->scratch[i] = work->raw[2 * i];
-            emitProgress(Stage::BandLimit, fractionOf(i, frames) * 0.5, qint64(i));
-        }
-        lpf.operate(work->scratch, work->left, qint64(frames));
-        for (quint64 i = 0; i < frames; ++i) {
-            work->scratch[i] = work->raw[2 * i + 1];
-            emitProgress(Stage::BandLimit, fractionOf(i, frames) * 0.5 + 0.5, qint64(i));
-        }
-        lpf.operate(work->scratch, work->right, qint64(frames));
-    } else {
-        for (quint64 i = 0; i < frames; ++i) {
-            work->left[i] = work->raw[2 * i];
-            emitProgress(Stage::BandLimit, fractionOf(i, frames) * 0.5, qint64(i));
-        }
-        for (quint64 i = 0; i < frames; ++i) {
-            work->right[i] = work->raw[2 * i + 1];
-            emitProgress(Stage::BandLimit, fractionOf(i, frames) * 0.5 + 0.5, qint64(i));
-        }
+        lpf.operate(work->left, work->left, qint64(frames));
+    }
+    for (quint64 i = 0; i < frames; ++i) {
+        work->right[i] = work->raw.value(2 * i + 1);
+        emitProgress(Stage::BandLimit, fractionOf(i, frames) * 0.5 + 0.5, qint64(i));
+    }
+    if (step > 1) {
+        CLpf lpf;
+        lpf.calc_coeffs(header.m_sampleRate, outputRate * 0.5, kButterworthQ);
+        lpf.operate(work->right, work->right, qint64(frames));
     }
     emitProgress(Stage::BandLimit, 1, 0);
     if (work->failed())
@@ -181,8 +184,8 @@ int SamplingFormatConverter::convert(const QString &source, const QString &desti
         work->paddedRight[i] = 0;
     }
     for (quint64 i = 0; i < frames; ++i) {
-        work->paddedLeft[half + i] = double(float(work->left[i]));
-        work->paddedRight[half + i] = double(float(work->right[i]));
+        work->paddedLeft[half + i] = float(work->left.value(i));
+        work->paddedRight[half + i] = float(work->right.value(i));
         emitProgress(Stage::Pad, fractionOf(i, frames), qint64(i));
     }
     for (quint64 i = frames + half; i < frames + 2 * half; ++i) {
@@ -195,22 +198,30 @@ int SamplingFormatConverter::convert(const QString &source, const QString &desti
     qCDebug(lcSamplingConverter, " (3)Interpolation ");
     double position = double(n) * 0.5;
     quint64 count = 0;
+    std::vector<double> weightTable(65536 * n);  // at most 4 MiB for 8 points
+    std::vector<char> weightKnown(65536, 0);
     for (;;) {
         const quint64 base = quint64(position);
         if (base - half >= frames || count >= capacity)
             break;
         const int fraction = int((position - double(base)) * 65535.0);
         if (fraction == 0) {
-            work->left[count] = double(work->paddedLeft[base]);
-            work->right[count] = double(work->paddedRight[base]);
+            work->left[count] = double(work->paddedLeft.value(base));
+            work->right[count] = double(work->paddedRight.value(base));
         } else {
-            lagcoef(points, 65535, fraction);
+            // The weights depend on the fraction only; each is computed once.
+            double *weights = &weightTable[size_t(fraction) * n];
+            if (!weightKnown[size_t(fraction)]) {
+                lagcoef(points, 65535, fraction);
+                std::copy(lagc, lagc + n, weights);
+                weightKnown[size_t(fraction)] = true;
+            }
             const quint64 first = base - half + 1;
             double l = 0, r = 0;
             for (quint64 k = 0; k < n; ++k)
-                l += lagc[k] * work->paddedLeft[first + k];
+                l += weights[k] * double(work->paddedLeft.value(first + k));
             for (quint64 k = 0; k < n; ++k)
-                r += lagc[k] * work->paddedRight[first + k];
+                r += weights[k] * double(work->paddedRight.value(first + k));
             work->left[count] = l;
             work->right[count] = r;
         }
@@ -229,16 +240,10 @@ int SamplingFormatConverter::convert(const QString &source, const QString &desti
     if (quint32(outputRate) > header.m_sampleRate) {
         CLpf lpf;
         lpf.calc_coeffs(outputRate, header.m_sampleRate * 0.5, kButterworthQ);
-        for (quint64 i = 0; i < count; ++i) {
-            work->scratch[i] = double(work->left[i]);
-            emitProgress(Stage::PostFilter, fractionOf(i, count) * 0.5, qint64(i));
-        }
-        lpf.operate(work->scratch, work->left, qint64(count));
-        for (quint64 i = 0; i < count; ++i) {
-            work->scratch[i] = double(work->right[i]);
-            emitProgress(Stage::PostFilter, fractionOf(i, count) * 0.5 + 0.5, qint64(i));
-        }
-        lpf.operate(work->scratch, work->right, qint64(count));
+        emitProgress(Stage::PostFilter, 0, 0);
+        lpf.operate(work->left, work->left, qint64(count));
+        emitProgress(Stage::PostFilter, 0.5, 0);
+        lpf.operate(work->right, work->right, qint64(count));
     }
     emitProgress(Stage::PostFilter, 1, 0);
 
@@ -252,8 +257,8 @@ int SamplingFormatConverter::convert(const QString &source, const QString &desti
         return short(v);
     };
     for (quint64 i = 0; i < count; ++i) {
-        work->raw[2 * i] = clip(work->left[i]);
-        work->raw[2 * i + 1] = clip(work->right[i]);
+        work->raw[2 * i] = clip(work->left.value(i));
+        work->raw[2 * i + 1] = clip(work->right.value(i));
         emitProgress(Stage::Write, fractionOf(i, count) * 0.5, qint64(i));
     }
     work->raw.flush();

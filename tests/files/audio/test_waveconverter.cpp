@@ -175,8 +175,9 @@ TEST_F(WaveConverterTest, NormalizesUpToThreeAndAHalf)
         const QString src = wav("in.wav", c.bits, 1, 44100, c.in);
         WaveConverter converter;
         ASSERT_EQ(converter.normalize(src, path("out.wav")), c.result) << c.in[0];
-        if (c.result == Result::Done)
+        if (c.result == Result::Done) {
             EXPECT_EQ(readSamples(path("out.wav")), c.out) << c.in[0];
+        }
     }
 }
 

@@ -38,7 +38,8 @@ QString fillTemplate(const QString &text, const PsDataContainer &container)
     out.reserve(text.size());
     QHash<QStringView, QString> done;
     qsizetype copied = 0;
-    QRegularExpressionMatchIterator it = mark.globalMatch(text);
+    QRegularExpressionMatchIterator it =
+        mark.globalMatch(text, 0, QRegularExpression::NormalMatch, QRegularExpression::DontCheckSubjectStringMatchOption);
     while (it.hasNext()) {
         const QRegularExpressionMatch match = it.next();
         const QStringView whole = match.capturedView(0);

@@ -35,6 +35,8 @@ constexpr unsigned short kSystemParameterBitPlacement = 59;
 struct KeyList {
     QVector<PsAllParameterHandler::KeyEntry> entries;
     QStringList keys;
+    // Whether each key is the text getKey builds from its parsed form.
+    QVector<bool> canonical;
     bool matchesTable = false;
 };
 
@@ -53,6 +55,8 @@ const KeyList &keyList(PS::Category category)
             PsAllParameterHandler::KeyEntry entry;
             entry.key = key;
             parser.extractPsInfoFromKey(key, entry.specifier);
+            const PsDataSpecifier &s = entry.specifier;
+            list->canonical.append(parser.getKey(s.psId, s.psBlock, s.psIndex) == key);
             list->entries.append(entry);
         }
         const QVector<BitPlaceCsvHandler::Line> &lines = BitPlaceCsvHandler::lines(category);
@@ -98,7 +102,8 @@ QStringList PsAllParameterHandler::extractKeys(const QByteArray &bytes)
     QStringList keys;
     qsizetype from = 0;
     while (true) {
-        const QRegularExpressionMatch match = mark.match(text, from);
+        const QRegularExpressionMatch match =
+            mark.match(text, from, QRegularExpression::NormalMatch, QRegularExpression::DontCheckSubjectStringMatchOption);
         if (!match.hasMatch())
             break;
         keys.append(match.captured(1));
@@ -160,7 +165,18 @@ void PsAllParameterHandler::setData(PsDataContainer *container, const QList<QPai
     if (!container)
         return;
     const Category category = container->category();
-    for (const auto &pair : pairs) {
+    // Pairs unpacked from a body come in key-list order: their parsed form is known.
+    const KeyList &list = keyList(category);
+    for (qsizetype i = 0; i < pairs.size(); ++i) {
+        const QPair<QString, uint> &pair = pairs.at(i);
+        if (i < list.entries.size() && list.canonical.at(i) && list.entries.at(i).key == pair.first) {
+            const PsDataSpecifier &s = list.entries.at(i).specifier;
+            if (isPreferentialParam(category, s.psId) != preferential)
+                continue;
+            const QString text = container->psValueToString(category, s.psId, pair.second, s.psBlock, s.psIndex);
+            container->store(pair.first, text, s.psId, s.psBlock, s.psIndex, true, nullptr);
+            continue;
+        }
         const uint id = container->extractPsIdFromKey(pair.first);
         if (isPreferentialParam(category, id) != preferential)
             continue;

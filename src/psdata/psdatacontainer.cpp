@@ -274,17 +274,22 @@ QString PsDataContainer::about() const
 
 void PsDataContainer::setData(const QString &value, uint id, BlockNumber block, uint index, bool send)
 {
-    store(value, id, block, index, send, nullptr);
+    store(getKey(id, block, index), value, id, block, index, send, nullptr);
 }
 
-void PsDataContainer::store(const QString &value, uint id, const BlockNumber &block, uint index, bool send,
-                            const LinkChain *chain)
+void PsDataContainer::store(const QString &key, const QString &value, uint id, const BlockNumber &block, uint index,
+                            bool send, const LinkChain *chain)
 {
     if (m_lockCount <= 0) {
-        const QString key = getKey(id, block, index);
-        QString &slot = m_data[key];  // a missing key enters with an empty string
-        const QString previous = slot;
-        slot = value;
+        // One descent of the map: a missing key counts as an empty string.
+        QString previous;
+        auto it = m_data.lowerBound(key);
+        if (it != m_data.end() && it.key() == key) {
+            previous = it.value();
+            it.value() = value;
+        } else {
+            m_data.insert(it, key, value);
+        }
         if (!m_loading) {
             if (send && m_sendEnableCount >= 0) {
                 sendData(value, id, block, index);
@@ -302,7 +307,11 @@ void PsDataContainer::store(const QString &value, uint id, const BlockNumber &bl
     for (PsDataContainer *linked : links) {
         if (!linked || here.contains(linked))
             continue;
-        linked->store(value, id, block, index, send, &here);
+        // Same category: the same key; another category builds its own.
+        if (linked->m_category == m_category)
+            linked->store(key, value, id, block, index, send, &here);
+        else
+            linked->store(linked->getKey(id, block, index), value, id, block, index, send, &here);
     }
 }
 

@@ -135,8 +135,10 @@ signals:
     void changed(kyv::ted::data::PsDataContainer *, QString key);
 
 private:
+    friend class PsAllParameterHandler;
     struct LinkChain;
-    void store(const QString &value, uint id, const BlockNumber &block, uint index, bool send,
+    // The one store; `key` is getKey(id, block, index), passed by callers that have it.
+    void store(const QString &key, const QString &value, uint id, const BlockNumber &block, uint index, bool send,
                const LinkChain *chain);
     void emitChangedSignals(uint id, const BlockNumber &block, uint index, const QString &key);
     uint defaultPsValue(uint id, const BlockNumber &block, uint index, const QString &key) const;

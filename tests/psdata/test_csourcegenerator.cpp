@@ -38,7 +38,10 @@ protected:
     {
         QString t = QString::fromLatin1(CSourceGenerator::getTemplateData(category));
         const QRegularExpression mark(QStringLiteral("(\\$\\$[\\|:_0-9A-Z]+\\$\\$)"));
-        for (QRegularExpressionMatch m = mark.match(t); m.hasMatch(); m = mark.match(t)) {
+        const auto first = [&mark](const QString &s) {
+            return mark.match(s, 0, QRegularExpression::NormalMatch, QRegularExpression::DontCheckSubjectStringMatchOption);
+        };
+        for (QRegularExpressionMatch m = first(t); m.hasMatch(); m = first(t)) {
             const QString whole = m.captured(1);
             const QString key = QString(whole).remove(QStringLiteral("$$"));
             t.replace(whole, QString::number(c.getDataAsPsValue(key)));

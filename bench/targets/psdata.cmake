@@ -1,0 +1,1 @@
+zq_add_benchmark(psdata DEPS zqpsdata)

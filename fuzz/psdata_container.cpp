@@ -1,0 +1,60 @@
+// Feeds arbitrary bytes to the parameter-set container and the whole-set conversions: as
+// a binary body of one of the categories with a bit-placement table (assigned, then
+// packed again: the result must be the body's fields repacked), as a container file, and
+// as bit-placement table text.
+#include "psdata/bitplacecsvhandler.h"
+#include "psdata/psallparameterhandler.h"
+#include "psdata/psdatacontainer.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+namespace {
+
+namespace PS = kyv::vyro::sysex::PS;
+
+const PS::Category kCategories[] = {PS::Patch, PS::Tone,     PS::Melody, PS::Drum,      PS::Drawbar,
+                                    PS::LayerTone, PS::Synth, PS::Sampling, PS::Inst,   PS::WaveParam,
+                                    PS::WaveData, PS::Dsp,   PS::Spec};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    using namespace kyv::ted::data;
+    if (size == 0)
+        return 0;
+    const PS::Category category = kCategories[data[0] % std::size(kCategories)];
+    const QByteArray body(reinterpret_cast<const char *>(data + 1), static_cast<qsizetype>(size - 1));
+
+    PsDataContainer container(category);
+    container.unlock();
+    PsAllParameterHandler::assignBinaryToPsData(&container, body);
+    const QByteArray packed = PsAllParameterHandler::psDataToBinary(&container);
+    const QByteArray expected = BitPlaceCsvHandler::psTableToBinary(
+        category, BitPlaceCsvHandler::binaryToPsTable(category, body), PsAllParameterHandler::getDefaultAlignment(category));
+    if (packed != expected)
+        std::abort();
+
+    static QTemporaryDir dir;
+    if (dir.isValid()) {
+        const QString path = dir.filePath(QStringLiteral("in.set"));
+        QFile f(path);
+        if (f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(body) == body.size()) {
+            f.close();
+            try {
+                container.load(path, QString(), PS::User, 0);
+            } catch (QFile::FileError) {
+            }
+            (void)PsAllParameterHandler::psDataToBinary(&container);
+            for (auto it = container.data().begin(); it != container.data().end(); ++it)
+                (void)container.getDataAsPsValue(it.key());
+        }
+    }
+    (void)BitPlaceCsvHandler::parse(body);
+    return 0;
+}

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QVector>
+
+#include <algorithm>
 #include <QtGlobal>
 
 namespace kyv::ted::data {
@@ -11,7 +13,13 @@ struct PsDataSpecifier {
     QVector<unsigned short> psBlock;
     quint32 psIndex = 0;
 
-    friend bool operator==(const PsDataSpecifier &, const PsDataSpecifier &) = default;
+    // Element by element: QVector's own comparison hands a null pointer to memcmp when an
+    // emptied vector meets one that never held data.
+    friend bool operator==(const PsDataSpecifier &a, const PsDataSpecifier &b)
+    {
+        return a.psId == b.psId && a.psIndex == b.psIndex
+            && std::equal(a.psBlock.cbegin(), a.psBlock.cend(), b.psBlock.cbegin(), b.psBlock.cend());
+    }
 };
 
 }  // namespace kyv::ted::data

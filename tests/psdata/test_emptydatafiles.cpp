@@ -54,8 +54,8 @@ TEST(EmptyDataFiles, CommittedFilesAreThePackedDefaults)
 {
     zqtest::StringTableGuard guard;
     const QString outFolder = qEnvironmentVariable("ZQ_WRITE_EMPTY_FILES");
-    const PS::Category categories[] = {PS::Patch, PS::Melody,   PS::Drum, PS::Drawbar, PS::LayerTone,
-                                       PS::Synth, PS::Sampling, PS::Dsp,  PS::Spec};
+    // The 852 model's data categories that have a table (it has no LayerTone or Drawbar).
+    const PS::Category categories[] = {PS::Patch, PS::Melody, PS::Drum, PS::Synth, PS::Sampling, PS::Dsp, PS::Spec};
     for (PS::Category category : categories) {
         SCOPED_TRACE(category);
         QString extension;

@@ -235,6 +235,7 @@ TEST_F(ContainerFileTest, SaveThenLoadGivesTheSameMapAndState)
 {
     PsDataContainer source(PS::Drum);
     source.unlock();
+    source.disableSend();  // stays on the computer
     source.setData(QStringLiteral("0:1|DRUM_INSTRUMENTS_SPLITS_NUMBER|0"), QStringLiteral("17"));
     source.setData(QStringLiteral("|DRUM_NAME|0"), QStringLiteral("A b"));
     source.setData(QStringLiteral("|DRUM_NAME|1"), QString());

@@ -237,12 +237,13 @@ TEST_F(Card, ChecksBeforeAnyConversion)
     };
     for (const Case &c : cases) {
         QFile::remove(directoryPath());
-        if (c.directory == 0)
+        if (c.directory == 0) {
             writeDirectory({});
-        else if (c.directory == 1)
+        } else if (c.directory == 1) {
             writeDirectory(full);
-        else if (c.directory == 3)
+        } else if (c.directory == 3) {
             ASSERT_TRUE(wavtest::writeFile(directoryPath(), QByteArray(33, '\xFF')));
+        }
         const QByteArray before = wavtest::readFile(directoryPath());
         WaveFileCopyToSdCommand command(c.source, m_card, -1, FileCopyCommand::NoLimit);
         command.execute();

@@ -292,6 +292,10 @@ TEST(DataFiles, ChangedVersionLoadsButDoesNotVerify)
 {
     for (const FileKind &kind : fileKinds()) {
         SCOPED_TRACE(kind.name);
+        // Performance and solo-synth files convert another data version while loading
+        // (test_modelconversion.cpp covers them).
+        if (qstrcmp(kind.ext, "ZPF") == 0 || qstrcmp(kind.ext, "ZSY") == 0)
+            continue;
         const auto file = kind.make();
         fill(*file);
         QByteArray bytes = saved(*file);

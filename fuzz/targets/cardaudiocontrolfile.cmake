@@ -1,0 +1,1 @@
+zq_add_fuzz_target(cardaudiocontrolfile DEPS zqfiles)

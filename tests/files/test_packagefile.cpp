@@ -1,0 +1,387 @@
+#include "ziptestutil.h"
+
+#include "base/keyboardinfo.h"
+#include "files/packagefile.h"
+#include "files/ziphandler.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace kyv::vyro::file;
+using kyv::vyro::etc::ZipHandler;
+
+namespace {
+
+const QString Title = QStringLiteral("VALKO KYV VYROSTATION PACKAGE FILE");
+
+QByteArray controlFile(const QStringList &lines)
+{
+    return (lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8();
+}
+
+class PackageTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(m_tmp.isValid()); }
+
+    QString path(const QString &name) const { return m_tmp.filePath(name); }
+
+    QString local(const QString &name, const QByteArray &bytes)
+    {
+        const QString p = path(name);
+        EXPECT_TRUE(ziptest::writeAll(p, bytes));
+        return p;
+    }
+
+    static QByteArray data(const PackageFile &package, const QString &category, int area, int *code = nullptr)
+    {
+        QByteArray out;
+        const int c = package.getData(category, area, out);
+        if (code)
+            *code = c;
+        return out;
+    }
+
+    QTemporaryDir m_tmp;
+};
+
+}  // namespace
+
+TEST(PackageFileDataCategory, ControlLineExampleAndParsing)
+{
+    PackageFileDataCategory patch;
+    patch.m_name = QStringLiteral("PATCH");
+    patch.m_elements = {PackageFileElement(), PackageFileElement(), PackageFileElement()};
+    patch.m_elements[1].m_archiveName = QStringLiteral("1.ZPF");
+    patch.m_elements[1].m_displayName = QStringLiteral("abc.ZPF");
+    EXPECT_EQ(patch.toString(), QStringLiteral("PATCH:::1.ZPF:6162632e5a5046::"));
+
+    PackageFileDataCategory back;
+    ASSERT_TRUE(back.fromString(patch.toString()));
+    EXPECT_EQ(back.m_name, QStringLiteral("PATCH"));
+    ASSERT_EQ(back.m_elements.size(), 3);
+    EXPECT_EQ(back.m_elements[1].m_archiveName, QStringLiteral("1.ZPF"));
+    EXPECT_EQ(back.m_elements[1].m_displayName, QStringLiteral("abc.ZPF"));
+    EXPECT_EQ(back.m_elements[1].m_size, -1);
+    EXPECT_TRUE(back.m_elements[1].m_inArchive);
+
+    PackageFileDataCategory unchanged = back;
+    EXPECT_FALSE(unchanged.fromString(QStringLiteral("PATCH:1.ZPF")));
+    EXPECT_EQ(unchanged, back);
+
+    // Names that could lead out of a folder make their element empty; non-hex is skipped.
+    PackageFileDataCategory hostile;
+    ASSERT_TRUE(hostile.fromString(QStringLiteral("SYNTH:../x.ZSY:61:/etc/passwd:62:a\\b:63:2.ZSY:6z1")));
+    ASSERT_EQ(hostile.m_elements.size(), 4);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_TRUE(hostile.m_elements[i].m_archiveName.isEmpty()) << i;
+        EXPECT_TRUE(hostile.m_elements[i].m_displayName.isEmpty()) << i;
+    }
+    EXPECT_EQ(hostile.m_elements[3].m_displayName, QStringLiteral("a"));
+}
+
+TEST(PackageFileDataCategory, EntryNames)
+{
+    PackageFileDataCategory c;
+    c.m_name = QStringLiteral("PATCH");
+    PackageFileElement e;
+    e.m_inArchive = false;
+    e.m_localPath = QStringLiteral("/home/u/my.dir/README");
+    c.assign(3, e);
+    EXPECT_EQ(c.m_elements.size(), 4);
+    EXPECT_EQ(c.getFileNameForArchive(3), QStringLiteral("3."));
+    e.m_localPath = QStringLiteral("/x/My.Song.zpf");
+    c.assign(12, e);
+    EXPECT_EQ(c.getFileNameForArchive(12), QStringLiteral("12.zpf"));
+    e.m_localPath = QStringLiteral("/x/odd.Z:F");
+    c.assign(1, e);
+    EXPECT_EQ(c.getFileNameForArchive(1), QStringLiteral("1.Z_F"));
+    EXPECT_EQ(c.getFileNameForArchive(0), QString());
+    EXPECT_EQ(c.getFileNameForArchive(40), QString());
+    c.assign(-1, e);
+    EXPECT_EQ(c.m_elements.size(), 13);
+}
+
+TEST(PackageFile, New852PackageControlFile)
+{
+    const auto *model = kyv::vyro::data::KeyboardInfo::sm_nowKeyboard.get();
+    const PackageFile package =
+        PackageFile::createInitialData(model->getCategoryNameAndAreaNumList(), model->unifiedModelName().trimmed());
+    EXPECT_TRUE(package.isEmpty());
+    const QStringList lines = QString::fromUtf8(package.getControlFileByteArray()).split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), 16);
+    EXPECT_EQ(lines.last(), QString());
+    EXPECT_EQ(lines[0], Title);
+    EXPECT_EQ(lines[1], QStringLiteral("VERSION:1"));
+    EXPECT_EQ(lines[2], QStringLiteral("MODELNAME:ZQ-M4"));
+    const struct {
+        const char *id;
+        int count;
+    } expected[] = {{"ALL", 1}, {"ARPEGGIO", 100}, {"DRUM", 10}, {"DSP", 100}, {"MELODY", 100}, {"PATCH", 100},
+                    {"PHRASE", 100}, {"SAMPLING", 10}, {"SPEC", 1}, {"STEPSEQ", 100}, {"STEPSEQCHAIN", 100},
+                    {"SYNTH", 100}};
+    for (int i = 0; i < 12; ++i) {
+        const QString id = QString::fromLatin1(expected[i].id);
+        EXPECT_EQ(lines[3 + i], id + QString(2 * expected[i].count, QLatin1Char(':'))) << expected[i].id;
+    }
+    EXPECT_EQ(lines[3], QStringLiteral("ALL::"));
+    EXPECT_EQ(lines[8].count(QLatin1Char(':')), 200);
+
+    const PackageFile none = PackageFile::createInitialData({{QStringLiteral("X"), 0}, {QStringLiteral("Y"), -2}},
+                                                            QStringLiteral("M"));
+    EXPECT_TRUE(none.categories().isEmpty());
+}
+
+TEST(PackageFile, StrictHeader)
+{
+    const QString model = QStringLiteral("MODELNAME:ZQ-M4");
+    const QString version = QStringLiteral("VERSION:1");
+    struct Case {
+        const char *name;
+        QStringList lines;
+        bool ok;
+    } cases[] = {
+        {"valid", {Title, version, model}, true},
+        {"version 2", {Title, QStringLiteral("VERSION:2"), model}, false},
+        {"lower-case key", {Title, QStringLiteral("version:1"), model}, false},
+        {"third field", {Title, QStringLiteral("VERSION:1:x"), model}, false},
+        {"trailing blank", {Title, QStringLiteral("VERSION:1 "), model}, false},
+        {"empty model", {Title, version, QStringLiteral("MODELNAME:")}, false},
+        {"model with colon", {Title, version, QStringLiteral("MODELNAME:ZQ:M4")}, false},
+        {"title case", {Title.toLower(), version, model}, false},
+        {"two lines", {Title, version}, false},
+    };
+    for (const Case &c : cases) {
+        PackageFile package;
+        EXPECT_EQ(package.loadController(controlFile(c.lines)), c.ok) << c.name;
+        EXPECT_EQ(package.modelName(), c.ok ? QStringLiteral("ZQ-M4") : QString()) << c.name;
+    }
+
+    // CR LF line ends; an empty line ends the file; an even line is skipped; the last
+    // of two lines of one category wins.
+    PackageFile package;
+    ASSERT_TRUE(package.loadController(QByteArray("VALKO KYV VYROSTATION PACKAGE FILE\r\nVERSION:1\r\nMODELNAME:ZQ-M4\r\n"
+                                                  "PATCH::\r\nPATCH:0.ZPF:61::\r\nSYNTH:x\r\nDSP::\r\n\r\nDRUM::\r\n")));
+    EXPECT_EQ(package.categories().keys(), (QStringList{QStringLiteral("DSP"), QStringLiteral("PATCH")}));
+    EXPECT_EQ(package.categories()[QStringLiteral("PATCH")].m_elements.size(), 2);
+    EXPECT_TRUE(package.isModelMatched(QStringLiteral("ZQ-M4   ")));
+    EXPECT_FALSE(package.isModelMatched(QStringLiteral("zq-m4")));
+}
+
+TEST_F(PackageTest, SaveLoadRoundTripWithLocalAndArchivedElements)
+{
+    PackageFile package = PackageFile::createInitialData({{QStringLiteral("PATCH"), 3}, {QStringLiteral("SYNTH"), 2}},
+                                                         QStringLiteral("ZQ-M4"));
+    const QByteArray a(5000, 'a');
+    const QByteArray b = QByteArray("\x00\x01\x02 bytes", 9);
+    package.setLocalFileData(QStringLiteral("PATCH"), 1, local(QStringLiteral("Grüße Klavier.ZPF"), a));
+    package.setLocalFileData(QStringLiteral("SYNTH"), 0, local(QStringLiteral("lead.ZSY"), b));
+    package.setLocalFileData(QStringLiteral("NEWCAT"), 2, local(QStringLiteral("empty.ZAR"), QByteArray()));
+    EXPECT_FALSE(package.isEmpty());
+    EXPECT_EQ(package.getDisplayFileName(QStringLiteral("PATCH"), 1), path(QStringLiteral("Grüße Klavier.ZPF")));
+
+    const QString target = path(QStringLiteral("first.ZPK"));
+    ASSERT_TRUE(package.save(target));
+    EXPECT_EQ(QFileInfo(target).permissions() & QFileDevice::ReadOther, QFileDevice::ReadOther);
+    EXPECT_TRUE(QDir(m_tmp.path()).entryList({QStringLiteral(".zqpackage-*")}, QDir::Files | QDir::Hidden).isEmpty());
+
+    PackageFile loaded;
+    ASSERT_TRUE(loaded.load(target));
+    EXPECT_EQ(loaded.filePath(), target);
+    EXPECT_EQ(loaded.modelName(), QStringLiteral("ZQ-M4"));
+    EXPECT_EQ(loaded.getDisplayFileName(QStringLiteral("PATCH"), 1), QStringLiteral("Grüße Klavier.ZPF"));
+    EXPECT_EQ(loaded.categories()[QStringLiteral("PATCH")].m_elements[1].m_archiveName, QStringLiteral("1.ZPF"));
+    EXPECT_EQ(loaded.categories()[QStringLiteral("NEWCAT")].m_elements.size(), 3);
+    EXPECT_FALSE(loaded.updateFileSizeInfoFromZip());  // empty elements are never found
+    EXPECT_EQ(loaded.categories()[QStringLiteral("PATCH")].m_elements[1].m_size, 5000);
+    EXPECT_EQ(loaded.categories()[QStringLiteral("NEWCAT")].m_elements[2].m_size, 0);
+    EXPECT_EQ(data(loaded, QStringLiteral("PATCH"), 1), a);
+    EXPECT_EQ(data(loaded, QStringLiteral("SYNTH"), 0), b);
+    int code = -1;
+    EXPECT_TRUE(data(loaded, QStringLiteral("PATCH"), 0, &code).isEmpty());
+    EXPECT_EQ(code, PackageFile::NoData);
+
+    // Archived elements move with the archive; a new local element joins them, and a
+    // second save onto the package's own file keeps everything.
+    const QByteArray c("third");
+    loaded.setLocalFileData(QStringLiteral("PATCH"), 2, local(QStringLiteral("c.ZPF"), c));
+    ASSERT_TRUE(loaded.save(target));
+    PackageFile again;
+    ASSERT_TRUE(again.load(target));
+    EXPECT_EQ(data(again, QStringLiteral("PATCH"), 1), a);
+    EXPECT_EQ(data(again, QStringLiteral("PATCH"), 2), c);
+    EXPECT_EQ(data(again, QStringLiteral("SYNTH"), 0), b);
+    EXPECT_EQ(again.getDisplayFileName(QStringLiteral("PATCH"), 1), QStringLiteral("Grüße Klavier.ZPF"));
+
+    // Elements sit by area even when the archive's own names differ from "<area>.<ext>".
+    PackageFile moved = again;
+    PackageFileElement e = moved.getSamePosElement(&again, QStringLiteral("PATCH"), 1);
+    moved.getCategoryData(QStringLiteral("PATCH"))->assign(0, e);
+    moved.getCategoryData(QStringLiteral("PATCH"))->assign(1, PackageFileElement());
+    const QString second = path(QStringLiteral("second.ZPK"));
+    ASSERT_TRUE(moved.save(second));
+    PackageFile movedBack;
+    ASSERT_TRUE(movedBack.load(second));
+    EXPECT_EQ(data(movedBack, QStringLiteral("PATCH"), 0), a);
+    EXPECT_EQ(data(movedBack, QStringLiteral("PATCH"), 1, &code), QByteArray());
+    EXPECT_EQ(code, PackageFile::NoData);
+}
+
+TEST_F(PackageTest, LocalElementsAndCleanUp)
+{
+    PackageFile package = PackageFile::createInitialData({{QStringLiteral("PATCH"), 2}}, QStringLiteral("ZQ-M4"));
+    const QString file = local(QStringLiteral("x.ZPF"), "xx");
+    package.setLocalFileData(QStringLiteral("NOPE"), 4, path(QStringLiteral("missing.ZPF")));
+    EXPECT_EQ(package.getCategoryData(QStringLiteral("NOPE")), nullptr);
+    package.setLocalFileData(QStringLiteral("PATCH"), 5, file);
+    EXPECT_EQ(package.categories()[QStringLiteral("PATCH")].m_elements.size(), 6);
+    EXPECT_EQ(package.categories()[QStringLiteral("PATCH")].m_elements[5].m_size, 2);
+    EXPECT_EQ(package.getDisplayFileName(QStringLiteral("PATCH"), 9), QString());
+
+    ASSERT_TRUE(QFile::remove(file));
+    package.cleanInvalidLocalFile();
+    EXPECT_TRUE(package.isEmpty());
+    EXPECT_EQ(package.categories()[QStringLiteral("PATCH")].m_elements[5], PackageFileElement());
+}
+
+TEST_F(PackageTest, FailedSaveLeavesTheTargetUntouched)
+{
+    const QString target = path(QStringLiteral("keep.ZPK"));
+    const QByteArray previous("previous package bytes");
+    ASSERT_TRUE(ziptest::writeAll(target, previous));
+
+    // A local element whose file went away after it was put in.
+    PackageFile package = PackageFile::createInitialData({{QStringLiteral("PATCH"), 2}}, QStringLiteral("ZQ-M4"));
+    const QString gone = local(QStringLiteral("gone.ZPF"), "data");
+    package.setLocalFileData(QStringLiteral("PATCH"), 0, gone);
+    ASSERT_TRUE(QFile::remove(gone));
+    EXPECT_FALSE(package.save(target));
+    EXPECT_EQ(ziptest::readAll(target), previous);
+
+    // An archived element whose entry is missing from the package's archive now.
+    const QString source = path(QStringLiteral("source.ZPK"));
+    ASSERT_TRUE(ziptest::writeZip(source, {{QStringLiteral("package.dat"),
+                                            controlFile({Title, QStringLiteral("VERSION:1"),
+                                                         QStringLiteral("MODELNAME:ZQ-M4"),
+                                                         QStringLiteral("PATCH:0.ZPF:61")})},
+                                           {QStringLiteral("0.ZPF"), QByteArray("zero")}}));
+    PackageFile archived;
+    ASSERT_TRUE(archived.load(source));
+    ASSERT_TRUE(ziptest::writeZip(source, {{QStringLiteral("package.dat"), QByteArray("x")}}));
+    EXPECT_FALSE(archived.save(target));
+    EXPECT_EQ(ziptest::readAll(target), previous);
+
+    // The package's own archive is gone.
+    ASSERT_TRUE(QFile::remove(source));
+    EXPECT_FALSE(archived.save(target));
+    EXPECT_EQ(ziptest::readAll(target), previous);
+
+    // A folder as target, a target in a missing folder.
+    EXPECT_FALSE(PackageFile().save(m_tmp.path()));
+    EXPECT_FALSE(PackageFile().save(path(QStringLiteral("no/such/dir.ZPK"))));
+    EXPECT_EQ(QDir(m_tmp.path()).entryList({QStringLiteral(".zqpackage-*")}, QDir::Files | QDir::Hidden).size(), 0);
+}
+
+TEST_F(PackageTest, LoadFailuresLeaveThePackageUnchanged)
+{
+    const PackageFile before = PackageFile::createInitialData({{QStringLiteral("PATCH"), 1}}, QStringLiteral("M"));
+    const QString badHeader = path(QStringLiteral("bad.ZPK"));
+    ASSERT_TRUE(ziptest::writeZip(badHeader, {{QStringLiteral("package.dat"), QByteArray("NOT A PACKAGE\n")}}));
+    const QString noControl = path(QStringLiteral("nocontrol.ZPK"));
+    ASSERT_TRUE(ziptest::writeZip(noControl, {{QStringLiteral("0.ZPF"), QByteArray("x")}}));
+    const QString emptyControl = path(QStringLiteral("empty.ZPK"));
+    ASSERT_TRUE(ziptest::writeZip(emptyControl, {{QStringLiteral("package.dat"), QByteArray()}}));
+    const QString notZip = local(QStringLiteral("notzip.ZPK"), "hello");
+
+    for (const QString &p : {badHeader, noControl, emptyControl, notZip, path(QStringLiteral("missing.ZPK"))}) {
+        PackageFile package = before;
+        EXPECT_FALSE(package.load(p)) << p.toStdString();
+        EXPECT_EQ(package, before) << p.toStdString();
+    }
+}
+
+TEST_F(PackageTest, HostileArchivesAreRefused)
+{
+    // An entry declaring 4 GiB is never allocated.
+    const QString huge = path(QStringLiteral("huge.ZPK"));
+    ASSERT_TRUE(ziptest::writeZip(huge, {{QStringLiteral("package.dat"),
+                                          controlFile({Title, QStringLiteral("VERSION:1"),
+                                                       QStringLiteral("MODELNAME:ZQ-M4"),
+                                                       QStringLiteral("PATCH:0.ZPF:61")})},
+                                         {QStringLiteral("0.ZPF"), QByteArray("small")}}));
+    ASSERT_TRUE(ziptest::writeAll(huge, ziptest::patchUncompressedSizes(ziptest::readAll(huge), 0xFFFFFFFFu)));
+    PackageFile package;
+    EXPECT_FALSE(package.load(huge));
+    QByteArray out("unchanged");
+    EXPECT_EQ(ZipHandler::unzipOne(huge, QStringLiteral("0.ZPF"), out), ZipHandler::Error::Read);
+    EXPECT_EQ(out, QByteArray("unchanged"));
+
+    // An entry that holds more than it declares is refused as well.
+    const QString liar = path(QStringLiteral("liar.zip"));
+    ASSERT_TRUE(ziptest::writeZip(liar, {{QStringLiteral("a"), QByteArray(100, 'a')}}));
+    ASSERT_TRUE(ziptest::writeAll(liar, ziptest::patchUncompressedSizes(ziptest::readAll(liar), 10)));
+    EXPECT_EQ(ZipHandler::unzipOne(liar, QStringLiteral("a"), out), ZipHandler::Error::Read);
+
+    // Zip slip: entry names with a way out of the folder are never written.
+    QTemporaryDir outDir;
+    const QString slip = path(QStringLiteral("slip.zip"));
+    ASSERT_TRUE(ziptest::writeZip(slip, {{QStringLiteral("ok.txt"), QByteArray("fine")},
+                                         {QStringLiteral("../escaped.txt"), QByteArray("evil")}}));
+    EXPECT_EQ(ZipHandler::unzipAll(slip, QDir(outDir.path())), ZipHandler::Error::Read);
+    EXPECT_TRUE(QFile::exists(outDir.filePath(QStringLiteral("ok.txt"))));
+    EXPECT_FALSE(QFile::exists(QDir(outDir.path()).absoluteFilePath(QStringLiteral("../escaped.txt"))));
+    for (const char *name : {"../a", "/abs", "a/b", "a\\b", "..", ".", "", "C:x"})
+        EXPECT_FALSE(ZipHandler::isSafeEntryName(QString::fromLatin1(name))) << name;
+    EXPECT_TRUE(ZipHandler::isSafeEntryName(QStringLiteral("12.ZPF")));
+
+    // A control file naming a way out: the element is empty, nothing is looked up.
+    const QString named = path(QStringLiteral("named.ZPK"));
+    ASSERT_TRUE(ziptest::writeZip(named, {{QStringLiteral("package.dat"),
+                                           controlFile({Title, QStringLiteral("VERSION:1"),
+                                                        QStringLiteral("MODELNAME:ZQ-M4"),
+                                                        QStringLiteral("PATCH:../../0.ZPF:61")})}}));
+    ASSERT_TRUE(package.load(named));
+    int code = -1;
+    EXPECT_TRUE(data(package, QStringLiteral("PATCH"), 0, &code).isEmpty());
+    EXPECT_EQ(code, PackageFile::NoData);
+}
+
+TEST_F(PackageTest, InteroperatesWithZipAndUnzip)
+{
+    const QString zip = QStandardPaths::findExecutable(QStringLiteral("zip"));
+    const QString unzip = QStandardPaths::findExecutable(QStringLiteral("unzip"));
+    if (zip.isEmpty() || unzip.isEmpty())
+        GTEST_SKIP() << "zip and unzip are installed by scripts/setup.sh";
+
+    // A package made by the zip tool.
+    QDir work(m_tmp.path());
+    ASSERT_TRUE(work.mkdir(QStringLiteral("src")));
+    const QString src = work.filePath(QStringLiteral("src"));
+    ASSERT_TRUE(ziptest::writeAll(src + QStringLiteral("/package.dat"),
+                                  controlFile({Title, QStringLiteral("VERSION:1"), QStringLiteral("MODELNAME:ZQ-M4"),
+                                               QStringLiteral("DSP::"),
+                                               QStringLiteral("PATCH::") + QStringLiteral(":1.ZPF:")
+                                                   + QString::fromLatin1(QByteArray("Pad ä.ZPF").toHex())})));
+    const QByteArray patch(3000, 'p');
+    ASSERT_TRUE(ziptest::writeAll(src + QStringLiteral("/1.ZPF"), patch));
+    const QString made = work.filePath(QStringLiteral("tool.ZPK"));
+    ASSERT_EQ(ziptest::run(zip, {QStringLiteral("-q"), made, QStringLiteral("package.dat"), QStringLiteral("1.ZPF")}, src),
+              0);
+    PackageFile package;
+    ASSERT_TRUE(package.load(made));
+    EXPECT_EQ(package.getDisplayFileName(QStringLiteral("PATCH"), 1), QStringLiteral("Pad ä.ZPF"));
+    EXPECT_EQ(data(package, QStringLiteral("PATCH"), 1), patch);
+
+    // Ours, read back by unzip.
+    const QString ours = work.filePath(QStringLiteral("ours.ZPK"));
+    ASSERT_TRUE(package.save(ours));
+    EXPECT_EQ(ziptest::run(unzip, {QStringLiteral("-tq"), ours}, m_tmp.path()), 0);
+    QByteArray listed;
+    ASSERT_EQ(ziptest::run(unzip, {QStringLiteral("-p"), ours, QStringLiteral("1.ZPF")}, m_tmp.path(), &listed), 0);
+    EXPECT_EQ(listed, patch);
+    ASSERT_EQ(ziptest::run(unzip, {QStringLiteral("-p"), ours, QStringLiteral("package.dat")}, m_tmp.path(), &listed), 0);
+    EXPECT_EQ(listed, package.getControlFileByteArray());
+}

@@ -115,8 +115,9 @@ TEST_F(ModelConversion, SynthOscillatorsFrom851To852)
         const QHash<QString, uint> converted = convert(values);
         EXPECT_EQ(getOsc(converted, c.block), c.out) << c.name;
         for (const auto &[k, v] : values.asKeyValueRange()) {
-            if (!k.contains(QLatin1String("SYNTH_OSC_")) && converted.contains(k))
+            if (!k.contains(QLatin1String("SYNTH_OSC_")) && converted.contains(k)) {
                 EXPECT_EQ(converted.value(k), v) << c.name << " " << k.toStdString();
+            }
         }
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/types/commandrecords.h"
+#include "files/cardaudioinfo.h"
 
 #include <QList>
 #include <QMap>
@@ -37,6 +38,8 @@ public:
     QWidget *m_sourceWidget = nullptr;
     const DataCategory *m_category = nullptr;
     file::PackageFile *m_packageFile = nullptr;
+    // The SD-card audio directory entries of dragged audio files.
+    QList<file::CardAudioInfo> m_audioInfos;
     // Whether the trash accepts the drag.
     bool m_deletable = true;
 };

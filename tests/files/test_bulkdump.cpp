@@ -202,6 +202,7 @@ TEST(MimeData, NewPayload)
     EXPECT_TRUE(payload.m_filePaths.isEmpty());
     EXPECT_TRUE(payload.m_areas.isEmpty());
     EXPECT_TRUE(payload.m_compareInfos.isEmpty());
+    EXPECT_TRUE(payload.m_audioInfos.isEmpty());
     EXPECT_EQ(payload.m_sourceWidget, &source);
     EXPECT_EQ(payload.m_category, nullptr);
     EXPECT_EQ(payload.m_packageFile, nullptr);

@@ -40,9 +40,9 @@ void sendSystem(KeyboardCommunicatorTed *communicator, unsigned short id, unsign
     communicator->sendParameter(PS::System, id, value, 0, 0, {}, PS::User);
 }
 
-// Asks the keyboard for its panel mode; true when both reads succeed and show the base
-// screen.
-bool panelAtBase(KeyboardCommunicatorTed *communicator)
+// Asks the keyboard for its panel mode: false when a read fails, else whether the panel
+// shows its base screen in *atBase.
+bool readPanelAtBase(KeyboardCommunicatorTed *communicator, bool *atBase)
 {
     sendSystem(communicator, SYSTEM_UIM_MODE_GET, 0);
     bool ok = false;
@@ -50,7 +50,10 @@ bool panelAtBase(KeyboardCommunicatorTed *communicator)
     if (!ok)
         return false;
     const unsigned int state = communicator->receiveParameter(&ok, PS::System, SYSTEM_UIM_SELECTED_MODE_STATE);
-    return ok && mode == BASE_MODE && state == BASE_STATE;
+    if (!ok)
+        return false;
+    *atBase = mode == BASE_MODE && state == BASE_STATE;
+    return true;
 }
 
 // The wave format of the tone's wave; false when the keyboard does not answer.
@@ -108,14 +111,17 @@ bool Sampling::goToBase()
     if (!kyv::vyro::data::KeyboardInfo::sm_nowKeyboard->uimAccessAvailable())
         return false;
     KeyboardCommunicatorTed *communicator = KeyboardCommunicatorTed::instance();
-    if (panelAtBase(communicator))
+    bool atBase = false;
+    if (!readPanelAtBase(communicator, &atBase))
+        return false;
+    if (atBase)
         return true;
     sendSystem(communicator, SYSTEM_UIM_EVENT_PARAM1, 0);
     sendSystem(communicator, SYSTEM_UIM_EVENT_PARAM2, 0);
     for (int i = 0; i < EVENT_BACK_REPEATS; ++i)
         sendSystem(communicator, SYSTEM_UIM_EVENT, EVENT_BACK);
     communicator->registerWaitCommand(unsigned(std::max(0, basePauseMs())), CommandQueue::Normal);
-    return panelAtBase(communicator);
+    return readPanelAtBase(communicator, &atBase) && atBase;
 }
 
 bool Sampling::goToBaseAndLoadSampling()

@@ -2,9 +2,73 @@
 
 #include "tonecommon.h"
 
+#include "base/keyboardinfo.h"
+#include "comm/commandqueue.h"
+#include "comm/keyboardcommunicatorted.h"
+
 #include <algorithm>
 
 namespace kyv::ted::data {
+
+namespace PS = kyv::vyro::sysex::PS;
+using kyv::ted::comm::KeyboardCommunicatorTed;
+using kyv::vyro::comm::CommandQueue;
+
+namespace {
+
+constexpr unsigned short PATCH_SG_PART_TONE_NUM = 105;
+constexpr unsigned short WAVEPARAM_WAVE_FORMAT = 4;
+constexpr unsigned short SYSTEM_LOAD_SAMPLING_WAVE_TO_RAM = 63;
+constexpr unsigned short SYSTEM_UIM_MODE = 64;
+constexpr unsigned short SYSTEM_UIM_MODE_GET = 65;
+constexpr unsigned short SYSTEM_UIM_SELECTED_MODE_STATE = 66;
+constexpr unsigned short SYSTEM_UIM_EVENT = 67;
+constexpr unsigned short SYSTEM_UIM_EVENT_PARAM1 = 68;
+constexpr unsigned short SYSTEM_UIM_EVENT_PARAM2 = 69;
+
+// What the keyboard reports while its panel shows the base screen, and the panel event
+// that steps back towards it.
+constexpr unsigned int BASE_MODE = 5;
+constexpr unsigned int BASE_STATE = 0;
+constexpr unsigned int EVENT_BACK = 42;
+constexpr int EVENT_BACK_REPEATS = 10;
+// Wave format of a wave already in the keyboard's memory.
+constexpr unsigned int FORMAT_PCM = 2;
+
+void sendSystem(KeyboardCommunicatorTed *communicator, unsigned short id, unsigned int value)
+{
+    communicator->sendParameter(PS::System, id, value, 0, 0, {}, PS::User);
+}
+
+// Asks the keyboard for its panel mode: false when a read fails, else whether the panel
+// shows its base screen in *atBase.
+bool readPanelAtBase(KeyboardCommunicatorTed *communicator, bool *atBase)
+{
+    sendSystem(communicator, SYSTEM_UIM_MODE_GET, 0);
+    bool ok = false;
+    const unsigned int mode = communicator->receiveParameter(&ok, PS::System, SYSTEM_UIM_MODE);
+    if (!ok)
+        return false;
+    const unsigned int state = communicator->receiveParameter(&ok, PS::System, SYSTEM_UIM_SELECTED_MODE_STATE);
+    if (!ok)
+        return false;
+    *atBase = mode == BASE_MODE && state == BASE_STATE;
+    return true;
+}
+
+// The wave format of the tone's wave; false when the keyboard does not answer.
+bool readWaveFormat(KeyboardCommunicatorTed *communicator, unsigned int tone, unsigned int *format)
+{
+    bool ok = false;
+    *format = communicator->receiveParameter(PS::WaveParam, WAVEPARAM_WAVE_FORMAT, 0,
+                                             Sampling::memUserWaveParamBaseArea(tone), {}, PS::User, &ok);
+    return ok;
+}
+
+}  // namespace
+
+std::atomic<int> Sampling::s_basePauseMs{500};
+std::atomic<int> Sampling::s_loadPauseMs{2000};
 
 unsigned Sampling::memUserWaveParamBaseArea(unsigned tone)
 {
@@ -40,6 +104,45 @@ unsigned Sampling::calcPoint_GuiToPsData(bool blocks, unsigned value)
     if (blocks)
         v <<= 8;
     return v;
+}
+
+bool Sampling::goToBase()
+{
+    if (!kyv::vyro::data::KeyboardInfo::sm_nowKeyboard->uimAccessAvailable())
+        return false;
+    KeyboardCommunicatorTed *communicator = KeyboardCommunicatorTed::instance();
+    bool atBase = false;
+    if (!readPanelAtBase(communicator, &atBase))
+        return false;
+    if (atBase)
+        return true;
+    sendSystem(communicator, SYSTEM_UIM_EVENT_PARAM1, 0);
+    sendSystem(communicator, SYSTEM_UIM_EVENT_PARAM2, 0);
+    for (int i = 0; i < EVENT_BACK_REPEATS; ++i)
+        sendSystem(communicator, SYSTEM_UIM_EVENT, EVENT_BACK);
+    communicator->registerWaitCommand(unsigned(std::max(0, basePauseMs())), CommandQueue::Normal);
+    return readPanelAtBase(communicator, &atBase) && atBase;
+}
+
+bool Sampling::goToBaseAndLoadSampling()
+{
+    KeyboardCommunicatorTed *communicator = KeyboardCommunicatorTed::instance();
+    bool ok = false;
+    const unsigned int tone =
+        communicator->receiveParameter(PS::Patch, PATCH_SG_PART_TONE_NUM, 0, 0, {0}, PS::User, &ok);
+    if (!ok)
+        return false;
+    unsigned int format = 0;
+    if (!readWaveFormat(communicator, tone, &format))
+        return false;
+    if (format == FORMAT_PCM)
+        return true;
+    if (!goToBase())
+        return false;
+    sendSystem(communicator, SYSTEM_LOAD_SAMPLING_WAVE_TO_RAM, 0);
+    communicator->registerWaitCommand(unsigned(std::max(0, loadPauseMs())), CommandQueue::Normal);
+    sendSystem(communicator, SYSTEM_LOAD_SAMPLING_WAVE_TO_RAM, 0);
+    return readWaveFormat(communicator, tone, &format) && format == FORMAT_PCM;
 }
 
 }  // namespace kyv::ted::data

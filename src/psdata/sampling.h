@@ -1,5 +1,7 @@
 #pragma once
 
+#include <atomic>
+
 namespace kyv::ted::data {
 
 // Helpers for sampled tones: base areas of the user sampling tones, stereo pan and
@@ -22,6 +24,25 @@ public:
     // units of 256 samples.
     static unsigned calcPoint_PsDataToGui(bool blocks, unsigned point);
     static unsigned calcPoint_GuiToPsData(bool blocks, unsigned value);
+
+    // Keyboard dialogues (blocking, through the editor communicator).
+    // Brings the keyboard's panel to its base screen; true when it is there. False at
+    // once, with nothing sent, on a model without remote panel access.
+    static bool goToBase();
+    // Makes the keyboard load the user sampling wave of the tone part 1 plays; true
+    // when the wave is in memory afterwards.
+    static bool goToBaseAndLoadSampling();
+
+    // Pauses of the worker thread (ms): after the panel events, and while the keyboard
+    // loads a wave. Tests shorten them.
+    static int basePauseMs() { return s_basePauseMs.load(); }
+    static void setBasePauseMs(int ms) { s_basePauseMs.store(ms); }
+    static int loadPauseMs() { return s_loadPauseMs.load(); }
+    static void setLoadPauseMs(int ms) { s_loadPauseMs.store(ms); }
+
+private:
+    static std::atomic<int> s_basePauseMs;
+    static std::atomic<int> s_loadPauseMs;
 };
 
 }  // namespace kyv::ted::data

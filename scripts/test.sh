@@ -6,6 +6,10 @@ cd "$(dirname "$0")/.."
 scripts/setup.sh
 
 jobs=$(nproc)
+# Let ccache share its cache between checkouts in different folders (CI builds a fresh
+# clone each time): paths under the checkout are hashed relative to it.
+export CCACHE_BASEDIR=$PWD
+export CCACHE_NOHASHDIR=1
 export QT_QPA_PLATFORM=offscreen
 export ZQ_MIDI_BACKEND=sim
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1

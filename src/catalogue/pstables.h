@@ -2,7 +2,7 @@
 
 // Internal to the catalogue: the generated tables behind PsUtility.
 
-#include "psutility.h"
+#include "catalogue/psutility.h"
 
 namespace kyv::vyro::sysex::PS::detail {
 

@@ -1,6 +1,6 @@
-#include "psutility.h"
+#include "catalogue/psutility.h"
 
-#include "pstables.h"
+#include "catalogue/pstables.h"
 
 #include <QHash>
 

@@ -1,4 +1,4 @@
-#include "areaswitchinfo.h"
+#include "psdata/areaswitchinfo.h"
 
 #include "comm/keyboardcommunicatorted.h"
 

@@ -1,4 +1,4 @@
-#include "dspalgorithm.h"
+#include "psdata/dspalgorithm.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dspparameters.h"
+#include "psdata/dspparameters.h"
 
 #include <QString>
 

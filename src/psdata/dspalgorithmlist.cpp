@@ -1,4 +1,4 @@
-#include "dspalgorithmlist.h"
+#include "psdata/dspalgorithmlist.h"
 
 #include <QFile>
 #include <QTextStream>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dspalgorithm.h"
+#include "psdata/dspalgorithm.h"
 
 #include <QList>
 #include <QString>

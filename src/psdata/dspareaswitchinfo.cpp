@@ -1,4 +1,4 @@
-#include "dspareaswitchinfo.h"
+#include "psdata/dspareaswitchinfo.h"
 
 namespace kyv::vyro::data {
 

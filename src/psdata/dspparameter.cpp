@@ -1,6 +1,6 @@
-#include "dspparameter.h"
+#include "psdata/dspparameter.h"
 
-#include "dspparametertypecontainer.h"
+#include "psdata/dspparametertypecontainer.h"
 
 namespace kyv::ted::data {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dspparametertype.h"
+#include "psdata/dspparametertype.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "dspparameters.h"
+#include "psdata/dspparameters.h"
 
 #include <QFile>
 #include <QTextStream>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dspparameter.h"
+#include "psdata/dspparameter.h"
 
 #include <QList>
 #include <QString>

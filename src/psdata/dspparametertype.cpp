@@ -1,4 +1,4 @@
-#include "dspparametertype.h"
+#include "psdata/dspparametertype.h"
 
 namespace kyv::ted::data {
 

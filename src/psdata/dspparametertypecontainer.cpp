@@ -1,6 +1,6 @@
-#include "dspparametertypecontainer.h"
+#include "psdata/dspparametertypecontainer.h"
 
-#include "dspparametertype.h"
+#include "psdata/dspparametertype.h"
 
 #include <QHash>
 

@@ -1,4 +1,4 @@
-#include "midinotename.h"
+#include "psdata/midinotename.h"
 
 namespace kyv::ted::data {
 

@@ -1,4 +1,4 @@
-#include "performanceareaswitchinfo.h"
+#include "psdata/performanceareaswitchinfo.h"
 
 #include "comm/commandqueue.h"
 #include "comm/keyboardcommunicatorted.h"

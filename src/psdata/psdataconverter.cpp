@@ -1,4 +1,4 @@
-#include "psdataconverter.h"
+#include "psdata/psdataconverter.h"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-#include "psdatalist.h"
+#include "psdata/psdatalist.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
-#include "psitemstringtable.h"
+#include "psdata/psitemstringtable.h"
 
-#include "settings.h"
+#include "psdata/settings.h"
 
 #include <QFile>
 #include <QTextStream>

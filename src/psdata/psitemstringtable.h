@@ -1,7 +1,7 @@
 #pragma once
 
 #include "catalogue/psutility.h"
-#include "psdatalist.h"
+#include "psdata/psdatalist.h"
 
 #include <QHash>
 #include <QList>

@@ -1,6 +1,6 @@
-#include "sampling.h"
+#include "psdata/sampling.h"
 
-#include "tonecommon.h"
+#include "psdata/tonecommon.h"
 
 #include "base/keyboardinfo.h"
 #include "comm/commandqueue.h"

@@ -1,4 +1,4 @@
-#include "settingareaswitchinfo.h"
+#include "psdata/settingareaswitchinfo.h"
 
 namespace kyv::vyro::data {
 

@@ -1,4 +1,4 @@
-#include "settings.h"
+#include "psdata/settings.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "toneareaswitchinfo.h"
+#include "psdata/toneareaswitchinfo.h"
 
 #include "base/datacategory.h"
 #include "base/keyboardinfo.h"

@@ -1,4 +1,4 @@
-#include "tonecommon.h"
+#include "psdata/tonecommon.h"
 
 #include "comm/keyboardcommunicatorted.h"
 #include "psdata/sampling.h"

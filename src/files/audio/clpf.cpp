@@ -1,4 +1,4 @@
-#include "clpf.h"
+#include "files/audio/clpf.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "memorylikefile.h"
+#include "files/audio/memorylikefile.h"
 
 namespace kyv::vyro::audio {
 

@@ -1,4 +1,4 @@
-#include "lagcoef.h"
+#include "files/audio/lagcoef.h"
 
 #include <array>
 

@@ -1,4 +1,4 @@
-#include "ndpcmconverter.h"
+#include "files/audio/ndpcmconverter.h"
 
 #include <QtEndian>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ndpcmconverteriodata.h"
+#include "files/audio/ndpcmconverteriodata.h"
 
 #include <QObject>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ndpcmparameter.h"
+#include "files/audio/ndpcmparameter.h"
 
 #include <QByteArray>
 #include <QList>

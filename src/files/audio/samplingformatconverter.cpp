@@ -1,11 +1,11 @@
-#include "samplingformatconverter.h"
+#include "files/audio/samplingformatconverter.h"
 
 #include "base/types/commanderrorcode.h"
 #include "base/types/fileerrors.h"
-#include "clpf.h"
-#include "lagcoef.h"
-#include "memorylikefile.h"
-#include "wavefileheader.h"
+#include "files/audio/clpf.h"
+#include "files/audio/lagcoef.h"
+#include "files/audio/memorylikefile.h"
+#include "files/audio/wavefileheader.h"
 
 #include <QFile>
 #include <QLoggingCategory>

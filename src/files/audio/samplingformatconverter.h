@@ -1,6 +1,6 @@
 #pragma once
 
-#include "conversioncontrol.h"
+#include "files/audio/conversioncontrol.h"
 
 #include <QObject>
 #include <QString>

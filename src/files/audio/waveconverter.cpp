@@ -1,8 +1,8 @@
-#include "waveconverter.h"
+#include "files/audio/waveconverter.h"
 
 #include "base/types/commanderrorcode.h"
-#include "samplingformatconverter.h"
-#include "wavefileheader.h"
+#include "files/audio/samplingformatconverter.h"
+#include "files/audio/wavefileheader.h"
 
 #include <QFile>
 #include <QRandomGenerator>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "base/types/fileerrors.h"
-#include "conversioncontrol.h"
-#include "memorylikefile.h"
+#include "files/audio/conversioncontrol.h"
+#include "files/audio/memorylikefile.h"
 
 #include <QObject>
 #include <QPointer>

@@ -1,4 +1,4 @@
-#include "wavefileheader.h"
+#include "files/audio/wavefileheader.h"
 
 #include <QFile>
 #include <QtEndian>

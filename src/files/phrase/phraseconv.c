@@ -8,7 +8,7 @@
  */
 #define _POSIX_C_SOURCE 200809L
 
-#include "phraseconv.h"
+#include "files/phrase/phraseconv.h"
 
 #include <stdint.h>
 #include <stdio.h>

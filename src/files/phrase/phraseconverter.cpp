@@ -1,6 +1,6 @@
-#include "phraseconverter.h"
+#include "files/phrase/phraseconverter.h"
 
-#include "phraseconv.h"
+#include "files/phrase/phraseconv.h"
 
 #include "base/availablefilename.h"
 

@@ -41,8 +41,8 @@ bool currentModelAreaRange(Category category, unsigned int &first, unsigned int 
     if (!dataCategory)
         return false;
     const data::KeyboardInfo *model = data::KeyboardInfo::sm_nowKeyboard.get();
-    const qint32 min = model->getAreaMinNum(dataCategory->psId());
-    const qint32 max = model->getAreaMaxNum(dataCategory->psId());
+    const qint32 min = model->getAreaMinNum(dataCategory);
+    const qint32 max = model->getAreaMaxNum(dataCategory);
     if (min < 0 || max < min)
         return false;
     first = static_cast<unsigned int>(min);

@@ -77,6 +77,7 @@ public:
     int timeout() const { return m_timeout; }
     void setTimeout(int milliseconds) { m_timeout = milliseconds; }
     // Pause after the EBS that closes a Spec session left open (1200 ms).
+    int specEbsWait() const { return m_specEbsWait; }
     void setSpecEbsWait(int milliseconds) { m_specEbsWait = milliseconds; }
     int packetLength() const { return m_packetLength; }
     Status::T status() const { return m_status; }

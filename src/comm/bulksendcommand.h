@@ -45,6 +45,8 @@ public:
     etc::GenericChecker *checker() const { return m_checker; }
     void setLcdWait(int milliseconds) { m_lcdWait = milliseconds; }
     // Keep-alive period while suspended (256 ms) and the pause after a resume (64 ms).
+    int suspendKeepAlive() const { return m_suspendKeepAlive; }
+    int resumePause() const { return m_resumePause; }
     void setSuspendTiming(int keepAliveMs, int resumePauseMs)
     {
         m_suspendKeepAlive = keepAliveMs;

@@ -2,6 +2,7 @@
 
 #include "midi/midiclient.h"
 #include "midi/midilog.h"
+#include "midi/midilogging.h"
 
 #include <QDeadlineTimer>
 
@@ -101,15 +102,22 @@ void DeviceHandler::close()
     noteArrival();  // a waiting command re-checks and sees no device
 }
 
-void DeviceHandler::send(const QByteArray &message) const
+bool DeviceHandler::send(const QByteArray &message) const
 {
     QMutexLocker lock(&m_mutex);
     if (!m_outDevice)
-        return;
-    m_outDevice->send(message);
+        return false;
+    if (!m_outDevice->send(message)) {
+        // Whoever reads the log to find out why a transfer failed sees which message
+        // did not go out, whether or not sent messages are logged.
+        MidiLog::appendSendFailure(message, QStringLiteral("the MIDI output refused it"));
+        qCWarning(lcMidi) << "MIDI message not sent:" << message.left(16).toHex();
+        return false;
+    }
     if (m_logEnabled)
         MidiLog::append(message, true);
     emit const_cast<DeviceHandler *>(this)->sent(message);
+    return true;
 }
 
 QByteArray DeviceHandler::get()

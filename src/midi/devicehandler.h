@@ -33,7 +33,9 @@ public:
     bool open(const InDeviceInfo &source, const OutDeviceInfo &destination);
     void close();
 
-    void send(const QByteArray &message) const;
+    // False when there is no output device or it could not send the message whole (the
+    // failure is logged in the MIDI log).
+    bool send(const QByteArray &message) const;
     QByteArray get();
     void clear();
 

@@ -1,6 +1,6 @@
 #include "commtesthelpers.h"
 #include "resultcatcher.h"
-#include "simfixture.h"
+#include "simkeyboardtest.h"
 
 #include "base/datacategory.h"
 #include "base/keyboardinfo.h"
@@ -19,7 +19,7 @@ using namespace kyv::vyro::sysex::PS;
 
 namespace {
 
-class CommunicatorTest : public zqtest::SimCommTest
+class CommunicatorTest : public zqtest::SimKeyboardTest
 {
 protected:
     // Runs a command the test built through the worker and waits for it.

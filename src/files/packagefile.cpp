@@ -2,6 +2,8 @@
 
 #include "files/ziphandler.h"
 
+#include "base/keyboardinfo.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -367,7 +369,30 @@ bool PackageFile::checkHeader(const QStringList &lines)
     if (version.size() != 2 || version.at(0) != s_packageVersionKey || version.at(1) != s_packageVersion)
         return false;
     const QStringList model = lines.at(2).split(s_separator, Qt::KeepEmptyParts);
-    return model.size() == 2 && model.at(0) == s_packageModelNameKey && !model.at(1).isEmpty();
+    if (model.size() != 2 || model.at(0) != s_packageModelNameKey || model.at(1).isEmpty())
+        return false;
+    for (const QChar c : model.at(1)) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+            return false;
+    }
+    return true;
+}
+
+QMap<QString, int> PackageFile::categoryLimits(const QString &modelName)
+{
+    QList<const data::KeyboardInfo *> models;
+    if (const data::KeyboardInfo *model = data::KeyboardInfo::fromName(modelName))
+        models.append(model);
+    else
+        models = data::KeyboardInfo::keyboardInfoList();
+    QMap<QString, int> limits;
+    for (const data::KeyboardInfo *model : models) {
+        for (const auto &[id, count] : model->getCategoryNameAndAreaNumList()) {
+            if (count > 0)
+                limits[id] = qMax(limits.value(id), count);
+        }
+    }
+    return limits;
 }
 
 QByteArray PackageFile::loadPackageControllerBinary(const QString &path)
@@ -401,13 +426,26 @@ bool PackageFile::loadController(const QByteArray &bytes)
     const QStringList lines = byteArrayToStringList(bytes);
     if (lines.size() < 3 || !checkHeader(lines))
         return false;
-    m_modelName = lines.at(2).section(s_separator, 1);
-    m_categories.clear();
+    const QString modelName = lines.at(2).section(s_separator, 1);
+    const QMap<QString, int> limits = categoryLimits(modelName);
+    QMap<QString, PackageFileDataCategory> categories;
     for (int i = 3; i < lines.size(); ++i) {
+        const QString &line = lines.at(i);
+        const qsizetype fields = line.count(s_separator) + 1;
+        if (fields % 2 == 0)
+            continue;
+        // Checked before the line is split, so a hostile line costs nothing.
+        const QString name = line.section(s_separator, 0, 0);
+        const auto limit = limits.constFind(name);
+        if (limit == limits.cend() || categories.contains(name) || (fields - 1) / 2 > limit.value())
+            return false;
         PackageFileDataCategory category;
-        if (category.fromString(lines.at(i)))
-            m_categories.insert(category.m_name, category);
+        if (!category.fromString(line))
+            return false;
+        categories.insert(category.m_name, category);
     }
+    m_modelName = modelName;
+    m_categories = categories;
     return true;
 }
 

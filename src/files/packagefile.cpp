@@ -13,8 +13,15 @@
 #include <minizip/zip.h>
 #include <zlib.h>
 
+#include <QRegularExpression>
+
 #include <cstdio>
 #include <limits>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace kyv::vyro::file {
 
@@ -67,6 +74,38 @@ bool verifyArchive(const QString &path, const QList<WrittenEntry> &written)
     if (ok && step != UNZ_END_OF_LIST_OF_FILE)
         ok = false;
     return ZipHandler::close(archive) && ok;
+}
+
+// Removes the temporary archives that saves killed before they finished left in the
+// folder. Only names our own template makes are touched, only regular files, and only
+// those no running save holds: a save keeps a lock on its temporary until it ends.
+void removeStaleTemporaries(const QDir &folder)
+{
+    static const QRegularExpression ours(QStringLiteral("^\\.zqpackage-[A-Za-z0-9]{6}\\.part$"));
+    const QStringList names = folder.entryList({QStringLiteral(".zqpackage-*.part")},
+                                               QDir::Files | QDir::Hidden | QDir::NoSymLinks | QDir::System);
+    for (const QString &name : names) {
+        if (!ours.match(name).hasMatch())
+            continue;
+        const QByteArray path = QFile::encodeName(folder.absoluteFilePath(name));
+        const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct stat st;
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            ::unlink(path.constData());
+        ::close(fd);
+    }
+}
+
+// Flushes a folder's entries, so a rename in it survives a power loss.
+void syncFolder(const QString &folder)
+{
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    ::fsync(fd);
+    ::close(fd);
 }
 
 }  // namespace
@@ -150,11 +189,13 @@ bool PackageFile::save(const QString &target) const
         }
     } sourceCloser{source};
 
+    removeStaleTemporaries(targetInfo.absoluteDir());
+    // The temporary stays open and locked for the whole save, so that a save running
+    // at the same time in the same folder does not take it for a stale one.
     QTemporaryFile temporary(targetInfo.absoluteDir().filePath(s_tempFileTemplate));
-    if (!temporary.open())
+    if (!temporary.open() || ::flock(temporary.handle(), LOCK_EX | LOCK_NB) != 0)
         return false;
     const QString temporaryPath = temporary.fileName();
-    temporary.close();
 
     zipFile archive = zipOpen(QFile::encodeName(temporaryPath).constData(), APPEND_STATUS_CREATE);
     if (!archive)
@@ -208,10 +249,14 @@ bool PackageFile::save(const QString &target) const
     if (targetInfo.exists())
         permissions = QFile::permissions(targetInfo.absoluteFilePath());
     QFile::setPermissions(temporaryPath, permissions);
+    // On disk before it replaces the target: a power loss must leave either file whole.
+    if (::fsync(temporary.handle()) != 0)
+        return false;
     if (std::rename(QFile::encodeName(temporaryPath).constData(),
                     QFile::encodeName(targetInfo.absoluteFilePath()).constData()) != 0)
         return false;
     temporary.setAutoRemove(false);
+    syncFolder(targetInfo.absolutePath());
     return true;
 }
 

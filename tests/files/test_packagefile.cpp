@@ -10,6 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 using namespace kyv::vyro::file;
 using kyv::vyro::etc::ZipHandler;
 
@@ -436,4 +440,38 @@ TEST_F(PackageTest, InteroperatesWithZipAndUnzip)
     EXPECT_EQ(listed, patch);
     ASSERT_EQ(ziptest::run(unzip, {QStringLiteral("-p"), ours, QStringLiteral("package.dat")}, m_tmp.path(), &listed), 0);
     EXPECT_EQ(listed, package.getControlFileByteArray());
+}
+
+// Temporaries that killed saves left behind go with the next save in that folder; a
+// temporary that a running save holds, and every file not of our making, stay.
+TEST_F(PackageTest, NextSaveRemovesStaleTemporaries)
+{
+    const QStringList stale{QStringLiteral(".zqpackage-a1B2c3.part"), QStringLiteral(".zqpackage-ZZZZZZ.part")};
+    const QStringList foreign{QStringLiteral(".zqpackage-a1B2c3.part.keep"), QStringLiteral(".zqpackage-toolong1.part"),
+                              QStringLiteral("zqpackage-a1B2c3.part"), QStringLiteral("song.part")};
+    for (const QString &name : stale + foreign)
+        local(name, QByteArray(1000, 'x'));
+    // A stale-looking link to a user file: neither the link's target nor the link goes.
+    const QString userFile = local(QStringLiteral("user.ZPK"), "mine");
+    ASSERT_TRUE(QFile::link(userFile, path(QStringLiteral(".zqpackage-link00.part"))));
+    // A save in progress elsewhere holds its temporary locked.
+    const QString busy = local(QStringLiteral(".zqpackage-busy00.part"), "in progress");
+    const int fd = ::open(QFile::encodeName(busy).constData(), O_RDONLY);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+
+    PackageFile package = PackageFile::createInitialData({{QStringLiteral("PATCH"), 2}}, QStringLiteral("ZQ-M4"));
+    ASSERT_TRUE(package.save(path(QStringLiteral("new.ZPK"))));
+    ::close(fd);
+
+    const QStringList left = QDir(m_tmp.path()).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString &name : stale)
+        EXPECT_FALSE(left.contains(name)) << name.toStdString();
+    for (const QString &name : foreign + QStringList{QStringLiteral(".zqpackage-busy00.part"),
+                                                     QStringLiteral(".zqpackage-link00.part"), QStringLiteral("user.ZPK"),
+                                                     QStringLiteral("new.ZPK")})
+        EXPECT_TRUE(left.contains(name)) << name.toStdString();
+    EXPECT_EQ(ziptest::readAll(userFile), QByteArray("mine"));
+    PackageFile back;
+    EXPECT_TRUE(back.load(path(QStringLiteral("new.ZPK"))));
 }

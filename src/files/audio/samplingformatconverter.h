@@ -35,6 +35,8 @@ public:
     // Result codes as WaveConverter::Result: 0 done, 3 unsupported input, 4 source
     // unreadable, 5 destination (or a work file) unwritable.
     static constexpr int kTransferBufferSize = 1048576;
+    // Input frames the stages pass on at a time.
+    static constexpr quint64 kBlockFrames = 16384;
 
     explicit SamplingFormatConverter(QObject *parent = nullptr);
 

@@ -317,18 +317,6 @@ TEST_F(SamplingFormatConverterTest, RejectsWhatItCannotConvert)
     }
 }
 
-TEST_F(SamplingFormatConverterTest, FailsWhenWorkFilesCannotBeCreated)
-{
-    const QString src = writeStereo("in.wav", 44100, stereoFrames(100, [](int i, int) { return i; }));
-    // A temporary folder that is a plain file: no work file can be created in it.
-    ASSERT_TRUE(writeFile(path("blocker"), "x"));
-    setTmpDir(path("blocker"));
-    SamplingFormatConverter converter;
-    const int result = converter.convert(src, path("out.wav"), 8, 42819);
-    EXPECT_EQ(result, 5);
-    EXPECT_FALSE(QFile::exists(path("out.wav")));
-}
-
 namespace {
 
 // The conversion as it ran when every stage went over arrays the length of the input,
@@ -474,4 +462,19 @@ TEST_F(SamplingFormatConverterTest, OutputKeepsItsKnownChecksums)
                   c.sha1)
             << "signal " << c.kind << ", " << c.frames << " frames, " << c.inRate << " -> " << c.outRate;
     }
+}
+
+// The conversion streams through memory: a temporary folder that cannot hold files
+// (here a plain file) neither stops it nor changes its output.
+TEST_F(SamplingFormatConverterTest, NeedsNoTemporaryFolder)
+{
+    std::vector<qint64> input;
+    for (int i = 0; i < 2 * 5000; ++i)
+        input.push_back(qint64(i * 7919 % 65536) - 32768);
+    const QString src = writeStereo("in.wav", 44100, input);
+    ASSERT_TRUE(writeFile(path("blocker"), "x"));
+    setTmpDir(path("blocker"));
+    SamplingFormatConverter converter;
+    ASSERT_EQ(converter.convert(src, path("out.wav"), 8, 42819), 0);
+    EXPECT_EQ(readFile(path("out.wav")), wholeArrayConversion(input, 44100, 42819));
 }

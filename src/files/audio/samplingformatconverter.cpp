@@ -151,7 +151,8 @@ void SamplingFormatConverter::emitProgress(Stage::E stage, double value, qint64 
 
 void SamplingFormatConverter::reportShare(double done, int &stage)
 {
-    const double percent = kStageBase[Stage::Read] + (100 - kStageBase[Stage::Read]) * std::clamp(done, 0.0, 1.0);
+    const double percent =
+        kStageBase[Stage::Read] + (100 - kStageBase[Stage::Read]) * std::clamp(done, 0.0, 1.0);
     while (stage < Stage::Write && percent >= kStageBase[stage + 1]) {
         emitProgress(Stage::E(stage), 1, 0);
         ++stage;
@@ -206,7 +207,8 @@ int SamplingFormatConverter::convert(const QString &source, const QString &desti
     // Input bytes in the first half of the transfer buffer, output bytes in the second.
     char *const inBytes = m_buffer.data();
     char *const outBytes = m_buffer.data() + kTransferBufferSize / 2;
-    static_assert(kBlockFrames * 4 <= kTransferBufferSize / 2 && kOutputBlockFrames * 4 <= kTransferBufferSize / 2);
+    static_assert(kBlockFrames * 4 <= kTransferBufferSize / 2
+                  && kOutputBlockFrames * 4 <= kTransferBufferSize / 2);
 
     std::optional<StereoLowPass> bandLimit, imageFilter;
     // Below the new Nyquist frequency when down-sampling; images above the old one

@@ -8,7 +8,13 @@
 #include <QPointer>
 #include <QString>
 
+#include <functional>
+
 class QRandomGenerator;
+
+namespace kyv::vyro::file {
+class WaveFileHeader;
+}
 
 namespace kyv::vyro::audio {
 
@@ -80,6 +86,20 @@ public slots:
 private:
     enum class Poll { Go, Canceled };
     Poll reportAndPoll(double fraction);
+    // The frame of the sample-wise conversions: opens the source and the destination,
+    // sizes the destination and writes its header, runs the passes, and on success
+    // reports the end and flushes, turning any read or write fault into a result.
+    Result::E convertSamples(const QString &source, const QString &destination,
+                             const QByteArray &header, qint64 totalSize,
+                             const std::function<Result::E(etc::MemoryLikeFile<unsigned char> &in,
+                                                           etc::MemoryLikeFile<unsigned char> &out)> &passes);
+    // Visits the data chunk's samples in order, visit(index, byte position) answering
+    // Done to go on or the result that ends the pass. Once per mebibyte of source it
+    // reports first + share x the position's fraction of the file, then waits while
+    // suspended and ends with Canceled when canceled.
+    template <typename Visit>
+    Result::E samplePass(const file::WaveFileHeader &h, quint64 samples, unsigned bytes, double first,
+                         double share, Visit visit);
     QRandomGenerator &random() const;
 
     ConversionControl m_ownControl;

@@ -458,8 +458,8 @@ TEST_F(SamplingFormatConverterTest, OutputKeepsItsKnownChecksums)
         const QString src = writeStereo("in.wav", c.inRate, testSignal(c.kind, c.frames));
         SamplingFormatConverter converter;
         ASSERT_EQ(converter.convert(src, path("out.wav"), 8, c.outRate), 0);
-        EXPECT_EQ(QCryptographicHash::hash(readFile(path("out.wav")), QCryptographicHash::Sha1).toHex().toStdString(),
-                  c.sha1)
+        const QByteArray output = readFile(path("out.wav"));
+        EXPECT_EQ(QCryptographicHash::hash(output, QCryptographicHash::Sha1).toHex().toStdString(), c.sha1)
             << "signal " << c.kind << ", " << c.frames << " frames, " << c.inRate << " -> " << c.outRate;
     }
 }

@@ -71,9 +71,18 @@ WaveConverter::Result::E WaveConverter::WfhResultToWcResult(file::WaveParseResul
     }
 }
 
-void WaveConverter::setProgressSlot(const QObject *receiver, const char *slot)
+bool WaveConverter::setProgressSlot(const QObject *receiver, const char *slot)
 {
-    connect(this, SIGNAL(progress(double)), receiver, slot, Qt::DirectConnection);
+    if (receiver && slot && connect(this, SIGNAL(progress(double)), receiver, slot, Qt::DirectConnection))
+        return true;
+    // A slot named wrongly would otherwise only show in Qt's own message, while the
+    // owner waits for progress that never comes.
+    const char *name = slot ? slot : "(none)";
+    if (*name == '1' || *name == '2')
+        name += 1;  // the code the SLOT() and SIGNAL() macros put in front
+    qWarning("WaveConverter::setProgressSlot: could not connect progress(double) to %s::%s",
+             receiver ? receiver->metaObject()->className() : "(no receiver)", name);
+    return false;
 }
 
 void WaveConverter::setCanceller(QObject *canceller, const char *cancelSignal)

@@ -44,8 +44,9 @@ public:
     static void init();
     static Result::E WfhResultToWcResult(file::WaveParseResult::E r);
 
-    // Connects progress(double) directly to receiver's slot.
-    void setProgressSlot(const QObject *receiver, const char *slot);
+    // Connects progress(double) directly to receiver's slot (given with SLOT()); false,
+    // with a warning naming the signal and the slot, when that connection cannot be made.
+    [[nodiscard]] bool setProgressSlot(const QObject *receiver, const char *slot);
     // Signals that a running sample-rate conversion follows (direct connections).
     void setCanceller(QObject *canceller, const char *cancelSignal);
     void setSuspender(QObject *suspender, const char *suspendSignal);

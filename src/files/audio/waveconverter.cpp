@@ -5,6 +5,7 @@
 #include "files/audio/wavefileheader.h"
 
 #include <QFile>
+#include <QMetaObject>
 #include <QRandomGenerator>
 
 #include <algorithm>
@@ -85,16 +86,49 @@ bool WaveConverter::setProgressSlot(const QObject *receiver, const char *slot)
     return false;
 }
 
-void WaveConverter::setCanceller(QObject *canceller, const char *cancelSignal)
+namespace {
+
+// Whether sender has the signal (given with SIGNAL()) and it can drive the slot (a plain
+// signature) of a SamplingFormatConverter; warns naming both when not.
+bool canDrive(const QObject *sender, const char *signal, const char *slot, const char *what)
 {
-    m_canceller = canceller;
-    m_cancelSignal = cancelSignal ? cancelSignal : "";
+    const char *name = signal ? signal : "(none)";
+    if (*name == '2')
+        ++name;  // the code the SIGNAL() macro puts in front
+    const QByteArray normalized = QMetaObject::normalizedSignature(name);
+    if (sender && signal && *signal == '2'
+        && sender->metaObject()->indexOfSignal(normalized.constData()) >= 0
+        && QMetaObject::checkConnectArgs(normalized.constData(), slot))
+        return true;
+    qWarning("WaveConverter::%s: %s::%s cannot be connected to SamplingFormatConverter::%s", what,
+             sender ? sender->metaObject()->className() : "(no sender)", name, slot);
+    return false;
 }
 
-void WaveConverter::setSuspender(QObject *suspender, const char *suspendSignal)
+}  // namespace
+
+bool WaveConverter::setCanceller(QObject *canceller, const char *cancelSignal)
 {
+    if (!canDrive(canceller, cancelSignal, "cancel()", "setCanceller")) {
+        m_canceller = nullptr;
+        m_cancelSignal = "";
+        return false;
+    }
+    m_canceller = canceller;
+    m_cancelSignal = cancelSignal;
+    return true;
+}
+
+bool WaveConverter::setSuspender(QObject *suspender, const char *suspendSignal)
+{
+    if (!canDrive(suspender, suspendSignal, "suspendChangeRequired(bool)", "setSuspender")) {
+        m_suspender = nullptr;
+        m_suspendSignal = "";
+        return false;
+    }
     m_suspender = suspender;
-    m_suspendSignal = suspendSignal ? suspendSignal : "";
+    m_suspendSignal = suspendSignal;
+    return true;
 }
 
 void WaveConverter::setControl(ConversionControl *control)

@@ -47,9 +47,12 @@ public:
     // Connects progress(double) directly to receiver's slot (given with SLOT()); false,
     // with a warning naming the signal and the slot, when that connection cannot be made.
     [[nodiscard]] bool setProgressSlot(const QObject *receiver, const char *slot);
-    // Signals that a running sample-rate conversion follows (direct connections).
-    void setCanceller(QObject *canceller, const char *cancelSignal);
-    void setSuspender(QObject *suspender, const char *suspendSignal);
+    // Signals (given with SIGNAL()) that a running sample-rate conversion follows, with
+    // direct connections: the cancel signal drives cancel(), the suspend signal
+    // suspendChangeRequired(bool). False, with a warning naming signal and slot, for a
+    // signal the object does not have or whose arguments do not fit; none is kept then.
+    [[nodiscard]] bool setCanceller(QObject *canceller, const char *cancelSignal);
+    [[nodiscard]] bool setSuspender(QObject *suspender, const char *suspendSignal);
 
     // An outside cancel/suspend state (nullptr: the converter's own).
     void setControl(ConversionControl *control);

@@ -304,7 +304,7 @@ TEST_F(WaveConverterTest, SampleRateConversionFollowsCancelAndProgress)
     // Cancel through the canceller signal the owning command names.
     QObject canceller;
     WaveConverter converter;
-    converter.setCanceller(&canceller, SIGNAL(destroyed()));
+    ASSERT_TRUE(converter.setCanceller(&canceller, SIGNAL(destroyed())));
     QObject::connect(&converter, &WaveConverter::progress, &converter, [&](double v) {
         if (v > 0.3)
             emit canceller.destroyed();
@@ -375,6 +375,33 @@ TEST_F(WaveConverterTest, ReportsAProgressSlotItCannotConnect)
         const QString ours = log.lines().isEmpty() ? QString() : log.lines().last();
         EXPECT_TRUE(ours.contains("progress(double)")) << ours.toStdString();
         EXPECT_TRUE(ours.contains(c.named)) << ours.toStdString();
+    }
+}
+
+// The signals a sample-rate conversion follows are checked when they are handed over.
+TEST_F(WaveConverterTest, ReportsCancelAndSuspendSignalsThatCannotDriveIt)
+{
+    QObject sender;
+    WaveConverter converter;
+    struct Case {
+        const char *name;
+        std::function<bool()> set;
+        bool accepted;
+    } const cases[] = {
+        {"cancel on destroyed()", [&] { return converter.setCanceller(&sender, SIGNAL(destroyed())); }, true},
+        {"misspelt cancel signal", [&] { return converter.setCanceller(&sender, SIGNAL(destroyd())); }, false},
+        {"slot code instead of signal", [&] { return converter.setCanceller(&sender, SLOT(deleteLater())); }, false},
+        {"suspend on objectNameChanged(QString)",
+         [&] { return converter.setSuspender(&sender, SIGNAL(objectNameChanged(QString))); }, false},
+        {"suspend without sender", [&] { return converter.setSuspender(nullptr, SIGNAL(destroyed())); }, false},
+    };
+    for (const Case &c : cases) {
+        WarningLog log;
+        EXPECT_EQ(c.set(), c.accepted) << c.name;
+        EXPECT_EQ(log.lines().size(), c.accepted ? 0 : 1) << c.name;
+        if (!c.accepted && !log.lines().isEmpty()) {
+            EXPECT_TRUE(log.lines()[0].contains("SamplingFormatConverter::")) << log.lines()[0].toStdString();
+        }
     }
 }
 

@@ -46,8 +46,8 @@ data::DataCategoryList modelCategories(const data::KeyboardInfo *model)
     if (!model)
         return list;
     for (const data::KeyboardDataCategoryInfo &info : model->m_categoryInfoList) {
-        if (const data::DataCategory *category = data::DataCategory::fromPsId(info.category, info.areaMinNum))
-            list.append(category);
+        if (info.category)
+            list.append(info.category);
     }
     return list;
 }
@@ -286,7 +286,7 @@ void LocalTreeView::receiveFromKeyboard(const data::DataCategory *category, int 
     if (!m_communicator || !category)
         return;
     const data::KeyboardInfo *model = data::KeyboardInfo::sm_nowKeyboard;
-    const int first = model->getAreaMinNum(category->psId());
+    const int first = model->getAreaMinNum(category);
     QString title;
     if (category->existAreaDistinction()) {
         title = QStringLiteral("Receiving from ") + category->name() + QStringLiteral(" Area ")
@@ -404,16 +404,20 @@ void LocalTreeView::packageInsideDataDropped(const data::MimeData *payload)
         QString suffix = entry.completeSuffix();
         if (!suffix.isEmpty())
             suffix = QLatin1Char('.') + etc::AvailableFileName::get(suffix);
-        const QString path = manager.getUniqueFilePath(baseName, suffix, false);
         QByteArray bytes;
         const int read = payload->m_packageFile->getData(keyword, area, bytes);
         if (read != 0 || bytes.isEmpty()) {
             MessageDialog::request(Type::FileRead, entry.fileName());
             continue;
         }
+        // The name is reserved by creating the file, so nothing existing is overwritten.
+        const QString path = manager.getUniqueFilePath(baseName, suffix, true);
         QFile out(path);
-        if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size())
+        if (path.isEmpty() || !out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size()) {
+            if (!path.isEmpty())
+                out.remove();
             MessageDialog::request(Type::FileWrite, QVariant());
+        }
     }
 }
 

@@ -410,8 +410,8 @@ TEST_F(CommunicatorTest, DataSizesDefaultToTheCurrentModelsAreas)
     using kyv::vyro::data::KeyboardInfo;
     const DataCategory *performance = DataCategory::fromPsId(Patch, 0);
     ASSERT_NE(performance, nullptr);
-    const int min = KeyboardInfo::sm_nowKeyboard->getAreaMinNum(performance->psId());
-    const int max = KeyboardInfo::sm_nowKeyboard->getAreaMaxNum(performance->psId());
+    const int min = KeyboardInfo::sm_nowKeyboard->getAreaMinNum(performance);
+    const int max = KeyboardInfo::sm_nowKeyboard->getAreaMaxNum(performance);
     ASSERT_LE(min, max);
     EXPECT_EQ(m_comm->getDataSizes(Patch).size(), max - min + 1);
 

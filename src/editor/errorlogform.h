@@ -32,8 +32,6 @@ public:
     static ErrorLogForm *instance();
     static void showForm();
 
-    Ui::ErrorLogForm *ui() const { return m_ui.get(); }
-
 private slots:
     void on_clearButton_clicked();
     void on_copyButton_clicked();

@@ -13,6 +13,10 @@ PartsSyncButton::PartsSyncButton(PartsSynchronizer *synchronizer, QString group,
     , m_group(std::move(group))
 {
     setStyleSheetMode(false);
+    // The colours are set again on every palette change; set here too, since a button
+    // that never meets a palette change (its style sheet keeps the parent's palette
+    // from reaching it) would otherwise never show them.
+    applyLampColors();
     setText(QStringLiteral("S"));
     setMaximumSize(16, 16);
     setContextMenuPolicy(Qt::CustomContextMenu);
@@ -22,11 +26,15 @@ PartsSyncButton::PartsSyncButton(PartsSynchronizer *synchronizer, QString group,
 
 bool PartsSyncButton::event(QEvent *e)
 {
-    if (e->type() == QEvent::PaletteChange) {
-        setOnColor(QColor(173, 255, 47));
-        setOffColor(QColor(80, 112, 16));
-    }
+    if (e->type() == QEvent::PaletteChange)
+        applyLampColors();
     return IlluminatedSwitchButton::event(e);
+}
+
+void PartsSyncButton::applyLampColors()
+{
+    setOnColor(QColor(173, 255, 47));
+    setOffColor(QColor(80, 112, 16));
 }
 
 void PartsSyncButton::setSyncState(bool on)

@@ -33,6 +33,8 @@ private slots:
     void syncAllOff();
 
 private:
+    void applyLampColors();
+
     PartsSynchronizer *m_synchronizer;
     QString m_group;
 };

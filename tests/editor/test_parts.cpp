@@ -4,6 +4,7 @@
 #include "editor/editorpartsilluminatedswitchbutton.h"
 #include "editor/editorpartsswitchbutton.h"
 #include "editor/illuminatedswitchbutton.h"
+#include "editor/partssyncbutton.h"
 #include "editor/switchbutton.h"
 
 #include <QMenu>
@@ -317,4 +318,37 @@ TEST(UnusedSwitchesTest, SwitchButtonAndStandardSwitchFollowTheirSides)
     part.setState(1);
     EXPECT_TRUE(part.rightButton()->isChecked());
     EXPECT_TRUE(part.underButton()->isHidden());
+}
+
+TEST(PartsSyncButtonTest, AFreshButtonShowsItsLampColours)
+{
+    PartsSyncButton button(nullptr, QStringLiteral("0"));
+    EXPECT_TRUE(button.isOff());
+    EXPECT_FALSE(button.isStyleSheetMode());
+    EXPECT_EQ(button.palette().color(QPalette::Button), QColor(80, 112, 16));
+    button.setOnOff(true);
+    EXPECT_EQ(button.palette().color(QPalette::Button), QColor(173, 255, 47));
+    const QImage image = button.grab().toImage();
+    EXPECT_EQ(QColor(image.pixel(image.width() / 2, 2)).green() > 200, true) << "the on lamp is drawn green";
+}
+
+TEST(IlluminatedSwitchButtonTest, LooksAreDrawn)
+{
+    // Renders a row of lamps for a look by eye when ZQ_GRAB_DIR is set.
+    const QByteArray dir = qgetenv("ZQ_GRAB_DIR");
+    if (dir.isEmpty())
+        GTEST_SKIP() << "ZQ_GRAB_DIR not set";
+    QWidget row;
+    row.resize(200, 40);
+    IlluminatedSwitchButton off(&row), on(&row);
+    off.setText(QStringLiteral("Off"));
+    on.setText(QStringLiteral("On"));
+    off.setGeometry(10, 5, 60, 30);
+    on.setGeometry(80, 5, 60, 30);
+    on.setOnOff(true);
+    PartsSyncButton syncOff(nullptr, QStringLiteral("0"), &row), syncOn(nullptr, QStringLiteral("1"), &row);
+    syncOff.move(150, 12);
+    syncOn.move(172, 12);
+    syncOn.setOnOff(true);
+    row.grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/lamps.png"));
 }

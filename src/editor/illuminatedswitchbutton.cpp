@@ -2,39 +2,19 @@
 
 #include "editor/illuminatedswitchbuttonstylesheets.h"
 
-#include <QApplication>
-#include <QPointer>
-#include <QStyle>
-#include <QStyleFactory>
+#include "ui/sharedstyle.h"
 
 namespace kyv {
 
 const char *const IlluminatedSwitchButton::s_styleSheetOn = lampstyle::styleSheetOn;
 const char *const IlluminatedSwitchButton::s_styleSheetOff = lampstyle::styleSheetOff;
 
-namespace {
-
-// Lamps look the same whatever the application style is: one Fusion style object for
-// all of them, owned by the application.
-QStyle *lampStyle()
-{
-    static QPointer<QStyle> style;
-    if (!style) {
-        style = QStyleFactory::create(QStringLiteral("Fusion"));
-        if (style)
-            style->setParent(qApp);
-    }
-    return style;
-}
-
-}  // namespace
-
 IlluminatedSwitchButton::IlluminatedSwitchButton(QWidget *parent)
     : QToolButton(parent)
 {
     setPalette(QPalette());
-    if (QStyle *style = lampStyle())
-        setStyle(style);
+    // Lamps look the same whatever the application style is.
+    setStyle(kyv::vyro::gui::sharedFusionStyle());
     m_offPalette = palette();
     setOnColor(QColor(0, 255, 255));
     setOnOff(false);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "../psdata/psdatatesthelpers.h"
+#include "simkeyboardtest.h"
 
 #include "catalogue/psutility.h"
 #include "comm/keyboardcommunicatorted.h"
@@ -82,42 +83,26 @@ private:
     QtMessageHandler m_previous = nullptr;
 };
 
-// The simulated keyboard behind the process's communicator, with helpers to count the
-// parameter sends that reached it.
-class SimKeyboardTest : public ::testing::Test
+// The simulated keyboard behind the process's one communicator (which the containers
+// send through), with helpers to count the parameter sends that reached it.
+class EditorKeyboardTest : public SimKeyboardTest
 {
 protected:
-    using Entry = kyv::vyro::midi::sim::SimTranscriptEntry;
-
+    EditorKeyboardTest()
+        : SimKeyboardTest(Communicator::Process)
+    {
+    }
     void SetUp() override
     {
-        keyboard = simKeyboard();
-        ASSERT_TRUE(keyboard);
-        ASSERT_TRUE(kyv::ted::comm::KeyboardCommunicatorTed::instance()->isConnected());
-        keyboard->clearFaults();
-        drain();
-        keyboard->clearTranscript();
-    }
-
-    // Returns once every send queued before it has reached the keyboard: a blocking
-    // request runs behind them.
-    void drain()
-    {
-        bool ok = false;
-        kyv::ted::comm::KeyboardCommunicatorTed::instance()->receiveParameter(&ok, kyv::vyro::sysex::PS::System, 3);
-        keyboard->waitIdle(2000);
+        SimKeyboardTest::SetUp();
+        keyboard = m_keyboard;
     }
     // The parameter sends (IPS) the keyboard received since the last clear.
-    QList<QByteArray> sends()
+    int sendCount()
     {
         drain();
-        QList<QByteArray> out;
-        for (const Entry &e : keyboard->transcript())
-            if (e.direction == Entry::ToKeyboard && e.action() == kyv::vyro::sysex::IPS)
-                out.append(e.bytes);
-        return out;
+        return sentWithAction(kyv::vyro::sysex::IPS);
     }
-    int sendCount() { return int(sends().size()); }
     // Forgets what was sent so far, once it has arrived.
     void clearSent()
     {

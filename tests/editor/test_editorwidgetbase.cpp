@@ -29,12 +29,12 @@ uint toneId(const char *name)
 }
 
 // A tone page with a wave combo box (a listed parameter) and a lamp.
-class PageTest : public zqtest::SimKeyboardTest
+class PageTest : public zqtest::EditorKeyboardTest
 {
 protected:
     void SetUp() override
     {
-        SimKeyboardTest::SetUp();
+        EditorKeyboardTest::SetUp();
         waveId = toneId("TONE_TIMBRE_TYPE");
         lampId = toneId("TONE_LINE_SELECT");
         PsItemStringTable::s_instance.assign({PS::Tone, waveId},
@@ -85,8 +85,7 @@ TEST_F(PageTest, OneEditIsOneStoreOneMessageAndOneUndoStep)
     QSignalSpy appended(page.get(), &EditorWidgetBase::undoBufferAppended);
     combo->setCurrentIndex(1);  // as the user would
     EXPECT_EQ(container->getData(waveKey()), QStringLiteral("Square"));
-    const QList<QByteArray> sent = sends();
-    ASSERT_EQ(sent.size(), 1);
+    ASSERT_EQ(sendCount(), 1);
     EXPECT_EQ(keyboard->parameter(PS::Tone, waveId), 1u);
     EXPECT_EQ(appended.count(), 1);
     ASSERT_EQ(history()->count(), 2);
@@ -218,12 +217,12 @@ namespace {
 
 // A page of two oscillator-like units, each with a sync button and a combo box bound
 // to the same parameter in its own block.
-class SyncedUnitsTest : public zqtest::SimKeyboardTest
+class SyncedUnitsTest : public zqtest::EditorKeyboardTest
 {
 protected:
     void SetUp() override
     {
-        SimKeyboardTest::SetUp();
+        EditorKeyboardTest::SetUp();
         paramId = toneId("TONE_DSP_PANEL_SW_ASSIGN_PARAMETER_INDEX");
         PsItemStringTable::s_instance.assign({PS::Tone, paramId},
                                              {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")});

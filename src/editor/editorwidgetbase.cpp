@@ -79,10 +79,15 @@ void EditorWidgetBase::setupParts(EditorPartsMixin *part, unsigned int psId, Blo
     assignItemListToParts(part);
     connect(w, SIGNAL(psDataChangeRequired(QString)), this, SLOT(setPsDataValueFromPartsBase(QString)));
 
-    if (const PS::ParameterAttrib *special = PsDataContainer::specialAttribute(getPsKeyFromParts(w)))
-        part->setupByPsAttribute(*special);
-    else
-        part->setupByPsAttribute(PsGetParameterAttrib(category(), psId));
+    {
+        // Configuring a part is no edit: a lamp switched to its default here must not
+        // overwrite (and send) the value the container holds, nor become an undo step.
+        ContainerLock lock(m_container);
+        if (const PS::ParameterAttrib *special = PsDataContainer::specialAttribute(getPsKeyFromParts(w)))
+            part->setupByPsAttribute(*special);
+        else
+            part->setupByPsAttribute(PsGetParameterAttrib(category(), psId));
+    }
 
     if (part->defaultable()) {
         auto *action = new ActionWithEditorParts(w);

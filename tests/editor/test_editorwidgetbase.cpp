@@ -202,6 +202,22 @@ TEST_F(PageTest, EveryDataNameHasItsOwnHistory)
     EXPECT_TRUE(page->undoEnabled());
 }
 
+TEST_F(PageTest, BindingALampKeepsTheStoredValue)
+{
+    const uint modulationId = toneId("TONE_MODULATION_SW_TYPE");  // default 0
+    container->disableSend();
+    container->setData(QStringLiteral("|TONE_MODULATION_SW_TYPE|0"), QStringLiteral("1"));
+    container->enableSend();
+    clearSent();
+    auto *late = new EditorPartsIlluminatedSwitchButton(page.get());
+    page->setupParts(late, modulationId, {}, 0);
+    EXPECT_EQ(container->getData(QStringLiteral("|TONE_MODULATION_SW_TYPE|0")), QStringLiteral("1"));
+    EXPECT_EQ(sendCount(), 0);
+    EXPECT_EQ(history()->count(), 1);
+    page->reload();
+    EXPECT_TRUE(late->isOn());
+}
+
 TEST_F(PageTest, CheckBulkSessionEnabledAsksTheKeyboard)
 {
     QSignalSpy errors(page.get(), &EditorWidgetBase::communicationErrorOccured);

@@ -21,7 +21,7 @@ QString DataReplaceUserConfirmChecker::areaText(int category, int number)
     if (!dataCategory)
         return QString();
     const data::KeyboardInfo *model = data::KeyboardInfo::sm_nowKeyboard;
-    const int k = number - model->getAreaMinNum(dataCategory->psId());
+    const int k = number - model->getAreaMinNum(dataCategory);
     const int storeArea =
         dataCategory->getStoreAreaCorresponding(dataCategory->basePsIdIndex(), k).value(dataCategory->uiPsIdIndex());
     return dataCategory->name() + QStringLiteral(" Area ")

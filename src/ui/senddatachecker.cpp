@@ -60,7 +60,7 @@ QSharedPointer<file::AbstractFile> SendDataChecker::executeInternal(const data::
         // could overrun the keyboard's area, so the file is refused.
         if (!model)
             return fail(FileError::ModelMismatch, error);
-        const qint32 limit = model->areaSizeLimit(category->psId());
+        const qint32 limit = model->areaSizeLimit(category);
         if (limit > 0 && file->body().size() > limit)
             return fail(FileError::TooLarge, error);
     }

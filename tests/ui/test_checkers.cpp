@@ -59,7 +59,7 @@ protected:
 
 TEST_F(SendDataCheckerTest, PhraseBodyAtTheAreaLimitPassesOneByteMoreIsTooLarge)
 {
-    ASSERT_EQ(data::KeyboardInfo::fromName(kModel)->areaSizeLimit(PS::PhraseDir), 8222);
+    ASSERT_EQ(data::KeyboardInfo::fromName(kModel)->areaSizeLimit(data::phraseDataCategory()), 8222);
     const struct {
         const char *name;
         QByteArray image;

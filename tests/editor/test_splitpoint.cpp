@@ -74,8 +74,9 @@ void expectOrdered(const QList<SplitPointPositions> &splits, unsigned r, unsigne
     for (int i = 0; i < splits.size(); ++i) {
         const qint64 s = toPoint(splits[i].start, r), l = toPoint(splits[i].loop, r), e = toPoint(splits[i].end, r);
         EXPECT_GE(s, 5 * i) << "split " << i;
-        if (i > 0)
+        if (i > 0) {
             EXPECT_GE(s, toPoint(splits[i - 1].end, r) + 4) << "split " << i;
+        }
         EXPECT_GE(e, s + 1) << "split " << i;
         EXPECT_LE(e, qint64(v) - 5 * (4 - i)) << "split " << i;
         EXPECT_LE(l, e) << "split " << i;
@@ -209,8 +210,9 @@ TEST_F(SplitPointEditorTest, ForcedLayoutWithHalfTheScaleValid)
     EXPECT_LE(toPoint(result[2].end, 205000), 99990);
     // The last report of each point is its final position.
     for (const QList<QVariant> &args : spy)
-        if (args[0].toUInt() == 4 && args[1].value<SplitPointType::E>() == SplitPointType::End)
+        if (args[0].toUInt() == 4 && args[1].value<SplitPointType::E>() == SplitPointType::End) {
             EXPECT_EQ(args[2].toDouble(), result[4].end);
+        }
 }
 
 TEST_F(SplitPointEditorTest, ValidResolutionWithoutResolutionIsIgnored)

@@ -220,6 +220,58 @@ int BulkDumpCommand::getNextValidBlock(const QList<unsigned int> &sizes, unsigne
     return int(sizes.size());
 }
 
+sysex::BulkDumpType BulkDumpCommand::DirectionToType(BulkDumpBlock::Direction::T direction)
+{
+    return direction == BulkDumpBlock::Direction::Send ? sysex::ComputerToKeyboard : sysex::KeyboardToComputer;
+}
+
+bool BulkDumpCommand::startSession(const std::function<void()> &beforeSbs)
+{
+    m_currentBlock = getNextValidBlock(m_blocks, 0);
+    if (m_currentBlock >= m_blocks.size()) {
+        setErrorCode(CommandErrorCode::Format);
+        setStatus(Status::Failed);
+        return false;
+    }
+    m_totalBytes = sessionBytes();
+    m_doneBytes = 0;
+    m_packets = divideData(m_blocks[m_currentBlock].data());
+    if (beforeSbs)
+        beforeSbs();
+    sysex::SBSEncoder sbs(DirectionToType(m_blocks[m_currentBlock].direction()));
+    sendSysEx(sbs);
+    setStatus(Status::WaitAckToSbs);
+    return true;
+}
+
+void BulkDumpCommand::advanceToNextBlock()
+{
+    m_currentBlock = getNextValidBlock(m_blocks, unsigned(m_currentBlock + 1));
+    if (m_currentBlock < m_blocks.size()) {
+        processStartNextSubsession();
+        return;
+    }
+    m_currentBlock = int(m_blocks.size()) - 1;
+    sysex::EXIEncoder exi;
+    sendSysEx(exi);
+    setStatus(Status::End);
+}
+
+void BulkDumpCommand::processStartNextSubsession()
+{
+    setErrorCode(CommandErrorCode::Unexpected);
+    setStatus(Status::Failed);
+}
+
+void BulkDumpCommand::closeAllDataSession(bool ended, int blockCount)
+{
+    if (!ended || errorCode() != CommandErrorCode::None)
+        return;
+    sysex::EBSEncoder ebs(m_category, Store, (unsigned short)qMax(0, blockCount - 1));
+    sendSysEx(ebs);
+    setLastSessionCategoryAndArea(NoCategory, -1);
+}
+
 void BulkDumpCommand::setStatus(Status::T s)
 {
     if (!m_statusLocked)

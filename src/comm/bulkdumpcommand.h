@@ -13,6 +13,7 @@
 #include <QVariant>
 
 #include <atomic>
+#include <functional>
 
 namespace kyv::vyro::sysex {
 class Encoder;
@@ -103,7 +104,27 @@ public:
     static int lastSessionArea();
     static bool existRunningBulkDumpCommand();
 
+    static sysex::BulkDumpType DirectionToType(BulkDumpBlock::Direction::T direction);
+
 protected:
+    // The steps every bulk session shares, written once so that a fix lands in all
+    // four bulk commands.
+    //
+    // Starts the session at the first valid block: the progress totals, the first
+    // block's packets, SBS in that block's direction, then the wait for its ACK.
+    // `beforeSbs` sends what must precede the SBS. False (and Failed) when the session
+    // has no valid block.
+    bool startSession(const std::function<void()> &beforeSbs = {});
+    // After a block's end was acknowledged: the next valid block's sub-session, or
+    // EXI and the end of the session when none is left.
+    void advanceToNextBlock();
+    // Starts the sub-session of the current block (a block after the first). A command
+    // without sub-sessions never gets here; if it does, it ends rather than stall.
+    virtual void processStartNextSubsession();
+    // Closes an all-data session whose last block went through: EBS naming the last
+    // block and no session left open on the keyboard.
+    void closeAllDataSession(bool ended, int blockCount);
+
     // The block being transferred, or null before the blocks are built.
     const BulkDumpBlock *currentBlock() const;
     // RJC naming the current block (the command's own item when there is none).

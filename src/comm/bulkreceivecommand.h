@@ -19,8 +19,6 @@ public:
                        QIODevice *device, QObject *parent = nullptr);
     ~BulkReceiveCommand() override;
 
-    static sysex::BulkDumpType DirectionToType(BulkDumpBlock::Direction::T direction);
-
     void mainProcess() override;
     QVariant result() const override;
     bool checkAppendixValidCondition(const BulkDumpBlock &block) const override;

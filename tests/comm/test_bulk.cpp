@@ -21,12 +21,12 @@ namespace sysex = kyv::vyro::sysex;
 
 namespace {
 
-class BulkTest : public zqtest::SimCommTest
+class BulkTest : public zqtest::SimKeyboardTest
 {
 protected:
     void SetUp() override
     {
-        SimCommTest::SetUp();
+        SimKeyboardTest::SetUp();
         BulkDumpCommand::setLastSessionCategoryAndArea(NoCategory, -1);
     }
 
@@ -749,7 +749,7 @@ TEST_F(BulkTest, LibrarianFacadeKeepsTheCallersOrderAndEndsOnlyTheLastOfASeries)
 {
     BulkReceiver receiver;
     QSignalSpy finished(&receiver, &BulkReceiver::done);
-    QSignalSpy heavy(m_comm.get(), &BaseKeyboardCommunicator::newHeavyCommandRegistered);
+    QSignalSpy heavy(m_comm, &BaseKeyboardCommunicator::newHeavyCommandRegistered);
     KeyboardCommunicator::ConnectInfo info{&receiver, SLOT(started(QVariant)), SLOT(finished(QVariant)),
                                            SLOT(progress(int,int)), nullptr, nullptr, nullptr, nullptr};
     UserDataCompareInfo compare;

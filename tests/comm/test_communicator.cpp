@@ -1,6 +1,6 @@
 #include "commtesthelpers.h"
 #include "resultcatcher.h"
-#include "simfixture.h"
+#include "simkeyboardtest.h"
 
 #include "base/datacategory.h"
 #include "base/keyboardinfo.h"
@@ -19,7 +19,7 @@ using namespace kyv::vyro::sysex::PS;
 
 namespace {
 
-class CommunicatorTest : public zqtest::SimCommTest
+class CommunicatorTest : public zqtest::SimKeyboardTest
 {
 protected:
     // Runs a command the test built through the worker and waits for it.
@@ -388,8 +388,8 @@ TEST_F(CommunicatorTest, DataSizesDefaultToTheCurrentModelsAreas)
     using kyv::vyro::data::KeyboardInfo;
     const DataCategory *performance = DataCategory::fromPsId(Patch, 0);
     ASSERT_NE(performance, nullptr);
-    const int min = KeyboardInfo::sm_nowKeyboard->getAreaMinNum(performance->psId());
-    const int max = KeyboardInfo::sm_nowKeyboard->getAreaMaxNum(performance->psId());
+    const int min = KeyboardInfo::sm_nowKeyboard->getAreaMinNum(performance);
+    const int max = KeyboardInfo::sm_nowKeyboard->getAreaMaxNum(performance);
     ASSERT_LE(min, max);
     EXPECT_EQ(m_comm->getDataSizes(Patch).size(), max - min + 1);
 

@@ -53,7 +53,7 @@ PreferenceWidget::PreferenceWidget(QWidget *parent)
     m_deviceSearchTimer.setSingleShot(true);
     m_deviceSearchTimer.setInterval(800);
 
-    // The browse buttons choose into the path fields; the fields report every text.
+    // The path fields report every text, typed or set.
     connect(m_ui->lineEditPcDirectory, &QLineEdit::textChanged, this, &PreferenceWidget::setMainDataDirectory);
     connect(m_ui->lineEditPcWaveDirectory, &QLineEdit::textChanged, this, &PreferenceWidget::setWaveDataDirectory);
 

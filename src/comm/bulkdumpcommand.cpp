@@ -141,12 +141,8 @@ QByteArray BulkDumpCommand::waitSysEx(QList<Action> wanted, Action &got)
             got = sysex::RJC;
             return message;
         }
-        if (!wanted.contains(sysex::ERR) && action == sysex::ERR) {
-            // The keyboard missed our last message: it gets it again, byte for byte.
-            if (m_deviceHandler)
-                m_deviceHandler->send(m_lastMessage);
-            m_timer.restart();
-        }
+        if (!wanted.contains(sysex::ERR) && action == sysex::ERR && !repeatLastMessage())
+            return {};
     }
 }
 
@@ -156,8 +152,38 @@ QByteArray BulkDumpCommand::waitSysEx(Action wanted)
     return waitSysEx(QList<Action>{wanted}, got);
 }
 
+bool BulkDumpCommand::repeatLastMessage()
+{
+    // A keyboard that answers every repeat with ERR again would otherwise keep the
+    // session, the queue behind it and the shutdown waiting for ever.
+    if (m_retryCount >= MAX_RETRY) {
+        failUnconfirmedBlock();
+        return false;
+    }
+    ++m_retryCount;
+    if (canceled()) {
+        sendRejectForCurrentBlock();  // the cancel turns it into RJC with error 5
+        return false;
+    }
+    // The keyboard missed our last message: it gets it again, byte for byte.
+    if (m_deviceHandler)
+        m_deviceHandler->send(m_lastMessage);
+    m_timer.restart();
+    return true;
+}
+
+void BulkDumpCommand::failUnconfirmedBlock()
+{
+    sendRejectForCurrentBlock();
+    setErrorCode(CommandErrorCode::RetryOver);
+    setStatus(Status::Failed);
+}
+
 bool BulkDumpCommand::handleError(QByteArray reply)
 {
+    // The wait itself may have ended the session (retries used up, cancel).
+    if (m_status == Status::Failed)
+        return true;
     if (!m_messageError) {
         try {
             if (sysex::Decoder::getAction(reply) == sysex::RJC) {
@@ -174,15 +200,15 @@ bool BulkDumpCommand::handleError(QByteArray reply)
         return false;
     if (m_retryCount < MAX_RETRY) {
         ++m_retryCount;
+        if (m_messageErrorCode == sysex::NoReply)
+            m_replyMissed = true;
         sysex::ERREncoder err(m_messageErrorCode);
         sendSysEx(err);
         m_messageError = false;
         m_timer.restart();
         return true;
     }
-    sendRejectForCurrentBlock();
-    setErrorCode(CommandErrorCode::RetryOver);
-    setStatus(Status::Failed);
+    failUnconfirmedBlock();
     return true;
 }
 
@@ -283,6 +309,7 @@ void BulkDumpCommand::resetTimerAndRetry()
 {
     m_timer.restart();
     m_retryCount = 0;
+    m_replyMissed = false;
 }
 
 unsigned int BulkDumpCommand::bulkSessionEnabled()

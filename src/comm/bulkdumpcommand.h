@@ -124,6 +124,13 @@ protected:
     // Closes an all-data session whose last block went through: EBS naming the last
     // block and no session left open on the keyboard.
     void closeAllDataSession(bool ended, int blockCount);
+    // The keyboard answered ERR where none was awaited: our last message again, counted
+    // in the retry budget and subject to cancel. False when the session ended instead
+    // (RJC; error 4 when the budget is used up, 5 on cancel).
+    bool repeatLastMessage();
+    // Ends the session with RJC and error 4: the keyboard may hold a block that is not
+    // the one we sent, and only a new transfer can make sure.
+    void failUnconfirmedBlock();
 
     // The block being transferred, or null before the blocks are built.
     const BulkDumpBlock *currentBlock() const;
@@ -150,6 +157,9 @@ protected:
     UserDataCompareInfo m_userDataCompareInfo;
     QByteArray m_lastMessage;
     bool m_messageError = false;
+    // A wait of this step ran out and ERR 0 went out. ACKs carry no packet number: the
+    // keyboard's repeat may answer our message or the one before it (ours was lost).
+    bool m_replyMissed = false;
     sysex::ErrorCode m_messageErrorCode = sysex::NoReply;
     qint64 m_doneBytes = 0;
     qint64 m_totalBytes = 0;

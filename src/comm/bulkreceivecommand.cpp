@@ -140,6 +140,7 @@ void BulkReceiveCommand::processWaitAckToSbs()
     sysex::HBREncoder hbr(block.category(), block.memType(), (unsigned short)block.number());
     sendSysEx(hbr);
     m_blockReceived = 0;
+    m_lastPacket.clear();
     setStatus(Status::WaitHbs);
 }
 
@@ -175,6 +176,15 @@ void BulkReceiveCommand::processResponseHbsOnWaitHbs(QByteArray &reply)
         return;
 
     const BulkDumpBlock &block = m_blocks[m_currentBlock];
+    sysex::ACKEncoder ack(block.category(), block.memType(), (unsigned short)block.number());
+    if (m_replyMissed && reply == m_lastPacket) {
+        // Our ACK was lost and the keyboard repeats the packet we already hold: it gets
+        // the ACK again. Nothing is stored or counted twice, and the retry budget stays,
+        // so a keyboard that never hears our ACKs ends the receive after four waits.
+        sendSysEx(ack);
+        m_timer.restart();
+        return;
+    }
     const QByteArray &data = decoder.getData();
     // More than the keyboard announced would shift every later item's bytes.
     if (m_blockReceived + data.size() > qint64(block.size())) {
@@ -189,9 +199,9 @@ void BulkReceiveCommand::processResponseHbsOnWaitHbs(QByteArray &reply)
     }
     m_blockReceived += data.size();
     m_doneBytes += data.size();
+    m_lastPacket = reply;
     emitProgress();
 
-    sysex::ACKEncoder ack(block.category(), block.memType(), (unsigned short)block.number());
     sendSysEx(ack);
     setStatus(m_status);
 }

@@ -254,6 +254,13 @@ void BulkSendCommand::processWaitAck()
         processKeyboardErr();
         return;
     }
+    // After a missing ACK to a packet, this ACK may be the keyboard's repeat of the
+    // previous packet's ACK: our packet may be lost. Taking it as ours would report
+    // success for a block with a hole in it.
+    if (m_status == Status::WaitAckToHbs && m_replyMissed) {
+        failUnconfirmedBlock();
+        return;
+    }
     if (m_status == Status::WaitAckToHbs && !m_packets.isEmpty())
         m_packets.removeFirst();
     if (!m_packets.isEmpty()) {
@@ -316,6 +323,12 @@ void BulkSendCommand::processWaitAckToEss()
     const QByteArray reply = waitSysEx(sysex::ACK);
     if (handleError(reply))
         return;
+    // The same doubt about a missing ACK to ESS: the keyboard may never have closed
+    // (and stored) the block.
+    if (m_replyMissed) {
+        failUnconfirmedBlock();
+        return;
+    }
     if (m_lcdWait != 0 && m_blocks[m_currentBlock].category() == LcdController) {
         sendExi();
         QThread::msleep(unsigned(qMax(0, m_lcdWait)));

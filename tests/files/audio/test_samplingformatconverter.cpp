@@ -424,7 +424,7 @@ TEST_F(SamplingFormatConverterTest, StreamingMatchesTheWholeArrayConversion)
     const quint64 lengths[] = {0, 1, 5, 9, 1000, block - 1, block, block + 1, 2 * block + 4097};
     const std::pair<quint32, int> rates[] = {
         {44100, 42819}, {42819, 44100}, {48000, 42819}, {22050, 42819}, {44100, 22050}, {44100, 44100},
-        {8000, 44100}};
+        {8000, 44100}, {44100, 2}};  // steps far longer than a block, too
     for (int kind = 0; kind < 3; ++kind) {
         for (quint64 frames : lengths) {
             const auto input = testSignal(kind, frames);

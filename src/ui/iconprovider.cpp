@@ -1,4 +1,6 @@
-#include "base/iconprovider.h"
+#include "ui/iconprovider.h"
+
+#include "base/fileiconsource.h"
 
 #include <QApplication>
 #include <QFileIconProvider>
@@ -47,6 +49,11 @@ QIcon IconProvider::midiFileIcon()
 QIcon IconProvider::waveFileIcon()
 {
     return associatedFileIcon(QStringLiteral("wav"));
+}
+
+void IconProvider::install()
+{
+    FileIconSource::setLookup(&IconProvider::associatedFileIcon);
 }
 
 }  // namespace kyv::vyro::etc

@@ -14,6 +14,10 @@ public:
     static QIcon associatedFileIcon(const QString &extension);
     static QIcon midiFileIcon();
     static QIcon waveFileIcon();
+
+    // Makes this lookup the one the layers below the GUI use (FileIconSource), so that
+    // a data category shows the same icons as the file lists. Called once at start-up.
+    static void install();
 };
 
 }  // namespace kyv::vyro::etc

@@ -1,4 +1,4 @@
-#include "base/savefilenamegetter.h"
+#include "ui/savefilenamegetter.h"
 
 #include "base/macversion.h"
 

@@ -1,4 +1,4 @@
-#include "base/alphapixmapcreator.h"
+#include "ui/alphapixmapcreator.h"
 
 #include <QImage>
 

@@ -1,5 +1,5 @@
 // The reassembly of SysEx messages from packets: the input is cut into packets, each
-// prefixed by its length byte. Every message handed on ends with F7 and stays within
+// prefixed by its length byte. Every message handed on starts with F0, ends with F7 and stays within
 // the size limit.
 #include "midi/sysexreassembler.h"
 
@@ -20,7 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         const QByteArray message = reassembler.feed(packet);
         if (message.isEmpty())
             continue;
-        if (static_cast<unsigned char>(message.back()) != 0xF7 || message.size() > reassembler.maxMessageSize())
+        if (static_cast<unsigned char>(message.front()) != 0xF0 || static_cast<unsigned char>(message.back()) != 0xF7
+            || message.size() > reassembler.maxMessageSize())
             std::abort();
         if (reassembler.bufferedSize() != 0)
             std::abort();

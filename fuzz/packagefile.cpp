@@ -1,7 +1,7 @@
 // Arbitrary bytes as a package: first as the control file on its own, then as a whole
 // ".ZPK" archive (with every element's data read). Nothing may crash, allocate beyond
-// the entry limit or name an entry that leads out of a folder; whatever loads saves and
-// loads back to the same package.
+// the entry limit, hold more elements than the model has areas or name an entry that
+// leads out of a folder; whatever loads saves and loads back to the same package.
 #include "files/packagefile.h"
 #include "files/ziphandler.h"
 
@@ -28,10 +28,25 @@ void check(bool condition)
 
 void checkPackage(const PackageFile &package)
 {
+    const QMap<QString, int> limits = PackageFile::categoryLimits(package.modelName());
     for (const PackageFileDataCategory &category : package.categories()) {
-        check(category.m_elements.size() <= PackageFileDataCategory::MaxElements);
+        check(category.m_elements.size() <= limits.value(category.m_name, -1));
         for (const PackageFileElement &e : category.m_elements)
             check(e.m_archiveName.isEmpty() || ZipHandler::isSafeEntryName(e.m_archiveName));
+    }
+}
+
+// Every category and element survives a save: same categories, same element counts,
+// same display names (entry names are renamed by area on save).
+void checkSame(const PackageFile &a, const PackageFile &b)
+{
+    check(a.modelName() == b.modelName());
+    check(a.categories().keys() == b.categories().keys());
+    for (const PackageFileDataCategory &category : a.categories()) {
+        const PackageFileDataCategory &other = b.categories()[category.m_name];
+        check(other.m_elements.size() == category.m_elements.size());
+        for (int i = 0; i < category.m_elements.size(); ++i)
+            check(other.m_elements.at(i).m_displayName == category.m_elements.at(i).m_displayName);
     }
 }
 
@@ -42,11 +57,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     static QTemporaryDir dir;
     static const QString archive = dir.filePath(QStringLiteral("in.ZPK"));
     static const QString saved = dir.filePath(QStringLiteral("out.ZPK"));
-    static bool limited = false;
-    if (!limited) {
+    static const bool limited = [] {
         ZipHandler::setMaxEntrySize(1 << 20);
-        limited = true;
-    }
+        return true;
+    }();
+    (void)limited;
     const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
 
     PackageFile control;
@@ -54,7 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         checkPackage(control);
         PackageFile again;
         check(again.loadController(control.getControlFileByteArray()));
-        check(again.categories().keys() == control.categories().keys());
+        checkSame(control, again);
     }
 
     QFile::remove(archive);
@@ -80,7 +95,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (package.save(saved)) {
         PackageFile back;
         check(back.load(saved));
-        check(back.categories().keys() == package.categories().keys());
+        checkSame(package, back);
     }
     ZipHandler::unzipAll(archive, QDir(dir.filePath(QStringLiteral("x"))));
     return 0;

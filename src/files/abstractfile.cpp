@@ -26,6 +26,11 @@ int AbstractFile::surplusSize() const
     return -1;
 }
 
+qint64 AbstractFile::maxFileSize() const
+{
+    return -1;
+}
+
 QString AbstractFile::description() const
 {
     return QStringLiteral("Data File");
@@ -44,7 +49,22 @@ AbstractFile::Error::E AbstractFile::loadFromFile(QIODevice *device)
 {
     if (!device || !device->open(QIODevice::ReadOnly))
         return Error::Read;
-    const QByteArray bytes = device->readAll();
+    const qint64 limit = maxFileSize();
+    QByteArray bytes;
+    if (limit < 0) {
+        bytes = device->readAll();
+    } else {
+        // A file of gigabytes is refused by its size, never read into memory.
+        if (!device->isSequential() && device->size() > limit) {
+            device->close();
+            return Error::Format;
+        }
+        bytes = device->read(limit + 1);
+        if (bytes.size() > limit) {
+            device->close();
+            return Error::Format;
+        }
+    }
     device->close();
     return load(bytes);
 }

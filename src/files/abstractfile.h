@@ -31,9 +31,13 @@ public:
     virtual bool verifyData() const = 0;
     // Bytes a file adds around its data; -1 when unknown.
     virtual int surplusSize() const;
+    // The largest number of bytes a valid file of this class can have; -1 when there is
+    // no such bound. A larger file is refused before it is read.
+    virtual qint64 maxFileSize() const;
     virtual QString description() const;
 
-    // Read when the file is missing or cannot be opened, else the result of load().
+    // Read when the file is missing or cannot be opened, Format when it is larger than
+    // maxFileSize() (nothing of it is read), else the result of load().
     Error::E loadFromFile(const QString &path);
     Error::E loadFromFile(QIODevice *device);
 

@@ -2,6 +2,8 @@
 
 #include "files/ziphandler.h"
 
+#include "base/keyboardinfo.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -11,8 +13,15 @@
 #include <minizip/zip.h>
 #include <zlib.h>
 
+#include <QRegularExpression>
+
 #include <cstdio>
 #include <limits>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace kyv::vyro::file {
 
@@ -65,6 +74,38 @@ bool verifyArchive(const QString &path, const QList<WrittenEntry> &written)
     if (ok && step != UNZ_END_OF_LIST_OF_FILE)
         ok = false;
     return ZipHandler::close(archive) && ok;
+}
+
+// Removes the temporary archives that saves killed before they finished left in the
+// folder. Only names our own template makes are touched, only regular files, and only
+// those no running save holds: a save keeps a lock on its temporary until it ends.
+void removeStaleTemporaries(const QDir &folder)
+{
+    static const QRegularExpression ours(QStringLiteral("^\\.zqpackage-[A-Za-z0-9]{6}\\.part$"));
+    const QStringList names = folder.entryList({QStringLiteral(".zqpackage-*.part")},
+                                               QDir::Files | QDir::Hidden | QDir::NoSymLinks | QDir::System);
+    for (const QString &name : names) {
+        if (!ours.match(name).hasMatch())
+            continue;
+        const QByteArray path = QFile::encodeName(folder.absoluteFilePath(name));
+        const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct stat st;
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            ::unlink(path.constData());
+        ::close(fd);
+    }
+}
+
+// Flushes a folder's entries, so a rename in it survives a power loss.
+void syncFolder(const QString &folder)
+{
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    ::fsync(fd);
+    ::close(fd);
 }
 
 }  // namespace
@@ -148,11 +189,13 @@ bool PackageFile::save(const QString &target) const
         }
     } sourceCloser{source};
 
+    removeStaleTemporaries(targetInfo.absoluteDir());
+    // The temporary stays open and locked for the whole save, so that a save running
+    // at the same time in the same folder does not take it for a stale one.
     QTemporaryFile temporary(targetInfo.absoluteDir().filePath(s_tempFileTemplate));
-    if (!temporary.open())
+    if (!temporary.open() || ::flock(temporary.handle(), LOCK_EX | LOCK_NB) != 0)
         return false;
     const QString temporaryPath = temporary.fileName();
-    temporary.close();
 
     zipFile archive = zipOpen(QFile::encodeName(temporaryPath).constData(), APPEND_STATUS_CREATE);
     if (!archive)
@@ -206,10 +249,14 @@ bool PackageFile::save(const QString &target) const
     if (targetInfo.exists())
         permissions = QFile::permissions(targetInfo.absoluteFilePath());
     QFile::setPermissions(temporaryPath, permissions);
+    // On disk before it replaces the target: a power loss must leave either file whole.
+    if (::fsync(temporary.handle()) != 0)
+        return false;
     if (std::rename(QFile::encodeName(temporaryPath).constData(),
                     QFile::encodeName(targetInfo.absoluteFilePath()).constData()) != 0)
         return false;
     temporary.setAutoRemove(false);
+    syncFolder(targetInfo.absolutePath());
     return true;
 }
 
@@ -367,7 +414,30 @@ bool PackageFile::checkHeader(const QStringList &lines)
     if (version.size() != 2 || version.at(0) != s_packageVersionKey || version.at(1) != s_packageVersion)
         return false;
     const QStringList model = lines.at(2).split(s_separator, Qt::KeepEmptyParts);
-    return model.size() == 2 && model.at(0) == s_packageModelNameKey && !model.at(1).isEmpty();
+    if (model.size() != 2 || model.at(0) != s_packageModelNameKey || model.at(1).isEmpty())
+        return false;
+    for (const QChar c : model.at(1)) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+            return false;
+    }
+    return true;
+}
+
+QMap<QString, int> PackageFile::categoryLimits(const QString &modelName)
+{
+    QList<const data::KeyboardInfo *> models;
+    if (const data::KeyboardInfo *model = data::KeyboardInfo::fromName(modelName))
+        models.append(model);
+    else
+        models = data::KeyboardInfo::keyboardInfoList();
+    QMap<QString, int> limits;
+    for (const data::KeyboardInfo *model : models) {
+        for (const auto &[id, count] : model->getCategoryNameAndAreaNumList()) {
+            if (count > 0)
+                limits[id] = qMax(limits.value(id), count);
+        }
+    }
+    return limits;
 }
 
 QByteArray PackageFile::loadPackageControllerBinary(const QString &path)
@@ -401,13 +471,26 @@ bool PackageFile::loadController(const QByteArray &bytes)
     const QStringList lines = byteArrayToStringList(bytes);
     if (lines.size() < 3 || !checkHeader(lines))
         return false;
-    m_modelName = lines.at(2).section(s_separator, 1);
-    m_categories.clear();
+    const QString modelName = lines.at(2).section(s_separator, 1);
+    const QMap<QString, int> limits = categoryLimits(modelName);
+    QMap<QString, PackageFileDataCategory> categories;
     for (int i = 3; i < lines.size(); ++i) {
+        const QString &line = lines.at(i);
+        const qsizetype fields = line.count(s_separator) + 1;
+        if (fields % 2 == 0)
+            continue;
+        // Checked before the line is split, so a hostile line costs nothing.
+        const QString name = line.section(s_separator, 0, 0);
+        const auto limit = limits.constFind(name);
+        if (limit == limits.cend() || categories.contains(name) || (fields - 1) / 2 > limit.value())
+            return false;
         PackageFileDataCategory category;
-        if (category.fromString(lines.at(i)))
-            m_categories.insert(category.m_name, category);
+        if (!category.fromString(line))
+            return false;
+        categories.insert(category.m_name, category);
     }
+    m_modelName = modelName;
+    m_categories = categories;
     return true;
 }
 

@@ -77,13 +77,21 @@ public:
     static QByteArray fileToByteArray(QFile *file);
     // Lines of the text (LF or CR LF), up to the first empty line.
     static QStringList byteArrayToStringList(const QByteArray &bytes);
-    // The title line, "VERSION:1" and "MODELNAME:<non-empty>", exactly.
+    // The title line, "VERSION:1" and "MODELNAME:<non-empty>", exactly; the model name
+    // holds no control character (a CR in it would not survive the next save).
     static bool checkHeader(const QStringList &lines);
+    // The categories a package for the model may hold, with their area counts. A model
+    // this program does not know gets the categories of every model it knows, each with
+    // its largest area count, so the sender can still say the model does not match.
+    static QMap<QString, int> categoryLimits(const QString &modelName);
     static QByteArray loadPackageControllerBinary(const QString &path);
     static QByteArray loadPackageControllerBinary(void *archive);
     // The whole entry, or empty bytes when it is missing, unreadable, too large or fails
     // its CRC check.
     static QByteArray loadFileFromPackage(void *archive, const QString &name);
+    // Parses the control file. Refused: a category the model does not have, a category
+    // listed twice, or more elements than the category has areas (so a small file
+    // cannot make millions of elements). A line with an even field count is skipped.
     bool loadController(const QByteArray &bytes);
     bool loadController(const QString &path);
 

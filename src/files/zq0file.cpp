@@ -48,6 +48,12 @@ int Zq0File::surplusSize() const
     return HeaderSize;
 }
 
+qint64 Zq0File::maxFileSize() const
+{
+    const qint64 body = maxBodySize(category());
+    return body < 0 ? -1 : HeaderSize + body;
+}
+
 void Zq0File::setDataList(QList<ZqFileBody> list)
 {
     if (!list.isEmpty())

@@ -19,6 +19,7 @@ public:
     Error::E load(QByteArray bytes) override;
     Error::E save(QByteArray &out) const override;
     int surplusSize() const override;
+    qint64 maxFileSize() const override;
 
     // An empty list changes nothing; otherwise the first body's bytes become the body.
     void setDataList(QList<ZqFileBody> list) override;

@@ -88,6 +88,19 @@ int Zq1File::surplusSize() const
     return 8 * int(categories().size()) + 32;
 }
 
+qint64 Zq1File::maxFileSize() const
+{
+    const QList<PS::Category> list = categories();
+    qint64 total = 24 + 8 * qint64(list.size());
+    for (const PS::Category category : list) {
+        const qint64 body = maxBodySize(category);
+        if (body < 0)
+            return -1;
+        total += body;
+    }
+    return total;
+}
+
 void Zq1File::setDataList(QList<ZqFileBody> list)
 {
     using Sorter = KeySorter<PS::Category, ZqFileBody>;

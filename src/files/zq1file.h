@@ -26,6 +26,7 @@ public:
     // categories() asks for, so that no file is written that could not be read back.
     Error::E save(QByteArray &out) const override;
     int surplusSize() const override;
+    qint64 maxFileSize() const override;
 
     // Orders the bodies by categories(); bodies that find no place are dropped.
     void setDataList(QList<ZqFileBody> list) override;

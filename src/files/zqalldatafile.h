@@ -17,6 +17,8 @@ public:
     // piece is shorter or empty.
     void setBody(const QByteArray &body) override;
     QByteArray body() const override;
+    // The header and the model's blocks at their full sizes.
+    qint64 maxFileSize() const override;
 };
 
 }  // namespace kyv::vyro::file

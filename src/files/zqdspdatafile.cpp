@@ -25,4 +25,9 @@ AbstractFile::Error::E ZqDspDataFile::load(QByteArray bytes)
     return Error::None;
 }
 
+qint64 ZqDspDataFile::maxFileSize() const
+{
+    return qMax(Zq0File::maxFileSize(), qint64(CommonFormatFile::HeaderSize) + maxBodySize(category()));
+}
+
 }  // namespace kyv::vyro::file

@@ -13,6 +13,8 @@ public:
     sysex::PS::Category category() const override;
     // Also reads DSP data of the older common format and converts it.
     Error::E load(QByteArray bytes) override;
+    // The larger of the two formats: the old one has a 276-byte header.
+    qint64 maxFileSize() const override;
 };
 
 }  // namespace kyv::vyro::file

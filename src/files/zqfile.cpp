@@ -1,8 +1,45 @@
 #include "files/zqfile.h"
 
+#include "base/keyboardinfo.h"
+
 #include <zlib.h>
 
 namespace kyv::vyro::file {
+
+namespace PS = sysex::PS;
+
+qint64 ZqFile::maxBodySize(PS::Category category)
+{
+    switch (category) {
+    case PS::Patch: return 476;
+    case PS::Tone: return 60;
+    case PS::Melody: return 76;
+    case PS::Drum: return 2830;
+    case PS::Drawbar: return 16;
+    case PS::LayerTone: return 174;
+    case PS::Synth: return 460;
+    case PS::Sampling: return 496;
+    case PS::Inst: return 86;
+    case PS::WaveParam: return 76;
+    case PS::WaveData: return 524284;
+    case PS::Dsp: return 38;
+    case PS::StepSeq: return 4144;
+    case PS::StepSeqChain: return 312;
+    case PS::ArpeggioDir: return 200;
+    // A phrase's size varies; none can outgrow the keyboard's phrase memory.
+    case PS::PhraseDir: return 0x1FFF8;
+    case PS::Spec: return 80;
+    case PS::All: {
+        qint64 largest = 0;
+        for (const data::KeyboardInfo *model : data::KeyboardInfo::keyboardInfoList()) {
+            for (const quint32 size : model->allDataBlockSizes())
+                largest = qMax<qint64>(largest, size);
+        }
+        return largest;
+    }
+    default: return -1;
+    }
+}
 
 QByteArray ZqFile::makeFileId() const
 {

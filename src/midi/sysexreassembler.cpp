@@ -2,42 +2,75 @@
 
 namespace kyv::vyro::midi {
 
+void SysExReassembler::dropUnfinished()
+{
+    if (m_inMessage && !m_discarding)
+        ++m_unfinished;
+    m_buffer.clear();
+    m_inMessage = false;
+    m_discarding = false;
+}
+
 QByteArray SysExReassembler::feed(const QByteArray &packet)
 {
-    if (packet.isEmpty())
-        return {};
-    qsizetype start = packet.indexOf(char(0xF0));
-    if (start < 0) {
-        const unsigned char first = static_cast<unsigned char>(packet[0]);
-        if (first < 0x80 || first == 0xF7)
-            start = 0;
-        else
-            return {};
-    }
-    const qsizetype endMark = packet.indexOf(char(0xF7), start);
-    const bool complete = endMark >= 0;
-    const qsizetype end = complete ? endMark + 1 : packet.size();
-    const qsizetype partLength = end - start;
-
-    if (!m_discarding) {
-        if (m_buffer.size() + partLength > m_maxSize) {
-            m_buffer.clear();
-            m_buffer.squeeze();
-            m_discarding = true;
-            ++m_dropped;
-        } else {
-            m_buffer.append(packet.constData() + start, partLength);
+    const qsizetype n = packet.size();
+    const char *bytes = packet.constData();
+    qsizetype i = 0;
+    while (i < n) {
+        const unsigned char b = static_cast<unsigned char>(bytes[i]);
+        if (b < 0x80) {
+            // A run of data bytes: appended whole when a message is in progress.
+            qsizetype runEnd = i + 1;
+            while (runEnd < n && static_cast<unsigned char>(bytes[runEnd]) < 0x80)
+                ++runEnd;
+            if (m_inMessage && !m_discarding) {
+                const qsizetype length = runEnd - i;
+                if (m_buffer.size() + length > m_maxSize) {
+                    m_buffer.clear();
+                    m_buffer.squeeze();
+                    m_discarding = true;
+                    ++m_dropped;
+                } else {
+                    m_buffer.append(bytes + i, length);
+                }
+            }
+            i = runEnd;
+            continue;
         }
+        ++i;
+        if (b >= 0xF8)
+            continue;  // real-time: may interleave with anything
+        if (b == 0xF0) {
+            dropUnfinished();
+            m_inMessage = true;
+            m_buffer.append(char(0xF0));
+            continue;
+        }
+        if (b == 0xF7) {
+            if (!m_inMessage)
+                continue;  // a stray end mark
+            const bool wasDiscarding = m_discarding;
+            if (!wasDiscarding && m_buffer.size() + 1 > m_maxSize) {
+                ++m_dropped;
+                m_buffer.clear();
+                m_inMessage = false;
+                return {};
+            }
+            m_inMessage = false;
+            m_discarding = false;
+            if (wasDiscarding) {
+                m_buffer.clear();
+                return {};
+            }
+            m_buffer.append(char(0xF7));
+            QByteArray message;
+            message.swap(m_buffer);
+            return message;
+        }
+        // Channel or system common status: MIDI ends any SysEx in progress here.
+        dropUnfinished();
     }
-    if (!complete)
-        return {};
-    if (m_discarding) {
-        m_discarding = false;
-        return {};
-    }
-    QByteArray message;
-    message.swap(m_buffer);
-    return message;
+    return {};
 }
 
 QList<QByteArray> SysExReassembler::feedAll(const QList<QByteArray> &packets)
@@ -54,6 +87,7 @@ QList<QByteArray> SysExReassembler::feedAll(const QList<QByteArray> &packets)
 void SysExReassembler::reset()
 {
     m_buffer.clear();
+    m_inMessage = false;
     m_discarding = false;
 }
 

@@ -6,11 +6,13 @@
 namespace kyv::vyro::midi {
 
 // Rebuilds System Exclusive messages from the packets an input port delivers.
-// Per packet: the part starts at its first F0 (bytes before it are dropped), or at 0
-// when the packet starts with a data byte or F7 (a continuation); any other packet
-// (channel, system common, real-time) is ignored. The part ends with the first F7
-// from its start, and only then is the message complete; bytes after that F7 are
-// dropped. Parts collect in a buffer until one completes.
+// Every F0 starts a new message, wherever it stands; an unfinished message before it
+// (the rest of a reply cut off by an unplug or a power-off) is dropped, so it cannot
+// swallow the next reply. Data bytes and F7 continue the message in progress; data
+// bytes with no message in progress are ignored. Any other status byte that is not
+// real-time (channel or system common) ends an unfinished message the way MIDI does:
+// it is dropped. Real-time bytes (F8..FF) may arrive anywhere and are skipped. The
+// first F7 completes the message; the rest of that packet is dropped.
 //
 // Bounded: a message that grows past maxMessageSize() is dropped whole; its remaining
 // parts are discarded up to the packet that would have completed it.
@@ -30,13 +32,19 @@ public:
     int bufferedSize() const { return int(m_buffer.size()); }
     // Messages dropped for their size so far.
     int droppedCount() const { return m_dropped; }
+    // Unfinished messages dropped because an F0 or another status byte came first.
+    int unfinishedCount() const { return m_unfinished; }
     void reset();
 
 private:
+    void dropUnfinished();
+
     QByteArray m_buffer;
     int m_maxSize;
+    bool m_inMessage = false;
     bool m_discarding = false;
     int m_dropped = 0;
+    int m_unfinished = 0;
 };
 
 }  // namespace kyv::vyro::midi

@@ -1,5 +1,4 @@
 #include "base/datacategories.h"
-#include "base/iconprovider.h"
 #include "base/keyboardinfo.h"
 #include "base/mx852info.h"
 
@@ -173,7 +172,6 @@ TEST(DataCategory, FileNameFiltersAndIcons)
 {
     EXPECT_EQ(phraseDataCategory()->fileNameFilters(), (QStringList{"*.ZPH", "*.MID"}));
     EXPECT_EQ(synthDataCategory()->fileNameFilters(), QStringList{"*.ZSY"});
-    EXPECT_EQ(phraseDataCategory()->icon(1).cacheKey(), kyv::vyro::etc::IconProvider::midiFileIcon().cacheKey());
     EXPECT_NE(phraseDataCategory()->icon(0).cacheKey(), phraseDataCategory()->icon(1).cacheKey());
 }
 

@@ -552,3 +552,94 @@ TEST_F(DataFileOnDisk, DeviceWrites)
     ZqPerformanceDataFile reread;
     EXPECT_EQ(reread.loadFromFile(&readBack), Error::None);
 }
+
+namespace {
+
+// A device of any size whose bytes are zeros; it counts what is read from it.
+class HugeDevice : public QIODevice
+{
+public:
+    HugeDevice(qint64 size, bool sequential) : m_size(size), m_sequential(sequential) {}
+    bool isSequential() const override { return m_sequential; }
+    qint64 size() const override { return m_sequential ? 0 : m_size; }
+    qint64 bytesRead = 0;
+
+protected:
+    qint64 readData(char *data, qint64 maxlen) override
+    {
+        // Stops the old whole-file read early instead of filling the memory.
+        if (bytesRead >= (qint64(64) << 20) || bytesRead >= m_size)
+            return -1;
+        const qint64 n = qMin(maxlen, m_size - bytesRead);
+        memset(data, 0, size_t(n));
+        bytesRead += n;
+        return n;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    qint64 m_size;
+    bool m_sequential;
+};
+
+}  // namespace
+
+// A file larger than the largest valid file of its class is refused before it is read;
+// the largest valid file itself still loads.
+TEST(DataFiles, OversizedFileIsRefusedBeforeReading)
+{
+    QTemporaryDir dir;
+    for (const FileKind &kind : fileKinds()) {
+        SCOPED_TRACE(kind.name);
+        const auto file = kind.make();
+        const qint64 limit = file->maxFileSize();
+        ASSERT_GT(limit, 0);
+
+        // Every body at its largest.
+        if (auto *multi = dynamic_cast<Zq1File *>(file.get())) {
+            QList<ZqFileBody> list;
+            const QList<quint32> blocks = kyv::vyro::data::KeyboardInfo::sm_nowKeyboard->allDataBlockSizes();
+            int i = 0;
+            for (const PS::Category c : multi->categories()) {
+                const qint64 size = c == PS::All ? qint64(blocks.at(i)) : ZqFile::maxBodySize(c);
+                list << ZqFileBody{c, filled(int(size), char(i++))};
+            }
+            multi->setDataList(list);
+        } else {
+            file->setBody(filled(int(ZqFile::maxBodySize(file->dataList().first().category)), 3));
+        }
+        const QByteArray largest = saved(*file);
+        if (QByteArray(kind.ext) == "DS7")
+            EXPECT_EQ(limit, 276 + 38);  // the old format's header is the larger
+        else
+            EXPECT_EQ(largest.size(), limit);
+        const QString path = dir.filePath(QStringLiteral("largest.") + kind.ext);
+        QFile out(path);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(largest);
+        out.close();
+        EXPECT_EQ(kind.make()->loadFromFile(path), Error::None);
+
+        // One byte more (a multi-data file would otherwise take it as covered padding).
+        if (dynamic_cast<Zq1File *>(file.get())) {
+            QByteArray longer = largest + QByteArray(1, '\0');
+            putU32(longer, 12, ZqFile::crc32(longer.mid(24 + 8 * int(getU32(longer, 20)))));
+            ASSERT_EQ(kind.make()->load(longer), Error::None);
+            ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+            out.write(longer);
+            out.close();
+            EXPECT_EQ(kind.make()->loadFromFile(path), Error::Format);
+        }
+
+        // 3 GiB, on disk (sparse) and from devices with and without a known size.
+        ASSERT_TRUE(out.resize(qint64(3) << 30));
+        EXPECT_EQ(kind.make()->loadFromFile(path), Error::Format);
+        HugeDevice sized(qint64(3) << 30, false);
+        EXPECT_EQ(kind.make()->loadFromFile(&sized), Error::Format);
+        EXPECT_EQ(sized.bytesRead, 0);
+        HugeDevice stream(qint64(3) << 30, true);
+        EXPECT_EQ(kind.make()->loadFromFile(&stream), Error::Format);
+        EXPECT_LE(stream.bytesRead, limit + 1 + 16384);
+        ASSERT_TRUE(QFile::remove(path));
+    }
+}

@@ -10,6 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 using namespace kyv::vyro::file;
 using kyv::vyro::etc::ZipHandler;
 
@@ -160,15 +164,67 @@ TEST(PackageFile, StrictHeader)
         EXPECT_EQ(package.modelName(), c.ok ? QStringLiteral("ZQ-M4") : QString()) << c.name;
     }
 
-    // CR LF line ends; an empty line ends the file; an even line is skipped; the last
-    // of two lines of one category wins.
+    // CR LF line ends; an empty line ends the file; an even line is skipped.
     PackageFile package;
     ASSERT_TRUE(package.loadController(QByteArray("VALKO KYV VYROSTATION PACKAGE FILE\r\nVERSION:1\r\nMODELNAME:ZQ-M4\r\n"
-                                                  "PATCH::\r\nPATCH:0.ZPF:61::\r\nSYNTH:x\r\nDSP::\r\n\r\nDRUM::\r\n")));
+                                                  "PATCH:0.ZPF:61::\r\nSYNTH:x\r\nDSP::\r\n\r\nDRUM::\r\n")));
     EXPECT_EQ(package.categories().keys(), (QStringList{QStringLiteral("DSP"), QStringLiteral("PATCH")}));
     EXPECT_EQ(package.categories()[QStringLiteral("PATCH")].m_elements.size(), 2);
     EXPECT_TRUE(package.isModelMatched(QStringLiteral("ZQ-M4   ")));
     EXPECT_FALSE(package.isModelMatched(QStringLiteral("zq-m4")));
+}
+
+TEST(PackageFile, ControlFileRoundTripsOrIsRefused)
+{
+    const QByteArray header("VALKO KYV VYROSTATION PACKAGE FILE\nVERSION:1\nMODELNAME:ZQ-M4\n");
+    const QByteArray patch100 = "PATCH" + QByteArray(200, ':') + "\n";
+    const struct {
+        const char *name;
+        QByteArray text;
+        bool ok;
+    } cases[] = {
+        {"a line of a single CR before the categories", header + "\r\r\nPATCH::\nSYNTH::\n", false},
+        {"a category name ending in CR", header + "PATCH\r\r\nSYNTH::\n", false},
+        {"a model name ending in CR", QByteArray("VALKO KYV VYROSTATION PACKAGE FILE\nVERSION:1\nMODELNAME:ZQ-M4\r\r\nPATCH::\n"),
+         false},
+        {"a category the model does not have", header + "DRAWBAR::\n", false},
+        {"a category twice", header + "PATCH::\nDSP::\nPATCH:0.ZPF:61\n", false},
+        {"more elements than areas", header + "PATCH" + QByteArray(202, ':') + "\n", false},
+        {"a million elements", header + "SYNTH" + QByteArray(2000000, ':') + "\n", false},
+        {"two elements of the single all-data area", header + "ALL::::\n", false},
+        {"every area of a category", header + patch100 + "ALL::\n", true},
+        {"an unknown model with a known category", QByteArray("VALKO KYV VYROSTATION PACKAGE FILE\nVERSION:1\n"
+                                                              "MODELNAME:ZQ-X9\n") + patch100, true},
+        {"an unknown model with an unknown category", QByteArray("VALKO KYV VYROSTATION PACKAGE FILE\nVERSION:1\n"
+                                                                 "MODELNAME:ZQ-X9\nFOO::\n"), false},
+    };
+    for (const auto &c : cases) {
+        PackageFile package;
+        EXPECT_EQ(package.loadController(c.text), c.ok) << c.name;
+        if (!c.ok) {
+            EXPECT_TRUE(package.categories().isEmpty()) << c.name;
+            continue;
+        }
+        PackageFile again;
+        ASSERT_TRUE(again.loadController(package.getControlFileByteArray())) << c.name;
+        EXPECT_EQ(again, package) << c.name;
+    }
+
+    // Every category of a new package, filled with odd display names, comes back whole.
+    PackageFile full = PackageFile::createInitialData(kyv::vyro::data::KeyboardInfo::fromName(QStringLiteral("ZQ-M4"))
+                                                          ->getCategoryNameAndAreaNumList(),
+                                                      QStringLiteral("ZQ-M4"));
+    ASSERT_EQ(full.categories().size(), 12);
+    for (const QString &id : full.categories().keys()) {
+        PackageFileElement &last = full.getCategoryData(id)->m_elements.last();
+        last.m_archiveName = QStringLiteral("x.ZDT");
+        last.m_displayName = QStringLiteral("end\r");
+    }
+    PackageFile back;
+    ASSERT_TRUE(back.loadController(full.getControlFileByteArray()));
+    EXPECT_EQ(back.categories().keys(), full.categories().keys());
+    for (const PackageFileDataCategory &category : back.categories())
+        EXPECT_EQ(category.m_elements.last().m_displayName, QStringLiteral("end\r")) << category.m_name.toStdString();
 }
 
 TEST_F(PackageTest, SaveLoadRoundTripWithLocalAndArchivedElements)
@@ -179,7 +235,7 @@ TEST_F(PackageTest, SaveLoadRoundTripWithLocalAndArchivedElements)
     const QByteArray b = QByteArray("\x00\x01\x02 bytes", 9);
     package.setLocalFileData(QStringLiteral("PATCH"), 1, local(QStringLiteral("Grüße Klavier.ZPF"), a));
     package.setLocalFileData(QStringLiteral("SYNTH"), 0, local(QStringLiteral("lead.ZSY"), b));
-    package.setLocalFileData(QStringLiteral("NEWCAT"), 2, local(QStringLiteral("empty.ZAR"), QByteArray()));
+    package.setLocalFileData(QStringLiteral("ARPEGGIO"), 2, local(QStringLiteral("empty.ZAR"), QByteArray()));
     EXPECT_FALSE(package.isEmpty());
     EXPECT_EQ(package.getDisplayFileName(QStringLiteral("PATCH"), 1), path(QStringLiteral("Grüße Klavier.ZPF")));
 
@@ -194,10 +250,10 @@ TEST_F(PackageTest, SaveLoadRoundTripWithLocalAndArchivedElements)
     EXPECT_EQ(loaded.modelName(), QStringLiteral("ZQ-M4"));
     EXPECT_EQ(loaded.getDisplayFileName(QStringLiteral("PATCH"), 1), QStringLiteral("Grüße Klavier.ZPF"));
     EXPECT_EQ(loaded.categories()[QStringLiteral("PATCH")].m_elements[1].m_archiveName, QStringLiteral("1.ZPF"));
-    EXPECT_EQ(loaded.categories()[QStringLiteral("NEWCAT")].m_elements.size(), 3);
+    EXPECT_EQ(loaded.categories()[QStringLiteral("ARPEGGIO")].m_elements.size(), 3);
     EXPECT_FALSE(loaded.updateFileSizeInfoFromZip());  // empty elements are never found
     EXPECT_EQ(loaded.categories()[QStringLiteral("PATCH")].m_elements[1].m_size, 5000);
-    EXPECT_EQ(loaded.categories()[QStringLiteral("NEWCAT")].m_elements[2].m_size, 0);
+    EXPECT_EQ(loaded.categories()[QStringLiteral("ARPEGGIO")].m_elements[2].m_size, 0);
     EXPECT_EQ(data(loaded, QStringLiteral("PATCH"), 1), a);
     EXPECT_EQ(data(loaded, QStringLiteral("SYNTH"), 0), b);
     int code = -1;
@@ -384,4 +440,38 @@ TEST_F(PackageTest, InteroperatesWithZipAndUnzip)
     EXPECT_EQ(listed, patch);
     ASSERT_EQ(ziptest::run(unzip, {QStringLiteral("-p"), ours, QStringLiteral("package.dat")}, m_tmp.path(), &listed), 0);
     EXPECT_EQ(listed, package.getControlFileByteArray());
+}
+
+// Temporaries that killed saves left behind go with the next save in that folder; a
+// temporary that a running save holds, and every file not of our making, stay.
+TEST_F(PackageTest, NextSaveRemovesStaleTemporaries)
+{
+    const QStringList stale{QStringLiteral(".zqpackage-a1B2c3.part"), QStringLiteral(".zqpackage-ZZZZZZ.part")};
+    const QStringList foreign{QStringLiteral(".zqpackage-a1B2c3.part.keep"), QStringLiteral(".zqpackage-toolong1.part"),
+                              QStringLiteral("zqpackage-a1B2c3.part"), QStringLiteral("song.part")};
+    for (const QString &name : stale + foreign)
+        local(name, QByteArray(1000, 'x'));
+    // A stale-looking link to a user file: neither the link's target nor the link goes.
+    const QString userFile = local(QStringLiteral("user.ZPK"), "mine");
+    ASSERT_TRUE(QFile::link(userFile, path(QStringLiteral(".zqpackage-link00.part"))));
+    // A save in progress elsewhere holds its temporary locked.
+    const QString busy = local(QStringLiteral(".zqpackage-busy00.part"), "in progress");
+    const int fd = ::open(QFile::encodeName(busy).constData(), O_RDONLY);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+
+    PackageFile package = PackageFile::createInitialData({{QStringLiteral("PATCH"), 2}}, QStringLiteral("ZQ-M4"));
+    ASSERT_TRUE(package.save(path(QStringLiteral("new.ZPK"))));
+    ::close(fd);
+
+    const QStringList left = QDir(m_tmp.path()).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString &name : stale)
+        EXPECT_FALSE(left.contains(name)) << name.toStdString();
+    for (const QString &name : foreign + QStringList{QStringLiteral(".zqpackage-busy00.part"),
+                                                     QStringLiteral(".zqpackage-link00.part"), QStringLiteral("user.ZPK"),
+                                                     QStringLiteral("new.ZPK")})
+        EXPECT_TRUE(left.contains(name)) << name.toStdString();
+    EXPECT_EQ(ziptest::readAll(userFile), QByteArray("mine"));
+    PackageFile back;
+    EXPECT_TRUE(back.load(path(QStringLiteral("new.ZPK"))));
 }

@@ -34,7 +34,15 @@ TEST(Reassembly, ExamplesFromTheProtocol)
         {"note on and active sensing ignored", hexList({"903c64", "fe", "f005f7"}), hexList({"f005f7"})},
         {"second message completed by a later packet", hexList({"f001f7", "f002", "03f7"}),
          hexList({"f001f7", "f00203f7"})},
-        {"F0 inside an unfinished message is appended", hexList({"f001", "f002f7"}), hexList({"f001f002f7"})},
+        {"F0 restarts an unfinished message", hexList({"f001", "f002f7"}), hexList({"f002f7"})},
+        {"F0 later in a packet restarts", hexList({"f00102", "0304f00506f7"}), hexList({"f00506f7"})},
+        {"unplugged mid-reply, then the next reply", hexList({"f07d16", "f07d1603f7"}), hexList({"f07d1603f7"})},
+        {"channel status ends an unfinished message", hexList({"f00102", "903c64", "0304f7", "f009f7"}),
+         hexList({"f009f7"})},
+        {"status inside a packet ends it", hexList({"f00102b07b00", "03f7"}), {}},
+        {"system common ends it", hexList({"f001", "f2", "02f7"}), {}},
+        {"real-time inside a packet is skipped", hexList({"f001f802", "fe03f7"}), hexList({"f0010203f7"})},
+        {"data with no message in progress ignored", hexList({"0102f7", "f001f7"}), hexList({"f001f7"})},
         {"continuation starting with F7", hexList({"f00102", "f7"}), hexList({"f00102f7"})},
         {"empty packet", hexList({""}), {}},
     };
@@ -53,6 +61,18 @@ TEST(Reassembly, MessageOverTheLimitIsDroppedWhole)
     EXPECT_EQ(r.droppedCount(), 1);
     EXPECT_EQ(r.bufferedSize(), 0);
     EXPECT_EQ(SysExReassembler::DEFAULT_MAX_MESSAGE_SIZE, 1024 * 1024);
+}
+
+TEST(Reassembly, UnfinishedMessagesAreCountedAndTheNextStartsClean)
+{
+    SysExReassembler r;
+    EXPECT_EQ(r.feedAll(hexList({"f001", "f002", "80", "f003f7"})), hexList({"f003f7"}));
+    EXPECT_EQ(r.unfinishedCount(), 2);
+    EXPECT_EQ(r.bufferedSize(), 0);
+    // A message being dropped for its size is restarted by the next F0 as well.
+    SysExReassembler small(8);
+    EXPECT_EQ(small.feedAll(hexList({"f0010203040506070809", "f00102f7"})), hexList({"f00102f7"}));
+    EXPECT_EQ(small.droppedCount(), 1);
 }
 
 TEST(InDeviceQueue, PacketListsQueueWholeMessages)

@@ -5,6 +5,8 @@
 
 #include <QDir>
 
+#include <atomic>
+#include <chrono>
 #include <functional>
 #include <thread>
 
@@ -526,4 +528,40 @@ TEST(PhraseConverterWrapper, ConcurrentConversionsRunOneAfterTheOther)
     b.join();
     EXPECT_EQ(mismatches[0], 0);
     EXPECT_EQ(mismatches[1], 0);
+}
+
+TEST(PhraseConverterWrapper, ConstructorInstallsTheCallbackUnderTheModuleLock)
+{
+    // While a conversion holds the module, a converter made on another thread waits
+    // before it touches the module's callback.
+    std::atomic<bool> constructed{false};
+    {
+        QMutexLocker held(&PhraseConverter::moduleLock());
+        Phraseconv_setphrasenamereplacer(nullptr);
+        std::thread maker([&] {
+            PhraseConverter converter;
+            constructed = true;
+        });
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        EXPECT_FALSE(constructed.load());
+        held.unlock();
+        maker.join();
+    }
+    EXPECT_TRUE(constructed.load());
+
+    // And the callback it installed is in use: the name comes back cleaned.
+    QTemporaryDir dir;
+    QFile in(dir.filePath(QStringLiteral("in.mid")));
+    ASSERT_TRUE(in.open(QIODevice::WriteOnly));
+    in.write(smf::file(0, 96, {smf::Track().name(0, "a\x01b").note(0, 60, 96).end()}));
+    in.close();
+    PhraseConverterParameter parameter = allEvents();
+    PhraseConverter converter;
+    const QString out = dir.filePath(QStringLiteral("out"));
+    ASSERT_EQ(converter.execute(&parameter, in.fileName(), out), 0);
+    QFile r(out);
+    ASSERT_TRUE(r.open(QIODevice::ReadOnly));
+    const QByteArray body = r.readAll();
+    EXPECT_TRUE(body.contains("a")) << body.toHex().constData();
+    EXPECT_FALSE(body.contains("a\x01b"));
 }

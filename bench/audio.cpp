@@ -1,11 +1,14 @@
 // Sample-rate conversion of five minutes of 44.1 kHz stereo to 42819 Hz, ours beside
-// libsamplerate's fastest sinc converter on the same file (file to file, both in blocks),
-// and NDPCM coding of the longest sampled tone.
+// libsamplerate's fastest sinc converter on the same file (file to file, both in blocks);
+// the peak memory of ours on an hour of input, counting resident memory and any file the
+// conversion keeps open besides its input and output; and NDPCM coding of the longest
+// sampled tone.
 #include "files/audio/ndpcmconverter.h"
 #include "files/audio/samplingformatconverter.h"
 #include "files/audio/wavefileheader.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
@@ -14,10 +17,18 @@
 #include <benchmark/benchmark.h>
 #include <samplerate.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <fstream>
 #include <random>
+#include <string>
+#include <thread>
 #include <vector>
 
 using kyv::vyro::audio::NdpcmConverter;
@@ -29,12 +40,14 @@ namespace {
 
 constexpr int kInRate = 44100, kOutRate = 42819;
 constexpr qint64 kFrames = qint64(kInRate) * 300;  // five minutes
+constexpr qint64 kHourFrames = qint64(kInRate) * 3600;
 // The longest sampled tone: a mono wave data area of 524284 bytes, less its 508-byte
 // header, in whole NDPCM frames.
 constexpr int kToneSamples = (524284 - 508) / 512 * 510;
 
 double g_ourSeconds = 0, g_srcSeconds = 0;
 long g_rssBeforeKiB = 0, g_rssAfterOursKiB = 0;
+double g_hourPeakMiB = 0, g_hourSeconds = 0;
 
 long peakRssKiB()
 {
@@ -49,29 +62,65 @@ QTemporaryDir &dir()
     return d;
 }
 
-// Writes the five-minute input once, block by block: two tones and some noise.
+// Writes an input, block by block: two tones and some noise.
+QString writeInput(const QString &name, qint64 frames)
+{
+    const QString p = dir().filePath(name);
+    QFile f(p);
+    f.open(QIODevice::WriteOnly);
+    f.write(WaveFileHeader::createHeader(quint32(frames * 4), kInRate, 16, 2));
+    std::mt19937 rng(1);
+    std::vector<qint16> block;
+    for (qint64 i = 0; i < frames;) {
+        block.clear();
+        for (int k = 0; k < 65536 && i < frames; ++k, ++i) {
+            const double t = double(i) / kInRate;
+            block.push_back(qint16(9000 * std::sin(2 * M_PI * 440 * t) + 6000 * std::sin(2 * M_PI * 9000 * t)
+                                   + int(rng() % 2001) - 1000));
+            block.push_back(qint16(12000 * std::sin(2 * M_PI * 1250 * t) + int(rng() % 2001) - 1000));
+        }
+        f.write(reinterpret_cast<const char *>(block.data()), qint64(block.size() * 2));
+    }
+    return p;
+}
+
 const QString &inputFile()
 {
-    static const QString path = [] {
-        const QString p = dir().filePath(QStringLiteral("in.wav"));
-        QFile f(p);
-        f.open(QIODevice::WriteOnly);
-        f.write(WaveFileHeader::createHeader(quint32(kFrames * 4), kInRate, 16, 2));
-        std::mt19937 rng(1);
-        std::vector<qint16> block;
-        for (qint64 i = 0; i < kFrames;) {
-            block.clear();
-            for (int k = 0; k < 65536 && i < kFrames; ++k, ++i) {
-                const double t = double(i) / kInRate;
-                block.push_back(qint16(9000 * std::sin(2 * M_PI * 440 * t) + 6000 * std::sin(2 * M_PI * 9000 * t)
-                                       + int(rng() % 2001) - 1000));
-                block.push_back(qint16(12000 * std::sin(2 * M_PI * 1250 * t) + int(rng() % 2001) - 1000));
-            }
-            f.write(reinterpret_cast<const char *>(block.data()), qint64(block.size() * 2));
-        }
-        return p;
-    }();
+    static const QString path = writeInput(QStringLiteral("in.wav"), kFrames);
     return path;
+}
+
+// A line of /proc/self/status such as "VmRSS:", in KiB.
+long procStatusKiB(const char *key)
+{
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind(key, 0) == 0)
+            return std::stol(line.substr(std::strlen(key)));
+    }
+    return 0;
+}
+
+// Bytes of the regular files the process holds open, except those given (by inode):
+// work files show up here even when they have no name in any folder.
+qint64 openFileBytes(const std::vector<ino_t> &except)
+{
+    qint64 total = 0;
+    const QDir fds(QStringLiteral("/proc/self/fd"));
+    for (const QString &fd : fds.entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::System)) {
+        struct stat st{};
+        if (::stat(fds.filePath(fd).toLocal8Bit().constData(), &st) != 0 || !S_ISREG(st.st_mode))
+            continue;
+        if (std::find(except.begin(), except.end(), st.st_ino) == except.end())
+            total += st.st_size;
+    }
+    return total;
+}
+
+ino_t inodeOf(const QString &path)
+{
+    struct stat st{};
+    return ::stat(path.toLocal8Bit().constData(), &st) == 0 ? st.st_ino : 0;
 }
 
 void BM_OurRateConversion(benchmark::State &state)
@@ -90,6 +139,51 @@ void BM_OurRateConversion(benchmark::State &state)
     g_rssAfterOursKiB = peakRssKiB();
     state.counters["peak_rss_MiB"] = g_rssAfterOursKiB / 1024.0;
     state.counters["input_MiB"] = kFrames * 4 / 1048576.0;
+}
+
+// An hour of input: the peak of resident memory plus open work files, sampled every
+// 2 ms while the conversion runs; the resident peak (VmHWM) is reset just before it.
+void BM_OurRateConversionHourPeakMemory(benchmark::State &state)
+{
+    const QString in = writeInput(QStringLiteral("hour.wav"), kHourFrames);
+    const QString outPath = dir().filePath(QStringLiteral("hour-out.wav"));
+    QFile::remove(outPath);
+    QFile(outPath).open(QIODevice::WriteOnly);  // so that it has an inode to leave out
+    const std::vector<ino_t> inAndOut = {inodeOf(in), inodeOf(outPath)};
+    for (auto _ : state) {
+        std::ofstream("/proc/self/clear_refs") << "5";
+        std::atomic<bool> running{true};
+        std::atomic<qint64> peakSampled{0}, peakFiles{0};
+        std::thread monitor([&] {
+            while (running) {
+                const qint64 files = openFileBytes(inAndOut);
+                const qint64 total = qint64(procStatusKiB("VmRSS:")) * 1024 + files;
+                peakSampled = std::max<qint64>(peakSampled, total);
+                peakFiles = std::max<qint64>(peakFiles, files);
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            }
+        });
+        QElapsedTimer t;
+        t.start();
+        auto converter = std::make_unique<SamplingFormatConverter>();
+        const int r = converter->convert(in, outPath, 8, kOutRate);
+        g_hourSeconds = t.nsecsElapsed() / 1e9;
+        converter.reset();
+        running = false;
+        monitor.join();
+        if (r != 0)
+            state.SkipWithError("conversion failed");
+        // The resident high-water mark catches peaks between samples; the work files
+        // only grow, so their sampled peak is their true one.
+        const double hwm = procStatusKiB("VmHWM:") / 1024.0;
+        g_hourPeakMiB = std::max(peakSampled / 1048576.0, hwm + peakFiles / 1048576.0);
+        state.counters["peak_rss_MiB"] = hwm;
+        state.counters["peak_work_files_MiB"] = peakFiles / 1048576.0;
+        state.counters["peak_total_MiB"] = g_hourPeakMiB;
+        state.counters["input_MiB"] = kHourFrames * 4 / 1048576.0;
+    }
+    QFile::remove(in);
+    QFile::remove(outPath);
 }
 
 // The same file-to-file job with libsamplerate, streaming in blocks as ours does.
@@ -194,6 +288,7 @@ void BM_NdpcmDecode(benchmark::State &state)
 
 BENCHMARK(BM_OurRateConversion)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LibsamplerateSincFastest)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OurRateConversionHourPeakMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NdpcmEncode)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NdpcmDecode)->Unit(benchmark::kMillisecond);
 
@@ -208,5 +303,8 @@ int main(int argc, char **argv)
                     "peak RSS before ours %.1f MiB, after ours %.1f MiB\n",
                     g_ourSeconds, g_srcSeconds, g_ourSeconds / g_srcSeconds, g_rssBeforeKiB / 1024.0,
                     g_rssAfterOursKiB / 1024.0);
+    if (g_hourPeakMiB > 0)
+        std::printf("one hour of input: converted in %.2f s, peak memory (resident plus work files) %.1f MiB\n",
+                    g_hourSeconds, g_hourPeakMiB);
     return 0;
 }

@@ -34,13 +34,17 @@ endfunction()
 
 # A GoogleTest program for one tests/<folder>, from every *.cpp in that folder.
 #
-#   zq_add_test(<target> DEPS <targets...> [GUI])
+# GUI gives the program a QGuiApplication (pixmaps, icons), WIDGETS a QApplication.
+#
+#   zq_add_test(<target> DEPS <targets...> [GUI | WIDGETS])
 function(zq_add_test target)
-    cmake_parse_arguments(ARG "GUI" "" "DEPS" ${ARGN})
+    cmake_parse_arguments(ARG "GUI;WIDGETS" "" "DEPS" ${ARGN})
     file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
     add_executable(${target} ${sources})
     zq_autogen_on_source_list(${target} "${sources}")
-    if(ARG_GUI)
+    if(ARG_WIDGETS)
+        target_link_libraries(${target} PRIVATE zqtestsupport_widgets)
+    elseif(ARG_GUI)
         target_link_libraries(${target} PRIVATE zqtestsupport_gui)
     else()
         target_link_libraries(${target} PRIVATE zqtestsupport)

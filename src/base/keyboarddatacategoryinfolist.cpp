@@ -1,6 +1,6 @@
 #include "base/keyboarddatacategoryinfolist.h"
 
-#include "base/datacategorytraits.h"
+#include "base/datacategory.h"
 
 namespace kyv::vyro::data {
 
@@ -9,8 +9,7 @@ KeyboardDataCategoryInfoList KeyboardDataCategoryInfoList::getSendingOrderGroupS
     constexpr int GroupCount = 3;
     KeyboardDataCategoryInfoList buckets[GroupCount + 1];
     for (const KeyboardDataCategoryInfo &info : *this) {
-        const DataCategoryTraits *traits = DataCategoryTraits::of(info.category);
-        int group = traits ? traits->sendingOrderGroup : GroupCount;
+        int group = info.category ? int(info.category->sendingOrderGroup()) : GroupCount;
         if (group < 0 || group > GroupCount)
             group = GroupCount;
         buckets[group].append(info);

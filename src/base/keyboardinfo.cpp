@@ -1,6 +1,7 @@
 #include "base/keyboardinfo.h"
 
-#include "base/datacategorytraits.h"
+#include "base/datacategory.h"
+#include "base/phrasedatacategory.h"
 #include "base/mx852info.h"
 #include "base/mx852info2.h"
 #include "base/toneareaconverter.h"
@@ -34,7 +35,7 @@ KeyboardInfo::KeyboardInfo(QObject *parent)
 
 qint32 KeyboardInfo::phraseEntireDataSizeForPackage() const
 {
-    return 0x1FFF8 - 4 * getAreaCount(PS::PhraseDir);
+    return 0x1FFF8 - 4 * getAreaCount(phraseDataCategory());
 }
 
 QString KeyboardInfo::emptyDataDirName() const
@@ -76,54 +77,53 @@ const KeyboardInfo *KeyboardInfo::fromName(const QString &name)
     return fromNameAndRevision(name, 1);
 }
 
-void KeyboardInfo::appendCategory(PS::Category dataCategory, qint32 areaMinNum, qint32 areaCount, quint32 dataVersion)
+void KeyboardInfo::appendCategory(const DataCategory *category, qint32 areaMinNum, qint32 areaCount, quint32 dataVersion)
 {
-    m_categoryInfoList.append({dataCategory, areaMinNum, areaCount, 1, dataVersion});
+    m_categoryInfoList.append({category, areaMinNum, areaCount, 1, dataVersion});
 }
 
-KeyboardDataCategoryInfo KeyboardInfo::getDci(PS::Category dataCategory) const
+KeyboardDataCategoryInfo KeyboardInfo::getDci(const DataCategory *category) const
 {
-    if (dataCategory == PS::NoCategory)
+    if (!category)
         return {};
     for (const KeyboardDataCategoryInfo &info : m_categoryInfoList)
-        if (info.category == dataCategory)
+        if (info.category == category)
             return info;
     return {};
 }
 
-qint32 KeyboardInfo::getAreaMinNum(PS::Category dataCategory) const
+qint32 KeyboardInfo::getAreaMinNum(const DataCategory *category) const
 {
-    return getDci(dataCategory).areaMinNum;
+    return getDci(category).areaMinNum;
 }
 
-qint32 KeyboardInfo::getAreaCount(PS::Category dataCategory) const
+qint32 KeyboardInfo::getAreaCount(const DataCategory *category) const
 {
-    return getDci(dataCategory).areaCount;
+    return getDci(category).areaCount;
 }
 
-qint32 KeyboardInfo::getAreaMaxNum(PS::Category dataCategory) const
+qint32 KeyboardInfo::getAreaMaxNum(const DataCategory *category) const
 {
-    const KeyboardDataCategoryInfo info = getDci(dataCategory);
+    const KeyboardDataCategoryInfo info = getDci(category);
     if (info.isNull())
         return -1;
     return info.areaMinNum + info.areaCount - 1;
 }
 
-quint32 KeyboardInfo::getDataVersion(PS::Category category) const
+quint32 KeyboardInfo::getDataVersion(const DataCategory *category) const
 {
-    if (category == PS::Tone) {
-        // A tone area is a tone store area; area 0 belongs to whichever timbre category
-        // the current model's table puts the first store tone in.
-        const PS::PsCategoryInfo &tone = PS::PsUtility::categoryInfo(PS::Tone);
-        category = sm_nowKeyboard->toneAreaToTimbreCategory(tone.presetCount + tone.userCount);
-    }
     return getDci(category).dataVersion;
 }
 
-void KeyboardInfo::setDataVersion(PS::Category dataCategory, quint32 version)
+quint32 KeyboardInfo::getDataVersion(PS::Category category) const
+{
+    return getDataVersion(DataCategory::fromPsId(category, 0));
+}
+
+void KeyboardInfo::setDataVersion(const DataCategory *category, quint32 version)
 {
     for (KeyboardDataCategoryInfo &info : m_categoryInfoList) {
-        if (info.category == dataCategory) {
+        if (info.category && info.category == category) {
             info.dataVersion = version;
             return;
         }
@@ -133,36 +133,37 @@ void KeyboardInfo::setDataVersion(PS::Category dataCategory, quint32 version)
 QList<QPair<QString, int>> KeyboardInfo::getCategoryNameAndAreaNumList() const
 {
     QList<QPair<QString, int>> result;
-    for (const KeyboardDataCategoryInfo &info : m_categoryInfoList) {
-        const DataCategoryTraits *traits = DataCategoryTraits::of(info.category);
-        result.append({traits ? traits->idString() : QString(), info.areaCount});
-    }
+    for (const KeyboardDataCategoryInfo &info : m_categoryInfoList)
+        result.append({info.category ? info.category->id() : QString(), info.areaCount});
     return result;
 }
 
-qint32 KeyboardInfo::areaSizeLimit(PS::Category dataCategory) const
+// Only the phrase category has size limits.
+static bool isPhraseCategory(const DataCategory *category)
 {
-    const DataCategoryTraits *traits = DataCategoryTraits::of(dataCategory);
-    if (traits && traits->areaSizeLimitCheckingRequired && traits->isPhrase())
+    return qobject_cast<const PhraseDataCategory *>(category) != nullptr;
+}
+
+qint32 KeyboardInfo::areaSizeLimit(const DataCategory *category) const
+{
+    if (category && category->areaSizeLimitCheckingRequired() && isPhraseCategory(category))
         return phraseAreaSizeLimit();
     return -1;
 }
 
-qint32 KeyboardInfo::entireDataSizeForPackage(PS::Category dataCategory) const
+qint32 KeyboardInfo::entireDataSizeForPackage(const DataCategory *category) const
 {
-    const DataCategoryTraits *traits = DataCategoryTraits::of(dataCategory);
-    if (traits && traits->entireDataSizeCheckingRequired && traits->isPhrase())
+    if (category && category->entireDataSizeCheckingRequired() && isPhraseCategory(category))
         return phraseEntireDataSizeForPackage();
     return -1;
 }
 
-QStringList KeyboardInfo::getPresetDataList(PS::Category dataCategory) const
+QStringList KeyboardInfo::getPresetDataList(const DataCategory *category) const
 {
-    const DataCategoryTraits *traits = DataCategoryTraits::of(dataCategory);
-    if (!traits || !*traits->presetDataListResourceName)
+    const QString listName = category ? category->presetDataListResourceName() : QString();
+    if (listName.isEmpty())
         return {};
-    QFile file(QStringLiteral(":/") + mxNumber() + QLatin1Char('/')
-               + QString::fromLatin1(traits->presetDataListResourceName));
+    QFile file(QStringLiteral(":/") + mxNumber() + QLatin1Char('/') + listName);
     if (!file.open(QIODevice::ReadOnly))
         return {};
     QStringList names;

@@ -2,6 +2,7 @@
 
 #include "base/currentkeyboardinfo.h"
 #include "base/keyboarddatacategoryinfolist.h"
+#include "catalogue/psutility.h"
 
 #include <QByteArray>
 #include <QList>
@@ -12,13 +13,14 @@
 
 namespace kyv::vyro::data {
 
+namespace PS = sysex::PS;
+
 // One keyboard model and firmware revision range: the data categories it has with their
 // areas and data versions, its size limits, resource locations, area names, all-data
 // layout, tone-area table and feature flags. Descriptions are singletons that do not
 // change after construction, so any thread may read them.
 //
-// Data categories are named by their parameter-set category (the data category's
-// psId()): 2 performance, 9 solo synth, 5 melody, 41 phrase, ...
+// Data categories are the category singletons, compared by identity.
 class KeyboardInfo : public QObject
 {
     Q_OBJECT
@@ -59,24 +61,25 @@ public:
 
     // Category records; a category the model lacks gives the null record, 0 as minimum,
     // count and version, and -1 as maximum.
-    KeyboardDataCategoryInfo getDci(PS::Category dataCategory) const;
-    qint32 getAreaMinNum(PS::Category dataCategory) const;
-    qint32 getAreaCount(PS::Category dataCategory) const;
-    qint32 getAreaMaxNum(PS::Category dataCategory) const;
+    KeyboardDataCategoryInfo getDci(const DataCategory *category) const;
+    qint32 getAreaMinNum(const DataCategory *category) const;
+    qint32 getAreaCount(const DataCategory *category) const;
+    qint32 getAreaMaxNum(const DataCategory *category) const;
+    quint32 getDataVersion(const DataCategory *category) const;
     // Data version of the data category that serves the parameter-set category; for the
     // tone category (3) that is the category of tone store area 0.
     quint32 getDataVersion(PS::Category category) const;
-    void setDataVersion(PS::Category dataCategory, quint32 version);
+    void setDataVersion(const DataCategory *category, quint32 version);
     // For each record in table order: the data category's keyword and its area count.
     QList<QPair<QString, int>> getCategoryNameAndAreaNumList() const;
 
     // Size limits in bytes; -1 means no limit.
-    qint32 areaSizeLimit(PS::Category dataCategory) const;
-    qint32 entireDataSizeForPackage(PS::Category dataCategory) const;
+    qint32 areaSizeLimit(const DataCategory *category) const;
+    qint32 entireDataSizeForPackage(const DataCategory *category) const;
 
     // The model's preset names of the category, from ":/<mxNumber>/<list name>"; empty
     // when the category has no list or the list does not exist.
-    QStringList getPresetDataList(PS::Category dataCategory) const;
+    QStringList getPresetDataList(const DataCategory *category) const;
 
     // All-data layout: one progress step per block and one more (the last is 70), the
     // LCD image path of each step and the images themselves (an image that cannot be
@@ -101,7 +104,7 @@ public:
     static CurrentKeyboardInfo sm_nowKeyboard;
 
 protected:
-    void appendCategory(PS::Category dataCategory, qint32 areaMinNum, qint32 areaCount, quint32 dataVersion);
+    void appendCategory(const DataCategory *category, qint32 areaMinNum, qint32 areaCount, quint32 dataVersion);
 };
 
 }  // namespace kyv::vyro::data

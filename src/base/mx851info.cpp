@@ -1,6 +1,6 @@
 #include "base/mx851info.h"
 
-#include "base/datacategorytraits.h"
+#include "base/datacategories.h"
 #include "base/melodyuserareaconverter.h"
 
 namespace kyv::vyro::data {
@@ -14,19 +14,19 @@ const Mx851Info *mx851Info()
 Mx851Info::Mx851Info(QObject *parent)
     : KeyboardInfo(parent)
 {
-    appendCategory(PS::Patch, 0, 100, 0);
-    appendCategory(PS::Synth, 0, 100, 0);
-    appendCategory(PS::LayerTone, 0, 50, 0);
-    appendCategory(PS::Drawbar, 0, 50, 0);
-    appendCategory(PS::Melody, 0, 100, 0);
-    appendCategory(PS::Drum, 0, 10, 0);
-    appendCategory(PS::Dsp, 0, 100, 0);
-    appendCategory(PS::StepSeq, 0, 100, 0);
-    appendCategory(PS::StepSeqChain, 0, 100, 0);
-    appendCategory(PS::PhraseDir, 0, 100, 0);
-    appendCategory(PS::ArpeggioDir, 0, 100, 0);
-    appendCategory(PS::Spec, 0, 1, 0);
-    appendCategory(PS::All, 0, 1, 0);
+    appendCategory(patchDataCategory(), 0, 100, 0);
+    appendCategory(synthDataCategory(), 0, 100, 0);
+    appendCategory(layerToneDataCategory(), 0, 50, 0);
+    appendCategory(drawbarDataCategory(), 0, 50, 0);
+    appendCategory(melodyDataCategory(), 0, 100, 0);
+    appendCategory(drumDataCategory(), 0, 10, 0);
+    appendCategory(dspDataCategory(), 0, 100, 0);
+    appendCategory(stepSeqDataCategory(), 0, 100, 0);
+    appendCategory(stepSeqChainDataCategory(), 0, 100, 0);
+    appendCategory(phraseDataCategory(), 0, 100, 0);
+    appendCategory(arpeggioDataCategory(), 0, 100, 0);
+    appendCategory(specDataCategory(), 0, 1, 0);
+    appendCategory(allDataCategory(), 0, 1, 0);
 }
 
 namespace {
@@ -107,7 +107,7 @@ QString Mx851Info::melodyEmptyDataResourcePath(int area) const
 {
     return QStringLiteral(":/empty/") + emptyDataDirName() + QStringLiteral("/Untitled_")
            + MelodyUserAreaConverter::melodyTypeToString(MelodyUserAreaConverter::melodyType(area))
-           + QString::fromLatin1(DataCategoryTraits::of(PS::Melody)->fileExtension);
+           + melodyDataCategory()->fileExtension();
 }
 
 QString Mx851Info::panelStyleSheet(const QString &selector) const

@@ -1,6 +1,6 @@
 #include "base/mx852info.h"
 
-#include "base/datacategorytraits.h"
+#include "base/datacategories.h"
 #include "base/mx851info.h"
 
 namespace kyv::vyro::data {
@@ -15,18 +15,18 @@ const Mx852Info *mx852Info()
 Mx852Info::Mx852Info(QObject *parent)
     : KeyboardInfo(parent)
 {
-    appendCategory(PS::Patch, 0, 100, 1);
-    appendCategory(PS::Synth, 0, 100, 1);
-    appendCategory(PS::Melody, 0, 100, 1);
-    appendCategory(PS::Sampling, 0, 10, 1);
-    appendCategory(PS::Drum, 0, 10, 1);
-    appendCategory(PS::Dsp, 0, 100, 0);
-    appendCategory(PS::StepSeq, 0, 100, 0);
-    appendCategory(PS::StepSeqChain, 0, 100, 0);
-    appendCategory(PS::PhraseDir, 0, 100, 0);
-    appendCategory(PS::ArpeggioDir, 0, 100, 0);
-    appendCategory(PS::Spec, 0, 1, 1);
-    appendCategory(PS::All, 0, 1, 1);
+    appendCategory(patchDataCategory(), 0, 100, 1);
+    appendCategory(synthDataCategory(), 0, 100, 1);
+    appendCategory(melodyDataCategory(), 0, 100, 1);
+    appendCategory(samplingDataCategory(), 0, 10, 1);
+    appendCategory(drumDataCategory(), 0, 10, 1);
+    appendCategory(dspDataCategory(), 0, 100, 0);
+    appendCategory(stepSeqDataCategory(), 0, 100, 0);
+    appendCategory(stepSeqChainDataCategory(), 0, 100, 0);
+    appendCategory(phraseDataCategory(), 0, 100, 0);
+    appendCategory(arpeggioDataCategory(), 0, 100, 0);
+    appendCategory(specDataCategory(), 0, 1, 1);
+    appendCategory(allDataCategory(), 0, 1, 1);
 }
 
 QString Mx852Info::areaNumberToUiString(PS::Category category, PS::MemType memType, int area) const
@@ -86,7 +86,7 @@ int Mx852Info::toneStoreAreaToMelodyStoreArea(int toneArea) const
 QString Mx852Info::melodyEmptyDataResourcePath(int) const
 {
     return QStringLiteral(":/empty/") + emptyDataDirName() + QStringLiteral("/Untitled")
-           + QString::fromLatin1(DataCategoryTraits::of(PS::Melody)->fileExtension);
+           + melodyDataCategory()->fileExtension();
 }
 
 QString Mx852Info::panelStyleSheet(const QString &selector) const

@@ -1,5 +1,7 @@
 #include "base/mx852info2.h"
 
+#include "base/datacategory.h"
+
 namespace kyv::vyro::data {
 
 const Mx852Info2 *mx852Info2()
@@ -12,7 +14,7 @@ Mx852Info2::Mx852Info2(QObject *parent)
     : Mx852Info(parent)
 {
     for (KeyboardDataCategoryInfo &info : m_categoryInfoList)
-        if (info.category == PS::Patch)
+        if (info.category && info.category->psId() == PS::Patch)
             info.dataVersion = 2;
 }
 

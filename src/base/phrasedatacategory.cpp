@@ -1,6 +1,6 @@
 #include "base/phrasedatacategory.h"
 
-#include "base/iconprovider.h"
+#include "base/fileiconsource.h"
 
 namespace kyv::vyro::data {
 
@@ -34,7 +34,7 @@ QStringList PhraseDataCategory::fileExtensions() const
 
 QIcon PhraseDataCategory::icon(int extensionIndex) const
 {
-    return extensionIndex == 0 ? icon() : etc::IconProvider::midiFileIcon();
+    return extensionIndex == 0 ? icon() : etc::FileIconSource::icon(QStringLiteral("mid"));
 }
 
 bool PhraseDataCategory::entireDataSizeCheckingRequired() const { return true; }

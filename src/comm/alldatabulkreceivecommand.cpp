@@ -48,30 +48,14 @@ void AllDataBulkReceiveCommand::processInitial()
         m_receiveSizes.append(m_allDataBlockSizes[i]);
     }
 
-    m_currentBlock = getNextValidBlock(m_blocks, 0);
-    if (m_currentBlock >= m_blocks.size()) {
-        setErrorCode(CommandErrorCode::Format);
-        setStatus(Status::Failed);
-        return;
-    }
-    m_totalBytes = sessionBytes();
-    m_doneBytes = 0;
-    m_packets = divideData(m_blocks[m_currentBlock].data());
-
-    sysex::SBSEncoder sbs(DirectionToType(m_blocks[m_currentBlock].direction()));
-    sendSysEx(sbs);
-    setStatus(Status::WaitAckToSbs);
+    startSession();
 }
 
 void AllDataBulkReceiveCommand::processEnd()
 {
     const bool ended = m_status == Status::End;
     BulkReceiveCommand::processEnd();
-    if (!ended || errorCode() != CommandErrorCode::None)
-        return;
-    sysex::EBSEncoder ebs(m_category, Store, (unsigned short)qMax(0, int(m_allDataBlockSizes.size()) - 1));
-    sendSysEx(ebs);
-    setLastSessionCategoryAndArea(NoCategory, -1);
+    closeAllDataSession(ended, int(m_allDataBlockSizes.size()));
 }
 
 }  // namespace kyv::vyro::comm

@@ -61,32 +61,21 @@ void AllDataBulkSendCommand::processInitial()
     }
 
     m_blocks = divideBlock(bytes);
-    m_currentBlock = 0;
     for (qsizetype i = 0; i < m_lcdDataList.size(); ++i) {
         const BulkDumpBlock image(BulkDumpBlock::Direction::Send, LcdController, 0, User, m_lcdDataList[i], 0,
                                   quint32(m_packetLength));
         m_blocks.insert(qMin(2 * i, m_blocks.size()), image);
     }
-    m_totalBytes = sessionBytes();
-    m_doneBytes = 0;
-    m_packets = divideData(m_blocks.first().data());
     m_number = 0;
     m_lcdWait = m_firstImageWait;
-
-    sysex::SBSEncoder sbs(sysex::ComputerToKeyboard);
-    sendSysEx(sbs);
-    setStatus(Status::WaitAckToSbs);
+    startSession();
 }
 
 void AllDataBulkSendCommand::processEnd()
 {
     const bool ended = m_status == Status::End;
     BulkSendCommand::processEnd();
-    if (!ended || errorCode() != CommandErrorCode::None)
-        return;
-    sysex::EBSEncoder ebs(m_category, Store, (unsigned short)qMax(0, int(m_allDataBlockSizes.size()) - 1));
-    sendSysEx(ebs);
-    setLastSessionCategoryAndArea(NoCategory, -1);
+    closeAllDataSession(ended, int(m_allDataBlockSizes.size()));
 }
 
 }  // namespace kyv::vyro::comm

@@ -141,12 +141,8 @@ QByteArray BulkDumpCommand::waitSysEx(QList<Action> wanted, Action &got)
             got = sysex::RJC;
             return message;
         }
-        if (!wanted.contains(sysex::ERR) && action == sysex::ERR) {
-            // The keyboard missed our last message: it gets it again, byte for byte.
-            if (m_deviceHandler)
-                m_deviceHandler->send(m_lastMessage);
-            m_timer.restart();
-        }
+        if (!wanted.contains(sysex::ERR) && action == sysex::ERR && !repeatLastMessage())
+            return {};
     }
 }
 
@@ -156,8 +152,38 @@ QByteArray BulkDumpCommand::waitSysEx(Action wanted)
     return waitSysEx(QList<Action>{wanted}, got);
 }
 
+bool BulkDumpCommand::repeatLastMessage()
+{
+    // A keyboard that answers every repeat with ERR again would otherwise keep the
+    // session, the queue behind it and the shutdown waiting for ever.
+    if (m_retryCount >= MAX_RETRY) {
+        failUnconfirmedBlock();
+        return false;
+    }
+    ++m_retryCount;
+    if (canceled()) {
+        sendRejectForCurrentBlock();  // the cancel turns it into RJC with error 5
+        return false;
+    }
+    // The keyboard missed our last message: it gets it again, byte for byte.
+    if (m_deviceHandler)
+        m_deviceHandler->send(m_lastMessage);
+    m_timer.restart();
+    return true;
+}
+
+void BulkDumpCommand::failUnconfirmedBlock()
+{
+    sendRejectForCurrentBlock();
+    setErrorCode(CommandErrorCode::RetryOver);
+    setStatus(Status::Failed);
+}
+
 bool BulkDumpCommand::handleError(QByteArray reply)
 {
+    // The wait itself may have ended the session (retries used up, cancel).
+    if (m_status == Status::Failed)
+        return true;
     if (!m_messageError) {
         try {
             if (sysex::Decoder::getAction(reply) == sysex::RJC) {
@@ -174,15 +200,15 @@ bool BulkDumpCommand::handleError(QByteArray reply)
         return false;
     if (m_retryCount < MAX_RETRY) {
         ++m_retryCount;
+        if (m_messageErrorCode == sysex::NoReply)
+            m_replyMissed = true;
         sysex::ERREncoder err(m_messageErrorCode);
         sendSysEx(err);
         m_messageError = false;
         m_timer.restart();
         return true;
     }
-    sendRejectForCurrentBlock();
-    setErrorCode(CommandErrorCode::RetryOver);
-    setStatus(Status::Failed);
+    failUnconfirmedBlock();
     return true;
 }
 
@@ -220,6 +246,58 @@ int BulkDumpCommand::getNextValidBlock(const QList<unsigned int> &sizes, unsigne
     return int(sizes.size());
 }
 
+sysex::BulkDumpType BulkDumpCommand::DirectionToType(BulkDumpBlock::Direction::T direction)
+{
+    return direction == BulkDumpBlock::Direction::Send ? sysex::ComputerToKeyboard : sysex::KeyboardToComputer;
+}
+
+bool BulkDumpCommand::startSession(const std::function<void()> &beforeSbs)
+{
+    m_currentBlock = getNextValidBlock(m_blocks, 0);
+    if (m_currentBlock >= m_blocks.size()) {
+        setErrorCode(CommandErrorCode::Format);
+        setStatus(Status::Failed);
+        return false;
+    }
+    m_totalBytes = sessionBytes();
+    m_doneBytes = 0;
+    m_packets = divideData(m_blocks[m_currentBlock].data());
+    if (beforeSbs)
+        beforeSbs();
+    sysex::SBSEncoder sbs(DirectionToType(m_blocks[m_currentBlock].direction()));
+    sendSysEx(sbs);
+    setStatus(Status::WaitAckToSbs);
+    return true;
+}
+
+void BulkDumpCommand::advanceToNextBlock()
+{
+    m_currentBlock = getNextValidBlock(m_blocks, unsigned(m_currentBlock + 1));
+    if (m_currentBlock < m_blocks.size()) {
+        processStartNextSubsession();
+        return;
+    }
+    m_currentBlock = int(m_blocks.size()) - 1;
+    sysex::EXIEncoder exi;
+    sendSysEx(exi);
+    setStatus(Status::End);
+}
+
+void BulkDumpCommand::processStartNextSubsession()
+{
+    setErrorCode(CommandErrorCode::Unexpected);
+    setStatus(Status::Failed);
+}
+
+void BulkDumpCommand::closeAllDataSession(bool ended, int blockCount)
+{
+    if (!ended || errorCode() != CommandErrorCode::None)
+        return;
+    sysex::EBSEncoder ebs(m_category, Store, (unsigned short)qMax(0, blockCount - 1));
+    sendSysEx(ebs);
+    setLastSessionCategoryAndArea(NoCategory, -1);
+}
+
 void BulkDumpCommand::setStatus(Status::T s)
 {
     if (!m_statusLocked)
@@ -231,6 +309,7 @@ void BulkDumpCommand::resetTimerAndRetry()
 {
     m_timer.restart();
     m_retryCount = 0;
+    m_replyMissed = false;
 }
 
 unsigned int BulkDumpCommand::bulkSessionEnabled()

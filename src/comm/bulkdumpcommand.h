@@ -13,6 +13,7 @@
 #include <QVariant>
 
 #include <atomic>
+#include <functional>
 
 namespace kyv::vyro::sysex {
 class Encoder;
@@ -103,7 +104,34 @@ public:
     static int lastSessionArea();
     static bool existRunningBulkDumpCommand();
 
+    static sysex::BulkDumpType DirectionToType(BulkDumpBlock::Direction::T direction);
+
 protected:
+    // The steps every bulk session shares, written once so that a fix lands in all
+    // four bulk commands.
+    //
+    // Starts the session at the first valid block: the progress totals, the first
+    // block's packets, SBS in that block's direction, then the wait for its ACK.
+    // `beforeSbs` sends what must precede the SBS. False (and Failed) when the session
+    // has no valid block.
+    bool startSession(const std::function<void()> &beforeSbs = {});
+    // After a block's end was acknowledged: the next valid block's sub-session, or
+    // EXI and the end of the session when none is left.
+    void advanceToNextBlock();
+    // Starts the sub-session of the current block (a block after the first). A command
+    // without sub-sessions never gets here; if it does, it ends rather than stall.
+    virtual void processStartNextSubsession();
+    // Closes an all-data session whose last block went through: EBS naming the last
+    // block and no session left open on the keyboard.
+    void closeAllDataSession(bool ended, int blockCount);
+    // The keyboard answered ERR where none was awaited: our last message again, counted
+    // in the retry budget and subject to cancel. False when the session ended instead
+    // (RJC; error 4 when the budget is used up, 5 on cancel).
+    bool repeatLastMessage();
+    // Ends the session with RJC and error 4: the keyboard may hold a block that is not
+    // the one we sent, and only a new transfer can make sure.
+    void failUnconfirmedBlock();
+
     // The block being transferred, or null before the blocks are built.
     const BulkDumpBlock *currentBlock() const;
     // RJC naming the current block (the command's own item when there is none).
@@ -129,6 +157,9 @@ protected:
     UserDataCompareInfo m_userDataCompareInfo;
     QByteArray m_lastMessage;
     bool m_messageError = false;
+    // A wait of this step ran out and ERR 0 went out. ACKs carry no packet number: the
+    // keyboard's repeat may answer our message or the one before it (ours was lost).
+    bool m_replyMissed = false;
     sysex::ErrorCode m_messageErrorCode = sysex::NoReply;
     qint64 m_doneBytes = 0;
     qint64 m_totalBytes = 0;

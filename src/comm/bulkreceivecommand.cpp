@@ -18,11 +18,6 @@ BulkReceiveCommand::BulkReceiveCommand(midi::DeviceHandler *handler, Category ca
 
 BulkReceiveCommand::~BulkReceiveCommand() = default;
 
-sysex::BulkDumpType BulkReceiveCommand::DirectionToType(BulkDumpBlock::Direction::T direction)
-{
-    return direction == BulkDumpBlock::Direction::Send ? sysex::ComputerToKeyboard : sysex::KeyboardToComputer;
-}
-
 bool BulkReceiveCommand::checkAppendixValidCondition(const BulkDumpBlock &block) const
 {
     if (block.direction() == BulkDumpBlock::Direction::Send)
@@ -133,21 +128,7 @@ void BulkReceiveCommand::processInitial()
         m_blocks.append(BulkDumpBlock(BulkDumpBlock::Direction::Receive, items[i].category, items[i].number,
                                       items[i].memType, QByteArray(), m_receiveSizes[i], quint32(m_packetLength)));
 
-    m_currentBlock = getNextValidBlock(m_blocks, 0);
-    if (m_currentBlock >= m_blocks.size()) {
-        setErrorCode(CommandErrorCode::Format);
-        setStatus(Status::Failed);
-        return;
-    }
-    m_totalBytes = sessionBytes();
-    m_doneBytes = 0;
-    m_packets = divideData(m_blocks[m_currentBlock].data());
-
-    forceEbsIfSpec(m_blocks.last().category(), enabled);
-
-    sysex::SBSEncoder sbs(DirectionToType(m_blocks[m_currentBlock].direction()));
-    sendSysEx(sbs);
-    setStatus(Status::WaitAckToSbs);
+    startSession([&] { forceEbsIfSpec(m_blocks.last().category(), enabled); });
 }
 
 void BulkReceiveCommand::processWaitAckToSbs()
@@ -159,6 +140,7 @@ void BulkReceiveCommand::processWaitAckToSbs()
     sysex::HBREncoder hbr(block.category(), block.memType(), (unsigned short)block.number());
     sendSysEx(hbr);
     m_blockReceived = 0;
+    m_lastPacket.clear();
     setStatus(Status::WaitHbs);
 }
 
@@ -194,6 +176,15 @@ void BulkReceiveCommand::processResponseHbsOnWaitHbs(QByteArray &reply)
         return;
 
     const BulkDumpBlock &block = m_blocks[m_currentBlock];
+    sysex::ACKEncoder ack(block.category(), block.memType(), (unsigned short)block.number());
+    if (m_replyMissed && reply == m_lastPacket) {
+        // Our ACK was lost and the keyboard repeats the packet we already hold: it gets
+        // the ACK again. Nothing is stored or counted twice, and the retry budget stays,
+        // so a keyboard that never hears our ACKs ends the receive after four waits.
+        sendSysEx(ack);
+        m_timer.restart();
+        return;
+    }
     const QByteArray &data = decoder.getData();
     // More than the keyboard announced would shift every later item's bytes.
     if (m_blockReceived + data.size() > qint64(block.size())) {
@@ -208,9 +199,9 @@ void BulkReceiveCommand::processResponseHbsOnWaitHbs(QByteArray &reply)
     }
     m_blockReceived += data.size();
     m_doneBytes += data.size();
+    m_lastPacket = reply;
     emitProgress();
 
-    sysex::ACKEncoder ack(block.category(), block.memType(), (unsigned short)block.number());
     sendSysEx(ack);
     setStatus(m_status);
 }
@@ -224,15 +215,7 @@ void BulkReceiveCommand::processResponseEssOnWaitHbs(QByteArray &)
     }
     sysex::ACKEncoder ack(block.category(), block.memType(), (unsigned short)block.number());
     sendSysEx(ack);
-    m_currentBlock = getNextValidBlock(m_blocks, unsigned(m_currentBlock + 1));
-    if (m_currentBlock < m_blocks.size()) {
-        processStartNextSubsession();
-        return;
-    }
-    m_currentBlock = int(m_blocks.size()) - 1;
-    sysex::EXIEncoder exi;
-    sendSysEx(exi);
-    setStatus(Status::End);
+    advanceToNextBlock();
 }
 
 void BulkReceiveCommand::processStartNextSubsession()

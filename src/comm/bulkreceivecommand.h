@@ -19,8 +19,6 @@ public:
                        QIODevice *device, QObject *parent = nullptr);
     ~BulkReceiveCommand() override;
 
-    static sysex::BulkDumpType DirectionToType(BulkDumpBlock::Direction::T direction);
-
     void mainProcess() override;
     QVariant result() const override;
     bool checkAppendixValidCondition(const BulkDumpBlock &block) const override;
@@ -45,6 +43,8 @@ protected:
     QList<unsigned int> m_receiveSizes;
     // Bytes of the current Receive block collected so far.
     qint64 m_blockReceived = 0;
+    // The last packet of the current block taken, as it came over the wire.
+    QByteArray m_lastPacket;
 };
 
 }  // namespace kyv::vyro::comm

@@ -229,32 +229,19 @@ void BulkSendCommand::processInitial()
             toneNumber = int(item.number);
     }
 
-    m_currentBlock = getNextValidBlock(m_blocks, 0);
-    if (m_currentBlock >= m_blocks.size()) {
-        setErrorCode(CommandErrorCode::Format);
-        setStatus(Status::Failed);
-        return;
-    }
-    m_totalBytes = sessionBytes();
-    m_doneBytes = 0;
-    m_packets = divideData(m_blocks[m_currentBlock].data());
-
-    if (toneNumber >= 0 && m_memType == Store) {
-        const PsCategoryInfo &tone = PsUtility::categoryInfo(Tone);
-        sysex::IPSEncoder ips(Patch, User);
-        ips.setParameterSetNumber(0);
-        ips.setBlockNumber({0, 0, 0, 0});
-        ips.setParameterID(PATCH_SG_PART_TONE_NUM);
-        ips.setDataIndex(0);
-        ips.setData(unsigned(toneNumber + tone.presetCount + tone.userCount));
-        sendSysEx(ips);
-    }
-
-    forceEbsIfSpec(m_blocks.last().category(), enabled);
-
-    sysex::SBSEncoder sbs(sysex::ComputerToKeyboard);
-    sendSysEx(sbs);
-    setStatus(Status::WaitAckToSbs);
+    startSession([&] {
+        if (toneNumber >= 0 && m_memType == Store) {
+            const PsCategoryInfo &tone = PsUtility::categoryInfo(Tone);
+            sysex::IPSEncoder ips(Patch, User);
+            ips.setParameterSetNumber(0);
+            ips.setBlockNumber({0, 0, 0, 0});
+            ips.setParameterID(PATCH_SG_PART_TONE_NUM);
+            ips.setDataIndex(0);
+            ips.setData(unsigned(toneNumber + tone.presetCount + tone.userCount));
+            sendSysEx(ips);
+        }
+        forceEbsIfSpec(m_blocks.last().category(), enabled);
+    });
 }
 
 void BulkSendCommand::processWaitAck()
@@ -265,6 +252,13 @@ void BulkSendCommand::processWaitAck()
         return;
     if (got == sysex::ERR) {
         processKeyboardErr();
+        return;
+    }
+    // After a missing ACK to a packet, this ACK may be the keyboard's repeat of the
+    // previous packet's ACK: our packet may be lost. Taking it as ours would report
+    // success for a block with a hole in it.
+    if (m_status == Status::WaitAckToHbs && m_replyMissed) {
+        failUnconfirmedBlock();
         return;
     }
     if (m_status == Status::WaitAckToHbs && !m_packets.isEmpty())
@@ -329,20 +323,18 @@ void BulkSendCommand::processWaitAckToEss()
     const QByteArray reply = waitSysEx(sysex::ACK);
     if (handleError(reply))
         return;
+    // The same doubt about a missing ACK to ESS: the keyboard may never have closed
+    // (and stored) the block.
+    if (m_replyMissed) {
+        failUnconfirmedBlock();
+        return;
+    }
     if (m_lcdWait != 0 && m_blocks[m_currentBlock].category() == LcdController) {
         sendExi();
         QThread::msleep(unsigned(qMax(0, m_lcdWait)));
         m_lcdWait = 0;
     }
-    m_currentBlock = getNextValidBlock(m_blocks, unsigned(m_currentBlock + 1));
-    if (m_currentBlock < m_blocks.size()) {
-        processStartNextSubsession();
-        return;
-    }
-    m_currentBlock = int(m_blocks.size()) - 1;
-    sysex::EXIEncoder exi;
-    sendSysEx(exi);
-    setStatus(Status::End);
+    advanceToNextBlock();
 }
 
 void BulkSendCommand::processStartNextSubsession()

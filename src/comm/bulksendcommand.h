@@ -31,7 +31,7 @@ public:
     virtual void processWaitAck();
     virtual void processWaitAckToEss();
     virtual void processSendHbsOnWaitAck();
-    virtual void processStartNextSubsession();
+    void processStartNextSubsession() override;
     virtual void processFailed();
     virtual void processEnd();
     virtual bool checkDataSize(sysex::PS::Category category, sysex::PS::MemType memType, unsigned int number,

@@ -1,5 +1,7 @@
 #include "comm/communicationthread.h"
 
+#include <QDeadlineTimer>
+
 namespace kyv::vyro::comm {
 
 CommunicationThread::CommunicationThread(QObject *parent)
@@ -22,8 +24,27 @@ CommunicationThread::~CommunicationThread()
 void CommunicationThread::shutdown()
 {
     if (isRunning()) {
+        m_stopping.store(true);
+        CommandPointer running;
+        {
+            QMutexLocker lock(&m_currentMutex);
+            running = m_current;
+        }
+        if (running)
+            running->cancel();
         quit();
-        wait();
+        if (!wait(QDeadlineTimer(m_shutdownLimitMs))) {
+            // A command that ignores its cancel and never ends must not keep the
+            // program from closing.
+            qCritical("CommunicationThread: a command did not end within %d ms; stopping the worker",
+                      m_shutdownLimitMs);
+            terminate();
+            wait();
+            if (running)
+                running->droppedFromQueue();
+        }
+        QMutexLocker lock(&m_currentMutex);
+        m_current.reset();
     }
     // Nothing runs any more: release what is still queued, telling any caller that
     // waits for one of them.
@@ -32,17 +53,28 @@ void CommunicationThread::shutdown()
 
 void CommunicationThread::run()
 {
+    m_stopping.store(false);
     emit proceed();
     exec();
 }
 
 void CommunicationThread::executeCommand()
 {
+    if (m_stopping.load())
+        return;
     CommandPointer command = m_queue.dequeueOrMarkIdle();
     if (!command)
         return;  // idle: the next enqueue emits proceed()
     m_busy.store(true);
+    {
+        QMutexLocker lock(&m_currentMutex);
+        m_current = command;
+    }
     command->execute();
+    {
+        QMutexLocker lock(&m_currentMutex);
+        m_current.reset();
+    }
     command.reset();
     m_busy.store(false);
     emit proceed();

@@ -3,6 +3,7 @@
 #include "comm/abstractcommand.h"
 #include "comm/prioritizedqueue.h"
 
+#include <QMutex>
 #include <QSharedPointer>
 #include <QThread>
 
@@ -30,8 +31,14 @@ public:
     // The command being executed right now, if any (for tests and diagnostics).
     bool isBusy() const { return m_busy.load(); }
 
-    // Quits the event loop and joins the thread; idempotent.
+    // Cancels the running command (it ends at its next message to the keyboard), starts
+    // no further one, quits the event loop and joins the thread; idempotent. Returns
+    // within the shutdown limit even when a command never ends: such a thread is
+    // stopped by force, as a last resort, and the command's waiters are released.
     void shutdown();
+    // How long a shutdown waits for the running command (15000 ms: more than any one
+    // reply or query wait of a command).
+    void setShutdownLimit(int milliseconds) { m_shutdownLimitMs = milliseconds; }
 
 signals:
     void proceed();
@@ -45,6 +52,10 @@ private slots:
 private:
     CommandPriorityQueue m_queue;
     std::atomic<bool> m_busy{false};
+    std::atomic<bool> m_stopping{false};
+    QMutex m_currentMutex;
+    CommandPointer m_current;  // the running command, under m_currentMutex
+    int m_shutdownLimitMs = 15000;
 };
 
 }  // namespace kyv::vyro::comm

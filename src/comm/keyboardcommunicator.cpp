@@ -13,6 +13,7 @@
 #include "comm/finishwaiter.h"
 #include "comm/modelnamecommand.h"
 
+#include "base/checkedconnect.h"
 #include "base/genericchecker.h"
 #include "base/keyboardinfo.h"
 
@@ -41,8 +42,8 @@ bool currentModelAreaRange(Category category, unsigned int &first, unsigned int 
     if (!dataCategory)
         return false;
     const data::KeyboardInfo *model = data::KeyboardInfo::sm_nowKeyboard.get();
-    const qint32 min = model->getAreaMinNum(dataCategory->psId());
-    const qint32 max = model->getAreaMaxNum(dataCategory->psId());
+    const qint32 min = model->getAreaMinNum(dataCategory);
+    const qint32 max = model->getAreaMaxNum(dataCategory);
     if (min < 0 || max < min)
         return false;
     first = static_cast<unsigned int>(min);
@@ -64,22 +65,26 @@ bool areaRange(Category category, unsigned int &first, unsigned int &last)
 
 }  // namespace
 
-void KeyboardCommunicator::ConnectInfo::connect(AbstractCommand *command) const
+bool KeyboardCommunicator::ConnectInfo::connect(AbstractCommand *command) const
 {
+    using etc::connectChecked;
+    bool ok = true;
     if (receiver) {
         if (startedSlot)
-            QObject::connect(command, SIGNAL(started(QVariant)), receiver, startedSlot);
+            ok = connectChecked(command, SIGNAL(started(QVariant)), receiver, startedSlot) && ok;
         if (finishedSlot)
-            QObject::connect(command, SIGNAL(finished(QVariant)), receiver, finishedSlot);
+            ok = connectChecked(command, SIGNAL(finished(QVariant)), receiver, finishedSlot) && ok;
         if (progressSlot)
-            QObject::connect(command, SIGNAL(progress(int,int)), receiver, progressSlot);
+            ok = connectChecked(command, SIGNAL(progress(int,int)), receiver, progressSlot) && ok;
     }
     if (canceller && cancelSignal)
-        QObject::connect(canceller, cancelSignal, command, SLOT(cancel()));
+        ok = connectChecked(canceller, cancelSignal, command, SLOT(cancel())) && ok;
     if (suspender && suspendSignal)
-        QObject::connect(suspender, suspendSignal, command, SLOT(setSuspended(bool)));
+        ok = connectChecked(suspender, suspendSignal, command, SLOT(setSuspended(bool))) && ok;
+    // Only a canceller that can grey out its button takes this report.
     if (canceller && canceller->metaObject()->indexOfSlot("disableCancel()") >= 0)
-        QObject::connect(command, SIGNAL(disableCancelRequested()), canceller, SLOT(disableCancel()));
+        ok = connectChecked(command, SIGNAL(disableCancelRequested()), canceller, SLOT(disableCancel())) && ok;
+    return ok;
 }
 
 KeyboardCommunicator::KeyboardCommunicator(QObject *parent)
@@ -124,46 +129,54 @@ CommandPointer KeyboardCommunicator::createDataSizesCommand(Category category)
     return CommandPointer(command);
 }
 
-void KeyboardCommunicator::beginModelNameGetting(QObject *receiver, const char *finishedSlot,
+bool KeyboardCommunicator::beginModelNameGetting(QObject *receiver, const char *finishedSlot,
                                                  Qt::ConnectionType type)
 {
     CommandPointer command = createModelNameCommand();
-    if (receiver && finishedSlot)
-        connect(command.data(), SIGNAL(finished(QString)), receiver, finishedSlot, type);
+    if (receiver && finishedSlot
+        && !etc::connectChecked(command.data(), SIGNAL(finished(QString)), receiver, finishedSlot, type))
+        return false;
     enqueue(command, CommandQueue::ModelName);
+    return true;
 }
 
-void KeyboardCommunicator::beginPsDataGetting(Category category, unsigned int number, MemType memType,
+bool KeyboardCommunicator::beginPsDataGetting(Category category, unsigned int number, MemType memType,
                                               QObject *receiver, const char *finishedSlot,
                                               CommandQueue::Priority level, Qt::ConnectionType type)
 {
     CommandPointer command = createPsDataCommand(category, number, memType);
-    if (receiver && finishedSlot)
-        connect(command.data(), SIGNAL(finished(QVariant)), receiver, finishedSlot, type);
+    if (receiver && finishedSlot
+        && !etc::connectChecked(command.data(), SIGNAL(finished(QVariant)), receiver, finishedSlot, type))
+        return false;
     enqueue(command, level);
+    return true;
 }
 
-void KeyboardCommunicator::beginDataSizesGetting(Category category, QObject *receiver, const char *finishedSlot,
+bool KeyboardCommunicator::beginDataSizesGetting(Category category, QObject *receiver, const char *finishedSlot,
                                                  Qt::ConnectionType type)
 {
     CommandPointer command = createDataSizesCommand(category);
     if (!command)
-        return;
-    if (receiver && finishedSlot)
-        connect(command.data(), SIGNAL(finished(QVariant)), receiver, finishedSlot, type);
+        return true;
+    if (receiver && finishedSlot
+        && !etc::connectChecked(command.data(), SIGNAL(finished(QVariant)), receiver, finishedSlot, type))
+        return false;
     enqueue(command, CommandQueue::Normal);
+    return true;
 }
 
-void KeyboardCommunicator::beginCategoryMemoryGetting(Category category, const QVariant &request,
+bool KeyboardCommunicator::beginCategoryMemoryGetting(Category category, const QVariant &request,
                                                       QObject *receiver, const char *finishedSlot)
 {
     auto *memory = new CategoryMemoryCommand(deviceHandler(), nullptr);
     memory->setCategory(category);
     CommandPointer command(memory);
-    if (receiver && finishedSlot)
-        connect(command.data(), SIGNAL(finished(QVariant)), receiver, finishedSlot);
+    if (receiver && finishedSlot
+        && !etc::connectChecked(command.data(), SIGNAL(finished(QVariant)), receiver, finishedSlot))
+        return false;
     command->setStartingInfo(request);
     enqueue(command, CommandQueue::Normal);
+    return true;
 }
 
 void KeyboardCommunicator::enqueueHeavy(const CommandPointer &command)
@@ -192,14 +205,16 @@ QSharedPointer<BulkSendCommand> KeyboardCommunicator::createBulkSendCommand(cons
     command->setChecker(checker);
     command->setAppendix(blocks.mid(0, qMax<qsizetype>(0, blocks.size() - 1)));
     command->setOwnDataFirst(false);
-    info.connect(command);
+    QSharedPointer<BulkSendCommand> pointer(command);
+    if (!info.connect(command))
+        return {};
     connectInternalCancelSystem(command);
     BulkSendCommandInfo start;
     start.name = title;
     start.category = own.category;
     start.number = own.number;
     command->setStartingInfo(QVariant::fromValue(start));
-    return QSharedPointer<BulkSendCommand>(command);
+    return pointer;
 }
 
 QSharedPointer<BulkReceiveCommand> KeyboardCommunicator::createBulkReceiveCommand(const QList<BulkDumpData> &blocks,
@@ -219,10 +234,12 @@ QSharedPointer<BulkReceiveCommand> KeyboardCommunicator::createBulkReceiveComman
         item.data.clear();
     command->setAppendix(appendix);
     command->setOwnDataFirst(false);
-    info.connect(command);
+    QSharedPointer<BulkReceiveCommand> pointer(command);
+    if (!info.connect(command))
+        return {};
     connectInternalCancelSystem(command);
     command->setStartingInfo(title);
-    return QSharedPointer<BulkReceiveCommand>(command);
+    return pointer;
 }
 
 QSharedPointer<AllDataBulkReceiveCommand> KeyboardCommunicator::createAllDataBulkReceiveCommand(
@@ -234,9 +251,11 @@ QSharedPointer<AllDataBulkReceiveCommand> KeyboardCommunicator::createAllDataBul
     buffer->setParent(command);
     command->setAllDataBlockSizes(model->allDataBlockSizes());
     command->setLcdDataList(model->lcdResouceList(true));
-    info.connect(command);
+    QSharedPointer<AllDataBulkReceiveCommand> pointer(command);
+    if (!info.connect(command))
+        return {};
     command->setStartingInfo(QStringLiteral("Receiving Backup Data"));
-    return QSharedPointer<AllDataBulkReceiveCommand>(command);
+    return pointer;
 }
 
 QSharedPointer<AllDataBulkSendCommand> KeyboardCommunicator::createAllDataBulkSendCommand(const QByteArray &data,
@@ -250,67 +269,69 @@ QSharedPointer<AllDataBulkSendCommand> KeyboardCommunicator::createAllDataBulkSe
     buffer->setParent(command);
     command->setAllDataBlockSizes(model->allDataBlockSizes());
     command->setLcdDataList(model->lcdResouceList(false));
-    info.connect(command);
+    QSharedPointer<AllDataBulkSendCommand> pointer(command);
+    if (!info.connect(command))
+        return {};
     command->setStartingInfo(title);
-    return QSharedPointer<AllDataBulkSendCommand>(command);
+    return pointer;
 }
 
-void KeyboardCommunicator::beginBulkSend(const QList<BulkDumpData> &blocks, const QString &title,
+bool KeyboardCommunicator::beginBulkSend(const QList<BulkDumpData> &blocks, const QString &title,
                                          etc::GenericChecker *checker, UserDataCompareInfo &compare,
                                          const QString &lcdResource, ConnectInfo &info)
 {
     QSharedPointer<BulkSendCommand> command = createBulkSendCommand(blocks, title, checker, lcdResource, compare, info);
+    if (!command)
+        return false;
     enqueue(command, CommandQueue::Heavy);
     emit newHeavyCommandRegistered();
+    return true;
 }
 
-void KeyboardCommunicator::beginBulkSend(const BulkDumpData &block, const QString &title,
+bool KeyboardCommunicator::beginBulkSend(const BulkDumpData &block, const QString &title,
                                          etc::GenericChecker *checker, UserDataCompareInfo &compare,
                                          const QString &lcdResource, ConnectInfo &info)
 {
-    beginBulkSend(QList<BulkDumpData>{block}, title, checker, compare, lcdResource, info);
+    return beginBulkSend(QList<BulkDumpData>{block}, title, checker, compare, lcdResource, info);
 }
 
-void KeyboardCommunicator::beginBulkReceive(const QList<BulkDumpData> &blocks, const QString &title,
+bool KeyboardCommunicator::beginBulkReceive(const QList<BulkDumpData> &blocks, const QString &title,
                                             UserDataCompareInfo &compare, ConnectInfo &info)
 {
     QSharedPointer<BulkReceiveCommand> command = createBulkReceiveCommand(blocks, title, compare, info);
+    if (!command)
+        return false;
     enqueue(command, CommandQueue::Heavy);
     emit newHeavyCommandRegistered();
+    return true;
 }
 
-void KeyboardCommunicator::beginBulkReceive(const BulkDumpData &block, const QString &title,
+bool KeyboardCommunicator::beginBulkReceive(const BulkDumpData &block, const QString &title,
                                             UserDataCompareInfo &compare, ConnectInfo &info)
 {
-    beginBulkReceive(QList<BulkDumpData>{block}, title, compare, info);
+    return beginBulkReceive(QList<BulkDumpData>{block}, title, compare, info);
 }
 
-void KeyboardCommunicator::beginAllDataBulkReceive(QObject *receiver, const char *startedSlot,
-                                                   const char *finishedSlot, const char *progressSlot,
-                                                   QObject *canceller, const char *cancelSignal, QObject *suspender,
-                                                   const char *suspendSignal)
+bool KeyboardCommunicator::beginAllDataBulkReceive(ConnectInfo &info)
 {
-    const ConnectInfo info{receiver, startedSlot, finishedSlot, progressSlot,
-                           canceller, cancelSignal, suspender, suspendSignal};
-    enqueueHeavy(createAllDataBulkReceiveCommand(info));
+    QSharedPointer<AllDataBulkReceiveCommand> command = createAllDataBulkReceiveCommand(info);
+    if (!command)
+        return false;
+    enqueueHeavy(command);
+    return true;
 }
 
-void KeyboardCommunicator::beginAllDataBulkSend(const QByteArray &data, const QString &title, QObject *receiver,
-                                                const char *startedSlot, const char *finishedSlot,
-                                                const char *progressSlot, QObject *canceller,
-                                                const char *cancelSignal, QObject *suspender,
-                                                const char *suspendSignal)
+bool KeyboardCommunicator::beginAllDataBulkSend(const QByteArray &data, const QString &title, ConnectInfo &info)
 {
-    const ConnectInfo info{receiver, startedSlot, finishedSlot, progressSlot,
-                           canceller, cancelSignal, suspender, suspendSignal};
-    enqueueHeavy(createAllDataBulkSendCommand(data, title, info));
+    QSharedPointer<AllDataBulkSendCommand> command = createAllDataBulkSendCommand(data, title, info);
+    if (!command)
+        return false;
+    enqueueHeavy(command);
+    return true;
 }
 
-void KeyboardCommunicator::beginAllDataBulkSend(const QList<QByteArray> &bodies, const QString &title,
-                                                QObject *receiver, const char *startedSlot,
-                                                const char *finishedSlot, const char *progressSlot,
-                                                QObject *canceller, const char *cancelSignal, QObject *suspender,
-                                                const char *suspendSignal)
+bool KeyboardCommunicator::beginAllDataBulkSend(const QList<QByteArray> &bodies, const QString &title,
+                                                ConnectInfo &info)
 {
     QByteArray data;
     QList<unsigned int> sizes;
@@ -318,11 +339,12 @@ void KeyboardCommunicator::beginAllDataBulkSend(const QList<QByteArray> &bodies,
         data += body;
         sizes.append(unsigned(body.size()));
     }
-    const ConnectInfo info{receiver, startedSlot, finishedSlot, progressSlot,
-                           canceller, cancelSignal, suspender, suspendSignal};
     QSharedPointer<AllDataBulkSendCommand> command = createAllDataBulkSendCommand(data, title, info);
+    if (!command)
+        return false;
     command->setBodySizes(sizes);
     enqueueHeavy(command);
+    return true;
 }
 
 bool KeyboardCommunicator::registerMultipleBulkSendEndCommand(Category category, unsigned int number)

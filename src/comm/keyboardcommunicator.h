@@ -34,6 +34,10 @@ public:
     // Where a command's reports go, and who may cancel or suspend it. Slot and signal
     // names are in the form the string-based connect takes (SLOT(...), SIGNAL(...)).
     // Null receivers, cancellers, suspenders or names are skipped.
+    //
+    // Every begin call returns false, with a warning naming the signal and slot, when a
+    // name does not connect; it then queues nothing, since the caller would never learn
+    // the command's end.
     struct ConnectInfo {
         QObject *receiver = nullptr;
         const char *startedSlot = nullptr;
@@ -44,7 +48,8 @@ public:
         QObject *suspender = nullptr;
         const char *suspendSignal = nullptr;
 
-        void connect(AbstractCommand *command) const;
+        // Makes every connection it can; false when one of them failed.
+        bool connect(AbstractCommand *command) const;
     };
 
     // First and last area number of the data category that serves a parameter-set
@@ -60,47 +65,40 @@ public:
     // default, which asks the current model for the areas of the category's data category.
     static void setAreaRangeProvider(AreaRangeProvider provider);
 
-    void beginModelNameGetting(QObject *receiver, const char *finishedSlot,
+    bool beginModelNameGetting(QObject *receiver, const char *finishedSlot,
                                Qt::ConnectionType type = Qt::AutoConnection);
-    void beginPsDataGetting(sysex::PS::Category category, unsigned int number, sysex::PS::MemType memType,
+    bool beginPsDataGetting(sysex::PS::Category category, unsigned int number, sysex::PS::MemType memType,
                             QObject *receiver, const char *finishedSlot,
                             CommandQueue::Priority level = CommandQueue::Normal,
                             Qt::ConnectionType type = Qt::AutoConnection);
-    // Queues nothing for a category without data category.
-    void beginDataSizesGetting(sysex::PS::Category category, QObject *receiver, const char *finishedSlot,
+    // Queues nothing for a category without data category (and returns true).
+    bool beginDataSizesGetting(sysex::PS::Category category, QObject *receiver, const char *finishedSlot,
                                Qt::ConnectionType type = Qt::AutoConnection);
-    void beginCategoryMemoryGetting(sysex::PS::Category category, const QVariant &request, QObject *receiver,
+    bool beginCategoryMemoryGetting(sysex::PS::Category category, const QVariant &request, QObject *receiver,
                                     const char *finishedSlot);
 
     // Bulk transfers, heavy: queued at level 4, joined to the cancel net, announced with
     // newHeavyCommandRegistered(). The blocks go in the order of the list.
-    void beginBulkSend(const QList<BulkDumpData> &blocks, const QString &title, etc::GenericChecker *checker,
+    bool beginBulkSend(const QList<BulkDumpData> &blocks, const QString &title, etc::GenericChecker *checker,
                        UserDataCompareInfo &compare, const QString &lcdResource, ConnectInfo &info);
-    void beginBulkSend(const BulkDumpData &block, const QString &title, etc::GenericChecker *checker,
+    bool beginBulkSend(const BulkDumpData &block, const QString &title, etc::GenericChecker *checker,
                        UserDataCompareInfo &compare, const QString &lcdResource, ConnectInfo &info);
-    void beginBulkReceive(const QList<BulkDumpData> &blocks, const QString &title, UserDataCompareInfo &compare,
+    bool beginBulkReceive(const QList<BulkDumpData> &blocks, const QString &title, UserDataCompareInfo &compare,
                           ConnectInfo &info);
-    void beginBulkReceive(const BulkDumpData &block, const QString &title, UserDataCompareInfo &compare,
+    bool beginBulkReceive(const BulkDumpData &block, const QString &title, UserDataCompareInfo &compare,
                           ConnectInfo &info);
     // The all-data backup (receive) and restore (send) of the current model. The backup
     // delivers the whole stream as the data of its BulkReceiveCommandResult; the restore
     // takes the same stream. Wrapping it into a backup file is the caller's business.
-    void beginAllDataBulkReceive(QObject *receiver, const char *startedSlot, const char *finishedSlot,
-                                 const char *progressSlot, QObject *canceller, const char *cancelSignal,
-                                 QObject *suspender, const char *suspendSignal);
-    void beginAllDataBulkSend(const QByteArray &data, const QString &title, QObject *receiver,
-                              const char *startedSlot, const char *finishedSlot, const char *progressSlot,
-                              QObject *canceller, const char *cancelSignal, QObject *suspender,
-                              const char *suspendSignal);
+    bool beginAllDataBulkReceive(ConnectInfo &info);
+    bool beginAllDataBulkSend(const QByteArray &data, const QString &title, ConnectInfo &info);
     // The same from the bodies of a backup file, one per block: a body whose size is not
     // its block's makes the restore fail with error 3 before anything is sent.
-    void beginAllDataBulkSend(const QList<QByteArray> &bodies, const QString &title, QObject *receiver,
-                              const char *startedSlot, const char *finishedSlot, const char *progressSlot,
-                              QObject *canceller, const char *cancelSignal, QObject *suspender,
-                              const char *suspendSignal);
+    bool beginAllDataBulkSend(const QList<QByteArray> &bodies, const QString &title, ConnectInfo &info);
 
     // Builders of the begin calls: wired and carrying their starting information, not
-    // queued (tests adjust their timing before queuing them).
+    // queued (tests adjust their timing before queuing them). Null when a connection of
+    // the record failed.
     QSharedPointer<BulkSendCommand> createBulkSendCommand(const QList<BulkDumpData> &blocks, const QString &title,
                                                           etc::GenericChecker *checker, const QString &lcdResource,
                                                           UserDataCompareInfo &compare, ConnectInfo &info);

@@ -35,7 +35,7 @@ bool DataPackageElement::fromString(const QString &line)
     if (!model)
         return false;
     for (const KeyboardDataCategoryInfo &record : model->m_categoryInfoList) {
-        const DataCategory *category = DataCategory::fromPsId(record.category, 0);
+        const DataCategory *category = record.category;
         if (!category || category->id() != fields.at(0))
             continue;
         bool ok = false;

@@ -19,7 +19,7 @@ bool DataPackageElementList::getElementCopy(const DataCategory *category, int ar
 
 QStringList DataPackageElementList::toAreaFileNameList(const DataCategory *category, const KeyboardInfo *keyboard) const
 {
-    const int count = (category && keyboard) ? qMax(0, keyboard->getAreaCount(category->psId())) : 0;
+    const int count = (category && keyboard) ? qMax(0, keyboard->getAreaCount(category)) : 0;
     QStringList names;
     for (int i = 0; i < count; ++i)
         names.append(QString());

@@ -81,6 +81,7 @@ bool DeviceHandler::open(const InDeviceInfo &source, const OutDeviceInfo &destin
     // Direct: wakes a waiting command on the receive thread, without an event loop.
     connect(m_inDevice, &AbstractInDevice::received, this, [this] { noteArrival(); }, Qt::DirectConnection);
     setMidiThru(m_midiThru);
+    noteArrival();  // a command waiting while the devices were closed goes on waiting on them
     return true;
 }
 
@@ -167,11 +168,11 @@ bool DeviceHandler::waitForMessage(int timeoutMs)
         }
         // Checked without the arrival lock: the receive thread takes that lock while it
         // holds the queue lock, so holding both the other way round could deadlock.
+        ++m_waitChecks;
         {
             QMutexLocker lock(&m_mutex);
-            if (!m_inDevice)
-                return false;
-            if (!m_inDevice->isEmpty())
+            // Closed: nothing can arrive until a reopen, which wakes us like an arrival.
+            if (m_inDevice && !m_inDevice->isEmpty())
                 return true;
         }
         QMutexLocker lock(&m_arrivalMutex);

@@ -39,8 +39,13 @@ public:
 
     // Blocks until a received message is waiting or `timeoutMs` passed (without taking
     // it); true when one is waiting. For commands that wait for a reply instead of
-    // polling. Safe while another thread opens or closes the devices.
+    // polling. Safe while another thread opens or closes the devices: while they are
+    // closed (an unplug) it sleeps until the deadline or a reopen, so that the caller's
+    // wait loop does not spin.
     bool waitForMessage(int timeoutMs);
+    // How often waitForMessage checked the devices (for tests: a wait that spins
+    // checks them over and over).
+    quint64 waitChecks() const { return m_waitChecks.load(); }
 
     void setMidiThru(bool on);
     bool midiThru() const { return m_midiThru; }
@@ -84,6 +89,7 @@ private:
     QMutex m_arrivalMutex;
     QWaitCondition m_arrival;
     quint64 m_arrivals = 0;
+    std::atomic<quint64> m_waitChecks{0};
 };
 
 }  // namespace kyv::vyro::midi

@@ -1,6 +1,6 @@
 #include "base/datacategories.h"
-#include "base/iconprovider.h"
 #include "base/keyboardinfo.h"
+#include "base/mx852info.h"
 
 #include <gtest/gtest.h>
 
@@ -51,24 +51,36 @@ TEST(DataCategory, IdentityTable)
         const char *extension;
         PS::Category areaCategory;
         DataCategory::SendingOrderGroup group;
+        const char *presetList;
+        bool sizeChecked;  // per-area and whole-package size checks
     };
     const Row rows[] = {
-        {synthDataCategory(), "SYNTH", "Solo Synth", PS::Synth, ".ZSY", PS::Tone, DataCategory::Group0},
-        {layerToneDataCategory(), "LAYERTONE", "Vorn Layer", PS::LayerTone, ".ZLT", PS::Tone, DataCategory::Group0},
-        {samplingDataCategory(), "SAMPLING", "User Wave", PS::Sampling, ".ZWT", PS::Tone, DataCategory::Group2},
-        {melodyDataCategory(), "MELODY", "PCM Melody", PS::Melody, ".ZTN", PS::Tone, DataCategory::Group0},
-        {drumDataCategory(), "DRUM", "PCM Drum", PS::Drum, ".ZDR", PS::Tone, DataCategory::Group0},
-        {drawbarDataCategory(), "DRAWBAR", "Drawbar Organ", PS::Drawbar, ".ZDO", PS::Tone, DataCategory::Group0},
-        {patchDataCategory(), "PATCH", "Performance", PS::Patch, ".ZPF", PS::Patch, DataCategory::Group1},
-        {dspDataCategory(), "DSP", "DSP", PS::Dsp, ".DS7", PS::Dsp, DataCategory::Group0},
-        {stepSeqDataCategory(), "STEPSEQ", "Step Sequence", PS::StepSeq, ".ZSS", PS::StepSeq, DataCategory::Group2},
+        {synthDataCategory(), "SYNTH", "Solo Synth", PS::Synth, ".ZSY", PS::Tone, DataCategory::Group0,
+         "PresetSynthNameList.txt", false},
+        {layerToneDataCategory(), "LAYERTONE", "Vorn Layer", PS::LayerTone, ".ZLT", PS::Tone, DataCategory::Group0,
+         "PresetLayerNameList.txt", false},
+        {samplingDataCategory(), "SAMPLING", "User Wave", PS::Sampling, ".ZWT", PS::Tone, DataCategory::Group2, "",
+         false},
+        {melodyDataCategory(), "MELODY", "PCM Melody", PS::Melody, ".ZTN", PS::Tone, DataCategory::Group0,
+         "PresetMelodyNameList.txt", false},
+        {drumDataCategory(), "DRUM", "PCM Drum", PS::Drum, ".ZDR", PS::Tone, DataCategory::Group0,
+         "PresetDrumNameList.txt", false},
+        {drawbarDataCategory(), "DRAWBAR", "Drawbar Organ", PS::Drawbar, ".ZDO", PS::Tone, DataCategory::Group0,
+         "PresetDrawbarNameList.txt", false},
+        {patchDataCategory(), "PATCH", "Performance", PS::Patch, ".ZPF", PS::Patch, DataCategory::Group1,
+         "PresetPatchNameList.txt", false},
+        {dspDataCategory(), "DSP", "DSP", PS::Dsp, ".DS7", PS::Dsp, DataCategory::Group0, "PresetDspNameList.txt",
+         false},
+        {stepSeqDataCategory(), "STEPSEQ", "Step Sequence", PS::StepSeq, ".ZSS", PS::StepSeq, DataCategory::Group2,
+         "PresetStepSeqNameList.txt", false},
         {stepSeqChainDataCategory(), "STEPSEQCHAIN", "Step Sequence Chain", PS::StepSeqChain, ".ZSC",
-         PS::StepSeqChain, DataCategory::Group1},
-        {phraseDataCategory(), "PHRASE", "Phrase", PS::PhraseDir, ".ZPH", PS::PhraseDir, DataCategory::Group2},
+         PS::StepSeqChain, DataCategory::Group1, "", false},
+        {phraseDataCategory(), "PHRASE", "Phrase", PS::PhraseDir, ".ZPH", PS::PhraseDir, DataCategory::Group2,
+         "PresetPhraseNameList.txt", true},
         {arpeggioDataCategory(), "ARPEGGIO", "Arpeggio", PS::ArpeggioDir, ".ZAR", PS::ArpeggioDir,
-         DataCategory::Group1},
-        {specDataCategory(), "SPEC", "Setting", PS::Spec, ".ZST", PS::Spec, DataCategory::Group2},
-        {allDataCategory(), "ALL", "All", PS::All, ".ZAL", PS::All, DataCategory::Group2},
+         DataCategory::Group1, "PresetArpeggioNameList.txt", false},
+        {specDataCategory(), "SPEC", "Setting", PS::Spec, ".ZST", PS::Spec, DataCategory::Group2, "", false},
+        {allDataCategory(), "ALL", "All", PS::All, ".ZAL", PS::All, DataCategory::Group2, "", false},
     };
     for (const Row &r : rows) {
         SCOPED_TRACE(r.id);
@@ -78,8 +90,19 @@ TEST(DataCategory, IdentityTable)
         EXPECT_EQ(r.category->fileExtension(), r.extension);
         EXPECT_EQ(r.category->areaDataCategory(), r.areaCategory);
         EXPECT_EQ(r.category->sendingOrderGroup(), r.group);
+        EXPECT_EQ(r.category->presetDataListResourceName(), r.presetList);
+        EXPECT_EQ(r.category->areaSizeLimitCheckingRequired(), r.sizeChecked);
+        EXPECT_EQ(r.category->entireDataSizeCheckingRequired(), r.sizeChecked);
         EXPECT_EQ(DataCategory::fromPsId(r.psId, 0), r.category);
         EXPECT_EQ(r.category->emptyDataResourcePath(7), QStringLiteral(":/empty/852/Untitled") + r.extension);
+        // The model descriptions take these answers from the category itself.
+        const bool onModel = !mx852Info()->getDci(r.category).isNull();
+        EXPECT_EQ(mx852Info()->areaSizeLimit(r.category), r.sizeChecked ? 8222 : -1);
+        EXPECT_EQ(mx852Info()->entireDataSizeForPackage(r.category), r.sizeChecked ? 130664 : -1);
+        if (onModel) {
+            const int index = mx852Info()->m_categoryInfoList.indexOf(mx852Info()->getDci(r.category));
+            EXPECT_EQ(mx852Info()->getCategoryNameAndAreaNumList().at(index).first, r.id);
+        }
     }
 }
 
@@ -149,7 +172,6 @@ TEST(DataCategory, FileNameFiltersAndIcons)
 {
     EXPECT_EQ(phraseDataCategory()->fileNameFilters(), (QStringList{"*.ZPH", "*.MID"}));
     EXPECT_EQ(synthDataCategory()->fileNameFilters(), QStringList{"*.ZSY"});
-    EXPECT_EQ(phraseDataCategory()->icon(1).cacheKey(), kyv::vyro::etc::IconProvider::midiFileIcon().cacheKey());
     EXPECT_NE(phraseDataCategory()->icon(0).cacheKey(), phraseDataCategory()->icon(1).cacheKey());
 }
 

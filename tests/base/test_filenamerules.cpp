@@ -1,12 +1,10 @@
 #include "base/availablefilename.h"
-#include "base/savefilenamegetter.h"
 
 #include <QString>
 
 #include <gtest/gtest.h>
 
 using kyv::vyro::etc::AvailableFileName;
-using kyv::vyro::etc::SaveFileNameGetter;
 
 namespace {
 
@@ -83,67 +81,6 @@ TEST(AvailableFileNameTest, KeyboardDataNames)
     EXPECT_EQ(AvailableFileName::unavailableFileBaseNameSet().size(), 22);
     EXPECT_EQ(AvailableFileName::unavailableFileNameCharSet().size(), 9);
     EXPECT_EQ(AvailableFileName::unavailableFileNameSet().size(), 2);
-}
-
-// A save dialog that answers what the user would have chosen.
-class FakeSaveDialog : public ::testing::Test
-{
-protected:
-    void answer(const QString &name, const QString &selectedFilter)
-    {
-        SaveFileNameGetter::setDialog([=, this](QWidget *, const QString &caption, const QString &dir,
-                                                const QString &filter, QString *selected,
-                                                QFileDialog::Options options) {
-            m_caption = caption;
-            m_dir = dir;
-            m_filter = filter;
-            m_options = options;
-            if (selected && !name.isEmpty())
-                *selected = selectedFilter;
-            return name;
-        });
-    }
-    void TearDown() override { SaveFileNameGetter::setDialog({}); }
-
-    QString m_caption, m_dir, m_filter;
-    QFileDialog::Options m_options;
-};
-
-TEST_F(FakeSaveDialog, ForcesTheSelectedFiltersExtension)
-{
-    const QString zwt = QStringLiteral("User Wave Tone File (*.ZWT)");
-    const QString twoTypes = QStringLiteral("C Source (*.c);;Text (*.txt)");
-    struct Case {
-        QString filter, chosenFilter, chosenName, expected;
-    } const cases[] = {
-        {zwt, zwt, "/d/Bass", "/d/Bass.ZWT"},
-        {zwt, zwt, "/d/Bass.zwt", "/d/Bass.zwt"},
-        {zwt, zwt, "/d/Bass.wav", "/d/Bass.wav.ZWT"},
-        {zwt, zwt, "/d/my.folder/Bass", "/d/my.folder/Bass.ZWT"},
-        {zwt, zwt, "", ""},                                 // cancelled
-        {twoTypes, "Text (*.txt)", "/d/notes", "/d/notes.txt"},
-        {twoTypes, "C Source (*.c)", "/d/a.C", "/d/a.C"},
-        {"All files (*)", "All files (*)", "/d/any.thing", "/d/any.thing"},  // no extension to force
-        {"", "", "/d/plain", "/d/plain"},                    // no filter is no cancel
-    };
-    for (const Case &c : cases) {
-        answer(c.chosenName, c.chosenFilter);
-        EXPECT_EQ(SaveFileNameGetter::get(nullptr, QStringLiteral("Save"), QStringLiteral("/d/Proposed.ZWT"), c.filter),
-                  c.expected)
-            << c.chosenName.toStdString();
-        EXPECT_EQ(m_caption, QStringLiteral("Save"));
-        EXPECT_EQ(m_dir, QStringLiteral("/d/Proposed.ZWT"));
-        EXPECT_EQ(m_filter, c.filter);
-        EXPECT_TRUE(m_options.testFlag(QFileDialog::DontUseNativeDialog));
-    }
-}
-
-TEST(SaveFileNameGetterTest, FilterExtension)
-{
-    EXPECT_EQ(SaveFileNameGetter::filterExtension(QStringLiteral("User Wave Tone File (*.ZWT)")), QStringLiteral("ZWT"));
-    EXPECT_EQ(SaveFileNameGetter::filterExtension(QStringLiteral("Package (*.ZPK *.zpk)")), QStringLiteral("ZPK"));
-    EXPECT_EQ(SaveFileNameGetter::filterExtension(QStringLiteral("Any (*)")), QString());
-    EXPECT_EQ(SaveFileNameGetter::filterExtension(QStringLiteral("Odd (*.tar.gz)")), QStringLiteral("tar"));
 }
 
 }  // namespace

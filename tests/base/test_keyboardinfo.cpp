@@ -1,3 +1,4 @@
+#include "base/datacategories.h"
 #include "base/keyboardinfo.h"
 #include "base/mx851info.h"
 #include "base/mx851info2.h"
@@ -129,29 +130,29 @@ TEST(KeyboardInfoConstants, PanelStyleSheetFillsEverySelector)
 TEST(KeyboardInfoCategories, AreaCountsAndDataVersions)
 {
     struct Case {
-        PS::Category category;
+        const DataCategory *category;
         qint32 min, count, max;
         quint32 version852, version852r2;
     };
     const Case cases[] = {
-        {PS::Patch, 0, 100, 99, 1, 2},
-        {PS::Synth, 0, 100, 99, 1, 1},
-        {PS::Melody, 0, 100, 99, 1, 1},
-        {PS::Sampling, 0, 10, 9, 1, 1},
-        {PS::Drum, 0, 10, 9, 1, 1},
-        {PS::Dsp, 0, 100, 99, 0, 0},
-        {PS::StepSeq, 0, 100, 99, 0, 0},
-        {PS::StepSeqChain, 0, 100, 99, 0, 0},
-        {PS::PhraseDir, 0, 100, 99, 0, 0},
-        {PS::ArpeggioDir, 0, 100, 99, 0, 0},
-        {PS::Spec, 0, 1, 0, 1, 1},
-        {PS::All, 0, 1, 0, 1, 1},
-        {PS::LayerTone, 0, 0, -1, 0, 0},  // absent on the 852
-        {PS::Drawbar, 0, 0, -1, 0, 0},
-        {PS::System, 0, 0, -1, 0, 0},
+        {patchDataCategory(), 0, 100, 99, 1, 2},
+        {synthDataCategory(), 0, 100, 99, 1, 1},
+        {melodyDataCategory(), 0, 100, 99, 1, 1},
+        {samplingDataCategory(), 0, 10, 9, 1, 1},
+        {drumDataCategory(), 0, 10, 9, 1, 1},
+        {dspDataCategory(), 0, 100, 99, 0, 0},
+        {stepSeqDataCategory(), 0, 100, 99, 0, 0},
+        {stepSeqChainDataCategory(), 0, 100, 99, 0, 0},
+        {phraseDataCategory(), 0, 100, 99, 0, 0},
+        {arpeggioDataCategory(), 0, 100, 99, 0, 0},
+        {specDataCategory(), 0, 1, 0, 1, 1},
+        {allDataCategory(), 0, 1, 0, 1, 1},
+        {layerToneDataCategory(), 0, 0, -1, 0, 0},  // absent on the 852
+        {drawbarDataCategory(), 0, 0, -1, 0, 0},
+        {nullptr, 0, 0, -1, 0, 0},  // no data category
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(c.category);
+        SCOPED_TRACE(c.category ? c.category->id().toStdString() : std::string("none"));
         for (const KeyboardInfo *info : {static_cast<const KeyboardInfo *>(mx852Info()), static_cast<const KeyboardInfo *>(mx852Info2())}) {
             EXPECT_EQ(info->getAreaMinNum(c.category), c.min);
             EXPECT_EQ(info->getAreaCount(c.category), c.count);
@@ -159,17 +160,21 @@ TEST(KeyboardInfoCategories, AreaCountsAndDataVersions)
         }
         EXPECT_EQ(mx852Info()->getDataVersion(c.category), c.version852);
         EXPECT_EQ(mx852Info2()->getDataVersion(c.category), c.version852r2);
+        // The parameter-set form answers for the data category that serves the number.
+        if (c.category) {
+            EXPECT_EQ(mx852Info2()->getDataVersion(c.category->psId()), c.version852r2);
+        }
     }
-    EXPECT_TRUE(mx852Info()->getDci(PS::LayerTone).isNull());
-    EXPECT_EQ(mx852Info()->getDci(PS::LayerTone), KeyboardDataCategoryInfo());
-    const KeyboardDataCategoryInfo melody = mx852Info()->getDci(PS::Melody);
-    EXPECT_EQ(melody.category, PS::Melody);
+    EXPECT_TRUE(mx852Info()->getDci(layerToneDataCategory()).isNull());
+    EXPECT_EQ(mx852Info()->getDci(layerToneDataCategory()), KeyboardDataCategoryInfo());
+    const KeyboardDataCategoryInfo melody = mx852Info()->getDci(melodyDataCategory());
+    EXPECT_EQ(melody.category, melodyDataCategory());
     EXPECT_EQ(melody.flag, 1);
     // The tone category stands for the category of tone store area 0: the solo synth.
     EXPECT_EQ(mx852Info()->getDataVersion(PS::Tone), 1u);
     // The sibling model has layer tones and drawbars, every version 0.
-    EXPECT_EQ(mx851Info()->getAreaCount(PS::LayerTone), 50);
-    EXPECT_EQ(mx851Info()->getAreaMaxNum(PS::Drawbar), 49);
+    EXPECT_EQ(mx851Info()->getAreaCount(layerToneDataCategory()), 50);
+    EXPECT_EQ(mx851Info()->getAreaMaxNum(drawbarDataCategory()), 49);
     EXPECT_EQ(mx851Info()->getDataVersion(PS::Patch), 0u);
     EXPECT_EQ(mx851Info2()->m_categoryInfoList, mx851Info()->m_categoryInfoList);
 }
@@ -189,13 +194,16 @@ TEST(KeyboardInfoCategories, SendingOrderKeepsTableOrderWithinGroups)
 {
     const KeyboardDataCategoryInfoList before = mx852Info()->m_categoryInfoList;
     const KeyboardDataCategoryInfoList sorted = before.getSendingOrderGroupSorted();
-    QList<PS::Category> order;
+    QList<const DataCategory *> order;
     for (const KeyboardDataCategoryInfo &info : sorted)
         order.append(info.category);
-    const QList<PS::Category> expected = {
-        PS::Synth, PS::Melody, PS::Drum, PS::Dsp,                          // group 0
-        PS::Patch, PS::StepSeqChain, PS::ArpeggioDir,                      // group 1
-        PS::Sampling, PS::StepSeq, PS::PhraseDir, PS::Spec, PS::All,       // group 2
+    const QList<const DataCategory *> expected = {
+        // group 0
+        synthDataCategory(), melodyDataCategory(), drumDataCategory(), dspDataCategory(),
+        // group 1
+        patchDataCategory(), stepSeqChainDataCategory(), arpeggioDataCategory(),
+        // group 2
+        samplingDataCategory(), stepSeqDataCategory(), phraseDataCategory(), specDataCategory(), allDataCategory(),
     };
     EXPECT_EQ(order, expected);
     EXPECT_EQ(mx852Info()->m_categoryInfoList, before);
@@ -206,31 +214,36 @@ TEST(KeyboardInfoLimits, PhraseLimitsApplyToThePhraseCategoryOnly)
 {
     for (const KeyboardInfo *info : KeyboardInfo::keyboardInfoList()) {
         EXPECT_EQ(info->phraseEntireDataSizeForPackage(), 130664);
-        EXPECT_EQ(info->entireDataSizeForPackage(PS::PhraseDir), 130664);
-        EXPECT_EQ(info->areaSizeLimit(PS::PhraseDir), 8222);
-        for (PS::Category other : {PS::Patch, PS::Synth, PS::All, PS::System, PS::NoCategory}) {
+        EXPECT_EQ(info->entireDataSizeForPackage(phraseDataCategory()), 130664);
+        EXPECT_EQ(info->areaSizeLimit(phraseDataCategory()), 8222);
+        for (const DataCategory *other : {static_cast<const DataCategory *>(patchDataCategory()),
+                                          static_cast<const DataCategory *>(synthDataCategory()),
+                                          static_cast<const DataCategory *>(allDataCategory()),
+                                          static_cast<const DataCategory *>(nullptr)}) {
             EXPECT_EQ(info->areaSizeLimit(other), -1);
             EXPECT_EQ(info->entireDataSizeForPackage(other), -1);
         }
     }
-    EXPECT_EQ(mx851Info()->areaSizeLimit(PS::PhraseDir), 8192);
+    EXPECT_EQ(mx851Info()->areaSizeLimit(phraseDataCategory()), 8192);
 }
 
 TEST(KeyboardInfoResources, PresetNameLists)
 {
     struct Case {
-        PS::Category category;
+        const DataCategory *category;
         int count;
     };
     const Case cases[] = {
-        {PS::Patch, 100}, {PS::Synth, 100}, {PS::Melody, 300}, {PS::Drum, 20}, {PS::Dsp, 100},
-        {PS::PhraseDir, 100}, {PS::StepSeq, 100}, {PS::ArpeggioDir, 100},
-        {PS::Drawbar, 0}, {PS::LayerTone, 0},      // empty files
-        {PS::Sampling, 0}, {PS::Spec, 0}, {PS::All, 0}, {PS::StepSeqChain, 0},  // no list
-        {PS::System, 0},                           // no data category
+        {patchDataCategory(), 100}, {synthDataCategory(), 100}, {melodyDataCategory(), 300},
+        {drumDataCategory(), 20}, {dspDataCategory(), 100}, {phraseDataCategory(), 100},
+        {stepSeqDataCategory(), 100}, {arpeggioDataCategory(), 100},
+        {drawbarDataCategory(), 0}, {layerToneDataCategory(), 0},  // empty files
+        {samplingDataCategory(), 0}, {specDataCategory(), 0},      // no list
+        {allDataCategory(), 0}, {stepSeqChainDataCategory(), 0},
+        {nullptr, 0},                              // no data category
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(c.category);
+        SCOPED_TRACE(c.category ? c.category->id().toStdString() : std::string("none"));
         const QStringList names = mx852Info()->getPresetDataList(c.category);
         EXPECT_EQ(names.size(), c.count);
         for (const QString &name : names) {
@@ -238,5 +251,5 @@ TEST(KeyboardInfoResources, PresetNameLists)
             EXPECT_EQ(name, name.trimmed());
         }
     }
-    EXPECT_EQ(mx852Info()->getPresetDataList(PS::Melody).constFirst(), QStringLiteral("Preset 001"));
+    EXPECT_EQ(mx852Info()->getPresetDataList(melodyDataCategory()).constFirst(), QStringLiteral("Preset 001"));
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "simfixture.h"
+#include "simkeyboardtest.h"
 
 #include "base/genericchecker.h"
 #include "comm/bulkdumpcommand.h"

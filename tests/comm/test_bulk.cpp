@@ -8,6 +8,7 @@
 #include "comm/bulkreceivecommand.h"
 #include "comm/bulksendcommand.h"
 #include "comm/multiplebulksendendcommand.h"
+#include "midi/devicehandler.h"
 
 #include <QElapsedTimer>
 #include <QSignalSpy>
@@ -21,12 +22,12 @@ namespace sysex = kyv::vyro::sysex;
 
 namespace {
 
-class BulkTest : public zqtest::SimCommTest
+class BulkTest : public zqtest::SimKeyboardTest
 {
 protected:
     void SetUp() override
     {
-        SimCommTest::SetUp();
+        SimKeyboardTest::SetUp();
         BulkDumpCommand::setLastSessionCategoryAndArea(NoCategory, -1);
     }
 
@@ -301,6 +302,62 @@ TEST_F(BulkTest, UnexpectedKeyboardErrRepeatsOurLastMessageAndAShortReplyIsAnswe
                                      "<ERR1", "ESS 2,0,5", "<ACK", "EXI"}));
 }
 
+TEST_F(BulkTest, ALostPacketOrALostAckInASendIsNeverReportedAsSuccess)
+{
+    // ACKs carry no packet number: after a missing ACK the keyboard's repeat may answer
+    // the packet before (ours was lost). The send must then fail, never end "fine" with
+    // a block that has a hole in it.
+    struct Case {
+        const char *name;
+        SimFault fault;
+    };
+    const QList<Case> cases = {
+        {"the fifth packet is lost", [] { SimFault f{SimFault::NoAnswer, sysex::HBS, 1}; f.skip = 4; return f; }()},
+        {"the ACK to the fifth packet is lost", [] { SimFault f{SimFault::Lost, sysex::ACK, 1}; f.skip = 5; return f; }()},
+        {"the block's ESS is lost", {SimFault::NoAnswer, sysex::ESS, 1}},
+    };
+    const QByteArray data = zqtest::randomBytes(3000, 21);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        m_keyboard->clearAllAreas();
+        m_keyboard->clearFaults();
+        m_keyboard->clearTranscript();
+        m_keyboard->injectFault(c.fault);
+        auto command = makeSend({BulkDumpData(Patch, User, 5, data)}, nullptr, QString());
+        command->setTimeout(150);
+        const BulkSendCommandResult r = sendResult(run(command));
+        settle();
+        EXPECT_EQ(r.errorCode, CommandErrorCode::RetryOver);
+        EXPECT_EQ(session().last(), "RJC 2,0,5");
+        EXPECT_FALSE(m_keyboard->areaExists(Patch, User, 5) && m_keyboard->areaData(Patch, User, 5) != data)
+            << "the keyboard keeps a block other than the one sent";
+    }
+}
+
+TEST_F(BulkTest, KeyboardErrWhereNoneIsAwaitedCountsInTheRetryBudgetAndHonoursCancel)
+{
+    // The keyboard answers every ESS with ERR: the ESS goes out again three times, then RJC.
+    m_keyboard->injectFault({SimFault::Err, sysex::ESS, -1});
+    auto command = makeSend({BulkDumpData(Patch, User, 5, QByteArray(10, 'a'))}, nullptr, QString());
+    EXPECT_EQ(sendResult(run(command)).errorCode, CommandErrorCode::RetryOver);
+    settle();
+    EXPECT_EQ(join(session()), join({"SBS3", "<ACK", "HBS 2,0,5:10", "<ACK", "ESS 2,0,5", "<ERR1", "ESS 2,0,5", "<ERR1",
+                                     "ESS 2,0,5", "<ERR1", "ESS 2,0,5", "<ERR1", "RJC 2,0,5"}));
+
+    // A cancel while the keyboard keeps answering ERR: the next repeat becomes RJC.
+    m_keyboard->clearTranscript();
+    auto canceled = makeSend({BulkDumpData(Patch, User, 5, QByteArray(10, 'a'))}, nullptr, QString());
+    AbstractCommand *raw = canceled.data();
+    QObject::connect(m_comm->deviceHandler(), &kyv::vyro::midi::DeviceHandler::sent, raw,
+                     [raw](const QByteArray &m) {
+                         if (m.size() > 5 && static_cast<unsigned char>(m[5]) == sysex::ESS)
+                             raw->cancel();
+                     }, Qt::DirectConnection);
+    EXPECT_EQ(sendResult(run(canceled)).errorCode, CommandErrorCode::Canceled);
+    settle();
+    EXPECT_EQ(join(session().mid(4)), join({"ESS 2,0,5", "<ERR1", "RJC 2,0,5"}));
+}
+
 TEST_F(BulkTest, CancelTurnsTheNextMessageIntoRejectAndEndsWith5)
 {
     auto command = makeSend({BulkDumpData(Patch, User, 5, zqtest::randomBytes(2000, 5))});
@@ -545,6 +602,52 @@ TEST_F(BulkTest, ReceiveAnswersABadCrcWithErr2AndTakesTheRepeat)
     EXPECT_EQ(join(s.mid(hbr + 1, 4)), join({"<HBS bad2", "ERR2", "<HBS 2,0,5:128", "ACK 2,0,5"}));
 }
 
+TEST_F(BulkTest, ReceiveTakesTheRepeatAfterALostAckOnceAndGivesUpAfterFourWaits)
+{
+    const QByteArray data = zqtest::randomBytes(300, 11);
+    m_keyboard->setArea(Patch, User, 5, data);
+
+    // One ACK lost: the keyboard repeats its packet; it is acknowledged, not stored twice.
+    m_keyboard->injectFault({SimFault::NoAnswer, sysex::ACK, 1});
+    auto once = makeReceive({BulkDumpData(Patch, User, 5)});
+    once->setTimeout(150);
+    ProgressLog log;
+    log.attach(once.data());
+    BulkReceiveCommandResult r = receiveResult(run(once));
+    EXPECT_EQ(r.errorCode, CommandErrorCode::None);
+    EXPECT_EQ(r.data, data);
+    std::vector<std::pair<int, int>> progress;
+    for (int done : {152, 280, 408, 536, 580})
+        progress.emplace_back(done, 580);
+    EXPECT_EQ(log.reports, progress) << "no packet counted twice";
+    settle();
+    QStringList s = session();
+    qsizetype hbr = s.indexOf("HBR 2,0,5");
+    ASSERT_GE(hbr, 0);
+    EXPECT_EQ(join(s.mid(hbr + 1, 5)), join({"<HBS 2,0,5:128", "ACK 2,0,5", "ERR0", "<HBS 2,0,5:128", "ACK 2,0,5"}));
+
+    // Every ACK lost: the repeats do not renew the budget; three ERR, then RJC and 4.
+    m_keyboard->clearTranscript();
+    m_keyboard->injectFault({SimFault::NoAnswer, sysex::ACK, -1});
+    auto never = makeReceive({BulkDumpData(Patch, User, 5)});
+    never->setTimeout(150);
+    ProgressLog neverLog;
+    neverLog.attach(never.data());
+    r = receiveResult(run(never));
+    m_keyboard->clearFaults();
+    EXPECT_EQ(r.errorCode, CommandErrorCode::RetryOver);
+    EXPECT_FALSE(r.received);
+    ASSERT_FALSE(neverLog.reports.empty());
+    EXPECT_EQ(neverLog.reports.back().first, 280 + 128) << "the image and one packet, counted once";
+    settle();
+    s = session();
+    hbr = s.indexOf("HBR 2,0,5");
+    ASSERT_GE(hbr, 0);
+    EXPECT_EQ(join(s.mid(hbr + 1)),
+              join({"<HBS 2,0,5:128", "ACK 2,0,5", "ERR0", "<HBS 2,0,5:128", "ACK 2,0,5", "ERR0", "<HBS 2,0,5:128",
+                    "ACK 2,0,5", "ERR0", "<HBS 2,0,5:128", "ACK 2,0,5", "RJC 2,0,5"}));
+}
+
 TEST_F(BulkTest, ReceiveCanceledInTheMiddleRejectsTheBlockInTransfer)
 {
     m_keyboard->setArea(Patch, User, 5, zqtest::randomBytes(1000, 11));
@@ -646,6 +749,27 @@ TEST_F(AllDataTest, BackupThenRestoreLeavesTheKeyboardMemoryIdentical)
     EXPECT_EQ(restoreProgress.reports.back().first, restoreProgress.reports.back().second);
     EXPECT_FALSE(BulkDumpCommand::isLastSessionCategoryAndAreaValid());
     EXPECT_TRUE(m_keyboard->violations().isEmpty()) << m_keyboard->violations().join('\n').toStdString();
+}
+
+TEST_F(AllDataTest, ALostAckKeepsTheBackupWholeAndALostPacketFailsTheRestore)
+{
+    const QByteArray original = fillBackup(300);
+    m_keyboard->injectFault([] { SimFault f{SimFault::NoAnswer, sysex::ACK, 1}; f.skip = 500; return f; }());
+    auto backup = makeBackup();
+    backup->setTimeout(150);
+    const BulkReceiveCommandResult saved = receiveResult(run(backup));
+    ASSERT_EQ(saved.errorCode, CommandErrorCode::None);
+    EXPECT_TRUE(saved.data == original);
+
+    m_keyboard->clearAllAreas();
+    m_keyboard->clearTranscript();
+    m_keyboard->injectFault([] { SimFault f{SimFault::NoAnswer, sysex::HBS, 1}; f.skip = 700; return f; }());
+    auto restore = makeRestore(saved.data);
+    restore->setTimeout(150);
+    EXPECT_EQ(sendResult(run(restore)).errorCode, CommandErrorCode::RetryOver);
+    settle();
+    EXPECT_TRUE(session().last().startsWith("RJC")) << session().last().toStdString();
+    EXPECT_EQ(session().count("EBS 31,2,54"), 0) << "a failed restore does not close the session as done";
 }
 
 TEST_F(AllDataTest, BlockLayoutMismatchesFailBeforeAnySession)
@@ -750,7 +874,7 @@ TEST_F(BulkTest, LibrarianFacadeKeepsTheCallersOrderAndEndsOnlyTheLastOfASeries)
 {
     BulkReceiver receiver;
     QSignalSpy finished(&receiver, &BulkReceiver::done);
-    QSignalSpy heavy(m_comm.get(), &BaseKeyboardCommunicator::newHeavyCommandRegistered);
+    QSignalSpy heavy(m_comm, &BaseKeyboardCommunicator::newHeavyCommandRegistered);
     KeyboardCommunicator::ConnectInfo info{&receiver, SLOT(started(QVariant)), SLOT(finished(QVariant)),
                                            SLOT(progress(int,int)), nullptr, nullptr, nullptr, nullptr};
     UserDataCompareInfo compare;

@@ -1,6 +1,6 @@
 #include "commtesthelpers.h"
 #include "resultcatcher.h"
-#include "simfixture.h"
+#include "simkeyboardtest.h"
 
 #include "base/datacategory.h"
 #include "base/keyboardinfo.h"
@@ -8,6 +8,7 @@
 #include "comm/finishwaiter.h"
 #include "comm/iprexecutecommand.h"
 #include "comm/modelnamecommand.h"
+#include "midi/devicehandler.h"
 
 #include <QSignalSpy>
 
@@ -19,7 +20,7 @@ using namespace kyv::vyro::sysex::PS;
 
 namespace {
 
-class CommunicatorTest : public zqtest::SimCommTest
+class CommunicatorTest : public zqtest::SimKeyboardTest
 {
 protected:
     // Runs a command the test built through the worker and waits for it.
@@ -350,6 +351,27 @@ TEST_F(CommunicatorTest, AReplyThatNeverComesEndsInTheTimeoutError)
     EXPECT_FALSE(ok);
 }
 
+TEST_F(CommunicatorTest, ARequestWaitingWhileTheDevicesCloseSleepsInsteadOfSpinning)
+{
+    // The request is on its way when the cable goes: its wait must sleep until its
+    // deadline, not check the closed devices over and over.
+    m_keyboard->injectFault({SimFault::NoAnswer, kyv::vyro::sysex::IPR, 1});
+    kyv::vyro::sysex::IPREncoder encoder(System, User);
+    encoder.setParameterID(3);
+    QSharedPointer<IprExecuteCommand> command(new IprExecuteCommand(m_comm->deviceHandler(), encoder));
+    command->setReplyTimeout(m_comm->replyTimeout());
+    FinishWaiter waiter;
+    waiter.watch(command.data());
+    CommandPointer c = command;
+    m_comm->queue().enqueue(c, CommandQueue::Normal);
+    ASSERT_TRUE(waitSent(1));
+    const quint64 before = m_comm->deviceHandler()->waitChecks();
+    m_comm->close();
+    ASSERT_TRUE(waiter.wait(10000));
+    EXPECT_EQ(command->errorCode(), CommandErrorCode::Communication);
+    EXPECT_LT(m_comm->deviceHandler()->waitChecks() - before, 10u) << "the wait spun on the closed devices";
+}
+
 TEST_F(CommunicatorTest, ALateAnswerToAnEarlierRequestIsSkipped)
 {
     m_keyboard->setModelName(QStringLiteral("ABCDEFGH"));
@@ -389,8 +411,8 @@ TEST_F(CommunicatorTest, DataSizesDefaultToTheCurrentModelsAreas)
     using kyv::vyro::data::KeyboardInfo;
     const DataCategory *performance = DataCategory::fromPsId(Patch, 0);
     ASSERT_NE(performance, nullptr);
-    const int min = KeyboardInfo::sm_nowKeyboard->getAreaMinNum(performance->psId());
-    const int max = KeyboardInfo::sm_nowKeyboard->getAreaMaxNum(performance->psId());
+    const int min = KeyboardInfo::sm_nowKeyboard->getAreaMinNum(performance);
+    const int max = KeyboardInfo::sm_nowKeyboard->getAreaMaxNum(performance);
     ASSERT_LE(min, max);
     EXPECT_EQ(m_comm->getDataSizes(Patch).size(), max - min + 1);
 

@@ -140,6 +140,25 @@ TEST_F(WorkerTest, WaiterGetsTheResultOfAFinishedCommand)
     EXPECT_EQ(waiter.result().toInt(), int(CommandErrorCode::Communication));
 }
 
+TEST_F(WorkerTest, ShutdownCancelsTheRunningCommandAndReleasesItsWaiter)
+{
+    // A command that runs until it is canceled (a session the keyboard keeps alive).
+    auto running = make("long");
+    DummyCommand *raw = running.data();
+    running->onRun([raw] {
+        while (!raw->canceled())
+            QThread::msleep(1);
+    });
+    FinishWaiter waiter;
+    waiter.watch(running.data());
+    enqueue(running, 3);
+    ASSERT_TRUE(logged("long:run"));
+    m_thread.shutdown();
+    EXPECT_FALSE(m_thread.isRunning());
+    EXPECT_TRUE(waiter.wait(1000));
+    EXPECT_TRUE(m_log->events().contains("long:finished5"));
+}
+
 TEST_F(WorkerTest, ShutdownJoinsAnIdleWorkerAndReleasesWhatIsQueued)
 {
     auto first = make("1");

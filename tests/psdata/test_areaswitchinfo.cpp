@@ -1,4 +1,4 @@
-#include "simkeyboardsession.h"
+#include "simkeyboardtest.h"
 
 #include "base/keyboardinfo.h"
 #include "base/mx852info.h"
@@ -123,9 +123,10 @@ TEST(AreaSwitchInfo, ToneTabIndexBecomesTheToneNumber)
         EXPECT_EQ(ToneAreaSwitchInfo(c.tab).listIndexToArea(c.index), c.tone) << c.tab << " " << c.index;
 }
 
-class AreaSwitchTest : public zqtest::SimKeyboardSession
+class AreaSwitchTest : public zqtest::SimKeyboardTest
 {
 protected:
+    AreaSwitchTest() : SimKeyboardTest(Communicator::Process) {}
     static constexpr unsigned int SPEC_PC_ENABLE = 64;
     static constexpr unsigned int SPEC_BASIC_CH = 69;
 };

@@ -1,4 +1,4 @@
-#include "simkeyboardsession.h"
+#include "simkeyboardtest.h"
 
 #include "base/keyboardinfo.h"
 #include "base/mx851info.h"
@@ -28,12 +28,13 @@ enum : unsigned int {
     WAVE_FORMAT = 4,
 };
 
-class SamplingDialogueTest : public zqtest::SimKeyboardSession
+class SamplingDialogueTest : public zqtest::SimKeyboardTest
 {
 protected:
+    SamplingDialogueTest() : SimKeyboardTest(Communicator::Process) {}
     void SetUp() override
     {
-        SimKeyboardSession::SetUp();
+        SimKeyboardTest::SetUp();
         m_previousModel = KeyboardInfo::sm_nowKeyboard.isSet() ? KeyboardInfo::sm_nowKeyboard.get() : nullptr;
         KeyboardInfo::sm_nowKeyboard = kyv::vyro::data::mx852Info();
         m_basePause = Sampling::basePauseMs();
@@ -48,7 +49,7 @@ protected:
         Sampling::setBasePauseMs(m_basePause);
         Sampling::setLoadPauseMs(m_loadPause);
         KeyboardInfo::sm_nowKeyboard = m_previousModel;
-        SimKeyboardSession::TearDown();
+        SimKeyboardTest::TearDown();
     }
 
     void setPanel(unsigned int mode, unsigned int state)

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#ifdef ZQ_TEST_GUI
+#if defined(ZQ_TEST_WIDGETS)
 #include <QApplication>
 using TestApplication = QApplication;
+#elif defined(ZQ_TEST_GUI)
+#include <QGuiApplication>
+using TestApplication = QGuiApplication;
 #else
 #include <QCoreApplication>
 using TestApplication = QCoreApplication;
@@ -16,7 +19,7 @@ int main(int argc, char **argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
     zqtest::isolateUserFolders();
-#ifdef ZQ_TEST_GUI
+#if defined(ZQ_TEST_GUI) || defined(ZQ_TEST_WIDGETS)
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
 #endif
     TestApplication app(argc, argv);

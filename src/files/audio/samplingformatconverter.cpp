@@ -4,14 +4,15 @@
 #include "base/types/fileerrors.h"
 #include "files/audio/clpf.h"
 #include "files/audio/lagcoef.h"
-#include "files/audio/memorylikefile.h"
 #include "files/audio/wavefileheader.h"
 
 #include <QFile>
 #include <QLoggingCategory>
+#include <QtEndian>
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <thread>
 
 // The converter narrates its stages at debug level; off unless the category is enabled.
@@ -19,7 +20,6 @@ Q_LOGGING_CATEGORY(lcSamplingConverter, "zq.audio.samplingconverter", QtInfoMsg)
 
 namespace kyv::vyro::audio {
 
-using etc::MemoryLikeFile;
 using file::WaveFileHeader;
 
 namespace {
@@ -28,35 +28,89 @@ constexpr double kButterworthQ = 0.7071067811865475;
 constexpr int kStageBase[] = {0, 5, 10, 20, 45, 85, 95};
 constexpr int kStageWeight[] = {5, 5, 10, 25, 40, 10, 5};
 
-// Work arrays pass over hundreds of megabytes for long files; windows of 64 Ki elements
-// (half a megabyte of doubles) keep the file traffic in large blocks and all six
-// windows together at about 3 MiB.
-constexpr quint64 kWorkWindow = 65536;
+// Output frames collected before they are filtered, clipped and written; bounds the
+// output side however far the rate goes up.
+constexpr quint64 kOutputBlockFrames = 16384;
 
-struct WorkArrays {
-    MemoryLikeFile<short> raw{2 * kWorkWindow};  // interleaved input, later output
-    MemoryLikeFile<double> left{kWorkWindow}, right{kWorkWindow};
-    // The padded channels hold values rounded to single precision, so floats carry them
-    // exactly at half the file traffic.
-    MemoryLikeFile<float> paddedLeft{kWorkWindow}, paddedRight{kWorkWindow};
+// A biquad low-pass over interleaved stereo whose history carries from one block to the
+// next, so that filtering block by block gives the numbers one pass over the whole
+// channel gives.
+class StereoLowPass
+{
+public:
+    StereoLowPass(double fs, double fc)
+    {
+        CLpf lpf;
+        lpf.calc_coeffs(fs, fc, kButterworthQ);
+        m_b0 = lpf.b0 / lpf.a0;
+        m_b1 = lpf.b1 / lpf.a0;
+        m_b2 = lpf.b2 / lpf.a0;
+        m_a1 = lpf.a1 / lpf.a0;
+        m_a2 = lpf.a2 / lpf.a0;
+    }
 
-    bool create(quint64 capacity, quint64 points)
+    void run(double *samples, quint64 frames)
     {
-        return raw.create(2 * capacity) && left.create(capacity)
-            && right.create(capacity) && paddedLeft.create(capacity + points)
-            && paddedRight.create(capacity + points);
+        for (quint64 i = 0; i < frames; ++i) {
+            for (int c = 0; c < 2; ++c) {
+                const double x = samples[2 * i + c];
+                const double y = m_b0 * x + m_b1 * m_x1[c] + m_b2 * m_x2[c] - m_a1 * m_y1[c] - m_a2 * m_y2[c];
+                samples[2 * i + c] = y;
+                m_x2[c] = m_x1[c];
+                m_x1[c] = x;
+                m_y2[c] = m_y1[c];
+                m_y1[c] = y;
+            }
+        }
     }
-    bool failed() const
-    {
-        return raw.hasError() || left.hasError() || right.hasError()
-            || paddedLeft.hasError() || paddedRight.hasError();
-    }
+
+private:
+    double m_b0, m_b1, m_b2, m_a1, m_a2;
+    double m_x1[2] = {}, m_x2[2] = {}, m_y1[2] = {}, m_y2[2] = {};
 };
 
-double fractionOf(quint64 i, quint64 total)
+// The input as the interpolation sees it: half the points of silence, the band-limited
+// frames rounded to single precision, half the points of silence again. Only the frames
+// still ahead of the interpolation are kept (interleaved left and right).
+class PaddedInput
 {
-    return total ? double(i) / double(total) : 1.0;
-}
+public:
+    explicit PaddedInput(quint64 half) : m_half(half) { append(nullptr, 0); }
+
+    // The next frames of the input (nullptr: silence).
+    void append(const double *interleaved, quint64 frames)
+    {
+        const quint64 count = interleaved ? frames : m_half;
+        for (quint64 i = 0; i < count; ++i, ++m_end) {
+            if (m_end < m_start)
+                continue;  // already passed by the interpolation
+            m_values.push_back(interleaved ? float(interleaved[2 * i]) : 0.0f);
+            m_values.push_back(interleaved ? float(interleaved[2 * i + 1]) : 0.0f);
+        }
+    }
+    void appendSilence() { append(nullptr, 0); }
+
+    // One past the last frame index appended.
+    quint64 end() const { return m_end; }
+    // Frame index i (m_start <= i < end()), left and right.
+    const float *at(quint64 i) const { return m_values.data() + 2 * (i - m_start); }
+
+    // Frames below index first are no longer needed.
+    void dropBelow(quint64 first)
+    {
+        if (first <= m_start)
+            return;
+        const quint64 drop = std::min(first, m_end) - m_start;
+        m_values.erase(m_values.begin(), m_values.begin() + qsizetype(2 * drop));
+        m_start = first;
+    }
+
+private:
+    quint64 m_half;
+    quint64 m_start = 0;  // frame index of m_values[0]
+    quint64 m_end = 0;
+    std::vector<float> m_values;
+};
 
 }  // namespace
 
@@ -95,6 +149,17 @@ void SamplingFormatConverter::emitProgress(Stage::E stage, double value, qint64 
         throw comm::CommandErrorCode::Canceled;
 }
 
+void SamplingFormatConverter::reportShare(double done, int &stage)
+{
+    const double percent =
+        kStageBase[Stage::Read] + (100 - kStageBase[Stage::Read]) * std::clamp(done, 0.0, 1.0);
+    while (stage < Stage::Write && percent >= kStageBase[stage + 1]) {
+        emitProgress(Stage::E(stage), 1, 0);
+        ++stage;
+    }
+    emitProgress(Stage::E(stage), (percent - kStageBase[stage]) / kStageWeight[stage], 0);
+}
+
 int SamplingFormatConverter::convert(const QString &source, const QString &destination,
                                      int points, int outputRate)
 {
@@ -123,171 +188,137 @@ int SamplingFormatConverter::convert(const QString &source, const QString &desti
     if (expectedD + 1 > double(0xFFFFFFFFu - 44) / 4)
         return kUnsupported;
     const quint64 expected = quint64(expectedD) + 1;
+    // No more output frames than the whole-array form of this conversion had room for.
     const quint64 capacity = std::max(frames, expected);
     qCDebug(lcSamplingConverter) << "   expected output sample number = " << expected;
-
-    auto work = std::make_unique<WorkArrays>();
-    if (!work->create(capacity, n))
-        return kDestinationUnwritable;
     emitProgress(Stage::Prepare, 1, 0);
 
-    // Read the samples into raw.
     qCDebug(lcSamplingConverter, " (2)Data read & Band limit ");
-    {
-        QFile in(source);
-        if (!in.open(QIODevice::ReadOnly) || !in.seek(header.m_dataOffset))
-            return kSourceUnreadable;
-        const quint64 total = frames * 4;
-        const qint64 available = in.size() - qint64(header.m_dataOffset);
-        quint64 done = 0;
-        while (done < total) {
-            const qint64 want = qint64(std::min<quint64>(total - done, kTransferBufferSize));
-            const qint64 got = in.read(m_buffer.data(), want);
-            if (got != want)
-                return kSourceUnreadable;
-            if (work->raw.writeRawData(m_buffer.data(), done, quint64(got)) < 0)
-                return kDestinationUnwritable;
-            done += quint64(got);
-            if (got == kTransferBufferSize)
-                emitProgress(Stage::Read, std::min(double(done) / double(available), 1.0), 0);
-        }
-        emitProgress(Stage::Read, 1, 0);
-    }
-
-    // Split the channels, and band limit them below the new Nyquist frequency when
-    // down-sampling. The filter keeps its history in locals, so it works in place.
-    for (quint64 i = 0; i < frames; ++i) {
-        work->left[i] = work->raw.value(2 * i);
-        emitProgress(Stage::BandLimit, fractionOf(i, frames) * 0.5, qint64(i));
-    }
-    if (step > 1) {
-        CLpf lpf;
-        lpf.calc_coeffs(header.m_sampleRate, outputRate * 0.5, kButterworthQ);
-        lpf.operate(work->left, work->left, qint64(frames));
-    }
-    for (quint64 i = 0; i < frames; ++i) {
-        work->right[i] = work->raw.value(2 * i + 1);
-        emitProgress(Stage::BandLimit, fractionOf(i, frames) * 0.5 + 0.5, qint64(i));
-    }
-    if (step > 1) {
-        CLpf lpf;
-        lpf.calc_coeffs(header.m_sampleRate, outputRate * 0.5, kButterworthQ);
-        lpf.operate(work->right, work->right, qint64(frames));
-    }
-    emitProgress(Stage::BandLimit, 1, 0);
-    if (work->failed())
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly) || !in.seek(header.m_dataOffset)
+        || in.size() - qint64(header.m_dataOffset) < qint64(frames * 4))
+        return kSourceUnreadable;
+    QFile out(destination);
+    // The header's sizes are known at the end; until then it announces no data.
+    if (!out.open(QIODevice::WriteOnly)
+        || out.write(WaveFileHeader::createHeader(0, quint32(outputRate), 16, 2)) != 44)
         return kDestinationUnwritable;
 
-    // Pad both channels with half the interpolation points of silence on either side.
-    for (quint64 i = 0; i < half; ++i) {
-        work->paddedLeft[i] = 0;
-        work->paddedRight[i] = 0;
-    }
-    for (quint64 i = 0; i < frames; ++i) {
-        work->paddedLeft[half + i] = float(work->left.value(i));
-        work->paddedRight[half + i] = float(work->right.value(i));
-        emitProgress(Stage::Pad, fractionOf(i, frames), qint64(i));
-    }
-    for (quint64 i = frames + half; i < frames + 2 * half; ++i) {
-        work->paddedLeft[i] = 0;
-        work->paddedRight[i] = 0;
-    }
-    emitProgress(Stage::Pad, 1, 0);
+    // Input bytes in the first half of the transfer buffer, output bytes in the second.
+    char *const inBytes = m_buffer.data();
+    char *const outBytes = m_buffer.data() + kTransferBufferSize / 2;
+    static_assert(kBlockFrames * 4 <= kTransferBufferSize / 2
+                  && kOutputBlockFrames * 4 <= kTransferBufferSize / 2);
 
-    // Interpolate at the output positions.
-    qCDebug(lcSamplingConverter, " (3)Interpolation ");
-    double position = double(n) * 0.5;
+    std::optional<StereoLowPass> bandLimit, imageFilter;
+    // Below the new Nyquist frequency when down-sampling; images above the old one
+    // removed when up-sampling.
+    if (step > 1)
+        bandLimit.emplace(header.m_sampleRate, outputRate * 0.5);
+    if (quint32(outputRate) > header.m_sampleRate)
+        imageFilter.emplace(outputRate, header.m_sampleRate * 0.5);
+
+    std::vector<double> block(2 * kBlockFrames);
+    std::vector<double> output;
+    output.reserve(2 * kOutputBlockFrames);
     quint64 count = 0;
-    std::vector<double> weightTable(65536 * n);  // at most 4 MiB for 8 points
-    std::vector<char> weightKnown(65536, 0);
-    for (;;) {
-        const quint64 base = quint64(position);
-        if (base - half >= frames || count >= capacity)
-            break;
-        const int fraction = int((position - double(base)) * 65535.0);
-        if (fraction == 0) {
-            work->left[count] = double(work->paddedLeft.value(base));
-            work->right[count] = double(work->paddedRight.value(base));
-        } else {
-            // The weights depend on the fraction only; each is computed once.
-            double *weights = &weightTable[size_t(fraction) * n];
-            if (!weightKnown[size_t(fraction)]) {
-                lagcoef(points, 65535, fraction);
-                std::copy(lagc, lagc + n, weights);
-                weightKnown[size_t(fraction)] = true;
-            }
-            const quint64 first = base - half + 1;
-            double l = 0, r = 0;
-            for (quint64 k = 0; k < n; ++k)
-                l += weights[k] * double(work->paddedLeft.value(first + k));
-            for (quint64 k = 0; k < n; ++k)
-                r += weights[k] * double(work->paddedRight.value(first + k));
-            work->left[count] = l;
-            work->right[count] = r;
+    // Filters, clips and writes the collected output frames.
+    auto writeOutput = [&] {
+        const quint64 ready = output.size() / 2;
+        if (imageFilter)
+            imageFilter->run(output.data(), ready);
+        for (quint64 i = 0; i < 2 * ready; ++i) {
+            const double v = output[i];
+            const short clipped = v > 32767.0 ? short(32767) : v < -32768.0 ? short(-32768) : short(v);
+            qToLittleEndian(clipped, outBytes + 2 * i);
         }
-        ++count;
-        position += step;
-        emitProgress(Stage::Interpolate, frames ? (position - double(half)) / double(frames) : 1.0,
-                     qint64(count));
+        output.clear();
+        return out.write(outBytes, qint64(ready * 4)) == qint64(ready * 4);
+    };
+
+    // Interpolation weights depend on the fraction only; each is computed once, when
+    // first needed (at most 4 MiB for 8 points, touched only where used).
+    std::unique_ptr<double[]> weightTable(new double[65536 * n]);
+    std::vector<char> weightKnown(65536, 0);
+    auto weightsFor = [&](int fraction) {
+        double *weights = &weightTable[size_t(fraction) * n];
+        if (!weightKnown[size_t(fraction)]) {
+            lagcoef(points, 65535, fraction);
+            std::copy(lagc, lagc + n, weights);
+            weightKnown[size_t(fraction)] = true;
+        }
+        return weights;
+    };
+
+    PaddedInput padded(half);
+    double position = double(n) * 0.5;
+    quint64 consumed = 0;
+    int stage = Stage::Read;
+    for (bool done = false; !done;) {
+        const quint64 take = std::min(frames - consumed, kBlockFrames);
+        if (take > 0) {
+            if (in.read(inBytes, qint64(take * 4)) != qint64(take * 4))
+                return kSourceUnreadable;
+            for (quint64 i = 0; i < 2 * take; ++i)
+                block[i] = double(qFromLittleEndian<qint16>(inBytes + 2 * i));
+            if (bandLimit)
+                bandLimit->run(block.data(), take);
+            padded.append(block.data(), take);
+            consumed += take;
+        }
+        if (consumed == frames)
+            padded.appendSilence();
+
+        // Every output position whose last interpolation point has arrived; the end of
+        // the input ends the conversion with the last of them.
+        for (;;) {
+            const quint64 base = quint64(position);
+            if (base - half >= frames || count >= capacity) {
+                done = true;
+                break;
+            }
+            if (base + half >= padded.end())
+                break;
+            const int fraction = int((position - double(base)) * 65535.0);
+            if (fraction == 0) {
+                const float *p = padded.at(base);
+                output.push_back(double(p[0]));
+                output.push_back(double(p[1]));
+            } else {
+                const double *weights = weightsFor(fraction);
+                const float *p = padded.at(base - half + 1);
+                double l = 0, r = 0;
+                for (quint64 k = 0; k < n; ++k) {
+                    l += weights[k] * double(p[2 * k]);
+                    r += weights[k] * double(p[2 * k + 1]);
+                }
+                output.push_back(l);
+                output.push_back(r);
+            }
+            ++count;
+            position += step;
+            if (output.size() == 2 * kOutputBlockFrames && !writeOutput())
+                return kDestinationUnwritable;
+        }
+        padded.dropBelow(quint64(position) - half + 1);
+        if (!done)
+            reportShare(double(consumed) / double(frames), stage);
     }
     qCDebug(lcSamplingConverter) << "   output sample number = " << count;
-    emitProgress(Stage::Interpolate, 1, 0);
-    if (work->failed())
+    if (!output.empty() && !writeOutput())
         return kDestinationUnwritable;
 
-    // Remove the images above the old Nyquist frequency when up-sampling.
-    qCDebug(lcSamplingConverter, " (3.5)lpf 2 ");
-    if (quint32(outputRate) > header.m_sampleRate) {
-        CLpf lpf;
-        lpf.calc_coeffs(outputRate, header.m_sampleRate * 0.5, kButterworthQ);
-        emitProgress(Stage::PostFilter, 0, 0);
-        lpf.operate(work->left, work->left, qint64(count));
-        emitProgress(Stage::PostFilter, 0.5, 0);
-        lpf.operate(work->right, work->right, qint64(count));
-    }
-    emitProgress(Stage::PostFilter, 1, 0);
-
-    // Clip to 16 bits.
     qCDebug(lcSamplingConverter, " (4)Outputfile write ");
-    auto clip = [](double v) -> short {
-        if (v > 32767.0)
-            return 32767;
-        if (v < -32768.0)
-            return -32768;
-        return short(v);
-    };
-    for (quint64 i = 0; i < count; ++i) {
-        work->raw[2 * i] = clip(work->left.value(i));
-        work->raw[2 * i + 1] = clip(work->right.value(i));
-        emitProgress(Stage::Write, fractionOf(i, count) * 0.5, qint64(i));
-    }
-    work->raw.flush();
-    if (work->failed())
-        return kDestinationUnwritable;
-
-    const quint64 outBytes = count * 4;
+    const quint64 dataBytes = count * 4;
     const QByteArray outHeader =
-        WaveFileHeader::createHeader(quint32(outBytes), quint32(outputRate), 16, 2);
-    QFile out(destination);
-    if (!out.open(QIODevice::WriteOnly) || !out.resize(qint64(outHeader.size() + outBytes)))
-        return kDestinationUnwritable;
-    if (out.write(outHeader) != outHeader.size())
-        return kDestinationUnwritable;
-    quint64 written = 0;
-    while (written < outBytes) {
-        const quint64 want = std::min<quint64>(outBytes - written, kTransferBufferSize);
-        const qint64 got = work->raw.readRawData(m_buffer.data(), written, want);
-        if (got != qint64(want) || out.write(m_buffer.data(), got) != got)
-            return kDestinationUnwritable;
-        written += want;
-        if (want == quint64(kTransferBufferSize))
-            emitProgress(Stage::Write, 0.5 + 0.5 * double(written) / double(outBytes), 0);
-    }
-    emitProgress(Stage::Write, 1, 0);
-    if (!out.flush())
+        WaveFileHeader::createHeader(quint32(dataBytes), quint32(outputRate), 16, 2);
+    if (!out.seek(0) || out.write(outHeader) != outHeader.size() || !out.flush())
         return kDestinationUnwritable;
     out.close();
-    return out.error() == QFileDevice::NoError ? 0 : kDestinationUnwritable;
+    if (out.error() != QFileDevice::NoError)
+        return kDestinationUnwritable;
+    reportShare(1, stage);
+    return 0;
 }
 
 }  // namespace kyv::vyro::audio

@@ -11,11 +11,13 @@ namespace kyv::vyro::audio {
 
 // Converts a 16-bit stereo WAV file to another sample rate: low-pass before
 // down-sampling, n-point Lagrange interpolation at the new sample positions, low-pass
-// after up-sampling, clipping to 16 bits. Every intermediate array lives in a temporary
-// file behind a small window, so memory stays bounded whatever the file's length.
+// after up-sampling, clipping to 16 bits. The stages stream: each block of input passes
+// through all of them and is written out before the next is read, so memory stays
+// bounded whatever the file's length, and no temporary file is needed.
 //
-// Progress is emitted in stages; a set cancel flag ends the conversion at the next
-// report by throwing comm::CommandErrorCode::Canceled.
+// Progress runs through the stages' shares in order, in proportion to the input
+// consumed; a set cancel flag ends the conversion at the next report by throwing
+// comm::CommandErrorCode::Canceled.
 class SamplingFormatConverter : public QObject
 {
     Q_OBJECT
@@ -33,8 +35,10 @@ public:
     };
 
     // Result codes as WaveConverter::Result: 0 done, 3 unsupported input, 4 source
-    // unreadable, 5 destination (or a work file) unwritable.
+    // unreadable, 5 destination unwritable.
     static constexpr int kTransferBufferSize = 1048576;
+    // Input frames the stages pass on at a time.
+    static constexpr quint64 kBlockFrames = 16384;
 
     explicit SamplingFormatConverter(QObject *parent = nullptr);
 
@@ -56,6 +60,10 @@ public slots:
     void suspendChangeRequired(bool b);
 
 private:
+    // Reports the share done (0 to 1) of the conversion after the preparation, first
+    // closing every stage it has passed since the last report (stage: the open one).
+    void reportShare(double done, int &stage);
+
     ConversionControl m_ownControl;
     ConversionControl *m_control = &m_ownControl;
     std::vector<char> m_buffer;

@@ -5,6 +5,7 @@
 #include "files/audio/wavefileheader.h"
 
 #include <QFile>
+#include <QMetaObject>
 #include <QRandomGenerator>
 
 #include <algorithm>
@@ -71,21 +72,63 @@ WaveConverter::Result::E WaveConverter::WfhResultToWcResult(file::WaveParseResul
     }
 }
 
-void WaveConverter::setProgressSlot(const QObject *receiver, const char *slot)
+bool WaveConverter::setProgressSlot(const QObject *receiver, const char *slot)
 {
-    connect(this, SIGNAL(progress(double)), receiver, slot, Qt::DirectConnection);
+    if (receiver && slot && connect(this, SIGNAL(progress(double)), receiver, slot, Qt::DirectConnection))
+        return true;
+    // A slot named wrongly would otherwise only show in Qt's own message, while the
+    // owner waits for progress that never comes.
+    const char *name = slot ? slot : "(none)";
+    if (*name == '1' || *name == '2')
+        name += 1;  // the code the SLOT() and SIGNAL() macros put in front
+    qWarning("WaveConverter::setProgressSlot: could not connect progress(double) to %s::%s",
+             receiver ? receiver->metaObject()->className() : "(no receiver)", name);
+    return false;
 }
 
-void WaveConverter::setCanceller(QObject *canceller, const char *cancelSignal)
+namespace {
+
+// Whether sender has the signal (given with SIGNAL()) and it can drive the slot (a plain
+// signature) of a SamplingFormatConverter; warns naming both when not.
+bool canDrive(const QObject *sender, const char *signal, const char *slot, const char *what)
 {
+    const char *name = signal ? signal : "(none)";
+    if (*name == '2')
+        ++name;  // the code the SIGNAL() macro puts in front
+    const QByteArray normalized = QMetaObject::normalizedSignature(name);
+    if (sender && signal && *signal == '2'
+        && sender->metaObject()->indexOfSignal(normalized.constData()) >= 0
+        && QMetaObject::checkConnectArgs(normalized.constData(), slot))
+        return true;
+    qWarning("WaveConverter::%s: %s::%s cannot be connected to SamplingFormatConverter::%s", what,
+             sender ? sender->metaObject()->className() : "(no sender)", name, slot);
+    return false;
+}
+
+}  // namespace
+
+bool WaveConverter::setCanceller(QObject *canceller, const char *cancelSignal)
+{
+    if (!canDrive(canceller, cancelSignal, "cancel()", "setCanceller")) {
+        m_canceller = nullptr;
+        m_cancelSignal = "";
+        return false;
+    }
     m_canceller = canceller;
-    m_cancelSignal = cancelSignal ? cancelSignal : "";
+    m_cancelSignal = cancelSignal;
+    return true;
 }
 
-void WaveConverter::setSuspender(QObject *suspender, const char *suspendSignal)
+bool WaveConverter::setSuspender(QObject *suspender, const char *suspendSignal)
 {
+    if (!canDrive(suspender, suspendSignal, "suspendChangeRequired(bool)", "setSuspender")) {
+        m_suspender = nullptr;
+        m_suspendSignal = "";
+        return false;
+    }
     m_suspender = suspender;
-    m_suspendSignal = suspendSignal ? suspendSignal : "";
+    m_suspendSignal = suspendSignal;
+    return true;
 }
 
 void WaveConverter::setControl(ConversionControl *control)
@@ -184,6 +227,47 @@ WaveConverter::Result::E WaveConverter::convertSamplingRate(const QString &sourc
     }
 }
 
+template <typename Visit>
+WaveConverter::Result::E WaveConverter::samplePass(const WaveFileHeader &h, quint64 samples, unsigned bytes,
+                                                  double first, double share, Visit visit)
+{
+    const double end = double(h.m_dataEnd) + 1;
+    qint64 nextReport = (qint64(h.m_dataOffset) / kProgressInterval + 1) * kProgressInterval;
+    for (quint64 k = 0; k < samples; ++k) {
+        const qint64 pos = qint64(h.m_dataOffset) + qint64(k * bytes);
+        const Result::E r = visit(k, pos);
+        if (r != Result::Done)
+            return r;
+        if (pos >= nextReport) {
+            nextReport = (pos / kProgressInterval + 1) * kProgressInterval;
+            if (reportAndPoll(first + share * double(pos) / end) == Poll::Canceled)
+                return Result::Canceled;
+        }
+    }
+    return Result::Done;
+}
+
+WaveConverter::Result::E WaveConverter::convertSamples(
+    const QString &source, const QString &destination, const QByteArray &header, qint64 totalSize,
+    const std::function<Result::E(ByteWindow &in, ByteWindow &out)> &passes)
+{
+    QFile src, dst;
+    const auto opened = openPair(src, source, dst, destination, QIODevice::ReadWrite);
+    if (opened != Result::Done)
+        return opened;
+    if (!prepareDestination(dst, header, totalSize))
+        return Result::DestinationUnwritable;
+    ByteWindow in(&src), out(&dst);
+    const Result::E r = passes(in, out);
+    if (r != Result::Done)
+        return r;
+    emit progress(1.0);
+    out.close();
+    if (out.hasError() || in.hasError() || !dst.flush())
+        return Result::DestinationUnwritable;
+    return Result::Done;
+}
+
 WaveConverter::Result::E WaveConverter::convertBitRate(const QString &source,
                                                       const QString &destination, int bits)
 {
@@ -201,46 +285,27 @@ WaveConverter::Result::E WaveConverter::convertBitRate(const QString &source,
     const unsigned inBytes = h.bytesPerSample();
     const unsigned outBytes = unsigned(bits) / 8;
     const quint64 frames = h.frames();
-    const quint64 samples = frames * h.m_channels;
     const double outSize = double(h.m_channels) * (double(frames) * outBytes);
     if (outSize > double(0xFFFFFFFFu - 44))
         return Result::Unsupported;
     const quint32 dataSize = quint32(outSize);
     const QByteArray header =
         WaveFileHeader::createHeader(dataSize, h.m_sampleRate, quint16(bits), h.m_channels);
-
-    QFile src, dst;
-    const auto opened = openPair(src, source, dst, destination, QIODevice::ReadWrite);
-    if (opened != Result::Done)
-        return opened;
-    if (!prepareDestination(dst, header, header.size() + qint64(dataSize) + (dataSize & 1)))
-        return Result::DestinationUnwritable;
-
-    ByteWindow in(&src), out(&dst);
     const bool up = h.m_bitsPerSample < bits;
-    const double end = double(h.m_dataEnd) + 1;
-    qint64 nextReport = (qint64(h.m_dataOffset) / kProgressInterval + 1) * kProgressInterval;
-    qint64 outPos = header.size();
-    for (quint64 k = 0; k < samples; ++k) {
-        const qint64 pos = qint64(h.m_dataOffset) + qint64(k * inBytes);
-        const qint64 v = read1Sample(in, pos, inBytes, h.m_bitsPerSample);
-        const double w = up ? upBitRate(v, h.m_bitsPerSample, bits)
-                            : downBitRate(v, h.m_bitsPerSample, bits, random());
-        const double clamped =
-            std::clamp(w + 0.5, double(m_sampleValueMin), double(m_sampleValueMax));
-        write1Sample(out, outPos, clamped, outBytes, quint16(bits));
-        outPos += outBytes;
-        if (pos >= nextReport) {
-            nextReport = (pos / kProgressInterval + 1) * kProgressInterval;
-            if (reportAndPoll(double(pos) / end) == Poll::Canceled)
-                return Result::Canceled;
-        }
-    }
-    emit progress(1.0);
-    out.close();
-    if (out.hasError() || in.hasError() || !dst.flush())
-        return Result::DestinationUnwritable;
-    return Result::Done;
+    return convertSamples(source, destination, header, header.size() + qint64(dataSize) + (dataSize & 1),
+                          [&](ByteWindow &in, ByteWindow &out) {
+        qint64 outPos = header.size();
+        return samplePass(h, frames * h.m_channels, inBytes, 0, 1, [&](quint64, qint64 pos) {
+            const qint64 v = read1Sample(in, pos, inBytes, h.m_bitsPerSample);
+            const double w = up ? upBitRate(v, h.m_bitsPerSample, bits)
+                                : downBitRate(v, h.m_bitsPerSample, bits, random());
+            const double clamped =
+                std::clamp(w + 0.5, double(m_sampleValueMin), double(m_sampleValueMax));
+            write1Sample(out, outPos, clamped, outBytes, quint16(bits));
+            outPos += outBytes;
+            return Result::Done;
+        });
+    });
 }
 
 WaveConverter::Result::E WaveConverter::stereoize(const QString &source, const QString &destination)
@@ -261,41 +326,21 @@ WaveConverter::Result::E WaveConverter::stereoize(const QString &source, const Q
         return Result::Unsupported;
     const QByteArray header = WaveFileHeader::createHeader(quint32(outSize), h.m_sampleRate,
                                                            h.m_bitsPerSample, 2);
-    QFile src, dst;
-    const auto opened = openPair(src, source, dst, destination, QIODevice::ReadWrite);
-    if (opened != Result::Done)
-        return opened;
-    if (!prepareDestination(dst, header, header.size() + qint64(outSize)))
-        return Result::DestinationUnwritable;
-
-    ByteWindow in(&src), out(&dst);
-    const double end = double(h.m_dataEnd) + 1;
-    const quint64 samples = frames * h.m_channels;
-    qint64 nextReport = (qint64(h.m_dataOffset) / kProgressInterval + 1) * kProgressInterval;
-    qint64 outPos = header.size();
-    for (quint64 k = 0; k < samples; ++k) {
-        const qint64 pos = qint64(h.m_dataOffset) + qint64(k * bytes);
-        const quint64 channel = k % h.m_channels;
-        if (h.m_channels == 1 || channel < 2) {
+    return convertSamples(source, destination, header, header.size() + qint64(outSize),
+                          [&](ByteWindow &in, ByteWindow &out) {
+        qint64 outPos = header.size();
+        // Mono is doubled; of more channels the first two stay.
+        return samplePass(h, frames * h.m_channels, bytes, 0, 1, [&](quint64 k, qint64 pos) {
+            if (h.m_channels != 1 && k % h.m_channels >= 2)
+                return Result::Done;
             const qint64 v = read1Sample(in, pos, bytes, h.m_bitsPerSample);
-            write1Sample(out, outPos, double(v), bytes, h.m_bitsPerSample);
-            outPos += bytes;
-            if (h.m_channels == 1) {
+            for (int copies = h.m_channels == 1 ? 2 : 1; copies > 0; --copies) {
                 write1Sample(out, outPos, double(v), bytes, h.m_bitsPerSample);
                 outPos += bytes;
             }
-        }
-        if (pos >= nextReport) {
-            nextReport = (pos / kProgressInterval + 1) * kProgressInterval;
-            if (reportAndPoll(double(pos) / end) == Poll::Canceled)
-                return Result::Canceled;
-        }
-    }
-    emit progress(1.0);
-    out.close();
-    if (out.hasError() || in.hasError() || !dst.flush())
-        return Result::DestinationUnwritable;
-    return Result::Done;
+            return Result::Done;
+        });
+    });
 }
 
 WaveConverter::Result::E WaveConverter::normalize(const QString &source, const QString &destination)
@@ -309,55 +354,32 @@ WaveConverter::Result::E WaveConverter::normalize(const QString &source, const Q
 
     const QByteArray header = h.toByteArray();
     const qint64 chunkBytes = qint64(h.m_dataEnd) + 1 - qint64(h.m_dataOffset);
-    QFile src, dst;
-    const auto opened = openPair(src, source, dst, destination, QIODevice::ReadWrite);
-    if (opened != Result::Done)
-        return opened;
-    if (!prepareDestination(dst, header, header.size() + chunkBytes))
-        return Result::DestinationUnwritable;
-
-    ByteWindow in(&src), out(&dst);
     const unsigned bytes = h.bytesPerSample();
     const quint64 samples = h.m_dataSize / bytes;
-    const double end = double(h.m_dataEnd) + 1;
     const qint64 maximum = (qint64(1) << (h.m_bitsPerSample - 1)) - 1;
-
-    // Peak pass. The most negative value of the depth cannot be scaled up at all.
-    qint64 peak = 0;
-    qint64 nextReport = (qint64(h.m_dataOffset) / kProgressInterval + 1) * kProgressInterval;
-    for (quint64 k = 0; k < samples; ++k) {
-        const qint64 pos = qint64(h.m_dataOffset) + qint64(k * bytes);
-        const qint64 magnitude = std::abs(read1Sample(in, pos, bytes, h.m_bitsPerSample));
-        if (magnitude > maximum)
+    return convertSamples(source, destination, header, header.size() + chunkBytes,
+                          [&](ByteWindow &in, ByteWindow &out) {
+        // Peak pass. The most negative value of the depth cannot be scaled up at all.
+        qint64 peak = 0;
+        const Result::E measured = samplePass(h, samples, bytes, 0, 0.5, [&](quint64, qint64 pos) {
+            const qint64 magnitude = std::abs(read1Sample(in, pos, bytes, h.m_bitsPerSample));
+            if (magnitude > maximum)
+                return Result::NothingToDo;
+            peak = std::max(peak, magnitude);
+            return Result::Done;
+        });
+        if (measured != Result::Done)
+            return measured;
+        if (peak == 0)
             return Result::NothingToDo;
-        peak = std::max(peak, magnitude);
-        if (pos >= nextReport) {
-            nextReport = (pos / kProgressInterval + 1) * kProgressInterval;
-            if (reportAndPoll(double(pos) * 0.5 / end) == Poll::Canceled)
-                return Result::Canceled;
-        }
-    }
-    if (peak == 0)
-        return Result::NothingToDo;
-    const double gain = std::min(double(maximum) / double(peak), ratioMax);
-
-    nextReport = (qint64(h.m_dataOffset) / kProgressInterval + 1) * kProgressInterval;
-    for (quint64 k = 0; k < samples; ++k) {
-        const qint64 pos = qint64(h.m_dataOffset) + qint64(k * bytes);
-        const qint64 v = read1Sample(in, pos, bytes, h.m_bitsPerSample);
-        write1Sample(out, header.size() + qint64(k * bytes), double(v) * gain, bytes,
-                     h.m_bitsPerSample);
-        if (pos >= nextReport) {
-            nextReport = (pos / kProgressInterval + 1) * kProgressInterval;
-            if (reportAndPoll(0.5 + double(pos) * 0.5 / end) == Poll::Canceled)
-                return Result::Canceled;
-        }
-    }
-    emit progress(1.0);
-    out.close();
-    if (out.hasError() || in.hasError() || !dst.flush())
-        return Result::DestinationUnwritable;
-    return Result::Done;
+        const double gain = std::min(double(maximum) / double(peak), ratioMax);
+        return samplePass(h, samples, bytes, 0.5, 0.5, [&](quint64 k, qint64 pos) {
+            const qint64 v = read1Sample(in, pos, bytes, h.m_bitsPerSample);
+            write1Sample(out, header.size() + qint64(k * bytes), double(v) * gain, bytes,
+                         h.m_bitsPerSample);
+            return Result::Done;
+        });
+    });
 }
 
 namespace {

@@ -8,7 +8,13 @@
 #include <QPointer>
 #include <QString>
 
+#include <functional>
+
 class QRandomGenerator;
+
+namespace kyv::vyro::file {
+class WaveFileHeader;
+}
 
 namespace kyv::vyro::audio {
 
@@ -38,11 +44,15 @@ public:
     static void init();
     static Result::E WfhResultToWcResult(file::WaveParseResult::E r);
 
-    // Connects progress(double) directly to receiver's slot.
-    void setProgressSlot(const QObject *receiver, const char *slot);
-    // Signals that a running sample-rate conversion follows (direct connections).
-    void setCanceller(QObject *canceller, const char *cancelSignal);
-    void setSuspender(QObject *suspender, const char *suspendSignal);
+    // Connects progress(double) directly to receiver's slot (given with SLOT()); false,
+    // with a warning naming the signal and the slot, when that connection cannot be made.
+    [[nodiscard]] bool setProgressSlot(const QObject *receiver, const char *slot);
+    // Signals (given with SIGNAL()) that a running sample-rate conversion follows, with
+    // direct connections: the cancel signal drives cancel(), the suspend signal
+    // suspendChangeRequired(bool). False, with a warning naming signal and slot, for a
+    // signal the object does not have or whose arguments do not fit; none is kept then.
+    [[nodiscard]] bool setCanceller(QObject *canceller, const char *cancelSignal);
+    [[nodiscard]] bool setSuspender(QObject *suspender, const char *suspendSignal);
 
     // An outside cancel/suspend state (nullptr: the converter's own).
     void setControl(ConversionControl *control);
@@ -80,6 +90,20 @@ public slots:
 private:
     enum class Poll { Go, Canceled };
     Poll reportAndPoll(double fraction);
+    // The frame of the sample-wise conversions: opens the source and the destination,
+    // sizes the destination and writes its header, runs the passes, and on success
+    // reports the end and flushes, turning any read or write fault into a result.
+    Result::E convertSamples(const QString &source, const QString &destination,
+                             const QByteArray &header, qint64 totalSize,
+                             const std::function<Result::E(etc::MemoryLikeFile<unsigned char> &in,
+                                                           etc::MemoryLikeFile<unsigned char> &out)> &passes);
+    // Visits the data chunk's samples in order, visit(index, byte position) answering
+    // Done to go on or the result that ends the pass. Once per mebibyte of source it
+    // reports first + share x the position's fraction of the file, then waits while
+    // suspended and ends with Canceled when canceled.
+    template <typename Visit>
+    Result::E samplePass(const file::WaveFileHeader &h, quint64 samples, unsigned bytes, double first,
+                         double share, Visit visit);
     QRandomGenerator &random() const;
 
     ConversionControl m_ownControl;

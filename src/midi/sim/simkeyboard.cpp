@@ -220,8 +220,10 @@ void SimKeyboard::reply(const QByteArray &message, bool sessionMessage)
     QByteArray out = message;
     const int action = out.size() > 5 ? static_cast<unsigned char>(out[5]) : -1;
     SimFault fault;
-    if (takeFault(SimFault::WrongCrc, SimFault::Garbled, action, fault)) {
+    if (takeFault(SimFault::Lost, SimFault::Garbled, action, fault)) {
         switch (fault.kind) {
+        case SimFault::Lost:
+            return;
         case SimFault::WrongCrc:
             if (action == HBS && out.size() >= HBS_MIN_LENGTH)
                 out[out.size() - 6] = static_cast<char>(out[out.size() - 6] ^ 0x01);
@@ -251,6 +253,10 @@ bool SimKeyboard::takeFault(int kindLow, int kindHigh, int action, SimFault &out
         // A CRC can only be broken on a packet; wait for one.
         if (f.kind == SimFault::WrongCrc && action != HBS)
             continue;
+        if (f.skip > 0) {
+            --f.skip;
+            continue;
+        }
         out = f;
         if (f.count > 0 && --f.count == 0)
             m_faults.removeAt(i);

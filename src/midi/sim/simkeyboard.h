@@ -40,6 +40,7 @@ struct SimFault {
         KeepDifferentValue,  // an IPS is stored as value + `valueOffset` (cut to its width)
         Unplug,              // the message is lost and the keyboard is unplugged
         // Applied to a reply of the keyboard whose action is `action` (-1: any):
+        Lost,                // the reply is lost on the way to the computer
         WrongCrc,            // an HBS goes out with one CRC byte changed
         Short,               // the reply goes out as F0 id 16 03 F7 (no action byte)
         Garbled,             // the reply goes out with its manufacturer byte changed
@@ -54,6 +55,7 @@ struct SimFault {
     sysex::ErrorCode errorCode = sysex::Malformed;
     unsigned int valueOffset = 1;
     int sizeDelta = 0;
+    int skip = 0;  // matching messages that pass unharmed before the fault plays
 };
 
 // The keyboard's side of the protocol, run on its own thread: answers the discovery

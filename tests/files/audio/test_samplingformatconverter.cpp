@@ -5,6 +5,7 @@
 #include "files/audio/samplingformatconverter.h"
 #include "wavtestutil.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QTemporaryDir>
 
@@ -316,14 +317,164 @@ TEST_F(SamplingFormatConverterTest, RejectsWhatItCannotConvert)
     }
 }
 
-TEST_F(SamplingFormatConverterTest, FailsWhenWorkFilesCannotBeCreated)
+namespace {
+
+// The conversion as it ran when every stage went over arrays the length of the input,
+// kept here so that the streaming converter can be held to the same bytes: split,
+// band limit, pad (single precision), 8-point interpolation, post filter, clip.
+QByteArray wholeArrayConversion(const std::vector<qint64> &interleaved, quint32 inRate, int outRate)
 {
-    const QString src = writeStereo("in.wav", 44100, stereoFrames(100, [](int i, int) { return i; }));
-    // A temporary folder that is a plain file: no work file can be created in it.
+    constexpr quint64 n = 8, half = n / 2;
+    constexpr double q = 0.7071067811865475;
+    const quint64 frames = interleaved.size() / 2;
+    const double step = double(inRate) / double(outRate);
+    const quint64 expected = quint64(double(frames) / step + 0.5) + 1;
+    const quint64 capacity = std::max(frames, expected);
+    std::vector<double> channel[2] = {std::vector<double>(capacity), std::vector<double>(capacity)};
+    auto filter = [](std::vector<double> &x, quint64 count, double fs, double fc) {
+        CLpf lpf;
+        lpf.calc_coeffs(fs, fc, q);
+        double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
+        for (quint64 i = 0; i < count; ++i) {
+            const double in = x[i];
+            const double y = lpf.b0 / lpf.a0 * in + lpf.b1 / lpf.a0 * x1 + lpf.b2 / lpf.a0 * x2
+                - lpf.a1 / lpf.a0 * y1 - lpf.a2 / lpf.a0 * y2;
+            x[i] = y;
+            x2 = x1;
+            x1 = in;
+            y2 = y1;
+            y1 = y;
+        }
+    };
+    std::vector<float> padded[2] = {std::vector<float>(capacity + n), std::vector<float>(capacity + n)};
+    for (int c = 0; c < 2; ++c) {
+        for (quint64 i = 0; i < frames; ++i)
+            channel[c][i] = double(interleaved[2 * i + c]);
+        if (step > 1)
+            filter(channel[c], frames, inRate, outRate * 0.5);
+        for (quint64 i = 0; i < frames; ++i)
+            padded[c][half + i] = float(channel[c][i]);
+    }
+    double position = n * 0.5;
+    quint64 count = 0;
+    for (;;) {
+        const quint64 base = quint64(position);
+        if (base - half >= frames || count >= capacity)
+            break;
+        const int fraction = int((position - double(base)) * 65535.0);
+        if (fraction != 0)
+            lagcoef(int(n), 65535, fraction);
+        for (int c = 0; c < 2; ++c) {
+            double sum = 0;
+            for (quint64 k = 0; k < n && fraction != 0; ++k)
+                sum += lagc[k] * double(padded[c][base - half + 1 + k]);
+            channel[c][count] = fraction == 0 ? double(padded[c][base]) : sum;
+        }
+        ++count;
+        position += step;
+    }
+    if (quint32(outRate) > inRate) {
+        for (int c = 0; c < 2; ++c)
+            filter(channel[c], count, outRate, inRate * 0.5);
+    }
+    std::vector<qint64> out;
+    for (quint64 i = 0; i < count; ++i) {
+        for (int c = 0; c < 2; ++c) {
+            const double v = channel[c][i];
+            out.push_back(v > 32767.0 ? 32767 : v < -32768.0 ? -32768 : qint64(short(v)));
+        }
+    }
+    return pcmWav(16, 2, quint32(outRate), out);
+}
+
+// Deterministic test signals from integer arithmetic only, so that they are the same
+// on every platform.
+std::vector<qint64> testSignal(int kind, quint64 frames)
+{
+    std::vector<qint64> s(frames * 2);
+    quint32 noise = 12345;
+    for (quint64 i = 0; i < frames; ++i) {
+        for (int c = 0; c < 2; ++c) {
+            noise = noise * 1664525u + 1013904223u;
+            qint64 v = 0;
+            switch (kind) {
+            case 0:  // full-scale noise: every overshoot clips
+                v = qint64(noise >> 16) - 32768;
+                break;
+            case 1:  // full-scale square waves of different periods per channel
+                v = ((i / (c ? 23 : 40)) % 2) ? -32768 : 32767;
+                break;
+            default:  // a triangle, quieter in the right channel, with a little noise
+                v = (qint64(i * 97 % 2000) - 1000) * (c ? 9 : 25) + qint64(noise >> 27) - 16;
+                break;
+            }
+            s[2 * i + c] = v;
+        }
+    }
+    return s;
+}
+
+}  // namespace
+
+// The converter streams its stages block by block; its output is byte for byte what
+// the whole-array conversion gives, for lengths that end anywhere in a block.
+TEST_F(SamplingFormatConverterTest, StreamingMatchesTheWholeArrayConversion)
+{
+    const quint64 block = SamplingFormatConverter::kBlockFrames;
+    const quint64 lengths[] = {0, 1, 5, 9, 1000, block - 1, block, block + 1, 2 * block + 4097};
+    const std::pair<quint32, int> rates[] = {
+        {44100, 42819}, {42819, 44100}, {48000, 42819}, {22050, 42819}, {44100, 22050}, {44100, 44100}};
+    for (int kind = 0; kind < 3; ++kind) {
+        for (quint64 frames : lengths) {
+            const auto input = testSignal(kind, frames);
+            for (const auto &[inRate, outRate] : rates) {
+                const QString src = writeStereo("in.wav", inRate, input);
+                SamplingFormatConverter converter;
+                ASSERT_EQ(converter.convert(src, path("out.wav"), 8, outRate), 0);
+                ASSERT_EQ(readFile(path("out.wav")), wholeArrayConversion(input, inRate, outRate))
+                    << "signal " << kind << ", " << frames << " frames, " << inRate << " -> " << outRate;
+            }
+        }
+    }
+}
+
+// Checksums of what the file-backed converter wrote for these inputs: the whole-array
+// conversion above and the converter itself must not drift together.
+TEST_F(SamplingFormatConverterTest, OutputKeepsItsKnownChecksums)
+{
+    struct Case {
+        int kind;
+        quint64 frames;
+        quint32 inRate;
+        int outRate;
+        const char *sha1;
+    } const cases[] = {
+        {0, 70001, 44100, 42819, "54538e20f350f5321a527c3338501e6219076fe0"},
+        {1, 70001, 42819, 44100, "41412abd76d46c9bc0632e77479c3aa02f4c8b4a"},
+        {2, 40000, 22050, 42819, "66137580c3d160f0750deb202823785e9e8f085b"},
+        {2, 70001, 48000, 42819, "e29c22a89b3f9e3750eda0887c2ad4a3724451db"},
+    };
+    for (const Case &c : cases) {
+        const QString src = writeStereo("in.wav", c.inRate, testSignal(c.kind, c.frames));
+        SamplingFormatConverter converter;
+        ASSERT_EQ(converter.convert(src, path("out.wav"), 8, c.outRate), 0);
+        const QByteArray output = readFile(path("out.wav"));
+        EXPECT_EQ(QCryptographicHash::hash(output, QCryptographicHash::Sha1).toHex().toStdString(), c.sha1)
+            << "signal " << c.kind << ", " << c.frames << " frames, " << c.inRate << " -> " << c.outRate;
+    }
+}
+
+// The conversion streams through memory: a temporary folder that cannot hold files
+// (here a plain file) neither stops it nor changes its output.
+TEST_F(SamplingFormatConverterTest, NeedsNoTemporaryFolder)
+{
+    std::vector<qint64> input;
+    for (int i = 0; i < 2 * 5000; ++i)
+        input.push_back(qint64(i * 7919 % 65536) - 32768);
+    const QString src = writeStereo("in.wav", 44100, input);
     ASSERT_TRUE(writeFile(path("blocker"), "x"));
     setTmpDir(path("blocker"));
     SamplingFormatConverter converter;
-    const int result = converter.convert(src, path("out.wav"), 8, 42819);
-    EXPECT_EQ(result, 5);
-    EXPECT_FALSE(QFile::exists(path("out.wav")));
+    ASSERT_EQ(converter.convert(src, path("out.wav"), 8, 42819), 0);
+    EXPECT_EQ(readFile(path("out.wav")), wholeArrayConversion(input, 44100, 42819));
 }

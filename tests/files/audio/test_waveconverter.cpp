@@ -3,6 +3,7 @@
 #include "wavtestutil.h"
 
 #include <QRandomGenerator>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -19,6 +20,39 @@ using Result = WaveConverter::Result;
 using namespace wavtest;
 
 namespace {
+
+class ProgressReceiver : public QObject
+{
+    Q_OBJECT
+public slots:
+    void onProgress(double v) { last = v; }
+
+public:
+    double last = -1;
+};
+
+// Collects the warnings logged while it lives.
+class WarningLog
+{
+public:
+    WarningLog() { s_lines = &m_lines, m_previous = qInstallMessageHandler(&WarningLog::handle); }
+    ~WarningLog()
+    {
+        qInstallMessageHandler(m_previous);
+        s_lines = nullptr;
+    }
+    const QStringList &lines() const { return m_lines; }
+
+private:
+    static void handle(QtMsgType type, const QMessageLogContext &, const QString &message)
+    {
+        if (type == QtWarningMsg && s_lines)
+            s_lines->append(message);
+    }
+    static inline QStringList *s_lines = nullptr;
+    QStringList m_lines;
+    QtMessageHandler m_previous = nullptr;
+};
 
 class WaveConverterTest : public ::testing::Test
 {
@@ -270,7 +304,7 @@ TEST_F(WaveConverterTest, SampleRateConversionFollowsCancelAndProgress)
     // Cancel through the canceller signal the owning command names.
     QObject canceller;
     WaveConverter converter;
-    converter.setCanceller(&canceller, SIGNAL(destroyed()));
+    ASSERT_TRUE(converter.setCanceller(&canceller, SIGNAL(destroyed())));
     QObject::connect(&converter, &WaveConverter::progress, &converter, [&](double v) {
         if (v > 0.3)
             emit canceller.destroyed();
@@ -311,3 +345,64 @@ TEST_F(WaveConverterTest, AgreesWithSox)
         }
     }
 }
+
+// A progress slot that cannot be connected is reported to the caller and in the log,
+// naming the signal and the slot, instead of leaving the owner without progress.
+TEST_F(WaveConverterTest, ReportsAProgressSlotItCannotConnect)
+{
+    const QString src = wav("in.wav", 16, 1, 44100, {1, -2, 3, -4});
+    struct Case {
+        const char *slot;
+        bool connects;
+        const char *named;
+    } const cases[] = {
+        {SLOT(onProgress(double)), true, nullptr},
+        {SLOT(onProgres(double)), false, "onProgres(double)"},      // misspelt
+        {SLOT(onProgress(QString)), false, "onProgress(QString)"},  // wrong argument
+        {nullptr, false, "(none)"},
+    };
+    for (const Case &c : cases) {
+        ProgressReceiver receiver;
+        WaveConverter converter;
+        WarningLog log;
+        EXPECT_EQ(converter.setProgressSlot(&receiver, c.slot), c.connects) << c.named;
+        ASSERT_EQ(converter.stereoize(src, path("out.wav")), Result::Done);
+        EXPECT_EQ(receiver.last, c.connects ? 1.0 : -1.0);
+        if (c.connects) {
+            EXPECT_TRUE(log.lines().isEmpty()) << log.lines().join('\n').toStdString();
+            continue;
+        }
+        const QString ours = log.lines().isEmpty() ? QString() : log.lines().last();
+        EXPECT_TRUE(ours.contains("progress(double)")) << ours.toStdString();
+        EXPECT_TRUE(ours.contains(c.named)) << ours.toStdString();
+    }
+}
+
+// The signals a sample-rate conversion follows are checked when they are handed over.
+TEST_F(WaveConverterTest, ReportsCancelAndSuspendSignalsThatCannotDriveIt)
+{
+    QObject sender;
+    WaveConverter converter;
+    struct Case {
+        const char *name;
+        std::function<bool()> set;
+        bool accepted;
+    } const cases[] = {
+        {"cancel on destroyed()", [&] { return converter.setCanceller(&sender, SIGNAL(destroyed())); }, true},
+        {"misspelt cancel signal", [&] { return converter.setCanceller(&sender, SIGNAL(destroyd())); }, false},
+        {"slot code instead of signal", [&] { return converter.setCanceller(&sender, SLOT(deleteLater())); }, false},
+        {"suspend on objectNameChanged(QString)",
+         [&] { return converter.setSuspender(&sender, SIGNAL(objectNameChanged(QString))); }, false},
+        {"suspend without sender", [&] { return converter.setSuspender(nullptr, SIGNAL(destroyed())); }, false},
+    };
+    for (const Case &c : cases) {
+        WarningLog log;
+        EXPECT_EQ(c.set(), c.accepted) << c.name;
+        EXPECT_EQ(log.lines().size(), c.accepted ? 0 : 1) << c.name;
+        if (!c.accepted && !log.lines().isEmpty()) {
+            EXPECT_TRUE(log.lines()[0].contains("SamplingFormatConverter::")) << log.lines()[0].toStdString();
+        }
+    }
+}
+
+#include "test_waveconverter.moc"

@@ -1,0 +1,1 @@
+zq_add_benchmark(transfer_lists DEPS zqtransfer)

@@ -1,0 +1,82 @@
+#include "editor/editorpartscombobox.h"
+
+#include <QAbstractItemView>
+#include <QDebug>
+#include <QFontMetrics>
+
+namespace kyv::ted::gui {
+
+EditorPartsComboBox::EditorPartsComboBox(QWidget *parent)
+    : QComboBox(parent)
+{
+    connect(this, &QComboBox::currentIndexChanged, this, &EditorPartsComboBox::relayCurrentIndexChanged);
+    view()->setMinimumHeight(QFontMetrics(font()).height() * 3 + 10);
+}
+
+void EditorPartsComboBox::relayCurrentIndexChanged(int index)
+{
+    emit psDataChangeRequired(index < 0 ? QStringLiteral("") : itemText(index));
+}
+
+void EditorPartsComboBox::setValueFromString(QString value)
+{
+    if (value.isEmpty()) {
+        setCurrentIndex(-1);
+        return;
+    }
+    const QString trimmed = value.trimmed();
+    const int found = findText(trimmed, Qt::MatchFixedString | Qt::MatchCaseSensitive);
+    if (found >= 0) {
+        setCurrentIndex(found);
+        return;
+    }
+    bool ok = false;
+    const int position = trimmed.toInt(&ok, 10);
+    if (ok && position < count()) {
+        setCurrentIndex(position < 0 ? -1 : position);
+        return;
+    }
+    qDebug() << "throw from EditorPartsComboBox::setValueFromString";
+    throw trimmed;
+}
+
+void EditorPartsComboBox::assignItemList(QStringList items)
+{
+    const int index = currentIndex();
+    const QString text = currentText();
+    clear();
+    for (QString &item : items)
+        item = item.trimmed();
+    addItems(items);
+    if (itemText(index) == text)
+        setCurrentIndex(index);
+    else
+        setCurrentIndex(findText(text, Qt::MatchFixedString | Qt::MatchCaseSensitive));
+}
+
+QString EditorPartsComboBox::getWidgetValueAsString()
+{
+    return currentText();
+}
+
+void EditorPartsComboBox::setupByPsAttribute(const kyv::vyro::sysex::PS::ParameterAttrib &)
+{
+}
+
+bool EditorPartsComboBox::modifyLowHighRelation(EditorPartsComboBox *changed, EditorPartsComboBox *low,
+                                                EditorPartsComboBox *high)
+{
+    if (!low || !high || low->currentIndex() < high->currentIndex())
+        return false;
+    if (changed == low) {
+        low->setCurrentIndex(high->currentIndex() - 1);
+        return true;
+    }
+    if (changed == high) {
+        high->setCurrentIndex(low->currentIndex() + 1);
+        return true;
+    }
+    return false;
+}
+
+}  // namespace kyv::ted::gui

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "editor/editorpartsmixin.h"
+
+#include <QComboBox>
+
+namespace kyv::ted::gui {
+
+// A part whose value is the text of its current item. Every change of the current item,
+// by the user or by code, requests the new text (an empty text when no item is current).
+class EditorPartsComboBox : public QComboBox, public EditorPartsMixin
+{
+    Q_OBJECT
+
+public:
+    explicit EditorPartsComboBox(QWidget *parent = nullptr);
+
+    // Selects the item of that text (trimmed, exact), else the item at that decimal
+    // position; throws the trimmed value when neither exists. Empty: no item.
+    void setValueFromString(QString value) override;
+    QWidget *asWidget() override { return this; }
+    // Replaces the items by the trimmed strings and keeps the current item's text
+    // current where the new list has it.
+    void assignItemList(QStringList items) override;
+    QString getWidgetValueAsString() override;
+    void setupByPsAttribute(const kyv::vyro::sysex::PS::ParameterAttrib &attrib) override;
+
+    // Keeps a low/high pair strictly ordered by moving the box the user changed; true
+    // when it moved one.
+    static bool modifyLowHighRelation(EditorPartsComboBox *changed, EditorPartsComboBox *low,
+                                      EditorPartsComboBox *high);
+
+signals:
+    void psDataChangeRequired(QString value);
+
+private slots:
+    void relayCurrentIndexChanged(int index);
+};
+
+}  // namespace kyv::ted::gui

@@ -1,0 +1,679 @@
+#include "editor/editorwidgetbase.h"
+
+#include "comm/keyboardcommunicatorted.h"
+#include "editor/actionwitheditorparts.h"
+#include "editor/editorpartsmixin.h"
+#include "editor/errorlogform.h"
+#include "editor/partssyncbutton.h"
+#include "editor/partssynchronizer.h"
+#include "editor/undobuffer.h"
+#include "psdata/psallparameterhandler.h"
+#include "psdata/psdatacontainer.h"
+#include "psdata/psitemstringtable.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QMenu>
+#include <QRegularExpression>
+#include <QSpacerItem>
+#include <QVariant>
+
+namespace kyv::ted::gui {
+
+namespace PS = kyv::vyro::sysex::PS;
+using data::PsDataContainer;
+
+const char *const s_actPropCdKey = "CopyDataKey";
+const char *const s_actPropRegEx = "RegExpText";
+
+namespace {
+
+// Holds a container locked for a scope; a null container is left alone.
+class ContainerLock
+{
+public:
+    explicit ContainerLock(PsDataContainer *container)
+        : m_container(container)
+    {
+        if (m_container)
+            m_container->lock();
+    }
+    ~ContainerLock()
+    {
+        if (m_container)
+            m_container->unlock();
+    }
+    ContainerLock(const ContainerLock &) = delete;
+    ContainerLock &operator=(const ContainerLock &) = delete;
+
+private:
+    PsDataContainer *m_container;
+};
+
+}  // namespace
+
+EditorWidgetBase::EditorWidgetBase(QWidget *parent)
+    : QWidget(parent)
+    , m_rootPage(this)
+    , m_undoOwner(this)
+{
+}
+
+EditorWidgetBase::~EditorWidgetBase() = default;
+
+// --- binding and values ---
+
+void EditorWidgetBase::setupParts(EditorPartsMixin *part, unsigned int psId, Block block, int index)
+{
+    if (!part)
+        return;
+    m_parts.append(part);
+    part->setOwnerPage(this);
+    QWidget *w = part->asWidget();
+    w->setProperty("PSID", psId);
+    w->setProperty("PSINDEX", index);
+    part->setPsBlock(block);
+
+    // The list goes in before the request is connected, so filling it stores nothing.
+    assignItemListToParts(part);
+    connect(w, SIGNAL(psDataChangeRequired(QString)), this, SLOT(setPsDataValueFromPartsBase(QString)));
+
+    {
+        // Configuring a part is no edit: a lamp switched to its default here must not
+        // overwrite (and send) the value the container holds, nor become an undo step.
+        ContainerLock lock(m_container);
+        if (const PS::ParameterAttrib *special = PsDataContainer::specialAttribute(getPsKeyFromParts(w)))
+            part->setupByPsAttribute(*special);
+        else
+            part->setupByPsAttribute(PsGetParameterAttrib(category(), psId));
+    }
+
+    if (part->defaultable()) {
+        auto *action = new ActionWithEditorParts(w);
+        action->part = part;
+        action->setText(QStringLiteral("Default"));
+        connect(action, &QAction::triggered, this, &EditorWidgetBase::partsToDefaultByAction);
+        part->contextMenu()->addAction(action);
+    }
+    w->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(w, &QWidget::customContextMenuRequested, this, &EditorWidgetBase::showPartsContextMenu);
+    part->setAppendixContextMenu();
+}
+
+void EditorWidgetBase::setupParts(EditorPartsMixin *part, QString key)
+{
+    uint id = 0;
+    uint index = 0;
+    Block block;
+    if (m_container) {
+        m_container->extractPsInfoFromKey(key, id, block, index);
+    } else {
+        PsDataContainer parser(category());
+        parser.extractPsInfoFromKey(key, id, block, index);
+    }
+    setupParts(part, id, block, int(index));
+}
+
+QString EditorWidgetBase::getPsData(EditorPartsMixin *part)
+{
+    const QString value = part->getPsData(m_container);
+    if (value.isNull())
+        return getDefaultValueFromParts(part);
+    return value;
+}
+
+unsigned int EditorWidgetBase::getPsIdFromParts(QWidget *part)
+{
+    return part->property("PSID").toUInt();
+}
+
+unsigned int EditorWidgetBase::getPsIndexFromParts(QWidget *part)
+{
+    return part->property("PSINDEX").toUInt();
+}
+
+EditorWidgetBase::Block EditorWidgetBase::getPsBlockFromParts(QWidget *part)
+{
+    Block block;
+    const QVariantList list = part->property("PSBLOCK").toList();
+    for (const QVariant &v : list)
+        block.append(static_cast<unsigned short>(v.toUInt()));
+    return block;
+}
+
+QString EditorWidgetBase::getPsKeyFromParts(QWidget *part) const
+{
+    const uint id = getPsIdFromParts(part);
+    const Block block = getPsBlockFromParts(part);
+    const uint index = getPsIndexFromParts(part);
+    return m_container ? m_container->getKey(id, block, index) : PsDataContainer::getKey(category(), id, block, index);
+}
+
+void EditorWidgetBase::setPsDataValueFromParts(QWidget *part, QString value)
+{
+    if (m_container && part)
+        m_container->setData(getPsKeyFromParts(part), value);
+}
+
+bool EditorWidgetBase::setPsDataValueFromPartsWithResult(QWidget *part, QString value)
+{
+    setPsDataValueFromParts(part, value);
+    return true;
+}
+
+QString EditorWidgetBase::getDefaultValueFromParts(EditorPartsMixin *part)
+{
+    if (!m_container)
+        return QString();
+    return m_container->defaultPsString(getPsKeyFromParts(part->asWidget()));
+}
+
+void EditorWidgetBase::reloadListItems_Substance()
+{
+}
+
+QList<EditorPartsMixin *> EditorWidgetBase::getLinkagePartsListForUndo(EditorPartsMixin *part)
+{
+    return {part};
+}
+
+void EditorWidgetBase::setPsDataValueFromPartsBase(QString value)
+{
+    // Reloads hold the container locked: what the widgets request then is not a change.
+    if (!m_container || m_container->lockCount() >= 1)
+        return;
+    EditorPartsMixin *part = dynamic_cast<EditorPartsMixin *>(sender());
+    if (setPsDataValueWithSynchronizer(part, value, false))
+        return;
+
+    const QList<EditorPartsMixin *> linked = getLinkagePartsListForUndo(part);
+    QHash<EditorPartsMixin *, QString> previous;
+    for (EditorPartsMixin *p : linked)
+        if (p && p->undoable())
+            previous.insert(p, p->getPreviousPsValue());
+
+    QWidget *widget = part ? part->asWidget() : qobject_cast<QWidget *>(sender());
+    if (!setPsDataValueFromPartsWithResult(widget, value))
+        return;
+
+    EditorPartsUndoBufferItem item;
+    for (EditorPartsMixin *p : linked)
+        if (p && p->undoable())
+            item.transitions.append({p, previous.value(p), p->getPsData(m_container)});
+    if (!item.transitions.isEmpty())
+        appendToUndoBuffer(&item);
+}
+
+bool EditorWidgetBase::setPsDataValueWithSynchronizer(EditorPartsMixin *part, QString value, bool localFirst)
+{
+    if (!m_synchronizer || m_synchronizer->isBusy() || !part || !m_container)
+        return false;
+    const QList<EditorPartsMixin *> group = m_synchronizer->getSyncPartsList(part);
+    if (group.isEmpty())
+        return false;
+
+    const auto linkageOf = [](EditorPartsMixin *g) {
+        EditorWidgetBase *page = g->ownerPage();
+        return page ? page->getLinkagePartsListForUndo(g) : QList<EditorPartsMixin *>{g};
+    };
+    QHash<EditorPartsMixin *, QString> previous;
+    for (EditorPartsMixin *g : group)
+        for (EditorPartsMixin *p : linkageOf(g))
+            if (p && !previous.contains(p) && p->undoable())
+                previous.insert(p, p->getPreviousPsValue());
+
+    bool ok = false;
+    lockUndoBuffer();
+    try {
+        if (localFirst) {
+            // Kept but not sent: the value the widget can show is sent below.
+            m_container->disableSend();
+            m_container->setData(getPsKeyFromParts(part->asWidget()), value);
+            reloadWidgetLocked(part);
+            value = part->getWidgetValueAsString();
+            m_container->enableSend();
+        }
+        ok = setPsDataValueFromPartsWithResult(part->asWidget(), value);
+        m_synchronizer->syncParts(part, value);
+    } catch (...) {
+        unlockUndoBuffer();
+        throw;
+    }
+    unlockUndoBuffer();
+
+    if (ok) {
+        EditorPartsUndoBufferItem item;
+        for (EditorPartsMixin *g : group)
+            for (EditorPartsMixin *p : linkageOf(g))
+                if (p && p->undoable())
+                    item.transitions.append({p, previous.value(p), p->getPsData(m_container)});
+        if (!item.transitions.isEmpty())
+            appendToUndoBuffer(&item);
+    }
+    return true;
+}
+
+QSet<EditorPartsMixin *> EditorWidgetBase::getSyncedAndLinkedPartsSet(EditorPartsMixin *part)
+{
+    QSet<EditorPartsMixin *> result;
+    if (!part)
+        return result;
+    QList<EditorPartsMixin *> members{part};
+    EditorWidgetBase *page = part->ownerPage();
+    if (page && page->synchronizer())
+        members += page->synchronizer()->getSyncPartsList(part);
+    for (EditorPartsMixin *m : std::as_const(members)) {
+        result.insert(m);
+        if (EditorWidgetBase *owner = m->ownerPage())
+            for (EditorPartsMixin *p : owner->getLinkagePartsListForUndo(m))
+                result.insert(p);
+    }
+    return result;
+}
+
+QList<EditorPartsMixin *> EditorWidgetBase::allPartsList() const
+{
+    QList<EditorPartsMixin *> result = m_parts;
+    for (const EditorWidgetBase *unit : m_subUnits)
+        result += unit->allPartsList();
+    return result;
+}
+
+// --- default ---
+
+void EditorWidgetBase::partsToDefault(EditorPartsMixin *part)
+{
+    if (!part || !m_container)
+        return;
+    const QString key = getPsKeyFromParts(part->asWidget());
+    const QString defaultValue = m_container->defaultPsString(key);
+    if (setPsDataValueWithSynchronizer(part, defaultValue, true))
+        return;
+    const QString previous = m_container->getData(key);
+    m_container->setData(key, defaultValue);
+    reloadWidgetLocked(part);
+    EditorPartsUndoBufferItem item;
+    item.transitions.append({part, previous, m_container->getData(key)});
+    appendToUndoBuffer(&item);
+}
+
+void EditorWidgetBase::partsToDefaultByAction()
+{
+    if (auto *action = qobject_cast<ActionWithEditorParts *>(sender()))
+        partsToDefault(action->part);
+}
+
+// --- reload ---
+
+void EditorWidgetBase::initialize()
+{
+}
+
+void EditorWidgetBase::reload()
+{
+    if (isReloadLocked() || !m_container)
+        return;
+    ContainerLock lock(m_container);
+    for (EditorPartsMixin *part : std::as_const(m_parts))
+        reloadWidget(part);
+    for (EditorWidgetBase *unit : std::as_const(m_subUnits))
+        unit->reload();
+}
+
+void EditorWidgetBase::reloadWidget(EditorPartsMixin *part)
+{
+    const QString value = getPsData(part);
+    try {
+        part->setValueFromString(value);
+    } catch (const QString &thrown) {
+        const QString about = m_container ? m_container->about() : QString();
+        ErrorLogForm::append(about + QLatin1Char(' ') + getPsKeyFromParts(part->asWidget()),
+                             QStringLiteral("Failed to Set Value: ") + thrown);
+        ErrorLogForm::showForm();
+    }
+}
+
+void EditorWidgetBase::reloadWidgetLocked(EditorPartsMixin *part)
+{
+    ContainerLock lock(m_container);
+    reloadWidget(part);
+}
+
+void EditorWidgetBase::lockReload()
+{
+    if (m_reloadLock < 0)
+        m_reloadLock = 0;
+    ++m_reloadLock;
+}
+
+void EditorWidgetBase::unlockReload()
+{
+    if (m_reloadLock > 0)
+        --m_reloadLock;
+}
+
+void EditorWidgetBase::reloadSpecificWidget(EditorPartsMixin *part)
+{
+    if (isReloadLocked())
+        return;
+    ContainerLock lock(m_container);
+    if (m_parts.contains(part))
+        reloadWidget(part);
+}
+
+void EditorWidgetBase::reloadSpecificWidget(QString key)
+{
+    if (isReloadLocked())
+        return;
+    ContainerLock lock(m_container);
+    for (EditorPartsMixin *part : std::as_const(m_parts))
+        if (getPsKeyFromParts(part->asWidget()) == key)
+            reloadWidget(part);
+    for (EditorWidgetBase *unit : std::as_const(m_subUnits))
+        unit->reloadSpecificWidget(key);
+}
+
+void EditorWidgetBase::reloadListItems()
+{
+    {
+        ContainerLock lock(m_container);
+        reloadListItems_Substance();
+        for (EditorPartsMixin *part : std::as_const(m_parts))
+            assignItemListToParts(part);
+    }
+    for (EditorWidgetBase *unit : std::as_const(m_subUnits))
+        unit->reloadListItems();
+}
+
+void EditorWidgetBase::assignItemListToParts(EditorPartsMixin *part)
+{
+    part->assignItemList(
+        data::PsItemStringTable::s_instance.getList({category(), getPsIdFromParts(part->asWidget())}));
+}
+
+// --- container ---
+
+void EditorWidgetBase::setPsDataWithoutReload(PsDataContainer *container)
+{
+    m_container = container;
+}
+
+void EditorWidgetBase::setPsData(PsDataContainer *container)
+{
+    setPsDataWithoutReload(container);
+    reload();
+}
+
+void EditorWidgetBase::setPartsViewMode(bool viewMode)
+{
+    for (EditorPartsMixin *part : std::as_const(m_parts))
+        part->setViewMode(viewMode);
+    for (EditorWidgetBase *unit : std::as_const(m_subUnits))
+        unit->setPartsViewMode(viewMode);
+}
+
+void EditorWidgetBase::setupForPublish()
+{
+    for (EditorWidgetBase *unit : std::as_const(m_subUnits))
+        unit->setupForPublish();
+}
+
+void EditorWidgetBase::sendAllDataToUserForPublish()
+{
+    if (m_container)
+        data::PsAllParameterHandler::sendAllByBulkDump(m_container, PS::User, uint(m_container->number()));
+}
+
+bool EditorWidgetBase::isUniqueSendAllDataToUserForPublish() const
+{
+    return false;
+}
+
+void EditorWidgetBase::setDetachedWindowVisibles(bool visible)
+{
+    for (EditorWidgetBase *unit : std::as_const(m_subUnits))
+        unit->setDetachedWindowVisibles(visible);
+}
+
+void EditorWidgetBase::setAllSyncButtonState(bool on)
+{
+    for (PartsSyncButton *button : syncButtons())
+        button->setOnOff(on);
+}
+
+QList<PartsSyncButton *> EditorWidgetBase::syncButtons() const
+{
+    return {};
+}
+
+// --- sub-units ---
+
+void EditorWidgetBase::initializeSubUnit(EditorWidgetBase *unit)
+{
+    if (!unit)
+        return;
+    m_subUnits.append(unit);
+    unit->m_parentUnit = this;
+    unit->setPsData(m_container);
+    unit->m_rootPage = m_rootPage;
+    unit->m_undoOwner = m_undoOwner;
+    unit->m_synchronizer = m_synchronizer;
+    unit->reloadListItems();
+    unit->initialize();
+    unit->setMinimumSize(unit->minimumSizeHint());
+    unit->resize(unit->minimumSizeHint());
+    connect(unit, &EditorWidgetBase::otherEditorRequired, this, &EditorWidgetBase::otherEditorRequired);
+    connect(unit, &EditorWidgetBase::communicationErrorOccured, this, &EditorWidgetBase::communicationErrorOccured);
+}
+
+void EditorWidgetBase::initializeSubUnitWindow(EditorWidgetBase *unit)
+{
+    initializeSubUnit(unit);
+    if (!unit)
+        return;
+    unit->setWindowFlags(Qt::Window);
+    unit->hide();
+}
+
+void EditorWidgetBase::assignWidgetToTopLeft(QWidget *holder, QWidget *child, bool noMargins)
+{
+    if (!holder || !child)
+        return;
+    delete holder->layout();
+    auto *layout = new QGridLayout(holder);
+    layout->addWidget(child, 0, 0);
+    layout->addItem(new QSpacerItem(0, 0, QSizePolicy::Expanding, QSizePolicy::Expanding), 1, 1);
+    if (noMargins)
+        layout->setContentsMargins(0, 0, 0, 0);
+    child->resize(child->minimumSizeHint());
+    child->setWindowFlags(Qt::WindowFlags());
+    child->setVisible(true);
+}
+
+// --- keyboard ---
+
+bool EditorWidgetBase::checkBulkSessionEnabled()
+{
+    bool ok = false;
+    unsigned int value = 0;
+    if (comm::KeyboardCommunicatorTed *keyComm = comm::KeyboardCommunicatorTed::instance())
+        value = keyComm->receiveParameter(PS::System, 40, 0, 0, {}, PS::User, &ok);
+    if (ok && value != 0)
+        return true;
+    emit communicationErrorOccured();
+    return false;
+}
+
+// --- undo ---
+
+UndoBuffer *EditorWidgetBase::getCurrentUndoBuffer() const
+{
+    if (m_undoOwner != this)
+        return m_undoOwner->getCurrentUndoBuffer();
+    const QString name = m_container ? m_container->name() : QString();
+    QSharedPointer<UndoBuffer> &buffer = m_undoBuffers[name];
+    if (!buffer) {
+        buffer.reset(new UndoBuffer);
+        auto *self = const_cast<EditorWidgetBase *>(this);
+        connect(buffer.data(), &UndoBuffer::appended, self, &EditorWidgetBase::undoBufferAppended);
+        connect(buffer.data(), &UndoBuffer::changed, self, &EditorWidgetBase::undoBufferChanged);
+    }
+    return buffer.data();
+}
+
+void EditorWidgetBase::appendToUndoBuffer(const UndoBufferItem *item)
+{
+    getCurrentUndoBuffer()->append(item);
+}
+
+void EditorWidgetBase::lockUndoBuffer()
+{
+    getCurrentUndoBuffer()->lock();
+}
+
+void EditorWidgetBase::unlockUndoBuffer()
+{
+    getCurrentUndoBuffer()->unlock();
+}
+
+void EditorWidgetBase::undoCurrentData()
+{
+    UndoBuffer *buffer = getCurrentUndoBuffer();
+    const UndoBufferItem *item = buffer->back();
+    if (!buffer->isNullItem(item))
+        item->assignToCurrent(false);
+}
+
+void EditorWidgetBase::redoCurrentData()
+{
+    UndoBuffer *buffer = getCurrentUndoBuffer();
+    const UndoBufferItem *item = buffer->next();
+    if (!buffer->isNullItem(item))
+        item->assignToCurrent(true);
+}
+
+bool EditorWidgetBase::undoEnabled() const
+{
+    return getCurrentUndoBuffer()->position() > 0;
+}
+
+bool EditorWidgetBase::redoEnabled() const
+{
+    return !getCurrentUndoBuffer()->isEndIndex();
+}
+
+QDateTime EditorWidgetBase::getUndoDateTime() const
+{
+    const UndoBuffer *buffer = getCurrentUndoBuffer();
+    return buffer->peek(buffer->position())->timeStamp();
+}
+
+QDateTime EditorWidgetBase::getRedoDateTime() const
+{
+    const UndoBuffer *buffer = getCurrentUndoBuffer();
+    return buffer->peek(buffer->position() + 1)->timeStamp();
+}
+
+void EditorWidgetBase::clearUndoBuffer()
+{
+    getCurrentUndoBuffer()->clear();
+}
+
+void EditorWidgetBase::removeUndoBufferItemsAfterCurrent()
+{
+    getCurrentUndoBuffer()->removeAfterCurrent();
+}
+
+void EditorWidgetBase::appendSynchronizerUndoBufferItem(QWidget *, bool)
+{
+}
+
+// --- copy and paste ---
+
+QAction *EditorWidgetBase::addContextMenuItem(QString, const char *, QWidget *)
+{
+    // The copy and paste menu items are not offered; every caller gets this one
+    // placeholder, which is never shown or connected.
+    static QAction *placeholder = new QAction(qApp);
+    return placeholder;
+}
+
+void EditorWidgetBase::addCopyPasteMenuItem(QWidget *widget, QString copyKey, QString regExpText)
+{
+    QAction *copy = addContextMenuItem(QStringLiteral("Copy ") + copyKey, SLOT(copyData()), widget);
+    copy->setProperty(s_actPropCdKey, copyKey);
+    copy->setProperty(s_actPropRegEx, regExpText);
+    QAction *paste = addContextMenuItem(QStringLiteral("Paste ") + copyKey, SLOT(pasteData()), widget);
+    paste->setProperty(s_actPropCdKey, copyKey);
+}
+
+void EditorWidgetBase::copyData()
+{
+    if (!sender() || !m_container)
+        return;
+    const QString pattern = sender()->property(s_actPropRegEx).toString();
+    const QString copyKey = sender()->property(s_actPropCdKey).toString();
+    m_rootPage->m_copyBuffers.insert(copyKey, m_container->searchLine(pattern));
+}
+
+void EditorWidgetBase::pasteData()
+{
+    if (sender())
+        pasteCopiedData(sender()->property(s_actPropCdKey).toString());
+}
+
+void EditorWidgetBase::pasteCopiedData(QString copyKey)
+{
+    if (!m_container)
+        return;
+    CopyAndPasteUndoBufferItem item(this);
+    const CopyBuffer buffer = m_rootPage->m_copyBuffers[copyKey];
+    for (const auto &entry : buffer) {
+        const QString previous = m_container->getData(entry.first);
+        m_container->setData(entry.first, entry.second);
+        item.entries.append({entry.first, previous, entry.second});
+    }
+    appendToUndoBuffer(&item);
+    reload();
+}
+
+void EditorWidgetBase::copyFromSelectedBlock(Block block, QString regExpText, QString copyKey)
+{
+    if (!m_container)
+        return;
+    const QString pattern = QStringLiteral("^%1\\|%2").arg(PsDataContainer::blockToString(block), regExpText);
+    m_rootPage->m_copyBuffers.insert(copyKey, m_container->searchLine(pattern));
+}
+
+void EditorWidgetBase::pasteToSelectedBlock(Block block, QString copyKey)
+{
+    if (!m_container)
+        return;
+    static const QRegularExpression blockPrefix(QStringLiteral("^[0-9:]+\\|"));
+    const QString target = PsDataContainer::blockToString(block);
+    const CopyBuffer buffer = m_rootPage->m_copyBuffers[copyKey];
+    for (const auto &entry : buffer) {
+        QString key = entry.first;
+        key.replace(blockPrefix, QStringLiteral("|"));
+        m_container->setData(target + key, entry.second);
+    }
+}
+
+// --- other ---
+
+void EditorWidgetBase::closeEvent(QCloseEvent *event)
+{
+    QWidget::closeEvent(event);
+    emit closed(event->isAccepted());
+}
+
+void EditorWidgetBase::showPartsContextMenu(QPoint pos)
+{
+    auto *part = dynamic_cast<EditorPartsMixin *>(sender());
+    if (!part || part->contextMenu()->actions().isEmpty())
+        return;
+    part->contextMenu()->exec(part->asWidget()->mapToGlobal(pos));
+}
+
+}  // namespace kyv::ted::gui

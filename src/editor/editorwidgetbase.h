@@ -1,0 +1,188 @@
+#pragma once
+
+#include "catalogue/psutility.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QList>
+#include <QPair>
+#include <QSet>
+#include <QSharedPointer>
+#include <QString>
+#include <QVector>
+#include <QWidget>
+
+class QAction;
+class QCloseEvent;
+
+namespace kyv::ted::data {
+class PsDataContainer;
+}
+
+namespace kyv::ted::gui {
+
+class EditorPartsMixin;
+class PartsSyncButton;
+class PartsSynchronizer;
+class UndoBuffer;
+class UndoBufferItem;
+
+// Names of the dynamic properties that copy and paste actions carry.
+extern const char *const s_actPropCdKey;  // "CopyDataKey"
+extern const char *const s_actPropRegEx;  // "RegExpText"
+
+// Base of every editor page and of every unit inside one. It binds parts to values of
+// one parameter-set container and is the one place where a part's request becomes a
+// stored value, a message to the keyboard (through the container), synchronized values
+// in parallel units and one undo step. Sub-units share the container, the root page
+// (copy buffers), the undo owner (one history per container name) and the synchronizer.
+//
+// Re-entrance: while the container is locked (every reload) part requests are ignored;
+// while the undo buffer is locked (synchronized stores, undo and redo) no step is added;
+// while the synchronizer is busy partners store along the ordinary path.
+class EditorWidgetBase : public QWidget
+{
+    Q_OBJECT
+
+public:
+    using Category = kyv::vyro::sysex::PS::Category;
+    using Block = QVector<unsigned short>;
+    using CopyBuffer = QList<QPair<QString, QString>>;
+
+    explicit EditorWidgetBase(QWidget *parent = nullptr);
+    ~EditorWidgetBase() override;
+
+    // --- overridable behaviour ---
+    virtual void partsToDefault(EditorPartsMixin *part);
+    // Pages build and bind their parts here.
+    virtual void initialize();
+    virtual void reload();
+    virtual void setPsDataWithoutReload(kyv::ted::data::PsDataContainer *container);
+    virtual void setPsData(kyv::ted::data::PsDataContainer *container);
+    virtual void setPartsViewMode(bool viewMode);
+    virtual void setupForPublish();
+    virtual void sendAllDataToUserForPublish();
+    virtual bool isUniqueSendAllDataToUserForPublish() const;
+    virtual void setPsDataValueFromParts(QWidget *part, QString value);
+    // False: nothing was stored and no undo step is recorded.
+    virtual bool setPsDataValueFromPartsWithResult(QWidget *part, QString value);
+    virtual QString getDefaultValueFromParts(EditorPartsMixin *part);
+    virtual void reloadListItems_Substance();
+    // The parts one change of `part` changes (the part itself in the base).
+    virtual QList<EditorPartsMixin *> getLinkagePartsListForUndo(EditorPartsMixin *part);
+    virtual void reloadWidget(EditorPartsMixin *part);
+    virtual QList<PartsSyncButton *> syncButtons() const;
+    virtual Category category() const = 0;
+
+    // --- binding and values ---
+    void setupParts(EditorPartsMixin *part, unsigned int psId, Block block, int index);
+    void setupParts(EditorPartsMixin *part, QString key);
+    // The bound value, or the part's default when the container has nothing for it.
+    QString getPsData(EditorPartsMixin *part);
+    static unsigned int getPsIdFromParts(QWidget *part);
+    static unsigned int getPsIndexFromParts(QWidget *part);
+    static Block getPsBlockFromParts(QWidget *part);
+    QString getPsKeyFromParts(QWidget *part) const;
+    // The store through the synchronizer; false, having done nothing, when the page has
+    // no synchronizer, it is busy, or the part has no linked parts.
+    bool setPsDataValueWithSynchronizer(EditorPartsMixin *part, QString value, bool localFirst);
+    static QSet<EditorPartsMixin *> getSyncedAndLinkedPartsSet(EditorPartsMixin *part);
+    QList<EditorPartsMixin *> allPartsList() const;
+    const QList<EditorPartsMixin *> &parts() const { return m_parts; }
+
+    // --- reload ---
+    bool isReloadLocked() const { return m_reloadLock > 0; }
+    void lockReload();
+    void unlockReload();
+    void reloadSpecificWidget(EditorPartsMixin *part);
+    void reloadSpecificWidget(QString key);
+    void reloadListItems();
+    void assignItemListToParts(EditorPartsMixin *part);
+
+    // --- sub-units and layout ---
+    void initializeSubUnit(EditorWidgetBase *unit);
+    void initializeSubUnitWindow(EditorWidgetBase *unit);
+    static void assignWidgetToTopLeft(QWidget *holder, QWidget *child, bool noMargins);
+    const QList<EditorWidgetBase *> &subUnits() const { return m_subUnits; }
+    EditorWidgetBase *rootPage() const { return m_rootPage; }
+    EditorWidgetBase *undoOwner() const { return m_undoOwner; }
+    EditorWidgetBase *parentUnit() const { return m_parentUnit; }
+
+    // --- keyboard ---
+    // Whether the keyboard accepts bulk sessions now (System 40); a failed request or 0
+    // emits communicationErrorOccured() and gives false.
+    bool checkBulkSessionEnabled();
+
+    // --- undo ---
+    UndoBuffer *getCurrentUndoBuffer() const;
+    void appendToUndoBuffer(const UndoBufferItem *item);
+    void lockUndoBuffer();
+    void unlockUndoBuffer();
+    bool undoEnabled() const;
+    bool redoEnabled() const;
+    QDateTime getUndoDateTime() const;
+    QDateTime getRedoDateTime() const;
+
+    // --- copy and paste ---
+    static QAction *addContextMenuItem(QString text, const char *slot, QWidget *widget);
+    void addCopyPasteMenuItem(QWidget *widget, QString copyKey, QString regExpText);
+    void pasteCopiedData(QString copyKey);
+    void copyFromSelectedBlock(Block block, QString regExpText, QString copyKey);
+    void pasteToSelectedBlock(Block block, QString copyKey);
+    CopyBuffer copyBuffer(const QString &copyKey) const { return m_rootPage->m_copyBuffers.value(copyKey); }
+
+    kyv::ted::data::PsDataContainer *container() const { return m_container; }
+    PartsSynchronizer *synchronizer() const { return m_synchronizer; }
+
+signals:
+    void closed(bool accepted);
+    void valueSettingRequired(QWidget *part, QString value);
+    void otherEditorRequired(int category, QString name);
+    void listItemsReloaded();
+    void undoBufferAppended();
+    void undoBufferChanged();
+    void communicationErrorOccured();
+
+public slots:
+    void undoCurrentData();
+    void redoCurrentData();
+    void clearUndoBuffer();
+    void removeUndoBufferItemsAfterCurrent();
+    virtual void setDetachedWindowVisibles(bool visible);
+    virtual void setAllSyncButtonState(bool on);
+
+protected slots:
+    void copyData();
+    void pasteData();
+    void showPartsContextMenu(QPoint pos);
+    // Sync button changes are not recorded for undo.
+    void appendSynchronizerUndoBufferItem(QWidget *button, bool previous);
+
+private slots:
+    void partsToDefaultByAction();
+    void setPsDataValueFromPartsBase(QString value);
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    // A page that links parallel units stores its synchronizer here in initialize(),
+    // before it attaches them.
+    void setSynchronizer(PartsSynchronizer *synchronizer) { m_synchronizer = synchronizer; }
+
+private:
+    // Shows the stored value in `part` with the container locked, so the widget's own
+    // change request is not stored (or sent) a second time.
+    void reloadWidgetLocked(EditorPartsMixin *part);
+
+    kyv::ted::data::PsDataContainer *m_container = nullptr;
+    QList<EditorPartsMixin *> m_parts;
+    QList<EditorWidgetBase *> m_subUnits;
+    QHash<QString, CopyBuffer> m_copyBuffers;
+    EditorWidgetBase *m_rootPage;
+    EditorWidgetBase *m_undoOwner;
+    EditorWidgetBase *m_parentUnit = nullptr;
+    PartsSynchronizer *m_synchronizer = nullptr;
+    int m_reloadLock = 0;
+    mutable QHash<QString, QSharedPointer<UndoBuffer>> m_undoBuffers;
+};
+
+}  // namespace kyv::ted::gui

@@ -1,0 +1,145 @@
+#include "editor/partssynchronizer.h"
+
+#include "editor/editorpartsmixin.h"
+#include "psdata/psdatacontainer.h"
+
+#include <QMutex>
+#include <QMutexLocker>
+#include <QVariant>
+#include <QWidget>
+
+#include <algorithm>
+
+namespace kyv::ted::gui {
+
+namespace {
+
+int ms_disabledAll = 0;
+QRecursiveMutex ms_disabledAllMutex;
+
+}  // namespace
+
+PartsSynchronizer::PartsSynchronizer(data::PsDataContainer *container, QObject *parent)
+    : QObject(parent)
+    , m_container(container)
+{
+}
+
+QString PartsSynchronizer::removeBlockSpecifierFromPsKey(QString key)
+{
+    const qsizetype bar = key.indexOf(QLatin1Char('|'));
+    return bar < 0 ? key : key.mid(bar + 1);
+}
+
+QString PartsSynchronizer::keyWithoutBlock(EditorPartsMixin *part) const
+{
+    QWidget *w = part->asWidget();
+    const uint id = w->property("PSID").toUInt();
+    const uint index = w->property("PSINDEX").toUInt();
+    // Only the name and index are kept, so the block numbers do not matter here.
+    const QString key = m_container ? m_container->getKey(id, {}, index) : QString();
+    return removeBlockSpecifierFromPsKey(key);
+}
+
+void PartsSynchronizer::registerPartsList(QList<EditorPartsMixin *> parts, QString group, bool append)
+{
+    QMultiHash<QString, EditorPartsMixin *> table;
+    if (append)
+        table = m_groupTables.value(group);
+    for (EditorPartsMixin *part : std::as_const(parts)) {
+        if (!part)
+            continue;
+        m_partGroups.insert(part, group);
+        table.insert(keyWithoutBlock(part), part);
+    }
+    m_groupTables.insert(group, table);
+    m_activeGroups.insert(group, false);
+}
+
+void PartsSynchronizer::setActive(QString group, bool on)
+{
+    if (m_groupTables.contains(group))
+        m_activeGroups.insert(group, on);
+}
+
+QList<EditorPartsMixin *> PartsSynchronizer::getSyncPartsList(EditorPartsMixin *part)
+{
+    QList<EditorPartsMixin *> result;
+    if (!isAllSyncEnabled() || m_disableCount > 0 || !part)
+        return result;
+    const auto group = m_partGroups.constFind(part);
+    if (group == m_partGroups.constEnd() || !m_activeGroups.value(group.value(), false))
+        return result;
+    const QString key = keyWithoutBlock(part);
+    for (auto it = m_groupTables.constBegin(); it != m_groupTables.constEnd(); ++it) {
+        if (!m_activeGroups.value(it.key(), false))
+            continue;
+        // values() lists the latest registration first; registration order reads better.
+        QList<EditorPartsMixin *> members = it.value().values(key);
+        std::reverse(members.begin(), members.end());
+        result += members;
+    }
+    return result;
+}
+
+void PartsSynchronizer::syncParts(EditorPartsMixin *source, QString value)
+{
+    if (m_busy || (m_container && m_container->lockCount() >= 1))
+        return;
+    struct BusyGuard {
+        bool &busy;
+        explicit BusyGuard(bool &b)
+            : busy(b)
+        {
+            busy = true;
+        }
+        ~BusyGuard() { busy = false; }
+    } guard(m_busy);
+    const QList<EditorPartsMixin *> partners = getSyncPartsList(source);
+    for (EditorPartsMixin *p : partners) {
+        if (p == source || isSkip(source, p))
+            continue;
+        try {
+            p->setValueFromString(value);
+        } catch (...) {
+            // A partner that cannot show the value keeps its own.
+        }
+    }
+}
+
+void PartsSynchronizer::syncParts(QString value)
+{
+    syncParts(dynamic_cast<EditorPartsMixin *>(sender()), value);
+}
+
+void PartsSynchronizer::disableAllSync()
+{
+    QMutexLocker locker(&ms_disabledAllMutex);
+    ++ms_disabledAll;
+}
+
+void PartsSynchronizer::enableAllSync()
+{
+    QMutexLocker locker(&ms_disabledAllMutex);
+    if (ms_disabledAll > 0)
+        --ms_disabledAll;
+}
+
+bool PartsSynchronizer::isAllSyncEnabled()
+{
+    QMutexLocker locker(&ms_disabledAllMutex);
+    return ms_disabledAll == 0;
+}
+
+void PartsSynchronizer::disableSync()
+{
+    ++m_disableCount;
+}
+
+void PartsSynchronizer::enableSync()
+{
+    if (m_disableCount > 0)
+        --m_disableCount;
+}
+
+}  // namespace kyv::ted::gui

@@ -1,0 +1,147 @@
+#pragma once
+
+#include <QDateTime>
+#include <QHash>
+#include <QList>
+#include <QString>
+
+class QComboBox;
+
+namespace kyv {
+
+// Three strings; in a copy-and-paste step: the key, the previous value, the new value.
+struct StringTrio {
+    QString first;
+    QString second;
+    QString third;
+};
+
+}  // namespace kyv
+
+namespace kyv::ted::gui {
+
+class EditorPartsMixin;
+class EditorWidgetBase;
+class PartsSyncButton;
+class UndoBuffer;
+
+// One undo step. A buffer appends a clone of it, stamps the clone with the time and
+// makes itself its owner.
+class UndoBufferItem
+{
+public:
+    UndoBufferItem() = default;
+    virtual ~UndoBufferItem() = default;
+
+    virtual UndoBufferItem *clone() const = 0;
+    // Writes the step's "after" values (redo) or its "before" values (undo) back.
+    virtual void assignToCurrent(bool redo) const = 0;
+    virtual bool bufferAppendable() const { return true; }
+
+    QDateTime timeStamp() const { return m_timeStamp; }
+    UndoBuffer *ownerBuffer() const { return m_ownerBuffer; }
+
+protected:
+    UndoBufferItem(const UndoBufferItem &) = default;
+    UndoBufferItem &operator=(const UndoBufferItem &) = default;
+
+private:
+    friend class UndoBuffer;
+    QDateTime m_timeStamp;
+    UndoBuffer *m_ownerBuffer = nullptr;
+};
+
+// The start marker at index 0 of every buffer; applying it does nothing.
+class NullUndoBufferItem : public UndoBufferItem
+{
+public:
+    NullUndoBufferItem() = default;
+    UndoBufferItem *clone() const override { return new NullUndoBufferItem(*this); }
+    void assignToCurrent(bool) const override {}
+
+private:
+    NullUndoBufferItem(const NullUndoBufferItem &) = default;
+};
+
+struct EditorPartsValueTransition {
+    EditorPartsMixin *part = nullptr;
+    QString previousValue;
+    QString newValue;
+};
+
+// The values of bound parts before and after one edit.
+class EditorPartsUndoBufferItem : public UndoBufferItem
+{
+public:
+    EditorPartsUndoBufferItem() = default;
+    UndoBufferItem *clone() const override { return new EditorPartsUndoBufferItem(*this); }
+    // Each part's value stored (and sent) through the part, then shown.
+    void assignToCurrent(bool redo) const override;
+    // At least one transition, every part agrees, and at least one value changed.
+    bool bufferAppendable() const override;
+
+    // True while a step of this kind writes its values, so pages can skip the side
+    // effects they attach to a user's change.
+    static bool isAssigning();
+
+    QList<EditorPartsValueTransition> transitions;
+
+private:
+    EditorPartsUndoBufferItem(const EditorPartsUndoBufferItem &) = default;
+};
+
+// A paste: each key's value before and after; applying it reloads the page.
+class CopyAndPasteUndoBufferItem : public UndoBufferItem
+{
+public:
+    explicit CopyAndPasteUndoBufferItem(EditorWidgetBase *page = nullptr)
+        : page(page)
+    {
+    }
+    UndoBufferItem *clone() const override { return new CopyAndPasteUndoBufferItem(*this); }
+    void assignToCurrent(bool redo) const override;
+
+    EditorWidgetBase *page = nullptr;
+    QList<kyv::StringTrio> entries;
+
+private:
+    CopyAndPasteUndoBufferItem(const CopyAndPasteUndoBufferItem &) = default;
+};
+
+// Sync button states before and after a change.
+class SynchronizerUndoBufferItem : public UndoBufferItem
+{
+public:
+    SynchronizerUndoBufferItem() = default;
+    UndoBufferItem *clone() const override { return new SynchronizerUndoBufferItem(*this); }
+    void assignToCurrent(bool redo) const override;
+
+    QHash<PartsSyncButton *, bool> statesBefore;
+    QHash<PartsSyncButton *, bool> statesAfter;
+
+private:
+    SynchronizerUndoBufferItem(const SynchronizerUndoBufferItem &) = default;
+};
+
+// The drum page's choice of key in its key combo box.
+class DrumAssignKeyUndoBufferItem : public UndoBufferItem
+{
+public:
+    DrumAssignKeyUndoBufferItem(QComboBox *comboBox = nullptr, int previousIndex = -1, int newIndex = -1)
+        : comboBox(comboBox)
+        , previousIndex(previousIndex)
+        , newIndex(newIndex)
+    {
+    }
+    UndoBufferItem *clone() const override { return new DrumAssignKeyUndoBufferItem(*this); }
+    void assignToCurrent(bool redo) const override;
+
+    QComboBox *comboBox = nullptr;
+    int previousIndex = -1;
+    int newIndex = -1;
+
+private:
+    DrumAssignKeyUndoBufferItem(const DrumAssignKeyUndoBufferItem &) = default;
+};
+
+}  // namespace kyv::ted::gui

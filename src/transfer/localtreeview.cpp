@@ -1,0 +1,424 @@
+#include "transfer/localtreeview.h"
+
+#include "base/availablefilename.h"
+#include "base/directorymanager.h"
+#include "base/keyboardinfo.h"
+#include "base/shellfilecopy.h"
+#include "base/trashboxsender.h"
+#include "base/types/messagedialogtype.h"
+#include "comm/keyboardcommunicator.h"
+#include "files/mimedata.h"
+#include "files/packagefile.h"
+#include "files/zqfile.h"
+#include "transfer/localtreeviewdelegate.h"
+#include "transfer/localtreeviewsortfilterproxymodel.h"
+#include "ui/alphapixmapcreator.h"
+#include "ui/messagedialog.h"
+#include "ui/waitingnotifierwindow.h"
+
+#include <QDate>
+#include <QDragEnterEvent>
+#include <QFile>
+#include <QHeaderView>
+#include <QMutex>
+#include <QStandardItemModel>
+#include <QUrl>
+
+namespace kyv::vyro::gui {
+
+namespace {
+
+using Type = MessageDialogType;
+
+QStandardItem *sizeHintedItem(const QIcon &icon, const QString &text, const QSize &size)
+{
+    auto *item = new QStandardItem(icon, text);
+    item->setData(size, Qt::SizeHintRole);
+    return item;
+}
+
+}  // namespace
+
+// The data categories of a model's category table, in table order.
+data::DataCategoryList modelCategories(const data::KeyboardInfo *model)
+{
+    data::DataCategoryList list;
+    if (!model)
+        return list;
+    for (const data::KeyboardDataCategoryInfo &info : model->m_categoryInfoList) {
+        if (info.category)
+            list.append(info.category);
+    }
+    return list;
+}
+
+namespace {
+
+QString fileSuffixWithDot(const QFileInfo &info)
+{
+    return QLatin1Char('.') + info.suffix();
+}
+
+}  // namespace
+
+LocalTreeView::LocalTreeView(QWidget *parent)
+    : BaseTreeView(parent)
+{
+    data::registerConstDataCategoryType();
+    auto *proxy = new LocalTreeViewSortFilterProxyModel(this);
+    proxy->setSourceModel(model());
+    setModel(proxy);
+    auto *delegate = new LocalTreeViewDelegate(this);
+    setItemDelegate(delegate);
+    connect(delegate, &LocalTreeViewDelegate::modelDataChanged, this, &LocalTreeView::fileRenamed);
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, &LocalTreeView::emitSelectedFileName);
+    m_dropToItem = false;
+}
+
+QStandardItemModel *LocalTreeView::sourceModel() const
+{
+    auto *proxy = qobject_cast<QSortFilterProxyModel *>(model());
+    return qobject_cast<QStandardItemModel *>(proxy ? proxy->sourceModel() : model());
+}
+
+void LocalTreeView::reload(data::const_DataCategory *category)
+{
+    if (!category)
+        return;
+    m_dataCategory = category;
+    const QDir dir = dataDirecotry();
+    const QFileInfoList files
+        = dir.entryInfoList(category->fileNameFilters(), QDir::Files, QDir::NoSort);
+    QHash<QString, QIcon> icons;
+    const QStringList extensions = category->fileExtensions();
+    for (int i = 0; i < extensions.size(); ++i)
+        icons.insert(extensions.at(i).toUpper(), category->icon(i));
+    reload(files, icons);
+}
+
+void LocalTreeView::reload(QFileInfoList files, QIcon icon)
+{
+    QHash<QString, QIcon> icons;
+    icons.insert(QString(), icon);
+    reload(files, icons);
+}
+
+void LocalTreeView::reload(QFileInfoList files, QHash<QString, QIcon> icons)
+{
+    storeCurrentVisualStatus();
+    QStandardItemModel *items = sourceModel();
+    items->clear();
+    if (files.isEmpty()) {
+        QStandardItem *name = sizeHintedItem(QIcon(), QStringLiteral("No File"), iconSize());
+        auto *size = new QStandardItem(QStringLiteral("-"));
+        for (QStandardItem *item : {name, size}) {
+            item->setSelectable(false);
+            item->setEditable(false);
+            item->setDragEnabled(false);
+        }
+        items->appendRow({name, size});
+    } else {
+        for (int row = 0; row < files.size(); ++row) {
+            const QFileInfo &file = files.at(row);
+            const QIcon icon = icons.contains(QString()) ? icons.value(QString())
+                                                          : icons.value(fileSuffixWithDot(file).toUpper());
+            items->setItem(row, 0, sizeHintedItem(icon, file.fileName(), iconSize()));
+            auto *size = new QStandardItem(dataSizeString(quint64(file.size())));
+            size->setEditable(false);
+            items->setItem(row, 1, size);
+            items->setData(items->index(row, 1), QVariant::fromValue<qint64>(file.size()),
+                           LocalTreeViewSortFilterProxyModel::SizeRole);
+            items->setData(items->index(row, 1), int(Qt::AlignRight | Qt::AlignVCenter), Qt::TextAlignmentRole);
+        }
+    }
+    clearSelection();
+    emit selected(QStringList());
+    setUnselectableToNotDragDropInterfaceColumn(items);
+    setHeaderTitles({QStringLiteral("File Name"), QStringLiteral("Size")});
+    recallPreviousVisualStatus();
+    header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+}
+
+void LocalTreeView::reload()
+{
+    reload(m_dataCategory);
+}
+
+bool LocalTreeView::isAcceptableFileExtension(const QString &extension) const
+{
+    // Built once per process from the model known at the first drop.
+    static QMutex mutex;
+    static QStringList acceptExts;
+    static bool built = false;
+    {
+        QMutexLocker lock(&mutex);
+        if (!built) {
+            const data::KeyboardInfo *model = data::KeyboardInfo::sm_nowKeyboard;
+            for (const data::DataCategory *category : modelCategories(model))
+                acceptExts.append(category->fileExtensions());
+            acceptExts.append(QStringLiteral(".ZPK"));
+            for (QString &ext : acceptExts)
+                ext = ext.toUpper();
+            built = true;
+        }
+    }
+    return acceptExts.contains(extension.toUpper());
+}
+
+bool LocalTreeView::deleteSelectedFile()
+{
+    const QModelIndexList selectedIndexes = selectionModel()->selectedRows(0);
+    if (selectedIndexes.isEmpty())
+        return false;
+    WaitingNotifierWindow waiting(nullptr);
+    waiting.display();
+    const QDir dir = dataDirecotry();
+    const int firstRow = selectedIndexes.first().row();
+    bool allSent = true;
+    for (const QModelIndex &index : selectedIndexes) {
+        if (!etc::TrashBoxSender::send(dir.absoluteFilePath(index.data(Qt::DisplayRole).toString())))
+            allSent = false;
+    }
+    if (!allSent)
+        MessageDialog::request(Type::FileWrite, QVariant());
+    reload();
+    const QModelIndex current = model()->index(std::min(firstRow, model()->rowCount() - 1), 0);
+    if (current.isValid())
+        selectionModel()->setCurrentIndex(current, QItemSelectionModel::Select);
+    return allSent;
+}
+
+void LocalTreeView::sendToTrash()
+{
+    deleteSelectedFile();
+    emit fileDeleted();
+}
+
+void LocalTreeView::emitSelectedFileName(const QItemSelection &, const QItemSelection &)
+{
+    const QDir dir = dataDirecotry();
+    QStringList paths;
+    const QModelIndexList rows = selectionModel()->selectedRows(0);
+    for (const QModelIndex &index : rows)
+        paths.append(dir.absoluteFilePath(index.data(Qt::DisplayRole).toString()));
+    emit selected(paths);
+}
+
+data::MimeData *LocalTreeView::createMimeData(const QList<QModelIndex> &indexes)
+{
+    auto *payload = new data::MimeData(this);
+    const QDir dir = dataDirecotry();
+    QList<QUrl> urls;
+    for (const QModelIndex &index : indexes) {
+        if (index.column() != 0)
+            continue;
+        const QString path = dir.absoluteFilePath(index.data(Qt::DisplayRole).toString());
+        payload->m_filePaths.append(path);
+        urls.append(QUrl::fromLocalFile(path));
+    }
+    payload->setUrls(urls);
+    payload->m_category = m_dataCategory;
+    return payload;
+}
+
+QPixmap LocalTreeView::getDragPixmap(const QList<QModelIndex> &)
+{
+    if (!m_dataCategory)
+        return QPixmap();
+    return etc::AlphaPixmapCreator::execute(m_dataCategory->icon().pixmap(24, 24), 1.0, 0.5);
+}
+
+void LocalTreeView::dragEnterEvent(QDragEnterEvent *event)
+{
+    BaseTreeView::dragEnterEvent(event);
+    if (qobject_cast<const data::MimeData *>(event->mimeData()))
+        return;
+    event->ignore();
+    const QList<QUrl> urls = event->mimeData() ? event->mimeData()->urls() : QList<QUrl>();
+    for (const QUrl &url : urls) {
+        const QFileInfo file(url.toLocalFile());
+        if (url.isLocalFile() && file.isFile() && isAcceptableFileExtension(fileSuffixWithDot(file))) {
+            event->accept();
+            return;
+        }
+    }
+}
+
+void LocalTreeView::dragMoveEvent(QDragMoveEvent *event)
+{
+    BaseTreeView::dragMoveEvent(event);
+}
+
+void LocalTreeView::dropEventProc(const QModelIndex &, const QMimeData *mimeData)
+{
+    if (const auto *payload = qobject_cast<const data::MimeData *>(mimeData)) {
+        QObject *source = payload->m_sourceWidget;
+        if (source && source->inherits("kyv::vyro::gui::KeyboardEntiretyLabel")) {
+            emit entiretyKeyboardDropped();
+        } else if (source && source->inherits("kyv::vyro::gui::DataPackageContentsTreeView")) {
+            packageInsideDataDropped(payload);
+        } else {
+            for (int area : payload->m_areas) {
+                auto record = payload->m_compareInfos.constFind(area);
+                if (record == payload->m_compareInfos.constEnd())
+                    continue;
+                comm::UserDataCompareInfo compare = record.value();
+                receiveFromKeyboard(m_dataCategory, area, compare);
+            }
+        }
+    } else if (mimeData) {
+        QList<QFileInfo> files;
+        for (const QUrl &url : mimeData->urls()) {
+            const QFileInfo file(url.toLocalFile());
+            if (url.isLocalFile() && file.isFile() && isAcceptableFileExtension(fileSuffixWithDot(file)))
+                files.append(file);
+        }
+        if (!files.isEmpty() && !etc::ShellFileCopy::execute(files, dataDirecotry()))
+            MessageDialog::request(Type::FileWrite, QVariant());
+    }
+    reload();
+}
+
+void LocalTreeView::receiveFromKeyboard(const data::DataCategory *category, int area,
+                                        comm::UserDataCompareInfo &compare)
+{
+    if (!m_communicator || !category)
+        return;
+    const data::KeyboardInfo *model = data::KeyboardInfo::sm_nowKeyboard;
+    const int first = model->getAreaMinNum(category);
+    QString title;
+    if (category->existAreaDistinction()) {
+        title = QStringLiteral("Receiving from ") + category->name() + QStringLiteral(" Area ")
+            + model->areaNumberToUiString(category->psId(), sysex::PS::Store, area - first);
+    } else {
+        title = QStringLiteral("Receiving ") + category->name() + QStringLiteral(" Data");
+    }
+
+    // Nothing is received when the file could not be written afterwards.
+    const QString probe = etc::DirectoryManager(dataDirecotry()).getRandomUniqueFilePath(QStringLiteral("dummy"), false);
+    QFile probeFile(probe);
+    if (!probeFile.open(QIODevice::WriteOnly)) {
+        MessageDialog::request(comm::CommandErrorCode::TargetUnwritable, QVariant());
+        return;
+    }
+    probeFile.remove();
+    probeFile.close();
+
+    const QList<int> areas = category->getStoreAreaCorresponding(category->uiPsIdIndex(), area);
+    const QList<sysex::PS::Category> psIds = category->psIdList();
+    QList<comm::BulkDumpData> blocks;
+    for (int i = 0; i < psIds.size() && i < areas.size(); ++i)
+        blocks.append(comm::BulkDumpData(psIds.at(i), category->transferModeTargetMemType(), quint32(areas.at(i))));
+
+    comm::KeyboardCommunicator::ConnectInfo info;
+    info.receiver = this;
+    info.startedSlot = SLOT(emitCommandTitle(QVariant));
+    info.finishedSlot = SLOT(onFinishBulkReceive(QVariant));
+    info.progressSlot = SLOT(emitCommandProgress(int,int));
+    info.canceller = m_canceller;
+    info.cancelSignal = m_cancelSignal;
+    info.suspender = m_suspender;
+    info.suspendSignal = m_suspendSignal;
+    m_communicator->beginBulkReceive(blocks, title, compare, info);
+    emit newCommandRegistered();
+}
+
+void LocalTreeView::emitCommandTitle(QVariant title)
+{
+    emit commandStarted(title);
+}
+
+void LocalTreeView::emitCommandProgress(int done, int total)
+{
+    emit commandProgress(done, total);
+}
+
+void LocalTreeView::onFinishBulkReceive(QVariant value)
+{
+    emit commandFinished(value);
+    comm::BulkReceiveCommandResult result;
+    comm::recordFromVariant(value, result);
+    const auto category = sysex::PS::Category(result.category);
+    if (!result.received) {
+        if (m_communicator)
+            m_communicator->registerRejectCommand(category, result.number);
+        MessageDialog::request(result.errorCode, QVariant());
+        return;
+    }
+    if (m_communicator) {
+        if (result.furtherItems.isEmpty())
+            m_communicator->registerMultipleBulkSendEndCommand(category, result.number);
+        else
+            m_communicator->registerMultipleBulkSendEndCommand(result.furtherItems.last().category,
+                                                               result.furtherItems.last().number);
+    }
+    const data::DataCategory *fileCategory = data::DataCategory::fromPsId(category, int(result.number));
+    if (!fileCategory) {
+        MessageDialog::request(Type::FileWrite, QVariant());
+        reload();
+        return;
+    }
+    QString baseName;
+    if (fileCategory->isFixedUserName()) {
+        baseName = data::KeyboardInfo::sm_nowKeyboard->unifiedModelName().trimmed() + QLatin1Char('_')
+            + QDate::currentDate().toString(QStringLiteral("yyMMdd"));
+    } else {
+        baseName = result.name.trimmed();
+    }
+    // The keyboard's name becomes a file name only through the legal-name rules, so it
+    // can neither leave the folder nor replace a file.
+    baseName = etc::AvailableFileName::get(baseName);
+    const QString path = etc::DirectoryManager(dataDirecotry()).getUniqueFilePath(baseName, fileCategory->fileExtension(), false);
+
+    QSharedPointer<file::AbstractFile> formatter = fileCategory->getFileFormatter();
+    auto file = formatter.dynamicCast<file::ZqFile>();
+    if (!file) {
+        MessageDialog::request(Type::FileWrite, QVariant());
+        reload();
+        return;
+    }
+    QList<file::ZqFileBody> bodies;
+    bodies.append({category, result.data});
+    for (const comm::BulkDumpData &block : result.furtherItems)
+        bodies.append({block.category, block.data});
+    file->setDataList(bodies);
+    const file::AbstractFile::Error::E error = file->saveToFile(path);
+    if (error != file::AbstractFile::Error::None)
+        MessageDialog::request(error, QVariant());
+    reload();
+}
+
+void LocalTreeView::packageInsideDataDropped(const data::MimeData *payload)
+{
+    if (!payload->m_category || !payload->m_packageFile)
+        return;
+    const QString keyword = payload->m_category->id();
+    const etc::DirectoryManager manager(dataDirecotry());
+    for (int area : payload->m_areas) {
+        const QString displayName = payload->m_packageFile->getDisplayFileName(keyword, area);
+        // The entry's name comes from the package: only its last component, made legal,
+        // becomes a file name, and the suffix is made legal too.
+        const QFileInfo entry(QFileInfo(displayName).fileName());
+        const QString baseName = etc::AvailableFileName::get(entry.baseName());
+        QString suffix = entry.completeSuffix();
+        if (!suffix.isEmpty())
+            suffix = QLatin1Char('.') + etc::AvailableFileName::get(suffix);
+        QByteArray bytes;
+        const int read = payload->m_packageFile->getData(keyword, area, bytes);
+        if (read != 0 || bytes.isEmpty()) {
+            MessageDialog::request(Type::FileRead, entry.fileName());
+            continue;
+        }
+        // The name is reserved by creating the file, so nothing existing is overwritten.
+        const QString path = manager.getUniqueFilePath(baseName, suffix, true);
+        QFile out(path);
+        if (path.isEmpty() || !out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size()) {
+            if (!path.isEmpty())
+                out.remove();
+            MessageDialog::request(Type::FileWrite, QVariant());
+        }
+    }
+}
+
+}  // namespace kyv::vyro::gui

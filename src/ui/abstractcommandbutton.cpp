@@ -1,0 +1,9 @@
+#include "ui/abstractcommandbutton.h"
+
+namespace kyv::vyro::gui {
+
+AbstractCommandButton::AbstractCommandButton(QWidget *parent) : QToolButton(parent)
+{
+}
+
+}  // namespace kyv::vyro::gui

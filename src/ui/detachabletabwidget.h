@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QTabWidget>
+
+#include <memory>
+
+class QLabel;
+class QLayout;
+class QMenu;
+class QPoint;
+class QSettings;
+
+namespace kyv::vyro::gui {
+
+class DetachableWindow;
+
+// A tab widget whose pages can be moved into windows of their own (the tab's context
+// menu offers Detach); closing such a window puts the page back. The emptied page shows
+// "Detached." meanwhile. The dynamic property "ID" names the widget in the settings.
+//
+// Tabs are built once and never inserted or removed afterwards: the detached windows
+// are kept by tab index.
+class DetachableTabWidget : public QTabWidget
+{
+    Q_OBJECT
+
+public:
+    explicit DetachableTabWidget(QWidget *parent = nullptr);
+    ~DetachableTabWidget() override;
+
+    // Every tab widget alive, in construction order.
+    static QList<DetachableTabWidget *> s_allList;
+
+    // Moves the page of tab `index` into a new window; nothing when it is detached
+    // already or there is no such tab.
+    void detachTab(int index, bool visible);
+    // The window holding tab `index` when detached, else the tab's page.
+    QWidget *getWidget(int index) const;
+    // The title the page's window gets when it is next detached (else the tab text).
+    void setDetachedWindowTitle(QWidget *page, const QString &title);
+
+    bool isDetached(int index) const { return m_windows.contains(index); }
+    DetachableWindow *detachedWindow(int index) const { return m_windows.value(index); }
+
+    // The context menu of tab `index` (-1: no tab): the one action "Detach", disabled
+    // when that tab is detached already.
+    std::unique_ptr<QMenu> createPopupMenu(int index) const;
+
+    // Settings key of tab `index`: the "ID" property, "-", the tab text.
+    QString settingsKey(int index) const;
+
+    // For the main window: at start-up, detach (hidden) every tab the settings record
+    // as detached and give its window the stored geometry; at exit, record every tab's
+    // state. Both walk s_allList.
+    static void restoreAllDetachedTabs(QSettings *settings);
+    static void saveAllDetachedTabs(QSettings *settings);
+
+public slots:
+    void setDetachedWindowVisibles(bool visible);
+
+private slots:
+    void onPopupMenuRequested(const QPoint &pos);
+    void restoreTab(QLayout *layout, int tabIndex);
+
+private:
+    QHash<QWidget *, QString> m_detachedWindowTitles;
+    QHash<int, DetachableWindow *> m_windows;
+    QHash<DetachableWindow *, QLabel *> m_placeholders;
+};
+
+}  // namespace kyv::vyro::gui

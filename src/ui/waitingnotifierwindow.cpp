@@ -1,0 +1,81 @@
+#include "ui/waitingnotifierwindow.h"
+
+#include "ui_waitingnotifierwindow.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QMutexLocker>
+#include <QScreen>
+
+namespace kyv::vyro::gui {
+
+int WaitingNotifierWindow::s_count = 0;
+bool WaitingNotifierWindow::s_suppression = false;
+QMutex WaitingNotifierWindow::s_mutex;
+
+WaitingNotifierWindow::WaitingNotifierWindow(QWidget *parent)
+    : QDialog(parent), m_ui(new Ui::WaitingNotifierWindow)
+{
+    {
+        QMutexLocker locker(&s_mutex);
+        ++s_count;
+        if (s_count > 1 || s_suppression) {
+            locker.unlock();
+            hide();
+            return;
+        }
+    }
+    m_displayable = true;
+    m_ui->setupUi(this);
+    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+        QRect frame = frameGeometry();
+        frame.moveCenter(screen->availableGeometry().center());
+        move(frame.topLeft());
+    }
+    setWindowModality(Qt::ApplicationModal);
+    setModal(true);
+    setWindowOpacity(0.9);
+}
+
+WaitingNotifierWindow::~WaitingNotifierWindow()
+{
+    close();
+    delete m_ui;
+    QMutexLocker locker(&s_mutex);
+    --s_count;
+}
+
+void WaitingNotifierWindow::display()
+{
+    if (!m_displayable)
+        return;
+    show();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void WaitingNotifierWindow::setSuppression(bool on)
+{
+    QMutexLocker locker(&s_mutex);
+    s_suppression = on;
+}
+
+bool WaitingNotifierWindow::suppression()
+{
+    QMutexLocker locker(&s_mutex);
+    return s_suppression;
+}
+
+int WaitingNotifierWindow::count()
+{
+    QMutexLocker locker(&s_mutex);
+    return s_count;
+}
+
+void WaitingNotifierWindow::closeEvent(QCloseEvent *event)
+{
+    QWidget::closeEvent(event);
+}
+
+}  // namespace kyv::vyro::gui

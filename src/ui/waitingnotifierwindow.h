@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QDialog>
+#include <QMutex>
+
+namespace Ui {
+class WaitingNotifierWindow;
+}
+
+namespace kyv::vyro::gui {
+
+// The modal "Please Wait ..." window a page puts on the stack around long work on the
+// GUI thread:
+//
+//     WaitingNotifierWindow wait(this);
+//     wait.display();
+//     ... long work ...
+//
+// Instances nest: only the outermost one shows, and none created while suppression is
+// on (the main window suppresses them while it starts up).
+class WaitingNotifierWindow : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit WaitingNotifierWindow(QWidget *parent = nullptr);
+    ~WaitingNotifierWindow() override;
+
+    // Shows the window when this instance may, and lets it be drawn before the caller
+    // blocks the GUI thread.
+    void display();
+    // Whether this instance is the one that shows.
+    bool isDisplayable() const { return m_displayable; }
+
+    // Applies to instances created afterwards; a window already shown stays.
+    static void setSuppression(bool on);
+    static bool suppression();
+    // Number of instances alive.
+    static int count();
+
+protected:
+    // A plain close that hides the window; the dialog's reject handling is not wanted.
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    Ui::WaitingNotifierWindow *m_ui;
+    bool m_displayable = false;
+
+    static int s_count;
+    static bool s_suppression;
+    static QMutex s_mutex;
+};
+
+}  // namespace kyv::vyro::gui

@@ -1,0 +1,381 @@
+// The page base against the simulated keyboard: one edit is one store, one message and
+// one undo step; reloads, undo and synchronized units write nothing twice.
+#include "editortesthelpers.h"
+
+#include "editor/actionwitheditorparts.h"
+#include "editor/editorpartscombobox.h"
+#include "editor/editorpartsilluminatedswitchbutton.h"
+#include "editor/partssyncbutton.h"
+#include "editor/undobuffer.h"
+#include "psdata/psdatacontainer.h"
+#include "psdata/psitemstringtable.h"
+
+#include <QMenu>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace kyv::ted::gui;
+using kyv::ted::data::PsDataContainer;
+using kyv::ted::data::PsItemStringTable;
+namespace PS = kyv::vyro::sysex::PS;
+
+namespace {
+
+uint toneId(const char *name)
+{
+    return PS::PsUtility::stringToId(PS::Tone, QString::fromLatin1(name));
+}
+
+// A tone page with a wave combo box (a listed parameter) and a lamp.
+class PageTest : public zqtest::EditorKeyboardTest
+{
+protected:
+    void SetUp() override
+    {
+        EditorKeyboardTest::SetUp();
+        waveId = toneId("TONE_TIMBRE_TYPE");
+        lampId = toneId("TONE_LINE_SELECT");
+        PsItemStringTable::s_instance.assign({PS::Tone, waveId},
+                                             {QStringLiteral("Saw"), QStringLiteral("Square"), QStringLiteral("Sine")});
+        container = std::make_unique<PsDataContainer>(PS::Tone);
+        container->unlock();
+        page = std::make_unique<zqtest::TestPage>(PS::Tone);
+        combo = new EditorPartsComboBox(page.get());
+        lamp = new EditorPartsIlluminatedSwitchButton(page.get());
+        page->setupParts(combo, waveId, {}, 0);
+        page->setupParts(lamp, lampId, {}, 0);
+        page->setPsData(container.get());
+        clearSent();
+    }
+    QString waveKey() const { return container->getKey(waveId, {}, 0); }
+    UndoBuffer *history() const { return page->getCurrentUndoBuffer(); }
+    const EditorPartsUndoBufferItem *step(int index) const
+    {
+        return dynamic_cast<const EditorPartsUndoBufferItem *>(history()->peek(index));
+    }
+
+    uint waveId = 0;
+    uint lampId = 0;
+    std::unique_ptr<PsDataContainer> container;
+    std::unique_ptr<zqtest::TestPage> page;
+    EditorPartsComboBox *combo = nullptr;
+    EditorPartsIlluminatedSwitchButton *lamp = nullptr;
+};
+
+}  // namespace
+
+TEST_F(PageTest, BindingFillsTheListAndReloadShowsTheDefault)
+{
+    EXPECT_EQ(combo->count(), 3);
+    EXPECT_EQ(combo->currentText(), QStringLiteral("Saw"));
+    EXPECT_EQ(combo->property("PSID").toUInt(), waveId);
+    EXPECT_EQ(page->getPsKeyFromParts(combo), QStringLiteral("|TONE_TIMBRE_TYPE|0"));
+    ASSERT_EQ(combo->contextMenu()->actions().size(), 1);
+    EXPECT_EQ(combo->contextMenu()->actions().first()->text(), QStringLiteral("Default"));
+    EXPECT_EQ(combo->contextMenuPolicy(), Qt::CustomContextMenu);
+    EXPECT_TRUE(container->data().isEmpty()) << "binding and reloading stored nothing";
+    EXPECT_EQ(sendCount(), 0);
+    EXPECT_FALSE(page->undoEnabled());
+}
+
+TEST_F(PageTest, OneEditIsOneStoreOneMessageAndOneUndoStep)
+{
+    QSignalSpy appended(page.get(), &EditorWidgetBase::undoBufferAppended);
+    combo->setCurrentIndex(1);  // as the user would
+    EXPECT_EQ(container->getData(waveKey()), QStringLiteral("Square"));
+    ASSERT_EQ(sendCount(), 1);
+    EXPECT_EQ(keyboard->parameter(PS::Tone, waveId), 1u);
+    EXPECT_EQ(appended.count(), 1);
+    ASSERT_EQ(history()->count(), 2);
+    const EditorPartsUndoBufferItem *item = step(1);
+    ASSERT_NE(item, nullptr);
+    ASSERT_EQ(item->transitions.size(), 1);
+    EXPECT_EQ(item->transitions.first().part, combo);
+    EXPECT_EQ(item->transitions.first().previousValue, QStringLiteral("Saw"));
+    EXPECT_EQ(item->transitions.first().newValue, QStringLiteral("Square"));
+    EXPECT_TRUE(page->undoEnabled());
+    EXPECT_FALSE(page->redoEnabled());
+
+    clearSent();
+    page->undoCurrentData();
+    EXPECT_EQ(container->getData(waveKey()), QStringLiteral("Saw"));
+    EXPECT_EQ(combo->currentText(), QStringLiteral("Saw"));
+    EXPECT_EQ(sendCount(), 1) << "undo sends the old value once, the combo's echo is not sent";
+    EXPECT_EQ(keyboard->parameter(PS::Tone, waveId), 0u);
+    EXPECT_EQ(history()->count(), 2) << "undo adds no step";
+    EXPECT_FALSE(page->undoEnabled());
+    EXPECT_TRUE(page->redoEnabled());
+    EXPECT_FALSE(EditorPartsUndoBufferItem::isAssigning());
+
+    clearSent();
+    page->redoCurrentData();
+    EXPECT_EQ(combo->currentText(), QStringLiteral("Square"));
+    EXPECT_EQ(sendCount(), 1);
+    EXPECT_EQ(keyboard->parameter(PS::Tone, waveId), 1u);
+    EXPECT_EQ(history()->count(), 2);
+}
+
+TEST_F(PageTest, TheSameValueAgainIsSentButGivesNoStep)
+{
+    combo->setCurrentIndex(2);
+    clearSent();
+    emit combo->psDataChangeRequired(QStringLiteral("Sine"));
+    EXPECT_EQ(sendCount(), 1);
+    EXPECT_EQ(history()->count(), 2);
+}
+
+TEST_F(PageTest, ReloadStoresAndSendsNothing)
+{
+    container->disableSend();
+    container->setData(waveKey(), QStringLiteral("Sine"));
+    container->setData(QStringLiteral("|TONE_LINE_SELECT|0"), QStringLiteral("1"));
+    container->enableSend();
+    const QMap<QString, QString> before = container->data();
+    QSignalSpy lampRequests(lamp, SIGNAL(psDataChangeRequired(QString)));
+    clearSent();
+
+    page->reload();
+    EXPECT_EQ(combo->currentText(), QStringLiteral("Sine"));
+    EXPECT_TRUE(lamp->isOn());
+    EXPECT_GE(lampRequests.count(), 1) << "the lamp asks on every load; the page must ignore it";
+    EXPECT_EQ(container->data(), before);
+    EXPECT_EQ(sendCount(), 0);
+    EXPECT_EQ(history()->count(), 1);
+    EXPECT_EQ(container->lockCount(), 0);
+}
+
+TEST_F(PageTest, APartThatThrowsIsLoggedAndTheOthersStillLoad)
+{
+    container->disableSend();
+    container->setData(waveKey(), QStringLiteral("Triangle"));
+    container->setData(QStringLiteral("|TONE_LINE_SELECT|0"), QStringLiteral("1"));
+    container->enableSend();
+    zqtest::DebugCapture capture;
+    page->reload();
+    EXPECT_TRUE(lamp->isOn());
+    const QString expected = QStringLiteral("(QPair(\"%1 |TONE_TIMBRE_TYPE|0\",\"Failed to Set Value: Triangle\"))")
+                                 .arg(container->about());
+    EXPECT_TRUE(capture.lines().contains(expected)) << capture.lines().join('\n').toStdString();
+    EXPECT_EQ(container->lockCount(), 0);
+}
+
+TEST_F(PageTest, DefaultActionStoresSendsAndShowsTheDefaultOnce)
+{
+    combo->setCurrentIndex(1);
+    clearSent();
+    auto *action = qobject_cast<ActionWithEditorParts *>(combo->contextMenu()->actions().first());
+    ASSERT_NE(action, nullptr);
+    EXPECT_EQ(action->part, combo);
+    action->trigger();
+    EXPECT_EQ(combo->currentText(), QStringLiteral("Saw"));
+    EXPECT_EQ(container->getData(waveKey()), QStringLiteral("Saw"));
+    EXPECT_EQ(sendCount(), 1);
+    ASSERT_EQ(history()->count(), 3);
+    EXPECT_EQ(step(2)->transitions.first().previousValue, QStringLiteral("Square"));
+
+    action->trigger();  // already the default: sent again, the step is discarded
+    EXPECT_EQ(history()->count(), 3);
+}
+
+TEST_F(PageTest, EveryDataNameHasItsOwnHistory)
+{
+    combo->setCurrentIndex(1);
+    EXPECT_TRUE(page->undoEnabled());
+    EXPECT_FALSE(page->getUndoDateTime().isNull());
+    EXPECT_TRUE(page->getRedoDateTime().isNull());
+    UndoBuffer *first = history();
+
+    PsDataContainer other(PS::Tone);
+    other.unlock();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("other.tone"));
+    other.save(path);
+    other.load(path, QStringLiteral("Other"), PS::User, 0);
+    page->setPsData(&other);
+    EXPECT_NE(history(), first);
+    EXPECT_FALSE(page->undoEnabled());
+    EXPECT_TRUE(page->getUndoDateTime().isNull());
+    page->setPsData(container.get());
+    EXPECT_EQ(history(), first);
+    EXPECT_TRUE(page->undoEnabled());
+}
+
+TEST_F(PageTest, BindingALampKeepsTheStoredValue)
+{
+    const uint modulationId = toneId("TONE_MODULATION_SW_TYPE");  // default 0
+    container->disableSend();
+    container->setData(QStringLiteral("|TONE_MODULATION_SW_TYPE|0"), QStringLiteral("1"));
+    container->enableSend();
+    clearSent();
+    auto *late = new EditorPartsIlluminatedSwitchButton(page.get());
+    page->setupParts(late, modulationId, {}, 0);
+    EXPECT_EQ(container->getData(QStringLiteral("|TONE_MODULATION_SW_TYPE|0")), QStringLiteral("1"));
+    EXPECT_EQ(sendCount(), 0);
+    EXPECT_EQ(history()->count(), 1);
+    page->reload();
+    EXPECT_TRUE(late->isOn());
+}
+
+TEST_F(PageTest, CheckBulkSessionEnabledAsksTheKeyboard)
+{
+    QSignalSpy errors(page.get(), &EditorWidgetBase::communicationErrorOccured);
+    keyboard->setParameter(PS::System, 40, 1);
+    EXPECT_TRUE(page->checkBulkSessionEnabled());
+    keyboard->setParameter(PS::System, 40, 0);
+    EXPECT_FALSE(page->checkBulkSessionEnabled());
+    EXPECT_EQ(errors.count(), 1);
+    keyboard->setParameter(PS::System, 40, 1);
+}
+
+namespace {
+
+// A page of two oscillator-like units, each with a sync button and a combo box bound
+// to the same parameter in its own block.
+class SyncedUnitsTest : public zqtest::EditorKeyboardTest
+{
+protected:
+    void SetUp() override
+    {
+        EditorKeyboardTest::SetUp();
+        paramId = toneId("TONE_DSP_PANEL_SW_ASSIGN_PARAMETER_INDEX");
+        PsItemStringTable::s_instance.assign({PS::Tone, paramId},
+                                             {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")});
+        container = std::make_unique<PsDataContainer>(PS::Tone);
+        container->unlock();
+        page = std::make_unique<zqtest::TestPage>(PS::Tone);
+        page->setPsData(container.get());
+        auto *sync = new zqtest::TestSynchronizer(container.get(), page.get());
+        page->setSynchronizer(sync);
+        synchronizer = sync;
+        for (int unit = 0; unit < 2; ++unit) {
+            auto *u = new zqtest::TestPage(PS::Tone, page.get());
+            u->onInitialize = [this, unit](zqtest::TestPage *self) {
+                combos[unit] = new EditorPartsComboBox(self);
+                self->setupParts(combos[unit], paramId, {static_cast<unsigned short>(unit)}, 0);
+                const QString group = QString::number(unit);
+                self->synchronizer()->registerPartsList({combos[unit]}, group, false);
+                buttons[unit] = new PartsSyncButton(self->synchronizer(), group, self);
+            };
+            page->initializeSubUnit(u);
+            units[unit] = u;
+        }
+        page->reload();
+        clearSent();
+    }
+    QString key(int unit) const
+    {
+        return container->getKey(paramId, {static_cast<unsigned short>(unit)}, 0);
+    }
+    UndoBuffer *history() const { return page->getCurrentUndoBuffer(); }
+
+    uint paramId = 0;
+    std::unique_ptr<PsDataContainer> container;
+    std::unique_ptr<zqtest::TestPage> page;
+    zqtest::TestSynchronizer *synchronizer = nullptr;
+    zqtest::TestPage *units[2] = {};
+    EditorPartsComboBox *combos[2] = {};
+    PartsSyncButton *buttons[2] = {};
+};
+
+}  // namespace
+
+TEST_F(SyncedUnitsTest, UnitsShareContainerUndoOwnerAndSynchronizer)
+{
+    for (zqtest::TestPage *u : units) {
+        EXPECT_EQ(u->container(), container.get());
+        EXPECT_EQ(u->rootPage(), page.get());
+        EXPECT_EQ(u->undoOwner(), page.get());
+        EXPECT_EQ(u->parentUnit(), page.get());
+        EXPECT_EQ(u->synchronizer(), synchronizer);
+        EXPECT_EQ(u->getCurrentUndoBuffer(), history());
+    }
+    EXPECT_EQ(page->allPartsList(), (QList<EditorPartsMixin *>{combos[0], combos[1]}));
+    EXPECT_EQ(combos[0]->currentText(), QStringLiteral("A"));
+}
+
+TEST_F(SyncedUnitsTest, SyncedEditIsOneStepWithTwoTransitions)
+{
+    buttons[0]->setOnOff(true);
+    buttons[1]->setOnOff(true);
+    combos[0]->setCurrentIndex(1);
+    EXPECT_EQ(combos[1]->currentText(), QStringLiteral("B"));
+    EXPECT_EQ(container->getData(key(0)), QStringLiteral("B"));
+    EXPECT_EQ(container->getData(key(1)), QStringLiteral("B"));
+    EXPECT_EQ(sendCount(), 2);
+    EXPECT_EQ(keyboard->parameter(PS::Tone, paramId, 0, PS::User, 0, {1}), 1u);
+    ASSERT_EQ(history()->count(), 2);
+    const auto *item = dynamic_cast<const EditorPartsUndoBufferItem *>(history()->peek(1));
+    ASSERT_NE(item, nullptr);
+    ASSERT_EQ(item->transitions.size(), 2);
+    for (const EditorPartsValueTransition &t : item->transitions) {
+        EXPECT_EQ(t.previousValue, QStringLiteral("A"));
+        EXPECT_EQ(t.newValue, QStringLiteral("B"));
+    }
+    EXPECT_FALSE(history()->isLocked());
+
+    clearSent();
+    page->undoCurrentData();
+    EXPECT_EQ(combos[0]->currentText(), QStringLiteral("A"));
+    EXPECT_EQ(combos[1]->currentText(), QStringLiteral("A"));
+    EXPECT_EQ(container->getData(key(1)), QStringLiteral("A"));
+    EXPECT_EQ(sendCount(), 2);
+    EXPECT_EQ(history()->count(), 2);
+}
+
+TEST_F(SyncedUnitsTest, AnInactiveUnitStaysLocal)
+{
+    buttons[0]->setOnOff(true);
+    combos[0]->setCurrentIndex(2);
+    EXPECT_EQ(combos[1]->currentText(), QStringLiteral("A"));
+    EXPECT_EQ(sendCount(), 1);
+    ASSERT_EQ(history()->count(), 2);
+    EXPECT_EQ(dynamic_cast<const EditorPartsUndoBufferItem *>(history()->peek(1))->transitions.size(), 1);
+}
+
+TEST_F(SyncedUnitsTest, ResetToDefaultSpreadsAndSendsEachValueOnce)
+{
+    buttons[0]->setOnOff(true);
+    buttons[1]->setOnOff(true);
+    combos[0]->setCurrentIndex(2);
+    clearSent();
+    page->partsToDefault(combos[0]);
+    EXPECT_EQ(combos[0]->currentText(), QStringLiteral("A"));
+    EXPECT_EQ(combos[1]->currentText(), QStringLiteral("A"));
+    EXPECT_EQ(container->getData(key(1)), QStringLiteral("A"));
+    EXPECT_EQ(sendCount(), 2);
+    EXPECT_EQ(keyboard->parameter(PS::Tone, paramId, 0, PS::User, 0, {1}), 0u);
+    EXPECT_EQ(history()->count(), 3);
+}
+
+TEST_F(SyncedUnitsTest, SyncAllFromOneButtonSwitchesEveryGroup)
+{
+    QSignalSpy request(buttons[0], &PartsSyncButton::allSyncStateChangeRequired);
+    QMetaObject::invokeMethod(buttons[0], "syncAllOn");
+    ASSERT_EQ(request.count(), 1);
+    EXPECT_TRUE(request.first().first().toBool());
+}
+
+TEST(PasteTest, PasteRewritesTheBlockOfEachKey)
+{
+    zqtest::StringTableGuard guard;
+    PsDataContainer split(PS::Split);
+    split.unlock();
+    split.disableSend();
+    zqtest::TestPage page(PS::Split);
+    page.setPsData(&split);
+    const QString name = QStringLiteral("SPLIT_TVA_ENV_STEP_RATE_LEVEL_LEVEL");
+    split.setData(QStringLiteral("0:2|%1|5").arg(name), QStringLiteral("77"));
+    split.setData(QStringLiteral("0:3|%1|5").arg(name), QStringLiteral("55"));
+    page.copyFromSelectedBlock({0, 2}, name, QStringLiteral("env"));
+    ASSERT_EQ(page.copyBuffer(QStringLiteral("env")).size(), 1);
+
+    page.pasteToSelectedBlock({1, 2}, QStringLiteral("env"));
+    EXPECT_EQ(split.data().value(QStringLiteral("1:2|%1|5").arg(name)), QStringLiteral("77"));
+    page.pasteToSelectedBlock({}, QStringLiteral("env"));
+    EXPECT_EQ(split.data().value(QStringLiteral("|%1|5").arg(name)), QStringLiteral("77"));
+    page.pasteToSelectedBlock({3, 0}, QStringLiteral("missing"));
+    EXPECT_EQ(split.data().size(), 4);
+    EXPECT_EQ(page.getCurrentUndoBuffer()->count(), 1) << "pasting to a block records no step";
+}

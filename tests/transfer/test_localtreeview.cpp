@@ -1,0 +1,225 @@
+#include "base/datacategories.h"
+#include "base/settings.h"
+#include "files/mimedata.h"
+#include "files/zqdatafilefactory.h"
+#include "messageboxrecorder.h"
+#include "transfer/localtreeviewdelegate.h"
+#include "transfer/localtreeviewsortfilterproxymodel.h"
+#include "transfer/pctreeview.h"
+#include "transfertesthelpers.h"
+
+#include <QDirIterator>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QStandardItemModel>
+#include <QStandardPaths>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+using namespace kyv::vyro;
+using gui::LocalTreeViewDelegate;
+using gui::LocalTreeViewSortFilterProxyModel;
+using gui::PcTreeView;
+using zqtest::DragStep;
+using zqtest::sendDrag;
+using zqtest::writeFile;
+
+namespace {
+
+TEST(NaturalOrder, FileNames)
+{
+    LocalTreeViewSortFilterProxyModel proxy;
+    struct Case {
+        QString a, b;
+        bool less;
+    } const cases[] = {
+        {"2.ZPF", "010.ZPF", true},    // 2 is shorter than 10
+        {"010.ZPF", "10.ZPF", true},   // same number: the base names decide
+        {"10.ZPF", "010.ZPF", false},
+        {"2.ZPF", "10.ZPF", true},
+        {"9 Song.ZPF", "10 Song.ZPF", true},
+        {"0.ZPF", "000.ZPF", true},   // same number, the shorter base name first
+        // 25 digits: chunks of 16 and 9
+        {"1234567890123456000000001.ZPF", "1234567890123456000000002.ZPF", true},
+        {"1234567890123457000000001.ZPF", "1234567890123456999999999.ZPF", false},
+        {"file.ZPF", "file.zpf", false},  // equal: suffixes compare in upper case
+        {"file.zpf", "file.ZPF", false},
+        {"abc.ZPF", "abd.ZPF", true},
+        {"Song.ZPF", "7.ZPF", false},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(proxy.fileNameCompare(c.a, c.b), c.less) << c.a.toStdString() << " < " << c.b.toStdString();
+}
+
+TEST(NaturalOrder, NewNameKeepsTheExtension)
+{
+    struct Case {
+        QString typed, expected;
+    } const cases[] = {
+        {"B", "B.ZPF"},
+        {"B.zpf", "B.zpf"},
+        {"B.ZPF", "B.ZPF"},
+        {"B.txt", "B.txt.ZPF"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(LocalTreeViewDelegate::newFileName(QStringLiteral("A.ZPF"), c.typed), c.expected);
+}
+
+// A computer list over a temporary data folder, showing the arpeggio category.
+class LocalListTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        file::registerDataFileFactory();
+        gui::MessageDialog::initialize();
+        ASSERT_TRUE(m_dir.isValid());
+        etc::Settings::get()->m_mainDataDirectory = m_dir.path();
+        m_list.setDragDropMode(QAbstractItemView::DragDrop);
+        m_list.setSelectionMode(QAbstractItemView::ExtendedSelection);
+        m_list.setSortingEnabled(true);
+        m_list.sortByColumn(0, Qt::AscendingOrder);
+        m_list.resize(400, 300);
+        m_list.show();
+    }
+
+    QStringList shownNames() const
+    {
+        QStringList names;
+        for (int row = 0; row < m_list.model()->rowCount(); ++row)
+            names.append(m_list.model()->index(row, 0).data().toString());
+        return names;
+    }
+    QStringList folderNames() const { return QDir(m_dir.path()).entryList(QDir::Files, QDir::Name); }
+    void selectRow(int row)
+    {
+        m_list.selectionModel()->select(m_list.model()->index(row, 0),
+                                        QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
+
+    QTemporaryDir m_dir;
+    PcTreeView m_list;
+    zqtest::MessageBoxRecorder m_boxes;
+};
+
+TEST_F(LocalListTest, ListsTheCategorysFilesInNaturalOrder)
+{
+    m_list.reload(data::arpeggioDataCategory());
+    EXPECT_EQ(shownNames(), QStringList{"No File"});
+    EXPECT_FALSE(m_list.model()->index(0, 0).flags() & Qt::ItemIsSelectable);
+
+    for (const char *name : {"10.ZAR", "2.zar", "010.ZAR", "x.ZPF", "b.ZAR"})
+        writeFile(m_dir.filePath(QString::fromLatin1(name)), "12345");
+    QDir(m_dir.path()).mkdir(QStringLiteral("folder.ZAR"));
+    m_list.reload();
+    EXPECT_EQ(shownNames(), (QStringList{"2.zar", "010.ZAR", "10.ZAR", "b.ZAR"}));
+    EXPECT_EQ(m_list.model()->index(0, 1).data().toString(), m_list.dataSizeString(5));
+    EXPECT_EQ(m_list.model()->index(0, 1).data(LocalTreeViewSortFilterProxyModel::SizeRole).toLongLong(), 5);
+}
+
+TEST_F(LocalListTest, RenamesInPlaceKeepingTheExtension)
+{
+    writeFile(m_dir.filePath(QStringLiteral("A.ZAR")), "a");
+    writeFile(m_dir.filePath(QStringLiteral("Taken.ZAR")), "t");
+    m_list.reload(data::arpeggioDataCategory());
+    QSignalSpy renamed(&m_list, &gui::LocalTreeView::fileRenamed);
+    struct Case {
+        QString typed;
+        QString expectedFile;  // the A file's name afterwards
+    } const cases[] = {
+        {"sub/B", "A.ZAR"},  // a folder in the name
+        {"../B", "A.ZAR"},
+        {"Taken", "A.ZAR"},  // an existing name is never replaced
+        {"B", "B.ZAR"},
+        {"C.txt", "C.txt.ZAR"},
+    };
+    QString current = QStringLiteral("A.ZAR");
+    for (const Case &c : cases) {
+        const int row = int(shownNames().indexOf(current));
+        ASSERT_GE(row, 0);
+        QLineEdit editor;
+        editor.setText(c.typed);
+        m_list.itemDelegate()->setModelData(&editor, m_list.model(), m_list.model()->index(row, 0));
+        EXPECT_TRUE(QFile::exists(m_dir.filePath(c.expectedFile))) << c.typed.toStdString();
+        EXPECT_TRUE(QFile::exists(m_dir.filePath(QStringLiteral("Taken.ZAR"))));
+        current = c.expectedFile;
+    }
+    EXPECT_EQ(renamed.count(), 2);
+    EXPECT_EQ(folderNames(), (QStringList{"C.txt.ZAR", "Taken.ZAR"}));
+}
+
+TEST_F(LocalListTest, DeletesToTheTrashAndReselects)
+{
+    for (const char *name : {"1.ZAR", "2.ZAR", "3.ZAR"})
+        writeFile(m_dir.filePath(QString::fromLatin1(name)), "x");
+    m_list.reload(data::arpeggioDataCategory());
+    QSignalSpy deleted(&m_list, &gui::LocalTreeView::fileDeleted);
+    selectRow(1);
+    m_list.sendToTrash();
+    EXPECT_EQ(folderNames(), (QStringList{"1.ZAR", "3.ZAR"}));
+    EXPECT_EQ(shownNames(), (QStringList{"1.ZAR", "3.ZAR"}));
+    EXPECT_EQ(deleted.count(), 1);
+    EXPECT_EQ(m_list.selectionModel()->currentIndex().row(), 1) << "the row of the deleted file is current again";
+    // In the desktop trash of the (temporary) user, not gone.
+    const QString trash = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/Trash/files";
+    EXPECT_TRUE(QFile::exists(trash + "/2.ZAR"));
+
+    m_list.clearSelection();
+    EXPECT_FALSE(m_list.deleteSelectedFile());
+    m_list.sendToTrash();
+    EXPECT_EQ(deleted.count(), 2) << "announced even when nothing was selected";
+}
+
+TEST_F(LocalListTest, FilesFromOtherApplicationsAreCopiedWhenTheyAreDataFiles)
+{
+    QTemporaryDir outside;
+    const QStringList names{"Song.ZPF", "Pack.zpk", "notes.txt", "Arp.ZAR"};
+    QList<QUrl> urls;
+    for (const QString &name : names) {
+        writeFile(outside.filePath(name), name.toLatin1());
+        urls.append(QUrl::fromLocalFile(outside.filePath(name)));
+    }
+    writeFile(m_dir.filePath(QStringLiteral("Song.ZPF")), "older");
+    m_list.reload(data::arpeggioDataCategory());
+
+    QMimeData textOnly;
+    textOnly.setUrls({QUrl::fromLocalFile(outside.filePath("notes.txt"))});
+    EXPECT_FALSE(sendDrag(m_list.viewport(), DragStep::Enter, QPoint(10, 10), &textOnly));
+
+    QMimeData drop;
+    drop.setUrls(urls);
+    EXPECT_TRUE(sendDrag(m_list.viewport(), DragStep::Enter, QPoint(10, 10), &drop));
+    EXPECT_TRUE(sendDrag(m_list.viewport(), DragStep::Move, QPoint(10, 10), &drop));
+    EXPECT_TRUE(sendDrag(m_list.viewport(), DragStep::Drop, QPoint(10, 10), &drop));
+    EXPECT_EQ(folderNames(), (QStringList{"Arp.ZAR", "Pack.zpk", "Song(2).ZPF", "Song.ZPF"}));
+    EXPECT_EQ(zqtest::readFile(m_dir.filePath("Song.ZPF")), "older");
+    EXPECT_EQ(shownNames(), QStringList{"Arp.ZAR"});
+}
+
+TEST_F(LocalListTest, DragsOutFilePathsAndUrls)
+{
+    for (const char *name : {"1.ZAR", "2.ZAR"})
+        writeFile(m_dir.filePath(QString::fromLatin1(name)), "x");
+    m_list.reload(data::arpeggioDataCategory());
+    selectRow(0);
+    selectRow(1);
+    QSignalSpy selected(&m_list, &gui::LocalTreeView::selected);
+    std::unique_ptr<data::MimeData> payload(m_list.createMimeData(m_list.selectionModel()->selectedIndexes()));
+    EXPECT_EQ(payload->m_filePaths, (QStringList{m_dir.filePath("1.ZAR"), m_dir.filePath("2.ZAR")}));
+    EXPECT_EQ(payload->urls().size(), 2);
+    EXPECT_EQ(payload->urls().first(), QUrl::fromLocalFile(m_dir.filePath("1.ZAR")));
+    EXPECT_EQ(payload->m_category, data::arpeggioDataCategory());
+    EXPECT_FALSE(m_list.getDragPixmap({}).isNull());
+
+    // Another computer list's payload carries no areas: dropping it does nothing.
+    PcTreeView other;
+    other.setDragDropMode(QAbstractItemView::DragDrop);
+    other.reload(data::arpeggioDataCategory());
+    other.show();
+    EXPECT_TRUE(sendDrag(other.viewport(), DragStep::Enter, QPoint(5, 5), payload.get()));
+    sendDrag(other.viewport(), DragStep::Drop, QPoint(5, 5), payload.get());
+    EXPECT_EQ(folderNames(), (QStringList{"1.ZAR", "2.ZAR"}));
+}
+
+}  // namespace

@@ -196,7 +196,8 @@ TEST_F(BulkTest, SendChecksCompareAndRoomBeforeAnySession)
         int expectedError;
     };
     const QList<Case> cases = {
-        {"what the user saw is still there", {true, true, QStringLiteral("Stored"), 40}, 1u << 20, 0},
+        // The keyboard pads names with blanks; the user saw the name so.
+        {"what the user saw is still there", {true, true, QStringLiteral("Stored          "), 40}, 1u << 20, 0},
         {"the name changed", {true, true, QStringLiteral("Other"), 40}, 1u << 20, CommandErrorCode::DataChanged},
         {"the area was emptied", {true, false, QString(), 0}, 1u << 20, CommandErrorCode::DataChanged},
         {"no room for the item", {}, 100, CommandErrorCode::MemoryFull},
@@ -500,7 +501,7 @@ TEST_F(BulkTest, ReceiveSequenceOfOneItem)
     EXPECT_TRUE(r.received);
     EXPECT_EQ(r.errorCode, CommandErrorCode::None);
     EXPECT_EQ(r.data, data);
-    EXPECT_EQ(r.name, QStringLiteral("Bright Pad"));
+    EXPECT_EQ(r.name, QStringLiteral("Bright Pad      "));  // as the keyboard pads it
     EXPECT_EQ(r.category, Patch);
     EXPECT_EQ(r.number, 5u);
     std::vector<std::pair<int, int>> progress;

@@ -5,6 +5,7 @@
 
 #include <QElapsedTimer>
 #include <QMutex>
+#include <QThread>
 #include <QTimer>
 
 namespace kyv::vyro::comm {
@@ -20,18 +21,26 @@ struct ProgressRelay::State {
     QElapsedTimer sinceDelivery;  // receiver's thread only
 };
 
-ProgressRelay::ProgressRelay(QObject *receiver)
-    : QObject(receiver)
+ProgressRelay::ProgressRelay(QObject *parent)
+    : QObject(parent)
     , m_state(std::make_shared<State>())
+    , m_timer(new QTimer(this))
 {
+    m_timer->setSingleShot(true);
+    QObject::connect(m_timer, &QTimer::timeout, this, &ProgressRelay::deliver);
 }
 
 bool ProgressRelay::connect(AbstractCommand *command, QObject *receiver, const char *method, int intervalMs)
 {
     if (!command || !receiver)
         return false;
-    // A child of the receiver: it lives in the receiver's thread and dies with it.
-    auto *relay = new ProgressRelay(receiver);
+    // Lives in the receiver's thread and dies with it (a child when it can be one).
+    const bool sameThread = receiver->thread() == QThread::currentThread();
+    auto *relay = new ProgressRelay(sameThread ? receiver : nullptr);
+    if (!sameThread) {
+        relay->moveToThread(receiver->thread());
+        QObject::connect(receiver, &QObject::destroyed, relay, &QObject::deleteLater);
+    }
     relay->m_state->intervalMs = intervalMs;
     if (!etc::connectChecked(relay, SIGNAL(progress(int,int)), receiver, method)) {
         delete relay;
@@ -77,6 +86,8 @@ bool ProgressRelay::connect(AbstractCommand *command, QObject *receiver, const c
 
 void ProgressRelay::deliver()
 {
+    // Called for a wake-up and by the timer. While reports keep coming the timer alone
+    // brings them, one event per interval; it stops when a period brought none.
     State &s = *m_state;
     int done = 0;
     int total = 0;
@@ -88,16 +99,16 @@ void ProgressRelay::deliver()
         }
         const qint64 since = s.sinceDelivery.isValid() ? s.sinceDelivery.elapsed() : s.intervalMs;
         if (!s.closing && since < s.intervalMs) {
-            // Too soon: one timer brings the latest value then.
-            QTimer::singleShot(int(s.intervalMs - since), this, &ProgressRelay::deliver);
+            if (!m_timer->isActive())
+                m_timer->start(int(s.intervalMs - since));
             return;
         }
         done = s.done;
         total = s.total;
         s.fresh = false;
-        s.scheduled = false;
     }
     s.sinceDelivery.start();
+    m_timer->start(s.intervalMs);
     emit progress(done, total);
 }
 

@@ -4,6 +4,8 @@
 
 #include <memory>
 
+class QTimer;
+
 namespace kyv::vyro::comm {
 
 class AbstractCommand;
@@ -33,10 +35,11 @@ signals:
 
 private:
     struct State;
-    explicit ProgressRelay(QObject *receiver);
+    explicit ProgressRelay(QObject *parent);
     void deliver();
 
     std::shared_ptr<State> m_state;
+    QTimer *m_timer;
 };
 
 // Lives on the command's side: its queued signal asks the relay to deliver, so that a

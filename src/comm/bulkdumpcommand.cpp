@@ -41,7 +41,13 @@ BulkDumpCommand::BulkDumpCommand(midi::DeviceHandler *handler, Category category
     m_timer.start();
 }
 
-BulkDumpCommand::~BulkDumpCommand() = default;
+BulkDumpCommand::~BulkDumpCommand()
+{
+    // A worker stopped by force never reached preFinish(): the receive thread must not
+    // offer this command anything once it is gone.
+    if (m_takerInstalled.load() && m_deviceHandler)
+        m_deviceHandler->setMessageTaker({});
+}
 
 void BulkDumpCommand::postStart()
 {
@@ -51,14 +57,16 @@ void BulkDumpCommand::postStart()
     }
     m_sessionMutex.lock();
     m_sessionHeld = true;
-    if (m_deviceHandler)
+    if (m_deviceHandler) {
         m_deviceHandler->setMessageTaker([this](const QByteArray &message) { return takeOnArrival(message); });
+        m_takerInstalled.store(true);
+    }
 }
 
 void BulkDumpCommand::preFinish()
 {
     // After this no step runs on the receive thread any more.
-    if (m_deviceHandler)
+    if (m_takerInstalled.exchange(false))
         m_deviceHandler->setMessageTaker({});
     if (m_sessionHeld) {
         m_sessionHeld = false;

@@ -205,6 +205,7 @@ private:
     bool m_sessionHeld = false;  // worker only: it holds m_sessionMutex
     bool m_lent = false;         // under m_sessionMutex: the worker sleeps in a reply wait
     bool m_handBack = false;     // under m_sessionMutex
+    std::atomic<bool> m_takerInstalled{false};
     // Only the worker's bulk commands write these; atomic so that tests and the GUI
     // thread may read them.
     static std::atomic<int> s_lastSessionCategory;

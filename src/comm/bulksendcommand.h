@@ -57,6 +57,9 @@ private slots:
     void sendExi();
 
 protected:
+    // A packet's ACK while more packets of the block remain: the next packet, sent from
+    // the receive thread.
+    bool stepOnArrival(const QByteArray &message) override;
     // The keyboard answered SBS or a packet with ERR: smaller packets, or the reject
     // when that already happened three times in a row.
     void processKeyboardErr();

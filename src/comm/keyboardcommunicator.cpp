@@ -12,6 +12,7 @@
 #include "comm/datasizesgetcommand.h"
 #include "comm/finishwaiter.h"
 #include "comm/modelnamecommand.h"
+#include "comm/progressrelay.h"
 #include "comm/sdcardcommandfactory.h"
 
 #include "base/checkedconnect.h"
@@ -71,12 +72,13 @@ bool KeyboardCommunicator::ConnectInfo::connect(AbstractCommand *command) const
     using etc::connectChecked;
     bool ok = true;
     if (receiver) {
+        // First: its last report must be on its way before finished() is.
+        if (progressSlot)
+            ok = ProgressRelay::connect(command, receiver, progressSlot) && ok;
         if (startedSlot)
             ok = connectChecked(command, SIGNAL(started(QVariant)), receiver, startedSlot) && ok;
         if (finishedSlot)
             ok = connectChecked(command, SIGNAL(finished(QVariant)), receiver, finishedSlot) && ok;
-        if (progressSlot)
-            ok = connectChecked(command, SIGNAL(progress(int,int)), receiver, progressSlot) && ok;
     }
     if (canceller && cancelSignal)
         ok = connectChecked(canceller, cancelSignal, command, SLOT(cancel())) && ok;

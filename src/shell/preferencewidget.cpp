@@ -1,0 +1,288 @@
+#include "shell/preferencewidget.h"
+
+#include "base/keyboardinfo.h"
+#include "base/settings.h"
+#include "comm/keyboardcommunicator.h"
+#include "midi/devicehandler.h"
+#include "ui/applicationinfo.h"
+#include "ui_preferencewidget.h"
+
+#include <QDir>
+#include <QFile>
+#include <QScopedValueRollback>
+
+namespace kyv::vyro::gui {
+
+namespace {
+const char *const kStart = "START";
+const char *const kEnd = "END";
+const char *const kEvent = "EV";
+constexpr int kMaxStart = 4;
+constexpr int kMaxEnd = 2;
+constexpr int kMaxEvent = 9;
+
+int cappedValue(const QAbstractButton *button, const char *property, int cap)
+{
+    return qMin(button->property(property).toInt(), cap);
+}
+
+// The first line of the build's revision resource, trimmed.
+QString buildRevision()
+{
+    QFile file(QStringLiteral(":/revision.txt"));
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    return QString::fromUtf8(file.readLine()).trimmed();
+}
+
+// The model named in the failure line, looked up once.
+const QString &failureModelName()
+{
+    static const QString name = [] {
+        const QList<const data::KeyboardInfo *> models = data::KeyboardInfo::keyboardInfoList();
+        return models.isEmpty() ? QString() : models.first()->unifiedModelName().trimmed();
+    }();
+    return name;
+}
+}  // namespace
+
+PreferenceWidget::PreferenceWidget(QWidget *parent)
+    : QWidget(parent), m_ui(new Ui::PreferenceWidget), m_settings(etc::Settings::get())
+{
+    m_ui->setupUi(this);
+    m_deviceSearchTimer.setSingleShot(true);
+    m_deviceSearchTimer.setInterval(800);
+
+    // The path fields report every text, typed or set.
+    connect(m_ui->lineEditPcDirectory, &QLineEdit::textChanged, this, &PreferenceWidget::setMainDataDirectory);
+    connect(m_ui->lineEditPcWaveDirectory, &QLineEdit::textChanged, this, &PreferenceWidget::setWaveDataDirectory);
+
+    connect(m_ui->midiDeviceAutoSearch, &QCheckBox::toggled, this, &PreferenceWidget::setMidiDeviceAutoSearch);
+    // Only a chosen item is a port name: the int signal with the item's text, not the
+    // text signal, which an editable box would also send for every keystroke.
+    connect(m_ui->midiInDevice, &QComboBox::currentIndexChanged, this,
+            [this](int index) { setMidiInDeviceName(m_ui->midiInDevice->itemText(index)); });
+    connect(m_ui->midiOutDevice, &QComboBox::currentIndexChanged, this,
+            [this](int index) { setMidiOutDeviceName(m_ui->midiOutDevice->itemText(index)); });
+
+    m_startButtons = {m_ui->phraseConvertStartNormal, m_ui->phraseConvertStartFirstNote,
+                      m_ui->phraseConvertStartFirstNoteMeasure, m_ui->phraseConvertStartFirstEvent,
+                      m_ui->phraseConvertStartFirstEventMeasure};
+    m_endButtons = {m_ui->phraseConvertEndNormal, m_ui->phraseConvertEndLastEvent,
+                    m_ui->phraseConvertEndLastEventMeasure};
+    m_eventBoxes = {m_ui->phraseConvertEventNote,       m_ui->phraseConvertEventBend,
+                    m_ui->phraseConvertEventHold,       m_ui->phraseConvertEventSoft,
+                    m_ui->phraseConvertEventSostenuto,  m_ui->phraseConvertEventModulation,
+                    m_ui->phraseConvertEventKnob1,      m_ui->phraseConvertEventKnob2,
+                    m_ui->phraseConvertEventKnob3,      m_ui->phraseConvertEventKnob4};
+    for (int i = 0; i < m_startButtons.size(); ++i)
+        m_startButtons[i]->setProperty(kStart, i);
+    for (int i = 0; i < m_endButtons.size(); ++i)
+        m_endButtons[i]->setProperty(kEnd, i);
+    for (int i = 0; i < m_eventBoxes.size(); ++i)
+        m_eventBoxes[i]->setProperty(kEvent, i);
+
+    connect(m_ui->phraseConvertChannel, &QComboBox::currentIndexChanged, this,
+            &PreferenceWidget::setPhraseConvertSetting);
+    for (QAbstractButton *button : m_startButtons + m_endButtons + m_eventBoxes)
+        connect(button, &QAbstractButton::clicked, this, &PreferenceWidget::setPhraseConvertSetting);
+
+    connect(&m_deviceSearchTimer, &QTimer::timeout, this, &PreferenceWidget::startMidiDeviceSearch);
+
+    m_ui->version->setText(QStringLiteral("Version : ") + APPLICATION_VERSION);
+    m_ui->revisionLabel->setText(QStringLiteral("Revision : ") + buildRevision());
+    m_ui->noticeLabel->setText(tr("Changes are saved at once."));
+}
+
+PreferenceWidget::~PreferenceWidget()
+{
+    delete m_ui;
+}
+
+void PreferenceWidget::setKeyboardCommunicator(comm::KeyboardCommunicator *communicator)
+{
+    m_communicator = communicator;
+}
+
+void PreferenceWidget::setSettings(etc::Settings *settings)
+{
+    m_settings = settings ? settings : etc::Settings::get();
+}
+
+midi::DeviceHandler *PreferenceWidget::deviceHandler() const
+{
+    return m_communicator ? m_communicator->deviceHandler() : nullptr;
+}
+
+void PreferenceWidget::reload()
+{
+    QScopedValueRollback<bool> reloading(m_reloading, true);
+    const etc::Settings &s = *m_settings;
+
+    reloadMidiDeviceList();
+    m_ui->lineEditPcDirectory->setText(QDir(s.m_mainDataDirectory).absolutePath());
+    m_ui->lineEditPcWaveDirectory->setText(QDir(s.m_waveDataDirectory).absolutePath());
+    m_ui->midiDeviceAutoSearch->setChecked(s.m_midiAutoSearch);
+    selectStoredPorts();
+
+    const etc::PhraseConverterParameter &p = s.m_phraseConverterParameter;
+    const qint64 channel = p.channel;
+    m_ui->phraseConvertChannel->setCurrentIndex(
+        channel >= 0 && channel < m_ui->phraseConvertChannel->count() ? int(channel) : 0);
+    for (QAbstractButton *button : std::as_const(m_startButtons)) {
+        if (cappedValue(button, kStart, kMaxStart) == qint64(p.start)) {
+            button->setChecked(true);
+            break;
+        }
+    }
+    for (QAbstractButton *button : std::as_const(m_endButtons)) {
+        if (cappedValue(button, kEnd, kMaxEnd) == qint64(p.end)) {
+            button->setChecked(true);
+            break;
+        }
+    }
+    for (QAbstractButton *box : std::as_const(m_eventBoxes)) {
+        const auto event = static_cast<etc::PhraseConverterParameter::Event>(cappedValue(box, kEvent, kMaxEvent));
+        if (p.validEvents.contains(event))
+            box->setChecked(true);
+    }
+}
+
+void PreferenceWidget::selectStoredPorts()
+{
+    m_ui->midiInDevice->setCurrentIndex(m_ui->midiInDevice->findText(m_settings->m_midiInDeviceName, Qt::MatchExactly));
+    m_ui->midiOutDevice->setCurrentIndex(
+        m_ui->midiOutDevice->findText(m_settings->m_midiOutDeviceName, Qt::MatchExactly));
+}
+
+void PreferenceWidget::reloadMidiDeviceList()
+{
+    QScopedValueRollback<bool> listReady(m_listReady, false);
+    m_ui->midiInDevice->clear();
+    m_ui->midiOutDevice->clear();
+    if (midi::DeviceHandler *handler = deviceHandler()) {
+        handler->reloadDeviceInfoList();
+        for (const midi::InDeviceInfo &source : handler->inDeviceInfoList())
+            m_ui->midiInDevice->addItem(source.toString());
+        for (const midi::OutDeviceInfo &destination : handler->outDeviceInfoList())
+            m_ui->midiOutDevice->addItem(destination.toString());
+    }
+    // A stored port that is gone leaves its box without a current item.
+    selectStoredPorts();
+}
+
+void PreferenceWidget::setMidiDeviceAutoSearch(bool on)
+{
+    m_ui->midiInDevice->setEnabled(!on);
+    m_ui->midiOutDevice->setEnabled(!on);
+    if (guarded())
+        return;
+    if (on != m_settings->m_midiAutoSearch) {
+        m_settings->m_midiAutoSearch = on;
+        m_settings->save();
+    }
+    m_deviceSearchTimer.start();
+}
+
+void PreferenceWidget::setMidiInDeviceName(const QString &name)
+{
+    if (guarded())
+        return;
+    if (!name.isEmpty() && name != m_settings->m_midiInDeviceName) {
+        m_settings->m_midiInDeviceName = name;
+        m_settings->save();
+    }
+    m_deviceSearchTimer.start();
+}
+
+void PreferenceWidget::setMidiOutDeviceName(const QString &name)
+{
+    if (guarded())
+        return;
+    if (!name.isEmpty() && name != m_settings->m_midiOutDeviceName) {
+        m_settings->m_midiOutDeviceName = name;
+        m_settings->save();
+    }
+    m_deviceSearchTimer.start();
+}
+
+void PreferenceWidget::on_midiDeviceReload_clicked()
+{
+    reloadMidiDeviceList();
+    m_deviceSearchTimer.start();
+}
+
+void PreferenceWidget::startMidiDeviceSearch()
+{
+    m_ui->midiDeviceStateLabel->setText(tr("Connecting..."));
+    emit midiDeviceConnectionRequired();
+}
+
+void PreferenceWidget::onSuccessMidiDeviceConnection()
+{
+    reloadMidiDeviceList();
+    m_ui->midiDeviceStateLabel->setText(tr("Connection OK"));
+    QScopedValueRollback<bool> listReady(m_listReady, false);
+    selectStoredPorts();
+}
+
+void PreferenceWidget::onFailMidiDeviceConnection()
+{
+    reloadMidiDeviceList();
+    m_ui->midiDeviceStateLabel->setText(
+        QStringLiteral("<span style=\"color:#FFFFFF; background-color:#FF0000;\">%1</span>")
+            .arg(tr("Failed to Connect to %1").arg(failureModelName()).toHtmlEscaped()));
+}
+
+void PreferenceWidget::setMainDataDirectory(const QString &dir)
+{
+    if (m_reloading || dir == m_settings->m_mainDataDirectory)
+        return;
+    m_settings->m_mainDataDirectory = dir;
+    m_settings->save();
+}
+
+void PreferenceWidget::setWaveDataDirectory(const QString &dir)
+{
+    if (m_reloading || dir == m_settings->m_waveDataDirectory)
+        return;
+    m_settings->m_waveDataDirectory = dir;
+    m_settings->save();
+}
+
+void PreferenceWidget::setPhraseConvertSetting()
+{
+    if (m_reloading)
+        return;
+    etc::PhraseConverterParameter &p = m_settings->m_phraseConverterParameter;
+
+    p.channel = quint32(qMax(0, m_ui->phraseConvertChannel->currentIndex()));
+    m_settings->save();
+
+    p.start = 0;
+    for (const QAbstractButton *button : std::as_const(m_startButtons)) {
+        if (button->isChecked()) {
+            p.start = quint32(cappedValue(button, kStart, kMaxStart));
+            break;
+        }
+    }
+    m_settings->save();
+
+    p.end = 0;
+    for (const QAbstractButton *button : std::as_const(m_endButtons)) {
+        if (button->isChecked()) {
+            p.end = quint32(cappedValue(button, kEnd, kMaxEnd));
+            break;
+        }
+    }
+    m_settings->save();
+
+    p.validEvents.clear();
+    for (const QAbstractButton *box : std::as_const(m_eventBoxes)) {
+        if (box->isChecked())
+            p.validEvents.insert(static_cast<etc::PhraseConverterParameter::Event>(cappedValue(box, kEvent, kMaxEvent)));
+    }
+    m_settings->save();
+}
+
+}  // namespace kyv::vyro::gui

@@ -64,6 +64,17 @@ QString MidiLog::chooseFilePath(const QString &workingDirectory)
 
 void MidiLog::append(const QByteArray &message, bool sent)
 {
+    writeLine(formatLine(QDateTime::currentDateTime(), message, sent));
+}
+
+void MidiLog::appendNote(const QString &text)
+{
+    writeLine(QDateTime::currentDateTime().toString(QStringLiteral("yyMMdd-hhmmss-zzz")) + QStringLiteral(" : NOTE : ") +
+              text);
+}
+
+void MidiLog::writeLine(const QString &line)
+{
     LogState &s = state();
     QMutexLocker lock(&s.mutex);
     if (!s.enabled)
@@ -78,8 +89,7 @@ void MidiLog::append(const QByteArray &message, bool sent)
             return;
         }
     }
-    const QString line = formatLine(QDateTime::currentDateTime(), message, sent);
-    s.file->write(line.toLatin1());
+    s.file->write(line.toUtf8());
     s.file->write("\n");
     s.file->flush();
     qCDebug(lcMidi).noquote() << '"' + line + '"';

@@ -18,6 +18,8 @@ public:
     static inline const QString FILE_NAME = QStringLiteral("MidiLog.txt");
 
     static void append(const QByteArray &message, bool sent);
+    // One line of text about the MIDI state (not a message), "yyMMdd-hhmmss-zzz : NOTE : ".
+    static void appendNote(const QString &text);
 
     // One line without its "\n".
     static QString formatLine(const QDateTime &time, const QByteArray &message, bool sent);
@@ -31,6 +33,9 @@ public:
     static void setFilePath(const QString &path);
     // The file in use, empty before the first append.
     static QString filePath();
+
+private:
+    static void writeLine(const QString &line);
 };
 
 }  // namespace kyv::vyro::midi

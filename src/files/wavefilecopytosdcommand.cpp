@@ -54,7 +54,10 @@ WaveFileCopyToSdCommand::WaveFileCopyToSdCommand(const QString &sourcePath, cons
         m_workFiles.append(new QTemporaryFile(this));
     connect(this, &FileCopyCommand::progressByDouble, this, &WaveFileCopyToSdCommand::relayConvertProgressInfo,
             Qt::DirectConnection);
-    m_converter->setProgressSlot(this, SLOT(relayConvertProgressInfo(double)));
+    // Our own slot: a failure here is a programming error, which the converter has
+    // already reported by name.
+    [[maybe_unused]] const bool hooked = m_converter->setProgressSlot(this, SLOT(relayConvertProgressInfo(double)));
+    Q_ASSERT(hooked);
 }
 
 WaveFileCopyToSdCommand::~WaveFileCopyToSdCommand() = default;

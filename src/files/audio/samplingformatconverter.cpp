@@ -7,6 +7,7 @@
 #include "files/audio/wavefileheader.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QLoggingCategory>
 #include <QtEndian>
 
@@ -149,15 +150,17 @@ void SamplingFormatConverter::emitProgress(Stage::E stage, double value, qint64 
         throw comm::CommandErrorCode::Canceled;
 }
 
-void SamplingFormatConverter::reportShare(double done, int &stage)
+void SamplingFormatConverter::reportShare(double done, Share &share)
 {
     const double percent =
         kStageBase[Stage::Read] + (100 - kStageBase[Stage::Read]) * std::clamp(done, 0.0, 1.0);
-    while (stage < Stage::Write && percent >= kStageBase[stage + 1]) {
-        emitProgress(Stage::E(stage), 1, 0);
-        ++stage;
+    share.percent = std::max(share.percent, percent);
+    while (share.stage < Stage::Write && share.percent >= kStageBase[share.stage + 1]) {
+        emitProgress(Stage::E(share.stage), 1, 0);
+        ++share.stage;
     }
-    emitProgress(Stage::E(stage), (percent - kStageBase[stage]) / kStageWeight[stage], 0);
+    const double inStage = (share.percent - kStageBase[share.stage]) / kStageWeight[share.stage];
+    emitProgress(Stage::E(share.stage), inStage, 0);
 }
 
 int SamplingFormatConverter::convert(const QString &source, const QString &destination,
@@ -198,6 +201,9 @@ int SamplingFormatConverter::convert(const QString &source, const QString &desti
     if (!in.open(QIODevice::ReadOnly) || !in.seek(header.m_dataOffset)
         || in.size() - qint64(header.m_dataOffset) < qint64(frames * 4))
         return kSourceUnreadable;
+    // Written while the source is still read, the destination must be another file.
+    if (QFileInfo(source) == QFileInfo(destination))
+        return kDestinationUnwritable;
     QFile out(destination);
     // The header's sizes are known at the end; until then it announces no data.
     if (!out.open(QIODevice::WriteOnly)
@@ -253,7 +259,7 @@ int SamplingFormatConverter::convert(const QString &source, const QString &desti
     PaddedInput padded(half);
     double position = double(n) * 0.5;
     quint64 consumed = 0;
-    int stage = Stage::Read;
+    Share share;
     for (bool done = false; !done;) {
         const quint64 take = std::min(frames - consumed, kBlockFrames);
         if (take > 0) {
@@ -297,12 +303,17 @@ int SamplingFormatConverter::convert(const QString &source, const QString &desti
             }
             ++count;
             position += step;
-            if (output.size() == 2 * kOutputBlockFrames && !writeOutput())
-                return kDestinationUnwritable;
+            if (output.size() == 2 * kOutputBlockFrames) {
+                if (!writeOutput())
+                    return kDestinationUnwritable;
+                // Steep up-sampling makes many output blocks of one input block; each
+                // is a chance to report and to stop.
+                reportShare(std::max(0.0, (position - double(half)) / double(frames)), share);
+            }
         }
         padded.dropBelow(quint64(position) - half + 1);
         if (!done)
-            reportShare(double(consumed) / double(frames), stage);
+            reportShare(double(consumed) / double(frames), share);
     }
     qCDebug(lcSamplingConverter) << "   output sample number = " << count;
     if (!output.empty() && !writeOutput())
@@ -317,7 +328,7 @@ int SamplingFormatConverter::convert(const QString &source, const QString &desti
     out.close();
     if (out.error() != QFileDevice::NoError)
         return kDestinationUnwritable;
-    reportShare(1, stage);
+    reportShare(1, share);
     return 0;
 }
 

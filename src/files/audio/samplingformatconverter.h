@@ -60,9 +60,14 @@ public slots:
     void suspendChangeRequired(bool b);
 
 private:
+    // Where the reports of one conversion stand: the open stage and the last percentage.
+    struct Share {
+        int stage = Stage::Read;
+        double percent = 0;
+    };
     // Reports the share done (0 to 1) of the conversion after the preparation, first
-    // closing every stage it has passed since the last report (stage: the open one).
-    void reportShare(double done, int &stage);
+    // closing every stage it has passed since the last report; never below that report.
+    void reportShare(double done, Share &share);
 
     ConversionControl m_ownControl;
     ConversionControl *m_control = &m_ownControl;

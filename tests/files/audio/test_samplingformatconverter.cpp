@@ -423,7 +423,8 @@ TEST_F(SamplingFormatConverterTest, StreamingMatchesTheWholeArrayConversion)
     const quint64 block = SamplingFormatConverter::kBlockFrames;
     const quint64 lengths[] = {0, 1, 5, 9, 1000, block - 1, block, block + 1, 2 * block + 4097};
     const std::pair<quint32, int> rates[] = {
-        {44100, 42819}, {42819, 44100}, {48000, 42819}, {22050, 42819}, {44100, 22050}, {44100, 44100}};
+        {44100, 42819}, {42819, 44100}, {48000, 42819}, {22050, 42819}, {44100, 22050}, {44100, 44100},
+        {8000, 44100}, {44100, 2}};  // steps far longer than a block, too
     for (int kind = 0; kind < 3; ++kind) {
         for (quint64 frames : lengths) {
             const auto input = testSignal(kind, frames);
@@ -477,4 +478,45 @@ TEST_F(SamplingFormatConverterTest, NeedsNoTemporaryFolder)
     SamplingFormatConverter converter;
     ASSERT_EQ(converter.convert(src, path("out.wav"), 8, 42819), 0);
     EXPECT_EQ(readFile(path("out.wav")), wholeArrayConversion(input, 44100, 42819));
+}
+
+// One input block of a steep up-sampling makes many output blocks: progress and cancel
+// do not wait for the next input block.
+TEST_F(SamplingFormatConverterTest, SteepUpSamplingReportsAndStopsWithinAnInputBlock)
+{
+    const quint64 frames = 4000;  // one input block, ten output blocks
+    ASSERT_LT(frames, SamplingFormatConverter::kBlockFrames);
+    const QString src = writeStereo("in.wav", 1000, testSignal(2, frames));
+    std::vector<double> reports;
+    {
+        SamplingFormatConverter converter;
+        QObject::connect(&converter, &SamplingFormatConverter::progress,
+                         [&](double v) { reports.push_back(v); });
+        ASSERT_EQ(converter.convert(src, path("out.wav"), 8, 44100), 0);
+    }
+    EXPECT_GE(reports.size(), 12u);  // preparation, one per output block, end
+    EXPECT_TRUE(std::is_sorted(reports.begin(), reports.end()));
+    EXPECT_EQ(reports.back(), 1.0);
+
+    SamplingFormatConverter converter;
+    int seen = 0;
+    QObject::connect(&converter, &SamplingFormatConverter::progress, &converter, [&](double) {
+        if (++seen == 3)
+            converter.cancel();
+    });
+    EXPECT_THROW(converter.convert(src, path("canceled.wav"), 8, 44100), CommandErrorCode::T);
+    EXPECT_EQ(seen, 3);
+}
+
+// The destination is written while the source is still being read: the same file for
+// both is refused before anything is written.
+TEST_F(SamplingFormatConverterTest, RefusesToWriteOverItsSource)
+{
+    const auto input = testSignal(0, 3000);
+    const QString src = writeStereo("in.wav", 44100, input);
+    const QByteArray before = readFile(src);
+    SamplingFormatConverter converter;
+    EXPECT_EQ(converter.convert(src, src, 8, 42819), 5);
+    EXPECT_EQ(converter.convert(src, m_dir.path() + "/./in.wav", 8, 42819), 5);
+    EXPECT_EQ(readFile(src), before);
 }

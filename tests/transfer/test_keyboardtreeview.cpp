@@ -1,0 +1,404 @@
+#include "../files/phrase/smfwriter.h"
+#include "base/datacategories.h"
+#include "base/keyboardinfo.h"
+#include "base/settings.h"
+#include "files/mimedata.h"
+#include "files/zqdatafilefactory.h"
+#include "files/zqfile.h"
+#include "messageboxrecorder.h"
+#include "midi/sysex.h"
+#include "simkeyboardtest.h"
+#include "transfer/keyboardtreeview.h"
+#include "transfer/pctreeview.h"
+#include "transfertesthelpers.h"
+#include "ui/datareplaceuserconfirmchecker.h"
+
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QStandardItemModel>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace kyv::vyro;
+namespace PS = sysex::PS;
+using gui::KeyboardTreeView;
+using zqtest::DragStep;
+using zqtest::sendDrag;
+
+namespace {
+
+constexpr unsigned SystemCategory = 0;
+constexpr unsigned NumberId = 27;  // the selection parameter a query sets first
+
+class KeyboardListTest : public zqtest::SimKeyboardTest
+{
+protected:
+    void SetUp() override
+    {
+        SimKeyboardTest::SetUp();
+        file::registerDataFileFactory();
+        gui::MessageDialog::initialize();
+        ASSERT_TRUE(m_dir.isValid());
+        etc::Settings::get()->m_mainDataDirectory = m_dir.path();
+        m_list.m_communicator = m_comm;
+        m_list.m_replaceConfirmChecker = &m_alwaysReplace;
+        m_list.setDragDropMode(QAbstractItemView::DragDrop);
+        m_list.setSelectionMode(QAbstractItemView::ExtendedSelection);
+        m_list.setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+        m_list.setUniformRowHeights(true);
+        m_list.resize(400, 300);
+        m_list.show();
+        m_source.setDragDropMode(QAbstractItemView::DragDrop);
+    }
+
+    // Areas whose name the keyboard was asked for, in order.
+    QList<unsigned> queriedAreas() const
+    {
+        QList<unsigned> areas;
+        for (const zqtest::ParamMessage &m : sentParams()) {
+            if (m.is(sysex::IPS, SystemCategory, NumberId))
+                areas.append(m.value);
+        }
+        return areas;
+    }
+    QString name(int row) const { return m_list.model()->index(row, 1).data().toString(); }
+    QString sizeText(int row) const { return m_list.model()->index(row, 2).data().toString(); }
+    bool rowsSettled(int from, int to) const
+    {
+        for (int row = from; row <= to; ++row) {
+            if (name(row) == KeyboardTreeView::LoadingItemString)
+                return false;
+        }
+        return true;
+    }
+    // A visible row's rows window: first and last visible rows.
+    std::pair<int, int> visibleRows() const
+    {
+        const int top = m_list.indexAt(QPoint(0, 0)).row();
+        int bottom = m_list.indexAt(QPoint(0, m_list.viewport()->height())).row();
+        return {top, bottom};
+    }
+
+    // A data file of the category whose body is `fill` repeated to the empty body's size.
+    QString makeFile(const data::DataCategory *category, const QString &name, char fill)
+    {
+        auto file = category->getFileFormatter().dynamicCast<file::ZqFile>();
+        EXPECT_TRUE(file);
+        EXPECT_EQ(file->load(category->emptyData(0)), file::AbstractFile::Error::None);
+        file->setBody(QByteArray(file->body().size(), fill));
+        const QString path = m_dir.filePath(name);
+        EXPECT_EQ(file->saveToFile(path), file::AbstractFile::Error::None);
+        return path;
+    }
+    std::unique_ptr<data::MimeData> filesPayload(const QStringList &paths)
+    {
+        auto payload = std::make_unique<data::MimeData>(&m_source);
+        payload->m_filePaths = paths;
+        QList<QUrl> urls;
+        for (const QString &path : paths)
+            urls.append(QUrl::fromLocalFile(path));
+        payload->setUrls(urls);
+        return payload;
+    }
+    bool dropAt(int row, const data::MimeData *payload)
+    {
+        m_list.scrollTo(m_list.model()->index(row, 0));
+        const QPoint at = m_list.visualRect(m_list.model()->index(row, 1)).center();
+        sendDrag(m_list.viewport(), DragStep::Enter, at, payload);
+        if (!sendDrag(m_list.viewport(), DragStep::Move, at, payload)) {
+            sendDrag(m_list.viewport(), DragStep::Leave, at, payload);
+            return false;
+        }
+        return sendDrag(m_list.viewport(), DragStep::Drop, at, payload);
+    }
+    void showLoaded(const data::DataCategory *category)
+    {
+        m_list.reload(category);
+        QTRY_VERIFY_WITH_TIMEOUT(rowsSettled(visibleRows().first, visibleRows().second), 5000);
+    }
+
+    // A replace question answered Yes to everything.
+    class AlwaysReplace : public etc::GenericChecker
+    {
+    public:
+        bool execute(QVariant) override { return true; }
+    } m_alwaysReplace;
+    QTemporaryDir m_dir;
+    KeyboardTreeView m_list;
+    gui::PcTreeView m_source;
+    zqtest::MessageBoxRecorder m_boxes;
+};
+
+// Names are asked for the visible rows and five on either side, once the view has
+// been quiet; scrolling asks only for the rows that came near, never one twice.
+TEST_F(KeyboardListTest, AsksOnlyForTheRowsNearTheView)
+{
+    const data::DataCategory *phrase = data::phraseDataCategory();
+    ASSERT_EQ(data::KeyboardInfo::sm_nowKeyboard->getAreaCount(phrase), 100);
+    const int first = data::KeyboardInfo::sm_nowKeyboard->getAreaMinNum(phrase);
+    m_list.reload(phrase);
+    auto [top, bottom] = visibleRows();
+    ASSERT_EQ(top, 0);
+    ASSERT_GT(bottom, 3);
+    QTRY_VERIFY_WITH_TIMEOUT(rowsSettled(0, bottom + 5), 5000);
+    m_keyboard->waitIdle(2000);
+    QList<unsigned> expected;
+    for (int row = 0; row <= bottom + 5; ++row)
+        expected.append(unsigned(row + first));
+    EXPECT_EQ(queriedAreas(), expected);
+    EXPECT_EQ(name(bottom + 6), KeyboardTreeView::LoadingItemString);
+
+    // A page down.
+    m_keyboard->clearTranscript();
+    m_list.verticalScrollBar()->setValue(m_list.verticalScrollBar()->value() + m_list.viewport()->height());
+    std::tie(top, bottom) = visibleRows();
+    QTRY_VERIFY_WITH_TIMEOUT(rowsSettled(std::max(top - 5, 0), std::min(bottom + 5, 99)), 5000);
+    m_keyboard->waitIdle(2000);
+    QTest::qWait(150);
+    QList<unsigned> asked = queriedAreas();
+    QList<unsigned> fresh;
+    for (int row = std::max(top - 5, 0); row <= std::min(bottom + 5, 99); ++row) {
+        if (!expected.contains(unsigned(row + first)))
+            fresh.append(unsigned(row + first));
+    }
+    EXPECT_EQ(asked, fresh) << "only the rows that came near, each once";
+}
+
+TEST_F(KeyboardListTest, FifthFailureShowsOneMessageAndErrorRows)
+{
+    kyv::vyro::midi::sim::SimFault refuse;
+    refuse.kind = kyv::vyro::midi::sim::SimFault::Err;
+    refuse.action = sysex::IPR;
+    refuse.count = 100000;
+    m_keyboard->injectFault(refuse);
+    m_list.reload(data::phraseDataCategory());
+    QTRY_VERIFY_WITH_TIMEOUT(name(0) == KeyboardTreeView::ErrorItemString, 10000);
+    QTest::qWait(300);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(m_boxes.texts(), QStringList{"Communication Error"});
+    EXPECT_EQ(m_list.infoGettingRetryCount(), 5);
+    const int bottom = visibleRows().second;
+    for (int row = 0; row <= bottom; ++row)
+        EXPECT_EQ(name(row), KeyboardTreeView::ErrorItemString) << row;
+    EXPECT_TRUE(m_comm->queue().isEmpty(kyv::vyro::comm::CommandQueue::Normal));
+
+    m_keyboard->clearFaults();
+    m_list.reload();
+    EXPECT_EQ(m_list.infoGettingRetryCount(), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(rowsSettled(0, bottom), 5000);
+    EXPECT_EQ(name(0), QString());
+    EXPECT_EQ(m_boxes.texts().size(), 1);
+}
+
+TEST_F(KeyboardListTest, MemoryBarPercentages)
+{
+    const data::DataCategory *phrase = data::phraseDataCategory();
+    m_list.reload(phrase);
+    QSignalSpy current(&m_list, &KeyboardTreeView::notifyCategoryCurrentMemory);
+    QSignalSpy failed(&m_list, &KeyboardTreeView::notifyCategoryMemoryError);
+    const qint64 reserved = qint64(std::max(phrase->psInitialDataSize(), 0))
+        * data::KeyboardInfo::sm_nowKeyboard->getAreaCount(phrase);
+    struct Case {
+        qint64 used, total;
+        int percent;  // -1: counted as a failure
+    } const cases[] = {
+        {1, 1000, 1}, {1000, 1000, 99}, {0, 1000, 0}, {500, 1000, 50}, {0, 0, -1},
+    };
+    for (const Case &c : cases) {
+        current.clear();
+        failed.clear();
+        comm::CategoryMemoryCommandResult result;
+        result.failed = 0;
+        result.used = int(reserved + c.used);
+        result.areaSize = int(reserved + c.total);
+        result.category = phrase->psId();
+        const int retriesBefore = m_list.infoGettingRetryCount();
+        QMetaObject::invokeMethod(&m_list, "onFinishCategoryMemoryLoad", Q_ARG(QVariant, QVariant::fromValue(result)));
+        if (c.percent >= 0) {
+            ASSERT_EQ(current.count(), 1) << c.used;
+            EXPECT_EQ(current.first().at(0).toInt(), c.percent) << c.used << "/" << c.total;
+        } else {
+            EXPECT_EQ(current.count(), 0);
+            EXPECT_EQ(m_list.infoGettingRetryCount(), retriesBefore + 1) << "a total of 0 is a failed query";
+        }
+    }
+}
+
+// Three files dropped on row k go to areas k..k+2, one bulk send each, and the series
+// is ended once.
+TEST_F(KeyboardListTest, DroppedFilesGoToConsecutiveAreas)
+{
+    const data::DataCategory *arp = data::arpeggioDataCategory();
+    const int first = data::KeyboardInfo::sm_nowKeyboard->getAreaMinNum(arp);
+    const QStringList paths{makeFile(arp, "A.ZAR", 'a'), makeFile(arp, "B.ZAR", 'b'), makeFile(arp, "C.ZAR", 'c')};
+    showLoaded(arp);
+    m_keyboard->clearTranscript();
+    QSignalSpy registered(&m_list, &KeyboardTreeView::newCommandRegistered);
+    QSignalSpy started(&m_list, &KeyboardTreeView::commandStarted);
+    QSignalSpy finished(&m_list, &KeyboardTreeView::commandFinished);
+    auto payload = filesPayload(paths);
+    ASSERT_TRUE(dropAt(2, payload.get()));
+    EXPECT_EQ(registered.count(), 3);
+    EXPECT_EQ(name(2), KeyboardTreeView::ReservedItemString);
+    EXPECT_EQ(name(4), KeyboardTreeView::ReservedItemString);
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 3, 15000);
+    m_keyboard->waitIdle(3000);
+    for (int i = 0; i < 3; ++i) {
+        auto file = arp->getFileFormatter().dynamicCast<file::ZqFile>();
+        ASSERT_EQ(file->loadFromFile(paths.at(i)), file::AbstractFile::Error::None);
+        EXPECT_EQ(m_keyboard->areaData(PS::ArpeggioDir, PS::Store, quint32(first + 2 + i)), file->body()) << i;
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(sentWithAction(sysex::EBS), 1, 3000);
+    EXPECT_EQ(started.first().at(0).toString(), QStringLiteral("Sending \"A.ZAR\" to Arpeggio ")
+                                                    + data::KeyboardInfo::sm_nowKeyboard->areaNumberToUiString(
+                                                        PS::ArpeggioDir, PS::Store, 2));
+    // The names are fetched again.
+    QTRY_VERIFY_WITH_TIMEOUT(rowsSettled(2, 4) && !sizeText(2).isEmpty(), 5000);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(m_boxes.shown.isEmpty()) << m_boxes.texts().join('|').toStdString();
+}
+
+TEST_F(KeyboardListTest, FilesPastTheLastAreaAreSkipped)
+{
+    const data::DataCategory *arp = data::arpeggioDataCategory();
+    const int count = data::KeyboardInfo::sm_nowKeyboard->getAreaCount(arp);
+    const QStringList paths{makeFile(arp, "A.ZAR", 'a'), makeFile(arp, "B.ZAR", 'b'), makeFile(arp, "C.ZAR", 'c')};
+    showLoaded(arp);
+    m_list.scrollToBottom();
+    QTRY_VERIFY_WITH_TIMEOUT(rowsSettled(count - 2, count - 1), 5000);
+    QSignalSpy registered(&m_list, &KeyboardTreeView::newCommandRegistered);
+    QSignalSpy finished(&m_list, &KeyboardTreeView::commandFinished);
+    auto payload = filesPayload(paths);
+    ASSERT_TRUE(dropAt(count - 2, payload.get()));
+    EXPECT_EQ(registered.count(), 2);
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 2, 15000);
+}
+
+TEST_F(KeyboardListTest, DropsOnRowsThatAreNotReadyAreRefused)
+{
+    const data::DataCategory *arp = data::arpeggioDataCategory();
+    const QString path = makeFile(arp, "A.ZAR", 'a');
+    m_list.areaDataLoadTimer()->setInterval(60000);  // keep the rows loading
+    m_list.reload(arp);
+    auto payload = filesPayload({path});
+    EXPECT_EQ(name(1), KeyboardTreeView::LoadingItemString);
+    EXPECT_FALSE(dropAt(1, payload.get()));
+    m_list.setErrorItem(1);
+    EXPECT_FALSE(dropAt(1, payload.get()));
+    m_list.sealArea(3);
+    EXPECT_FALSE(dropAt(3, payload.get()));
+    EXPECT_TRUE(m_keyboard->transcript().isEmpty());
+}
+
+TEST_F(KeyboardListTest, AKeyboardErrorRejectsAndNamesTheArea)
+{
+    const data::DataCategory *arp = data::arpeggioDataCategory();
+    const QString path = makeFile(arp, "A.ZAR", 'a');
+    showLoaded(arp);
+    kyv::vyro::midi::sim::SimFault refuse;
+    refuse.kind = kyv::vyro::midi::sim::SimFault::Rjc;
+    refuse.action = sysex::SBS;
+    m_keyboard->injectFault(refuse);
+    m_keyboard->clearTranscript();
+    QSignalSpy errors(&m_list, &KeyboardTreeView::notifyError);
+    QSignalSpy finished(&m_list, &KeyboardTreeView::commandFinished);
+    auto payload = filesPayload({path});
+    ASSERT_TRUE(dropAt(4, payload.get()));
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 15000);
+    ASSERT_EQ(errors.count(), 1);
+    EXPECT_EQ(errors.first().at(1).toString(), QStringLiteral("Send to Arpeggio area 5"));
+    QTRY_VERIFY_WITH_TIMEOUT(sentWithAction(sysex::RJC) >= 1, 3000);
+    EXPECT_FALSE(m_list.containIgnoreRow(arp, 4));
+}
+
+// The finish of a cancelled send: a reject, no message, the row unsealed and fetched again.
+TEST_F(KeyboardListTest, ACancelledSendUnsealsWithoutAMessage)
+{
+    const data::DataCategory *arp = data::arpeggioDataCategory();
+    const int first = data::KeyboardInfo::sm_nowKeyboard->getAreaMinNum(arp);
+    showLoaded(arp);
+    m_list.sealArea(3);
+    m_keyboard->clearTranscript();
+    QSignalSpy errors(&m_list, &KeyboardTreeView::notifyError);
+    comm::BulkSendCommandResult cancelled;
+    cancelled.errorCode = comm::CommandErrorCode::Canceled;
+    cancelled.category = PS::ArpeggioDir;
+    cancelled.memType = PS::Store;
+    cancelled.number = quint32(first + 3);
+    QMetaObject::invokeMethod(&m_list, "onFinishBulkSend", Q_ARG(QVariant, QVariant::fromValue(cancelled)));
+    EXPECT_EQ(errors.count(), 0);
+    EXPECT_FALSE(m_list.containIgnoreRow(arp, 3));
+    EXPECT_EQ(name(3), KeyboardTreeView::LoadingItemString);
+    QTRY_VERIFY_WITH_TIMEOUT(sentWithAction(sysex::RJC) == 1, 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(rowsSettled(3, 3), 5000);
+
+    // A finish whose value cannot be read rejects nothing.
+    m_keyboard->waitIdle(2000);
+    m_keyboard->clearTranscript();
+    QMetaObject::invokeMethod(&m_list, "onFinishBulkSend", Q_ARG(QVariant, QVariant(42)));
+    drain();
+    m_keyboard->waitIdle(2000);
+    EXPECT_EQ(sentWithAction(sysex::RJC), 0);
+    EXPECT_EQ(errors.count(), 0);
+}
+
+TEST_F(KeyboardListTest, AMidiFileIsConvertedForThePhraseCategory)
+{
+    const data::DataCategory *phrase = data::phraseDataCategory();
+    const int first = data::KeyboardInfo::sm_nowKeyboard->getAreaMinNum(phrase);
+    const QString path = m_dir.filePath(QStringLiteral("Tune.mid"));
+    zqtest::writeFile(path, smf::file(0, 96, {smf::Track().note(0, 60, 96).note(0, 64, 96).end()}));
+    showLoaded(phrase);
+    QSignalSpy started(&m_list, &KeyboardTreeView::commandStarted);
+    QSignalSpy finished(&m_list, &KeyboardTreeView::commandFinished);
+    auto payload = filesPayload({path});
+    ASSERT_TRUE(dropAt(1, payload.get()));
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 15000);
+    ASSERT_GE(started.count(), 1);
+    EXPECT_TRUE(started.first().at(0).toString().startsWith(QStringLiteral("Sending \"Tune.mid\" to Phrase ")));
+    m_keyboard->waitIdle(2000);
+    EXPECT_TRUE(m_keyboard->areaExists(PS::PhraseDir, PS::Store, quint32(first + 1)));
+    EXPECT_FALSE(m_keyboard->areaData(PS::PhraseDir, PS::Store, quint32(first + 1)).isEmpty());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(m_boxes.shown.isEmpty()) << m_boxes.texts().join('|').toStdString();
+}
+
+TEST_F(KeyboardListTest, RowsDraggedToTheTrashAreCleared)
+{
+    const data::DataCategory *arp = data::arpeggioDataCategory();
+    const int first = data::KeyboardInfo::sm_nowKeyboard->getAreaMinNum(arp);
+    m_keyboard->setArea(PS::ArpeggioDir, PS::Store, quint32(first + 1), QByteArray(200, 'x'), QStringLiteral("Old"));
+    showLoaded(arp);
+    QTRY_VERIFY_WITH_TIMEOUT(!sizeText(1).isEmpty(), 5000);
+    m_list.selectionModel()->select(m_list.model()->index(1, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    m_list.selectionModel()->select(m_list.model()->index(2, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+
+    // The drag payload carries only the area with data, deletable.
+    std::unique_ptr<data::MimeData> payload(m_list.createMimeData(m_list.selectionModel()->selectedIndexes()));
+    ASSERT_TRUE(payload);
+    EXPECT_EQ(payload->m_areas, QList<int>{first + 1});
+    EXPECT_TRUE(payload->m_deletable);
+    EXPECT_EQ(payload->m_compareInfos.value(first + 1).name, QStringLiteral("Old"));
+
+    QSignalSpy finished(&m_list, &KeyboardTreeView::commandFinished);
+    m_list.sendToTrash();
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 15000);
+    m_keyboard->waitIdle(2000);
+    auto empty = arp->getFileFormatter().dynamicCast<file::ZqFile>();
+    ASSERT_EQ(empty->load(arp->emptyData(first + 1)), file::AbstractFile::Error::None);
+    EXPECT_EQ(m_keyboard->areaData(PS::ArpeggioDir, PS::Store, quint32(first + 1)), empty->body());
+}
+
+TEST_F(KeyboardListTest, DisconnectedShowsOneEmptyRowAndNoBar)
+{
+    QSignalSpy bar(&m_list, &KeyboardTreeView::notifyMemoryDisplayRequired);
+    m_list.m_communicator = nullptr;
+    m_list.reload(data::phraseDataCategory());
+    EXPECT_EQ(m_list.model()->rowCount(), 1);
+    EXPECT_EQ(name(0), QString());
+    ASSERT_EQ(bar.count(), 1);
+    EXPECT_FALSE(bar.first().at(0).toBool());
+}
+
+}  // namespace

@@ -146,6 +146,8 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), m_ui(new Ui::Main
             &DataReplaceUserConfirmChecker::clearLastSelected);
 
     // The communicator for the pages.
+    m_ui->keyboardTreeView->m_communicator = m_communicator;
+    m_ui->keyboardTreeView->m_replaceConfirmChecker = m_dataReplaceChecker;
     m_ui->pcTreeView->m_communicator = m_communicator;
     m_ui->pageAudio->setKeyboardCommunicator(m_communicator);
     m_ui->pagePreference->setKeyboardCommunicator(m_communicator);
@@ -388,7 +390,7 @@ void MainWindow::reconnectFailedAction()
     m_ui->labelBackupKeyboardName->setText(s_disconnected);
     m_ui->labelPackageKeyboardName->setText(s_disconnected);
     changeCommunicationWidgetsEnabled(false);
-    QMetaObject::invokeMethod(m_ui->keyboardTreeView, "reload");
+    m_ui->keyboardTreeView->reload();
     applyMidiUnavailableReason();
     emit midiDeviceConnectionFailed();
 }

@@ -32,7 +32,8 @@ void installHeadlessSeams(vyro::gui::MainWindow *window)
     if (!quit)
         return;
     // Runs once the event loop has delivered the show and the first paint.
-    QTimer::singleShot(grabPath.isEmpty() ? 0 : 300, window, [window, grabPath] {
+    // A grab waits a moment more, so that the keyboard list has its names.
+    QTimer::singleShot(grabPath.isEmpty() ? 0 : 1500, window, [window, grabPath] {
         if (!grabPath.isEmpty() && !window->grab().save(grabPath))
             std::fprintf(stderr, "Could not write %s\n", qPrintable(grabPath));
         std::fprintf(stderr, "main window shown\n");

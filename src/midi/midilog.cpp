@@ -80,7 +80,7 @@ void writeLine(const QString &line)
             return;
         }
     }
-    s.file->write(line.toLatin1());
+    s.file->write(line.toUtf8());
     s.file->write("\n");
     s.file->flush();
     qCDebug(lcMidi).noquote() << '"' + line + '"';
@@ -91,6 +91,12 @@ void writeLine(const QString &line)
 void MidiLog::append(const QByteArray &message, bool sent)
 {
     writeLine(formatLine(QDateTime::currentDateTime(), message, sent));
+}
+
+void MidiLog::appendNote(const QString &text)
+{
+    writeLine(QDateTime::currentDateTime().toString(QStringLiteral("yyMMdd-hhmmss-zzz")) + QStringLiteral(" : NOTE : ") +
+              text);
 }
 
 void MidiLog::appendSendFailure(const QByteArray &message, const QString &reason)

@@ -46,8 +46,10 @@ bool ZqSdCardCommandFactory::connectConversionControls(AbstractCommand *command,
         return false;
     audio::WaveConverter *converter = copy->converter();
     // The converter connects these itself to each sample-rate conversion it starts.
-    converter->setCanceller(canceller, cancelSignal);
-    converter->setSuspender(suspender, suspendSignal);
+    if (canceller && !converter->setCanceller(canceller, cancelSignal))
+        return false;
+    if (suspender && !converter->setSuspender(suspender, suspendSignal))
+        return false;
     if (suspender && suspendSignal)
         return etc::connectChecked(suspender, suspendSignal, converter, SLOT(suspendChangeRequired(bool)),
                                    Qt::DirectConnection);

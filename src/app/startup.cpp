@@ -4,6 +4,7 @@
 #include "base/settings.h"
 #include "comm/keyboardcommunicator.h"
 #include "files/zqdatafilefactory.h"
+#include "files/zqsdcardcommandfactory.h"
 #include "midi/alsa/midibackendselector.h"
 #include "midi/midiclient.h"
 #include "midi/midilog.h"
@@ -70,6 +71,7 @@ int run(int argc, char **argv)
     // The parts that install themselves into lower layers, before anything uses them.
     vyro::midi::MidiBackendSelector::install();
     vyro::file::registerDataFileFactory();
+    vyro::file::registerSdCardCommandFactory();
     vyro::etc::IconProvider::install();
 
     QApplication::setWindowIcon(QIcon(vyro::data::KeyboardInfo::keyboardInfoList().first()->mainWindowIconResourcePath()));

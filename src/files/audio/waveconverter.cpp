@@ -149,7 +149,8 @@ QRandomGenerator &WaveConverter::random() const
 WaveConverter::Poll WaveConverter::reportAndPoll(double fraction)
 {
     emit progress(fraction);
-    while (m_control->suspended)
+    // A cancel ends a suspension at once.
+    while (m_control->suspended && !m_control->canceled)
         std::this_thread::sleep_for(m_control->suspendPoll);
     return m_control->canceled ? Poll::Canceled : Poll::Go;
 }

@@ -149,8 +149,7 @@ QRandomGenerator &WaveConverter::random() const
 WaveConverter::Poll WaveConverter::reportAndPoll(double fraction)
 {
     emit progress(fraction);
-    // A cancel ends a suspension at once.
-    while (m_control->suspended && !m_control->canceled)
+    while (m_control->suspended)
         std::this_thread::sleep_for(m_control->suspendPoll);
     return m_control->canceled ? Poll::Canceled : Poll::Go;
 }

@@ -62,6 +62,32 @@ QString MidiLog::chooseFilePath(const QString &workingDirectory)
     return QDir(fallbackDirectory()).filePath(FILE_NAME);
 }
 
+namespace {
+
+void writeLine(const QString &line)
+{
+    LogState &s = state();
+    QMutexLocker lock(&s.mutex);
+    if (!s.enabled)
+        return;
+    if (!s.file) {
+        const QString path = s.chosenPath.isEmpty() ? MidiLog::chooseFilePath(QDir::currentPath()) : s.chosenPath;
+        bool opened = openFile(s, path);
+        if (!opened && s.chosenPath.isEmpty())
+            opened = openFile(s, QDir(fallbackDirectory()).filePath(MidiLog::FILE_NAME));
+        if (!opened) {
+            s.enabled = false;
+            return;
+        }
+    }
+    s.file->write(line.toUtf8());
+    s.file->write("\n");
+    s.file->flush();
+    qCDebug(lcMidi).noquote() << '"' + line + '"';
+}
+
+}  // namespace
+
 void MidiLog::append(const QByteArray &message, bool sent)
 {
     writeLine(formatLine(QDateTime::currentDateTime(), message, sent));
@@ -73,26 +99,9 @@ void MidiLog::appendNote(const QString &text)
               text);
 }
 
-void MidiLog::writeLine(const QString &line)
+void MidiLog::appendSendFailure(const QByteArray &message, const QString &reason)
 {
-    LogState &s = state();
-    QMutexLocker lock(&s.mutex);
-    if (!s.enabled)
-        return;
-    if (!s.file) {
-        const QString path = s.chosenPath.isEmpty() ? chooseFilePath(QDir::currentPath()) : s.chosenPath;
-        bool opened = openFile(s, path);
-        if (!opened && s.chosenPath.isEmpty())
-            opened = openFile(s, QDir(fallbackDirectory()).filePath(FILE_NAME));
-        if (!opened) {
-            s.enabled = false;
-            return;
-        }
-    }
-    s.file->write(line.toUtf8());
-    s.file->write("\n");
-    s.file->flush();
-    qCDebug(lcMidi).noquote() << '"' + line + '"';
+    writeLine(formatLine(QDateTime::currentDateTime(), message, true) + QStringLiteral(" NOT SENT: ") + reason);
 }
 
 bool MidiLog::isEnabled()

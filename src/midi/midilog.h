@@ -18,6 +18,8 @@ public:
     static inline const QString FILE_NAME = QStringLiteral("MidiLog.txt");
 
     static void append(const QByteArray &message, bool sent);
+    // The line of a message that could not be sent, with the reason after it.
+    static void appendSendFailure(const QByteArray &message, const QString &reason);
     // One line of text about the MIDI state (not a message), "yyMMdd-hhmmss-zzz : NOTE : ".
     static void appendNote(const QString &text);
 
@@ -33,9 +35,6 @@ public:
     static void setFilePath(const QString &path);
     // The file in use, empty before the first append.
     static QString filePath();
-
-private:
-    static void writeLine(const QString &line);
 };
 
 }  // namespace kyv::vyro::midi

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "ui/abstractcommandbutton.h"
+
+#include <QVariant>
+
+namespace kyv::vyro::gui {
+
+// The Backup page's "Receive Backup Data" button: receives the keyboard's complete
+// user data and saves it as "<model>_yyMMdd.ZAL" in the user data folder, with "(2)",
+// "(3)" ... before the extension when that name is taken. Nothing is queued when the
+// folder cannot be written.
+class AllDataReceiveButton : public AbstractCommandButton
+{
+    Q_OBJECT
+
+public:
+    explicit AllDataReceiveButton(QWidget *parent = nullptr);
+
+    // The path the next backup would be saved under, in `folder`, for the current model
+    // and today's date.
+    static QString backupFilePath(const QString &folder);
+
+private slots:
+    // Also started by the backup file list when the keyboard picture is dropped on it.
+    void beginAllDataReceive();
+    void onFinishAllDataReceive(QVariant v);
+    void emitCommandTitle(QVariant v);
+    void emitCommandProgress(int a, int b);
+};
+
+}  // namespace kyv::vyro::gui

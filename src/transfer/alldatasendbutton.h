@@ -1,0 +1,36 @@
+#pragma once
+
+#include "ui/abstractcommandbutton.h"
+
+#include <QStringList>
+#include <QVariant>
+
+namespace kyv::vyro::gui {
+
+// The Backup page's "Send Backup Data" button: restores the backup file selected in the
+// backup list (or dropped on the keyboard picture) to the keyboard, after checking the
+// file and asking the user. Enabled exactly while the list's selection holds one file.
+class AllDataSendButton : public AbstractCommandButton
+{
+    Q_OBJECT
+
+public:
+    explicit AllDataSendButton(QWidget *parent = nullptr);
+
+    QString sendFilePath() const { return m_sendFilePath; }
+
+public slots:
+    void setSendFilePath(QStringList paths);
+    void beginAllDataSend(QString path);
+
+private slots:
+    void beginAllDataSend();
+    void onFinishAllDataSend(QVariant v);
+    void emitCommandTitle(QVariant v);
+    void emitCommandProgress(int a, int b);
+
+private:
+    QString m_sendFilePath;
+};
+
+}  // namespace kyv::vyro::gui

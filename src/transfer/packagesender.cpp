@@ -1,0 +1,169 @@
+#include "transfer/packagesender.h"
+
+#include "base/alwaysyeschecker.h"
+#include "base/datacategory.h"
+#include "base/keyboardinfo.h"
+#include "comm/keyboardcommunicator.h"
+#include "files/abstractfile.h"
+#include "files/bulkdumpdatalist.h"
+#include "files/zqfile.h"
+#include "ui/senddatachecker.h"
+
+#include <QFile>
+
+namespace kyv::vyro::comm {
+
+PackageSender::PackageSender(KeyboardCommunicator *communicator, QObject *parent)
+    : QObject(parent)
+    , m_communicator(communicator)
+{
+}
+
+void PackageSender::setSignalReceiver(const QObject *receiver, const char *startSlot, const char *finishSlot,
+                                      const char *progressMember, const char *newCommandMember)
+{
+    m_receiver = receiver;
+    m_startSlot = startSlot;
+    m_finishSlot = finishSlot;
+    m_progressMember = progressMember;
+    if (receiver && newCommandMember)
+        connect(this, SIGNAL(newCommandRegistered()), receiver, newCommandMember);
+}
+
+int PackageSender::loadPackageFile(const QString &path, file::PackageFile &package)
+{
+    QFile source(path);
+    if (!source.open(QIODevice::ReadOnly))
+        return FileUnreadable;
+    const QByteArray bytes = source.readAll();
+    source.close();
+    if (!m_temporaryFile.isOpen() && !m_temporaryFile.open())
+        return FileUnreadable;
+    m_temporaryFile.resize(0);
+    m_temporaryFile.seek(0);
+    if (m_temporaryFile.write(bytes) != bytes.size() || !m_temporaryFile.flush())
+        return FileUnreadable;
+    if (!package.load(m_temporaryFile.fileName()))
+        return NotAPackage;
+    package.updateFileSizeInfoFromZip();
+    return Success;
+}
+
+int PackageSender::checkPackageFile(const QString &path)
+{
+    file::PackageFile package;
+    const int loaded = loadPackageFile(path, package);
+    return loaded != Success ? loaded : checkPackageFile(package);
+}
+
+int PackageSender::checkPackageFile(file::PackageFile &package)
+{
+    if (!m_communicator)
+        return NoCommunicator;
+    const data::KeyboardInfo *model = data::KeyboardInfo::sm_nowKeyboard;
+    if (!package.isModelMatched(model->unifiedModelName().trimmed()))
+        return ModelMismatch;
+    for (const data::KeyboardDataCategoryInfo &info : model->m_categoryInfoList) {
+        const data::DataCategory *category = info.category;
+        if (!category || !category->entireDataSizeCheckingRequired())
+            continue;
+        const QList<unsigned int> sizes = m_communicator->getDataSizes(category->psId());
+        if (sizes.size() != model->getAreaCount(category))
+            return SizesUnavailable;
+        const file::PackageFileDataCategory *entries = package.getCategoryData(category->id());
+        QSharedPointer<file::AbstractFile> format = category->getFileFormatter();
+        const int surplus = format ? format->surplusSize() : 0;
+        const qint32 capacity = model->entireDataSizeForPackage(category);
+        if (!checkMemoryFull(entries, sizes, unsigned(capacity), surplus))
+            return MemoryFull;
+    }
+    return Success;
+}
+
+bool PackageSender::checkMemoryFull(const file::PackageFileDataCategory *entries, const QList<unsigned int> &sizes,
+                                    unsigned int capacity, int surplus)
+{
+    // In 64 bits and never below 0 per area, so that no entry list, however odd, can
+    // make a package that does not fit look as if it did.
+    quint64 total = 0;
+    for (qsizetype i = 0; i < sizes.size(); ++i) {
+        const file::PackageFileElement *element
+            = entries && i < entries->m_elements.size() ? &entries->m_elements.at(i) : nullptr;
+        if (element && element->isFilled())
+            total += quint64(std::max<qint64>(qint64(element->m_size) - surplus, 0));
+        else
+            total += sizes.at(i);
+    }
+    return total < capacity;
+}
+
+int PackageSender::send(const QString &path)
+{
+    file::PackageFile package;
+    const int loaded = loadPackageFile(path, package);
+    return loaded != Success ? loaded : send(package);
+}
+
+int PackageSender::send(file::PackageFile &package)
+{
+    if (!m_communicator)
+        return NoCommunicator;
+    if (!m_packageChecked) {
+        const int checked = checkPackageFile(package);
+        if (checked != Success)
+            return checked;
+    }
+    // A package replaces the keyboard's data without asking area by area.
+    static etc::AlwaysYesChecker ayc;
+    const data::KeyboardInfo *model = data::KeyboardInfo::sm_nowKeyboard;
+    const QString modelName = model->unifiedModelName().trimmed();
+    m_unreadableFiles.clear();
+    m_invalidFiles.clear();
+    for (const data::KeyboardDataCategoryInfo &info : model->m_categoryInfoList.getSendingOrderGroupSorted()) {
+        const data::DataCategory *category = info.category;
+        if (!category)
+            continue;
+        const QString keyword = category->id();
+        for (int i = 0; i < info.areaCount; ++i) {
+            QByteArray bytes;
+            const int read = package.getData(keyword, i, bytes);
+            if (read == file::PackageFile::NoData)
+                continue;
+            const QString displayName = package.getDisplayFileName(keyword, i);
+            if (read != file::PackageFile::DataRead) {
+                m_unreadableFiles.append(displayName);
+                continue;
+            }
+            QString title = QStringLiteral("Sending \"") + displayName + QLatin1Char('"');
+            if (category->existAreaDistinction())
+                title += QStringLiteral(" to ") + category->name() + QLatin1Char(' ')
+                    + model->areaNumberToUiString(category->psId(), sysex::PS::Store, i);
+            file::FileError::E error = file::FileError::None;
+            QSharedPointer<file::AbstractFile> checked
+                = gui::SendDataChecker::execute(category, modelName, bytes, &error);
+            auto zqFile = checked.dynamicCast<file::ZqFile>();
+            if (error != file::FileError::None || !zqFile) {
+                m_invalidFiles.append(displayName);
+                continue;
+            }
+            const QList<BulkDumpData> blocks = data::zqFileToBulkDumpDataList(category, zqFile.data(), info.areaMinNum + i);
+            KeyboardCommunicator::ConnectInfo connectInfo;
+            connectInfo.receiver = const_cast<QObject *>(m_receiver);
+            connectInfo.startedSlot = m_startSlot;
+            connectInfo.finishedSlot = m_finishSlot;
+            connectInfo.progressSlot = m_progressMember;
+            connectInfo.canceller = m_canceller;
+            connectInfo.cancelSignal = m_cancelSignal;
+            connectInfo.suspender = m_suspender;
+            connectInfo.suspendSignal = m_suspendSignal;
+            UserDataCompareInfo compare{false, false, QString(), 0};
+            if (!m_communicator->beginBulkSend(blocks, title, &ayc, compare, QStringLiteral(":/lcd/loading.lcd"),
+                                               connectInfo))
+                continue;
+            emit newCommandRegistered();
+        }
+    }
+    return Success;
+}
+
+}  // namespace kyv::vyro::comm

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "files/packagefile.h"
+
+#include <QList>
+#include <QObject>
+#include <QStringList>
+#include <QTemporaryFile>
+
+namespace kyv::vyro::comm {
+
+class KeyboardCommunicator;
+
+// Loads a package, checks it against the connected keyboard (model, and the free memory
+// of categories with a package-wide limit) and queues one bulk send per data entry, in
+// the keyboard's sending order. Short-lived: the queued sends carry their own data.
+//
+// Result codes of the checks and of send(): 0 success; 1 the keyboard's area sizes could
+// not be had; 2 the package does not fit the keyboard's memory; 4 the file cannot be
+// read; 5 the file is no package; 6 the package is for another model; 7 no communicator.
+class PackageSender : public QObject
+{
+    Q_OBJECT
+
+public:
+    enum Result {
+        Success = 0,
+        SizesUnavailable = 1,
+        MemoryFull = 2,
+        MemoryFullUnused = 3,
+        FileUnreadable = 4,
+        NotAPackage = 5,
+        ModelMismatch = 6,
+        NoCommunicator = 7,
+    };
+
+    PackageSender(KeyboardCommunicator *communicator, QObject *parent = nullptr);
+
+    // The queued commands' start, finish and progress go to these members of receiver;
+    // every queued send is announced through newCommandMember (a SIGNAL() or SLOT()).
+    void setSignalReceiver(const QObject *receiver, const char *startSlot, const char *finishSlot,
+                           const char *progressMember, const char *newCommandMember);
+
+    int loadPackageFile(const QString &path, file::PackageFile &package);
+    int checkPackageFile(const QString &path);
+    int checkPackageFile(file::PackageFile &package);
+    // Whether the category's data fit: the package's entries (their size less the file
+    // overhead `surplus`) where it has data, the keyboard's current `sizes` where it
+    // leaves an area empty or has no element for it, together below `capacity`.
+    static bool checkMemoryFull(const file::PackageFileDataCategory *entries, const QList<unsigned int> &sizes,
+                                unsigned int capacity, int surplus);
+    int send(const QString &path);
+    int send(file::PackageFile &package);
+
+    KeyboardCommunicator *m_communicator = nullptr;
+    const QObject *m_receiver = nullptr;
+    const char *m_startSlot = nullptr;
+    const char *m_finishSlot = nullptr;
+    const char *m_progressMember = nullptr;
+    QObject *m_canceller = nullptr;
+    const char *m_cancelSignal = nullptr;
+    QObject *m_suspender = nullptr;
+    const char *m_suspendSignal = nullptr;
+    bool m_packageChecked = false;
+    QTemporaryFile m_temporaryFile;
+    // Display names of the entries that were skipped: their data could not be read
+    // from the package, or the send check refused them.
+    QStringList m_unreadableFiles;
+    QStringList m_invalidFiles;
+
+signals:
+    void newCommandRegistered();
+};
+
+}  // namespace kyv::vyro::comm

@@ -1,0 +1,304 @@
+#include "base/datacategories.h"
+#include "base/keyboardinfo.h"
+#include "base/settings.h"
+#include "files/mimedata.h"
+#include "files/zqdatafilefactory.h"
+#include "messageboxrecorder.h"
+#include "packagetesthelpers.h"
+#include "transfer/datapackagecontentstreeview.h"
+#include "transfer/pctreeview.h"
+
+#include <QDate>
+#include <QHeaderView>
+#include <QSignalSpy>
+#include <QStandardItemModel>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace kyv::vyro;
+using gui::DataPackageContentsTreeView;
+
+namespace {
+
+class PackageEditorTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        file::registerDataFileFactory();
+        gui::MessageDialog::initialize();
+        ASSERT_TRUE(m_dir.isValid());
+        etc::Settings::get()->m_mainDataDirectory = m_dir.path();
+        m_view.setDragDropMode(QAbstractItemView::DragDrop);
+        m_view.setSelectionMode(QAbstractItemView::ExtendedSelection);
+        m_view.setUniformRowHeights(true);
+        m_view.setRootIsDecorated(false);
+        m_view.header()->setStretchLastSection(false);  // as the form makes it
+        m_view.resize(500, 400);
+        m_view.show();
+        m_source.setDragDropMode(QAbstractItemView::DragDrop);
+        // As the main window's reload button does after New and Open.
+        QObject::connect(&m_view, &gui::BaseTreeView::allReloadRequired, &m_view,
+                         qOverload<>(&DataPackageContentsTreeView::reload));
+    }
+    void newPackage(const data::DataCategory *category)
+    {
+        m_view.initialize();
+        m_view.reload(category);
+    }
+    int rows() const { return m_view.model()->rowCount(); }
+    QString fileName(int row) const { return m_view.model()->index(row, 1).data().toString(); }
+    QString phraseFile(const QString &name, int bodySize)
+    {
+        return zqtest::makeDataFile(m_dir, data::phraseDataCategory(), name, 'p', bodySize);
+    }
+    static QString today() { return QDate::currentDate().toString(QStringLiteral("yyMMdd")); }
+    // The bar the editor shows for these phrase bodies (empty areas count 40 bytes).
+    static int expectedPercent(qint64 bodies, int filled)
+    {
+        const qint64 used = bodies + 40 * (100 - filled) - 4000;
+        const qint64 percent = used * 100 / 126664;
+        return int(used != 0 && percent == 0 ? 1 : percent);
+    }
+
+    QTemporaryDir m_dir;
+    DataPackageContentsTreeView m_view;
+    gui::PcTreeView m_source;
+    zqtest::MessageBoxRecorder m_boxes;
+};
+
+TEST_F(PackageEditorTest, ANewPhrasePackageHasOneHundredEmptyRowsAndAnEmptyBar)
+{
+    QSignalSpy shown(&m_view, &DataPackageContentsTreeView::notifyMemoryDisplayRequired);
+    QSignalSpy percent(&m_view, &DataPackageContentsTreeView::notifyCategoryCurrentMemory);
+    QSignalSpy total(&m_view, &DataPackageContentsTreeView::notifyCategoryTotalMemory);
+    QSignalSpy names(&m_view, &DataPackageContentsTreeView::notifyPackageFileName);
+    newPackage(data::phraseDataCategory());
+    ASSERT_EQ(rows(), 100);
+    EXPECT_EQ(m_view.model()->columnCount(), 3);
+    EXPECT_EQ(m_view.model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("File Name"));
+    EXPECT_TRUE(fileName(0).isEmpty());
+    ASSERT_FALSE(percent.isEmpty());
+    EXPECT_EQ(percent.last()[0].toInt(), 0);
+    EXPECT_EQ(total.last()[0].toInt(), 100);
+    EXPECT_TRUE(shown.last()[0].toBool());
+    EXPECT_EQ(names.last()[0].toString(), QStringLiteral("Package File"));
+    EXPECT_TRUE(m_view.isEnabled());
+
+    // A category without a package-wide limit hides the bar.
+    m_view.reload(data::arpeggioDataCategory());
+    EXPECT_EQ(rows(), 100);
+    EXPECT_FALSE(shown.last()[0].toBool());
+}
+
+// The bar is (bodies + 40 per empty area - 4000) x 100 / 126664, at least 1 once
+// anything is used; a drop that would bring the phrase data to the limit is refused.
+TEST_F(PackageEditorTest, MemoryBarAndThePhraseLimit)
+{
+    newPackage(data::phraseDataCategory());
+    QSignalSpy percent(&m_view, &DataPackageContentsTreeView::notifyCategoryCurrentMemory);
+    ASSERT_TRUE(zqtest::dropOnPackageRow(m_view, &m_source, 0, {phraseFile(QStringLiteral("small.ZPF"), 45)}));
+    EXPECT_EQ(fileName(0), QStringLiteral("small.ZPF"));
+    EXPECT_EQ(percent.last()[0].toInt(), 1) << "5 bytes over the empty data still show";
+    EXPECT_TRUE(m_view.isModified());
+
+    QStringList big;
+    for (int i = 0; i < 15; ++i)
+        big.append(phraseFile(QStringLiteral("big%1.ZPF").arg(i, 2, 10, QLatin1Char('0')), 8222));
+    ASSERT_TRUE(zqtest::dropOnPackageRow(m_view, &m_source, 1, big));
+    EXPECT_EQ(percent.last()[0].toInt(), expectedPercent(45 + 15 * 8222, 16));
+    EXPECT_TRUE(m_boxes.shown.isEmpty());
+
+    // 45 + 15 x 8222 + 84 x 40 = 126735 so far; the limit is 130664.
+    const qint64 sofar = 45 + 15 * 8222 + 84 * 40;
+    const int exact = int(130664 - (sofar - 40));
+    ASSERT_TRUE(zqtest::dropOnPackageRow(m_view, &m_source, 20, {phraseFile(QStringLiteral("full.ZPF"), exact)}));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(fileName(20).isEmpty()) << "reaching the limit exactly is too much";
+    EXPECT_EQ(m_boxes.texts(), QStringList{QStringLiteral("Memory Full")});
+    m_boxes.shown.clear();
+    ASSERT_TRUE(
+        zqtest::dropOnPackageRow(m_view, &m_source, 20, {phraseFile(QStringLiteral("fits.ZPF"), exact - 1)}));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(fileName(20), QStringLiteral("fits.ZPF"));
+    EXPECT_TRUE(m_boxes.shown.isEmpty());
+    EXPECT_EQ(percent.last()[0].toInt(), 99);
+}
+
+TEST_F(PackageEditorTest, FilesPastTheLastRowAreIgnoredAndBadFilesStopTheDrop)
+{
+    newPackage(data::phraseDataCategory());
+    const QStringList three = {phraseFile(QStringLiteral("a.ZPF"), 100), phraseFile(QStringLiteral("b.ZPF"), 100),
+                               phraseFile(QStringLiteral("c.ZPF"), 100)};
+    zqtest::dropOnPackageRow(m_view, &m_source, 98, three);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(fileName(98), QStringLiteral("a.ZPF"));
+    EXPECT_EQ(fileName(99), QStringLiteral("b.ZPF"));
+    EXPECT_EQ(rows(), 100);
+    EXPECT_TRUE(m_boxes.shown.isEmpty());
+
+    const QString broken = m_dir.filePath(QStringLiteral("broken.ZPF"));
+    zqtest::writeFile(broken, "garbage");
+    zqtest::dropOnPackageRow(m_view, &m_source, 0, {three[0], broken, three[2]});
+    QCoreApplication::processEvents();
+    EXPECT_EQ(fileName(0), QStringLiteral("a.ZPF"));
+    EXPECT_TRUE(fileName(1).isEmpty());
+    EXPECT_TRUE(fileName(2).isEmpty()) << "files after a refused one are not placed";
+    EXPECT_EQ(m_boxes.texts(), QStringList{QStringLiteral("File Format Error\nbroken.ZPF")});
+}
+
+TEST_F(PackageEditorTest, SaveProposalNameLabelAndReadBack)
+{
+    newPackage(data::phraseDataCategory());
+    zqtest::dropOnPackageRow(m_view, &m_source, 3, {phraseFile(QStringLiteral("song.ZPF"), 300)});
+    {
+        zqtest::SaveDialogAnswer cancel{QString()};
+        EXPECT_FALSE(m_view.save());
+        zqtest::writeFile(m_dir.filePath(QStringLiteral("ZQ-M4_%1.ZPK").arg(today())), "taken");
+        EXPECT_FALSE(m_view.save());
+        ASSERT_EQ(cancel.proposals.size(), 2);
+        EXPECT_EQ(cancel.proposals[0], m_dir.filePath(QStringLiteral("ZQ-M4_%1.ZPK").arg(today())));
+        EXPECT_EQ(cancel.proposals[1], m_dir.filePath(QStringLiteral("ZQ-M4_%1(2).ZPK").arg(today())));
+        EXPECT_TRUE(m_view.isModified());
+    }
+    QSignalSpy names(&m_view, &DataPackageContentsTreeView::notifyPackageFileName);
+    const QString longName = m_dir.filePath(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ.ZPK"));
+    zqtest::SaveDialogAnswer answer{longName};
+    ASSERT_TRUE(m_view.save());
+    EXPECT_FALSE(m_view.isModified());
+    EXPECT_EQ(m_view.filePath(), longName);
+    EXPECT_EQ(names.last()[0].toString(), QStringLiteral("ABCDEFGHIJKLMNOPQRST..."));
+    EXPECT_EQ(DataPackageContentsTreeView::shortenedFileName(QStringLiteral("ABCDEFGHIJKLMNOPQRST")),
+              QStringLiteral("ABCDEFGHIJKLMNOPQRST"));
+    // Read back from the archive: the entry is there and no longer a local reference.
+    const file::PackageFileDataCategory *phrase = m_view.m_package.getCategoryData(QStringLiteral("PHRASE"));
+    ASSERT_TRUE(phrase);
+    EXPECT_TRUE(phrase->m_elements.at(3).m_inArchive);
+    EXPECT_EQ(fileName(3), QStringLiteral("song.ZPF"));
+    // The next save proposes the file itself.
+    ASSERT_TRUE(m_view.save());
+    EXPECT_EQ(answer.proposals.last(), longName);
+}
+
+TEST_F(PackageEditorTest, OpeningAFileThatIsNoPackageForgetsItsPath)
+{
+    newPackage(data::phraseDataCategory());
+    zqtest::dropOnPackageRow(m_view, &m_source, 0, {phraseFile(QStringLiteral("song.ZPF"), 300)});
+    const QString notPackage = m_dir.filePath(QStringLiteral("notes.ZPK"));
+    zqtest::writeFile(notPackage, "just text");
+    DataPackageContentsTreeView::setOpenDialog(
+        [&](QWidget *, const QString &, const QString &, const QString &) { return notPackage; });
+    m_boxes.answers = {QMessageBox::No};  // discard the changed package
+    m_view.openFileWithConfirm();
+    DataPackageContentsTreeView::setOpenDialog({});
+    QCoreApplication::processEvents();
+    ASSERT_EQ(m_boxes.shown.size(), 2);
+    EXPECT_EQ(m_boxes.shown[1].text, QStringLiteral("File Format Error\nnotes.ZPK"));
+    EXPECT_TRUE(m_view.m_package.isEmpty());
+    EXPECT_EQ(rows(), 100);
+    EXPECT_TRUE(m_view.filePath().isEmpty());
+    // So Save proposes a new name, never the file that is not a package.
+    zqtest::SaveDialogAnswer cancel{QString()};
+    m_view.save();
+    ASSERT_EQ(cancel.proposals.size(), 1);
+    EXPECT_EQ(cancel.proposals[0], m_dir.filePath(QStringLiteral("ZQ-M4_%1.ZPK").arg(today())));
+
+    // An unreadable file leaves everything as it was.
+    m_boxes.shown.clear();
+    m_view.openSpecifiedFile(m_dir.filePath(QStringLiteral("missing.ZPK")));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(m_boxes.texts(), QStringList{QStringLiteral("File Read Error\nmissing.ZPK")});
+    EXPECT_TRUE(m_view.filePath().isEmpty());
+}
+
+TEST_F(PackageEditorTest, RemovingTheLastEntryLeavesAnEmptyPackageAndTheDragPayload)
+{
+    newPackage(data::phraseDataCategory());
+    zqtest::dropOnPackageRow(m_view, &m_source, 2, {phraseFile(QStringLiteral("a.ZPF"), 100)});
+    std::unique_ptr<data::MimeData> payload(
+        m_view.createMimeData({m_view.model()->index(1, 0), m_view.model()->index(2, 0), m_view.model()->index(2, 1)}));
+    ASSERT_TRUE(payload);
+    EXPECT_EQ(payload->m_areas, QList<int>{2});
+    EXPECT_EQ(payload->m_packageFile, &m_view.m_package);
+    EXPECT_EQ(payload->m_category, data::phraseDataCategory());
+    EXPECT_EQ(m_view.createMimeData({m_view.model()->index(1, 0)}), nullptr);
+
+    m_view.selectionModel()->select(m_view.model()->index(2, 0),
+                                    QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    m_view.sendToTrash();
+    EXPECT_TRUE(fileName(2).isEmpty());
+    EXPECT_TRUE(m_view.m_package.isEmpty());
+    EXPECT_TRUE(m_view.confirmModifiedPackageSave()) << "nothing to ask about";
+    EXPECT_TRUE(m_boxes.shown.isEmpty());
+}
+
+TEST_F(PackageEditorTest, OverviewShowsFilledCategoriesAndKeepsCollapsedOnes)
+{
+    gui::DataPackageAllContentsTreeView overview;
+    QObject::connect(&m_view, &DataPackageContentsTreeView::reloaded, &overview,
+                     qOverload<QVariant>(&gui::DataPackageAllContentsTreeView::reload));
+    newPackage(data::phraseDataCategory());
+    QStandardItemModel *items = overview.itemModel();
+    ASSERT_EQ(items->rowCount(), 1);
+    EXPECT_EQ(items->item(0)->text(), QStringLiteral("ZQ-M4"));
+    EXPECT_EQ(items->item(0)->rowCount(), 0);
+
+    zqtest::dropOnPackageRow(m_view, &m_source, 1, {phraseFile(QStringLiteral("a.ZPF"), 100)});
+    ASSERT_EQ(items->item(0)->rowCount(), 1);
+    QStandardItem *phrase = items->item(0)->child(0);
+    EXPECT_EQ(phrase->text(), QStringLiteral("Phrase"));
+    ASSERT_EQ(phrase->rowCount(), 1);
+    EXPECT_EQ(phrase->child(0, 1)->text(), QStringLiteral("a.ZPF"));
+    overview.collapse(phrase->index());
+
+    m_view.reload(data::arpeggioDataCategory());
+    zqtest::dropOnPackageRow(m_view, &m_source, 0,
+                             {zqtest::makeDataFile(m_dir, data::arpeggioDataCategory(), QStringLiteral("r.ZAR"), 'r')});
+    ASSERT_EQ(items->item(0)->rowCount(), 2);
+    for (int row = 0; row < 2; ++row) {
+        QStandardItem *category = items->item(0)->child(row);
+        EXPECT_EQ(overview.isExpanded(category->index()), category->text() != QStringLiteral("Phrase"))
+            << category->text().toStdString();
+    }
+    // Nothing lands on the overview.
+    overview.reload(QVariant());
+    EXPECT_FALSE(overview.isEnabled());
+}
+
+TEST(MultiYesNoMessageBox, RemembersTheToAllAnswers)
+{
+    QList<int> answers = {QMessageBox::No, QMessageBox::YesToAll};
+    int asked = 0;
+    gui::MultiYesNoMessageBox::setAsker([&](QWidget *, const QString &, const QString &) {
+        ++asked;
+        return answers.takeFirst();
+    });
+    gui::MultiYesNoMessageBox box(nullptr);
+    EXPECT_FALSE(box.show(QStringLiteral("t"), QStringLiteral("x")));
+    EXPECT_TRUE(box.show(QStringLiteral("t"), QStringLiteral("x")));
+    EXPECT_TRUE(box.show(QStringLiteral("t"), QStringLiteral("x")));
+    EXPECT_EQ(asked, 2);
+    gui::MultiYesNoMessageBox::setAsker({});
+}
+
+}  // namespace
+
+namespace {
+// Not a check: writes the editor's picture when ZQ_GRAB_DIR is set, for a look by eye.
+TEST_F(PackageEditorTest, GrabForALook)
+{
+    const QByteArray dir = qgetenv("ZQ_GRAB_DIR");
+    if (dir.isEmpty())
+        GTEST_SKIP();
+    newPackage(data::phraseDataCategory());
+    zqtest::dropOnPackageRow(m_view, &m_source, 1, {phraseFile(QStringLiteral("a_long_phrase_name.ZPF"), 4000)});
+    m_view.grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/editor.png"));
+    gui::DataPackageAllContentsTreeView overview;
+    overview.resize(400, 300);
+    overview.header()->setStretchLastSection(false);
+    overview.reload(QVariant::fromValue(m_view.m_package));
+    overview.show();
+    overview.grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/overview.png"));
+}
+}  // namespace

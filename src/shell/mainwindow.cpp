@@ -232,7 +232,9 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), m_ui(new Ui::Main
     setProgressToSplash(BeforeEditorInitialization, 1.0);
 
     ted::data::PsItemStringTable::s_instance.initialize();
-    ted::data::Settings::s_current = new ted::data::Settings(QString(), false);
+    // The editors' settings live as long as the process; pages keep the pointer.
+    if (!ted::data::Settings::s_current)
+        ted::data::Settings::s_current = new ted::data::Settings(QString(), false);
     m_ui->pageParameterEditor->initialize();
 
     connect(this, &MainWindow::midiDeviceConnectionSucceeded, m_ui->pageParameterEditor,

@@ -71,9 +71,11 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), m_ui(new Ui::Main
     hooks.search = [this] {
         if (!m_communicator->reopenDevice())
             return false;
+        // Both names in one save: a save writes every value and syncs the file to disk
+        // twice over (lock and file), so a save between the two would only be
+        // overwritten a moment later, and costs a disk flush while the user waits.
         etc::Settings *settings = etc::Settings::get();
         settings->m_midiInDeviceName = m_communicator->deviceHandler()->inDeviceName();
-        settings->save();
         settings->m_midiOutDeviceName = m_communicator->deviceHandler()->outDeviceName();
         settings->save();
         return true;
@@ -375,8 +377,8 @@ void MainWindow::onConnected(const data::KeyboardInfo *model, const QString &nam
     m_ui->labelPackageKeyboardName->setText(name);
     changeCommunicationWidgetsEnabled(true);
     etc::Settings *settings = etc::Settings::get();
+    // One save for the pair, as for the device names.
     settings->m_lastConnectedModel = name;
-    settings->save();
     settings->m_lastConnectedRevision = revision;
     settings->save();
     setWindowTitle(generateWindowTitle());

@@ -1,12 +1,14 @@
 #include "ui/multiplerundetector.h"
 
 #include <QDir>
-#include <QLockFile>
+#include <QFile>
 #include <QMutex>
 #include <QStandardPaths>
 
-#include <memory>
+#include <cerrno>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 namespace kyv::vyro::etc {
@@ -26,25 +28,36 @@ QString MultipleRunDetector::lockFilePath()
 
 bool MultipleRunDetector::multipleRun()
 {
+    // The descriptor stays open, and the lock held, until the process ends; the kernel
+    // drops the lock with the process, so a copy that crashed or was killed leaves
+    // nothing behind that blocks the next start. An advisory lock needs no contents
+    // and no flush to disk (a lock file written and synced costs a disk flush at every
+    // start, and its owner's process id can be reused after a crash).
     static QMutex mutex;
-    static std::unique_ptr<QLockFile> held;
+    static int held = -1;
     QMutexLocker lock(&mutex);
-    if (held)
+    if (held >= 0)
         return false;
 
-    auto file = std::make_unique<QLockFile>(lockFilePath());
-    // A running copy's lock never becomes stale with age; only a lock whose process is
-    // gone is taken over.
-    file->setStaleLockTime(0);
-    if (file->tryLock(0)) {
-        held = std::move(file);
-        return false;
+    const QByteArray path = QFile::encodeName(lockFilePath());
+    const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+        int result;
+        do {
+            result = ::flock(fd, LOCK_EX | LOCK_NB);
+        } while (result != 0 && errno == EINTR);
+        if (result == 0) {
+            held = fd;
+            return false;
+        }
+        const int error = errno;
+        ::close(fd);
+        if (error == EWOULDBLOCK)
+            return true;
     }
-    if (file->error() == QLockFile::LockFailedError)
-        return true;
-    // The lock cannot be made at all (unwritable folder): refusing would keep the
-    // program from ever starting, so it runs without the guard.
-    qWarning("MultipleRunDetector: cannot create %s", qPrintable(lockFilePath()));
+    // The lock cannot be made at all (unwritable folder, no lock support): refusing
+    // would keep the program from ever starting, so it runs without the guard.
+    qWarning("MultipleRunDetector: cannot lock %s", path.constData());
     return false;
 }
 

@@ -126,37 +126,76 @@ void Settings::load()
             p.validEvents.insert(static_cast<Event>(kind));
     }
     s.endGroup();
+
+    rememberFileValues();
+}
+
+QList<QPair<QString, QVariant>> Settings::savedValues() const
+{
+    QList<QPair<QString, QVariant>> values{
+        {QStringLiteral("MainDataDirectory"), m_mainDataDirectory},
+        {QStringLiteral("WaveDataDirectory"), m_waveDataDirectory},
+        {QStringLiteral("LastConnectedModel"), m_lastConnectedModel},
+        {QStringLiteral("LastConnectedRevision"), m_lastConnectedRevision},
+        {QStringLiteral("SdCardDirectory"), m_sdCardDirectory},
+        {QStringLiteral("WindowGeometry"), m_windowGeometry},
+        {QStringLiteral("Midi/AutoSearch"), m_midiAutoSearch},
+        {QStringLiteral("Midi/In"), m_midiInDeviceName},
+        {QStringLiteral("Midi/Out"), m_midiOutDeviceName},
+    };
+    const PhraseConverterParameter &p = m_phraseConverterParameter;
+    values.append({QStringLiteral("PhraseConverter/Channel"), static_cast<qint32>(p.channel)});
+    values.append({QStringLiteral("PhraseConverter/Start"), static_cast<qint32>(p.start)});
+    values.append({QStringLiteral("PhraseConverter/End"), static_cast<qint32>(p.end)});
+    for (int kind = 0; kind < PhraseConverterParameter::EventCount; ++kind)
+        values.append({QStringLiteral("PhraseConverterValidEvent/") + QLatin1String(kEventKeys[kind]),
+                       p.validEvents.contains(static_cast<Event>(kind))});
+    return values;
+}
+
+void Settings::rememberFileValues()
+{
+    // What the file holds, in the types save() writes, so that a save can tell which
+    // values really changed. A value that does not read back as itself (a mode beyond
+    // its range, text where a number belongs) differs, and is written.
+    m_inFile.clear();
+    QSettings &s = *m_settings;
+    for (const auto &[key, value] : savedValues()) {
+        if (!s.contains(key))
+            continue;
+        const QVariant text = s.value(key);
+        QVariant stored = text;
+        if (stored.metaType() != value.metaType()) {
+            // Only a value written the way save() writes it ("true", "26242") counts.
+            if (!stored.convert(value.metaType()))
+                continue;
+            QVariant back = stored;
+            if (!back.convert(text.metaType()) || back != text)
+                continue;
+        }
+        m_inFile.insert(key, stored);
+    }
 }
 
 void Settings::save()
 {
+    // Only changed values are handed to QSettings: with nothing to write, its sync()
+    // leaves the file alone instead of rewriting it and flushing it (and its lock file)
+    // to disk, which at start-up, where the same keyboard's names are saved again, cost
+    // a disk flush each.
     QSettings &s = *m_settings;
-    s.setValue(QStringLiteral("MainDataDirectory"), m_mainDataDirectory);
-    s.setValue(QStringLiteral("WaveDataDirectory"), m_waveDataDirectory);
-    s.setValue(QStringLiteral("LastConnectedModel"), m_lastConnectedModel);
-    s.setValue(QStringLiteral("LastConnectedRevision"), m_lastConnectedRevision);
-    s.setValue(QStringLiteral("SdCardDirectory"), m_sdCardDirectory);
-    s.setValue(QStringLiteral("WindowGeometry"), m_windowGeometry);
-
-    s.beginGroup(QStringLiteral("Midi"));
-    s.setValue(QStringLiteral("AutoSearch"), m_midiAutoSearch);
-    s.setValue(QStringLiteral("In"), m_midiInDeviceName);
-    s.setValue(QStringLiteral("Out"), m_midiOutDeviceName);
-    s.endGroup();
-
-    const PhraseConverterParameter &p = m_phraseConverterParameter;
-    s.beginGroup(QStringLiteral("PhraseConverter"));
-    s.setValue(QStringLiteral("Channel"), static_cast<qint32>(p.channel));
-    s.setValue(QStringLiteral("Start"), static_cast<qint32>(p.start));
-    s.setValue(QStringLiteral("End"), static_cast<qint32>(p.end));
-    s.endGroup();
-
-    s.beginGroup(QStringLiteral("PhraseConverterValidEvent"));
-    for (int kind = 0; kind < PhraseConverterParameter::EventCount; ++kind)
-        s.setValue(QLatin1String(kEventKeys[kind]), p.validEvents.contains(static_cast<Event>(kind)));
-    s.endGroup();
-
+    for (const auto &[key, value] : savedValues()) {
+        const auto known = m_inFile.constFind(key);
+        if (known != m_inFile.cend() && *known == value)
+            continue;
+        s.setValue(key, value);
+        m_inFile.insert(key, value);
+    }
     s.sync();
+    // A failed write leaves the file behind what was remembered: write everything next
+    // time.
+    if (s.status() != QSettings::NoError)
+        m_inFile.clear();
 }
 
 void Settings::saveDetachableTabSettings(const DetachableTabSettings &settings)

@@ -3,10 +3,14 @@
 #include "base/detachabletabsettings.h"
 #include "base/types/phraseconverterparameter.h"
 
+#include <QHash>
+#include <QList>
 #include <QObject>
+#include <QPair>
 #include <QRect>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 class QSettings;
 
@@ -73,6 +77,12 @@ signals:
 private:
     Settings();
     void initialize();
+    // Every key save() writes, in its order, with the value it writes.
+    QList<QPair<QString, QVariant>> savedValues() const;
+    void rememberFileValues();
+
+    // The values the file is known to hold (as of the last load or save), by key.
+    QHash<QString, QVariant> m_inFile;
 };
 
 }  // namespace kyv::vyro::etc

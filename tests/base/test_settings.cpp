@@ -4,6 +4,7 @@
 #include "testenvironment.h"
 
 #include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QSettings>
@@ -13,6 +14,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+
+#include <sys/stat.h>
 
 using kyv::vyro::etc::DefaultDataRootPath;
 using kyv::vyro::etc::DetachableTabSettings;
@@ -203,6 +206,63 @@ TEST_F(SettingsFile, SavedValuesLoadBack)
     EXPECT_EQ(s->m_windowGeometry, QRect(10, 20, 640, 480));
     const PhraseConverterParameter expected{5, 3, 0, {PhraseConverterParameter::Note, PhraseConverterParameter::Knob4}};
     EXPECT_EQ(s->m_phraseConverterParameter, expected);
+}
+
+// The file's identity: a rewrite replaces it with a new file (inode) or changes it.
+struct FileState {
+    ino_t inode = 0;
+    QByteArray bytes;
+    bool operator==(const FileState &) const = default;
+};
+
+FileState fileState(const QString &path)
+{
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return {};
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    return {info.st_ino, file.readAll()};
+}
+
+TEST_F(SettingsFile, SaveRewritesTheFileOnlyForChangedValues)
+{
+    {
+        const auto s = open();
+        s->m_lastConnectedModel = QStringLiteral("ZQ-M4");
+        s->m_lastConnectedRevision = 26242;
+        s->m_windowGeometry = QRect(10, 20, 640, 480);
+        s->save();
+    }
+    const FileState written = fileState(path());
+    ASSERT_FALSE(written.bytes.isEmpty());
+
+    // Another run saves the same values again, as a start with the same keyboard does.
+    const auto s = open();
+    s->m_lastConnectedModel = QStringLiteral("ZQ-M4");
+    s->m_lastConnectedRevision = 26242;
+    s->save();
+    s->save();
+    EXPECT_EQ(fileState(path()), written) << "nothing changed, the file is left alone";
+
+    s->m_lastConnectedRevision = 26243;
+    s->save();
+    EXPECT_NE(fileState(path()).inode, written.inode);
+    EXPECT_EQ(QSettings(path(), QSettings::IniFormat).value(QStringLiteral("LastConnectedRevision")).toUInt(), 26243u);
+    EXPECT_EQ(open()->m_windowGeometry, QRect(10, 20, 640, 480)) << "the unchanged values stay in the file";
+}
+
+TEST_F(SettingsFile, ValuesThatDoNotReadBackAsThemselvesAreWrittenAtTheNextSave)
+{
+    store(QStringLiteral("PhraseConverter/Start"), 9);   // beyond the last start mode
+    store(QStringLiteral("Midi/AutoSearch"), QStringLiteral("sometimes"));
+    store(QStringLiteral("LastConnectedRevision"), QStringLiteral("not a number"));
+    const auto s = open();
+    s->save();
+    QSettings file(path(), QSettings::IniFormat);
+    EXPECT_EQ(file.value(QStringLiteral("PhraseConverter/Start")).toInt(), 4);
+    EXPECT_EQ(file.value(QStringLiteral("Midi/AutoSearch")).toString(), QStringLiteral("true"));
+    EXPECT_EQ(file.value(QStringLiteral("LastConnectedRevision")).toString(), QStringLiteral("0"));
 }
 
 TEST_F(SettingsFile, LoadAnnouncesWhatItRead)

@@ -1,6 +1,11 @@
 // The all-data backup and restore (3,714,852 bytes) through the communicator and the
 // simulated keyboard, at zero latency and with a latency per message each way.
 //
+// Second argument 1: the benchmark's main thread runs an event loop while the transfer
+// runs, as a GUI thread does, with the command's progress wired to a receiver there the
+// way the librarian's pages wire it; gui_events counts the events that thread handled
+// and gui_progress the progress reports it got.
+//
 // Counters: wall_s and process_cpu_s / worker_cpu_s of the transfer; pause_s, the pause
 // the protocol prescribes (the restore's wait after its first image); round_trips, the
 // keyboard's replies, each awaited by the computer; bound_s, what the latency alone
@@ -18,6 +23,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QRandomGenerator>
 
 #include <pthread.h>
@@ -71,6 +77,51 @@ public:
     bool isRequiredClearMidiIn() const override { return false; }
 };
 
+// Counts the events the main thread handles.
+class EventCounter : public QObject
+{
+public:
+    qint64 count = 0;
+    bool eventFilter(QObject *, QEvent *) override
+    {
+        ++count;
+        return false;
+    }
+};
+
+// Stands in for a progress strip.
+class ProgressSink : public QObject
+{
+    Q_OBJECT
+
+public:
+    qint64 reports = 0;
+    int lastDone = 0;
+
+public slots:
+    void progress(int done, int)
+    {
+        ++reports;
+        lastDone = done;
+    }
+};
+
+// Runs the command while this (the main) thread spins its event loop.
+QVariant runInEventLoop(Rig &rig, const comm::CommandPointer &command)
+{
+    QEventLoop loop;
+    QVariant result;
+    QObject::connect(command.data(), qOverload<QVariant>(&comm::AbstractCommand::finished), &loop,
+                     [&](const QVariant &r) {
+                         result = r;
+                         loop.quit();
+                     });
+    comm::CommandPointer c = command;
+    rig.comm->queue().enqueue(c, comm::CommandQueue::Heavy);
+    loop.exec();
+    return result;
+}
+
 QVariant runAndWait(Rig &rig, const comm::CommandPointer &command)
 {
     kyv::ted::comm::FinishWaiter waiter;
@@ -116,6 +167,7 @@ enum class Direction { Backup, Restore };
 void runTransfer(benchmark::State &state, Direction direction)
 {
     const int latencyUs = int(state.range(0));
+    const bool eventLoop = state.range(1) != 0;
     Rig rig;
     if (!rig.comm->isConnected()) {
         state.SkipWithError("the simulated keyboard was not found");
@@ -129,19 +181,35 @@ void runTransfer(benchmark::State &state, Direction direction)
         rig.keyboard->clearTranscript();
         comm::CommandPointer command;
         int pauseMs = 0;
+        ProgressSink sink;
+        comm::KeyboardCommunicator::ConnectInfo info;
+        if (eventLoop) {
+            info.receiver = &sink;
+            info.progressSlot = SLOT(progress(int,int));
+        }
         if (direction == Direction::Backup) {
-            command = rig.comm->createAllDataBulkReceiveCommand({});
+            command = rig.comm->createAllDataBulkReceiveCommand(info);
         } else {
-            auto restore = rig.comm->createAllDataBulkSendCommand(backup, QStringLiteral("Restore"), {});
+            auto restore = rig.comm->createAllDataBulkSendCommand(backup, QStringLiteral("Restore"), info);
             pauseMs = 1000;  // the command's own default
             command = restore;
         }
         const double processBefore = cpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
         const double workerBefore = cpuSeconds(worker);
+        EventCounter events;
+        if (eventLoop)
+            QCoreApplication::instance()->installEventFilter(&events);
         QElapsedTimer wall;
         wall.start();
-        const QVariant result = runAndWait(rig, command);
+        const QVariant result = eventLoop ? runInEventLoop(rig, command) : runAndWait(rig, command);
         const double wallS = double(wall.nsecsElapsed()) / 1e9;
+        if (eventLoop) {
+            // What is still queued for this thread belongs to the transfer as well.
+            QCoreApplication::processEvents();
+            QCoreApplication::instance()->removeEventFilter(&events);
+            state.counters["gui_events"] = double(events.count);
+            state.counters["gui_progress"] = double(sink.reports);
+        }
         state.SetIterationTime(wallS);
         state.counters["process_cpu_s"] = cpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - processBefore;
         state.counters["worker_cpu_s"] = cpuSeconds(worker) - workerBefore;
@@ -171,8 +239,10 @@ void BM_AllDataRestore(benchmark::State &state)
     runTransfer(state, Direction::Restore);
 }
 
-BENCHMARK(BM_AllDataBackup)->Arg(0)->Arg(250)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
-BENCHMARK(BM_AllDataRestore)->Arg(0)->Arg(250)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+// Arguments: latency per message each way in microseconds; 1 for a main thread that runs
+// an event loop.
+BENCHMARK(BM_AllDataBackup)->ArgsProduct({{0, 250}, {0, 1}})->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_AllDataRestore)->ArgsProduct({{0, 250}, {0, 1}})->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
 }  // namespace
 
@@ -186,3 +256,5 @@ int main(int argc, char **argv)
     benchmark::Shutdown();
     return 0;
 }
+
+#include "bulk_transfer.moc"

@@ -1,6 +1,6 @@
 // Arbitrary bytes as the SD card's audio directory file. Whatever loads must consist of
-// valid entries whose audio files stay inside the music folder, and must save and load
-// back to the same records.
+// valid entries; an entry's audio file, when its name may be a path at all, stays
+// inside the music folder; the file must save and load back to the same records.
 #include "files/cardaudiocontrolfile.h"
 
 #include <QDir>
@@ -34,7 +34,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     static const QDir folder(QStringLiteral("/nonexistent-card/MUSICDAT"));
     for (const CardAudioInfo &info : file.entries()) {
         const QString path = CardAudioControlFile::audioFilePath(folder, info);
-        check(!path.isEmpty());
+        check(path.isEmpty() == !info.hasSafeFileName());
+        if (path.isEmpty())
+            continue;
         check(path.startsWith(folder.absolutePath() + QLatin1Char('/')));
         check(!path.mid(folder.absolutePath().size() + 1).contains(QLatin1Char('/')));
     }

@@ -2,6 +2,8 @@
 // a binary body of one of the categories with a bit-placement table (assigned, then
 // packed again: the result must be the body's fields repacked), as a container file, and
 // as bit-placement table text.
+#include "fuzztemp.h"
+
 #include "psdata/bitplacecsvhandler.h"
 #include "psdata/psallparameterhandler.h"
 #include "psdata/psdatacontainer.h"
@@ -40,12 +42,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (packed != expected)
         std::abort();
 
-    static QTemporaryDir dir;
-    if (dir.isValid()) {
-        const QString path = dir.filePath(QStringLiteral("in.set"));
-        QFile f(path);
-        if (f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(body) == body.size()) {
-            f.close();
+    if (fuzztemp::folder().isValid()) {
+        const QString path = fuzztemp::path(QStringLiteral("in.set"));
+        if (fuzztemp::write(path, body)) {
             try {
                 container.load(path, QString(), PS::User, 0);
             } catch (QFile::FileError) {

@@ -1,5 +1,7 @@
 // Feeds arbitrary bytes to the text readers of the parameter-set data model: the DSP
 // algorithm list and parameter files, name lists and display-string list files.
+#include "fuzztemp.h"
+
 #include "psdata/dspalgorithmlist.h"
 #include "psdata/psdatalist.h"
 #include "psdata/psitemstringtable.h"
@@ -10,27 +12,14 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace {
-
-bool writeAll(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
-    return f.write(bytes) == bytes.size();
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    static QTemporaryDir dir;
-    if (!dir.isValid())
+    if (!fuzztemp::folder().isValid())
         return 0;
     const QByteArray bytes(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size));
-    const QString list = dir.filePath(QStringLiteral("in.lst"));
-    const QString pls = dir.filePath(QStringLiteral("P.pls"));
-    if (!writeAll(list, bytes) || !writeAll(pls, bytes))
+    const QString list = fuzztemp::path(QStringLiteral("in.lst"));
+    const QString pls = fuzztemp::path(QStringLiteral("P.pls"));
+    if (!fuzztemp::write(list, bytes) || !fuzztemp::write(pls, bytes))
         return 0;
 
     using namespace kyv::ted::data;

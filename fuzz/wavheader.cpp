@@ -1,5 +1,7 @@
 // WAV header parsing, and the conversions that trust what it accepted, over arbitrary
 // file contents.
+#include "fuzztemp.h"
+
 #include "files/audio/waveconverter.h"
 #include "files/audio/wavefileheader.h"
 
@@ -14,14 +16,9 @@ using kyv::vyro::file::WaveFileHeader;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    static const QString base = QDir::tempPath() + QStringLiteral("/zq-fuzz-wav-%1").arg(QCoreApplication::applicationPid());
-    const QString in = base + QStringLiteral(".in.wav"), out = base + QStringLiteral(".out.wav");
-    {
-        QFile f(in);
-        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            return 0;
-        f.write(reinterpret_cast<const char *>(data), qint64(size));
-    }
+    const QString in = fuzztemp::path(QStringLiteral("in.wav")), out = fuzztemp::path(QStringLiteral("out.wav"));
+    if (!fuzztemp::write(in, reinterpret_cast<const char *>(data), qint64(size)))
+        return 0;
     WaveFileHeader h;
     if (h.parse(in) == WaveFileHeader::ParseResult::Success) {
         (void)h.availableOnKeyboardPlayer();

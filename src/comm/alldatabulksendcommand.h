@@ -25,6 +25,7 @@ public:
     // file): they must be the model's block sizes, not just add up to their sum.
     void setBodySizes(const QList<unsigned int> &sizes) { m_bodySizes = sizes; }
     // Pause after the first image, so that the keyboard shows it before the data (1000 ms).
+    int firstImageWait() const { return m_firstImageWait; }
     void setFirstImageWait(int milliseconds) { m_firstImageWait = milliseconds; }
 
 protected:

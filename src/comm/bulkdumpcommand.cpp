@@ -11,6 +11,8 @@
 #include <QMutex>
 #include <QThread>
 
+#include <utility>
+
 namespace kyv::vyro::comm {
 
 using namespace sysex::PS;
@@ -39,19 +41,94 @@ BulkDumpCommand::BulkDumpCommand(midi::DeviceHandler *handler, Category category
     m_timer.start();
 }
 
-BulkDumpCommand::~BulkDumpCommand() = default;
+BulkDumpCommand::~BulkDumpCommand()
+{
+    // A worker stopped by force never reached preFinish(): the receive thread must not
+    // offer this command anything once it is gone.
+    if (m_takerInstalled.load() && m_deviceHandler)
+        m_deviceHandler->setMessageTaker({});
+}
 
 void BulkDumpCommand::postStart()
 {
-    QMutexLocker locker(&s_runningCommandCountMutex);
-    ++s_runningCommandCount;
+    {
+        QMutexLocker locker(&s_runningCommandCountMutex);
+        ++s_runningCommandCount;
+    }
+    m_sessionMutex.lock();
+    m_sessionHeld = true;
+    if (m_deviceHandler) {
+        m_deviceHandler->setMessageTaker([this](const QByteArray &message) { return takeOnArrival(message); });
+        m_takerInstalled.store(true);
+    }
 }
 
 void BulkDumpCommand::preFinish()
 {
+    // After this no step runs on the receive thread any more.
+    if (m_takerInstalled.exchange(false))
+        m_deviceHandler->setMessageTaker({});
+    if (m_sessionHeld) {
+        m_sessionHeld = false;
+        m_sessionMutex.unlock();
+    }
     QMutexLocker locker(&s_runningCommandCountMutex);
     if (s_runningCommandCount > 0)
         --s_runningCommandCount;
+}
+
+bool BulkDumpCommand::takeOnArrival(const QByteArray &message)
+{
+    // Never wait for the worker: while it holds the session it may itself be waiting
+    // for a message from this thread.
+    if (!m_sessionMutex.tryLock())
+        return false;
+    const bool taken = m_lent && !m_handBack && stepOnArrival(message);
+    m_sessionMutex.unlock();
+    return taken;
+}
+
+void BulkDumpCommand::waitLendingSession(int timeoutMs)
+{
+    if (!m_sessionHeld) {
+        m_deviceHandler->waitForMessage(timeoutMs);
+        return;
+    }
+    m_lent = true;
+    m_sessionMutex.unlock();
+    m_deviceHandler->waitForMessage(timeoutMs);
+    m_sessionMutex.lock();
+    m_lent = false;
+}
+
+bool BulkDumpCommand::stepOnArrival(const QByteArray &)
+{
+    return false;
+}
+
+bool BulkDumpCommand::arrivalStepAllowed() const
+{
+    return !m_statusLocked && !m_replyMissed && !m_messageError && !m_canceled.load() && !m_suspended.load()
+        && m_timer.elapsed() <= m_timeout && m_deviceHandler;
+}
+
+void BulkDumpCommand::sendFromArrival(sysex::Encoder &encoder)
+{
+    QByteArray message;
+    encoder.encode(message);
+    m_deviceHandler->send(message);
+    m_lastMessage = message;
+}
+
+void BulkDumpCommand::handBackToWorker()
+{
+    m_handBack = true;
+    m_deviceHandler->interruptWait();
+}
+
+bool BulkDumpCommand::takeHandBack()
+{
+    return std::exchange(m_handBack, false);
 }
 
 bool BulkDumpCommand::existRunningBulkDumpCommand()
@@ -101,6 +178,8 @@ void BulkDumpCommand::sendSysEx(sysex::Encoder &encoder)
 QByteArray BulkDumpCommand::waitSysEx()
 {
     for (;;) {
+        if (m_handBack)
+            return {};
         QByteArray message = m_deviceHandler ? m_deviceHandler->get() : QByteArray();
         if (!message.isEmpty())
             return message;
@@ -110,7 +189,9 @@ QByteArray BulkDumpCommand::waitSysEx()
             m_messageErrorCode = sysex::NoReply;
             return {};
         }
-        m_deviceHandler->waitForMessage(int(left) + 1);
+        // Steps on the receive thread restart the timer; the deadline is then
+        // recomputed here.
+        waitLendingSession(int(left) + 1);
     }
 }
 
@@ -123,7 +204,7 @@ QByteArray BulkDumpCommand::waitSysEx(QList<Action> wanted, Action &got)
             return {};
         }
         QByteArray message = waitSysEx();
-        if (m_messageError)
+        if (m_messageError || m_handBack)
             return message;
         Action action;
         try {

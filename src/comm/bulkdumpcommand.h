@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QIODevice>
 #include <QList>
+#include <QMutex>
 #include <QString>
 #include <QVariant>
 
@@ -29,6 +30,14 @@ namespace kyv::vyro::comm {
 //
 // Runs on the communication worker. The reply wait blocks on the device handler's
 // arrival condition, not in a spin.
+//
+// Threads: the worker owns the session from postStart() to preFinish() (it holds
+// m_sessionMutex) and lends it only while it sleeps in a reply wait. A message that
+// arrives meanwhile is offered, on the receive thread, to stepOnArrival(): the common
+// per-packet step (a packet's ACK answered with the next packet, a received packet
+// stored and acknowledged) runs there, without waking the worker. Everything else
+// (session start, block ends, faults, ERR and RJC, cancel, suspend) the step declines:
+// the message is queued and the worker handles it as before.
 class BulkDumpCommand : public SystemParameterCommand
 {
     Q_OBJECT
@@ -78,6 +87,7 @@ public:
     int timeout() const { return m_timeout; }
     void setTimeout(int milliseconds) { m_timeout = milliseconds; }
     // Pause after the EBS that closes a Spec session left open (1200 ms).
+    int specEbsWait() const { return m_specEbsWait; }
     void setSpecEbsWait(int milliseconds) { m_specEbsWait = milliseconds; }
     int packetLength() const { return m_packetLength; }
     Status::T status() const { return m_status; }
@@ -142,6 +152,23 @@ protected:
     qint64 sessionBytes() const;
     void emitProgress();
 
+    // The per-packet step for a message arriving on the receive thread while the worker
+    // waits (session lent, m_sessionMutex held by the caller). True when it took the
+    // message and did the whole step; false leaves the message to the worker and must
+    // not have changed anything. Never blocks and never waits out a suspension.
+    virtual bool stepOnArrival(const QByteArray &message);
+    // Whether a reply wait may be cut short by a step (the current one ran out, or a
+    // cancel or hold is pending that only the worker handles).
+    bool arrivalStepAllowed() const;
+    // Sends a message built by a step on the receive thread; the caller has checked
+    // the cancel and suspend flags.
+    void sendFromArrival(sysex::Encoder &encoder);
+    // A step on the receive thread stopped short of its last message (a cancel or hold
+    // came up in its progress report): the worker finishes it.
+    void handBackToWorker();
+    // True (once) when the worker must finish a step begun on the receive thread.
+    bool takeHandBack();
+
     sysex::PS::Category m_category;
     unsigned int m_number;
     sysex::PS::MemType m_memType = sysex::PS::Store;
@@ -172,6 +199,14 @@ protected:
     int m_specEbsWait = 1200;
 
 private:
+    bool takeOnArrival(const QByteArray &message);
+    void waitLendingSession(int timeoutMs);
+
+    QMutex m_sessionMutex;
+    bool m_sessionHeld = false;  // worker only: it holds m_sessionMutex
+    bool m_lent = false;         // under m_sessionMutex: the worker sleeps in a reply wait
+    bool m_handBack = false;     // under m_sessionMutex
+    std::atomic<bool> m_takerInstalled{false};
     // Only the worker's bulk commands write these; atomic so that tests and the GUI
     // thread may read them.
     static std::atomic<int> s_lastSessionCategory;

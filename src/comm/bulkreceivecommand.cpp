@@ -1,5 +1,6 @@
 #include "comm/bulkreceivecommand.h"
 
+#include "midi/decoder.h"
 #include "midi/devicehandler.h"
 #include "midi/hbsdecoder.h"
 #include "midi/msgerror.h"
@@ -148,6 +149,12 @@ void BulkReceiveCommand::processWaitHbs()
 {
     Action got = sysex::HBS;
     QByteArray reply = waitSysEx(QList<Action>{sysex::HBS, sysex::ESS}, got);
+    if (takeHandBack()) {
+        // The receive thread stored a packet; a cancel or hold came up in its progress
+        // report, and its ACK (or the RJC instead) goes out from here.
+        acknowledgePacket();
+        return;
+    }
     if (handleError(reply))
         return;
     if (got == sysex::HBS)
@@ -204,6 +211,56 @@ void BulkReceiveCommand::processResponseHbsOnWaitHbs(QByteArray &reply)
 
     sendSysEx(ack);
     setStatus(m_status);
+}
+
+void BulkReceiveCommand::acknowledgePacket()
+{
+    const BulkDumpBlock &block = m_blocks[m_currentBlock];
+    sysex::ACKEncoder ack(block.category(), block.memType(), (unsigned short)block.number());
+    sendSysEx(ack);
+    setStatus(m_status);
+}
+
+bool BulkReceiveCommand::stepOnArrival(const QByteArray &message)
+{
+    const BulkDumpBlock *block = currentBlock();
+    if (!block)
+        return false;
+    if (block->direction() == BulkDumpBlock::Direction::Send)
+        return BulkSendCommand::stepOnArrival(message);
+    // A repeat after a lost ACK, a faulty packet, the block's ESS and anything
+    // unexpected stay with the worker, and so does a device that cannot take the bytes.
+    if (m_status != Status::WaitHbs || !arrivalStepAllowed() || !m_device || !m_device->isWritable())
+        return false;
+    sysex::HBSDecoder decoder;
+    try {
+        if (sysex::Decoder::getAction(message) != sysex::HBS)
+            return false;
+        decoder.decode(message);
+    } catch (const sysex::msg_error &) {
+        return false;
+    }
+    const QByteArray &data = decoder.getData();
+    if (m_blockReceived + data.size() > qint64(block->size()))
+        return false;
+    const qint64 at = m_device->pos();
+    if (m_device->write(data) != data.size()) {
+        m_device->seek(at);  // the worker tries again and reports the failure
+        return false;
+    }
+    // As processResponseHbsOnWaitHbs does it for a good packet.
+    m_blockReceived += data.size();
+    m_doneBytes += data.size();
+    m_lastPacket = message;
+    emitProgress();
+    if (m_canceled.load() || m_suspended.load()) {
+        handBackToWorker();
+        return true;
+    }
+    sysex::ACKEncoder ack(block->category(), block->memType(), (unsigned short)block->number());
+    sendFromArrival(ack);
+    setStatus(m_status);
+    return true;
 }
 
 void BulkReceiveCommand::processResponseEssOnWaitHbs(QByteArray &)

@@ -36,6 +36,11 @@ public:
     void processEndProc(BulkReceiveCommandResult &result);
 
 protected:
+    // A packet of the current Receive block: stored and acknowledged on the receive
+    // thread. Send blocks (the display image) take the send step.
+    bool stepOnArrival(const QByteArray &message) override;
+    // The ACK of a stored packet, the rest of the packet step.
+    void acknowledgePacket();
     BulkReceiveCommandResult failureRecord() const;
     // Ends the session after the keyboard sent other than it announced.
     void failOnSizeMismatch();

@@ -1,7 +1,9 @@
 #include "comm/bulksendcommand.h"
 
 #include "base/genericchecker.h"
+#include "midi/decoder.h"
 #include "midi/devicehandler.h"
+#include "midi/msgerror.h"
 #include "midi/hbsencoder.h"
 #include "midi/ipsencoder.h"
 #include "midi/scmencoder.h"
@@ -316,6 +318,31 @@ void BulkSendCommand::processSendHbsOnWaitAck()
         emitProgress();
     }
     setStatus(Status::WaitAckToHbs);
+}
+
+bool BulkSendCommand::stepOnArrival(const QByteArray &message)
+{
+    // The block's last ACK (its ESS follows), an ACK to SBS, the keyboard's ERR and
+    // anything unexpected stay with the worker.
+    const BulkDumpBlock *block = currentBlock();
+    if (m_status != Status::WaitAckToHbs || !block || block->direction() != BulkDumpBlock::Direction::Send
+        || m_packets.size() < 2 || !arrivalStepAllowed())
+        return false;
+    try {
+        if (sysex::Decoder::getAction(message) != sysex::ACK)
+            return false;
+    } catch (const sysex::msg_error &) {
+        return false;
+    }
+    // As processWaitAck and processSendHbsOnWaitAck do it for an ACK with packets left.
+    m_packets.removeFirst();
+    sysex::HBSEncoder hbs(block->category(), block->memType(), (unsigned short)block->number());
+    hbs.setData(m_packets.first());
+    sendFromArrival(hbs);
+    m_doneBytes += m_packets.first().size();
+    emitProgress();
+    setStatus(Status::WaitAckToHbs);
+    return true;
 }
 
 void BulkSendCommand::processWaitAckToEss()

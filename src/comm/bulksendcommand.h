@@ -45,6 +45,8 @@ public:
     etc::GenericChecker *checker() const { return m_checker; }
     void setLcdWait(int milliseconds) { m_lcdWait = milliseconds; }
     // Keep-alive period while suspended (256 ms) and the pause after a resume (64 ms).
+    int suspendKeepAlive() const { return m_suspendKeepAlive; }
+    int resumePause() const { return m_resumePause; }
     void setSuspendTiming(int keepAliveMs, int resumePauseMs)
     {
         m_suspendKeepAlive = keepAliveMs;
@@ -55,6 +57,9 @@ private slots:
     void sendExi();
 
 protected:
+    // A packet's ACK while more packets of the block remain: the next packet, sent from
+    // the receive thread.
+    bool stepOnArrival(const QByteArray &message) override;
     // The keyboard answered SBS or a packet with ERR: smaller packets, or the reject
     // when that already happened three times in a row.
     void processKeyboardErr();

@@ -19,12 +19,12 @@ bool IndividualParameterCommand::isRequiredClearMidiIn() const
     return true;
 }
 
-void IndividualParameterCommand::send(sysex::IPSEncoder &encoder) const
+void IndividualParameterCommand::send(sysex::IPSEncoder &encoder)
 {
     QByteArray message;
     encoder.encode(message);
-    if (m_deviceHandler)
-        m_deviceHandler->send(message);
+    if (m_deviceHandler && !m_deviceHandler->send(message))
+        setErrorCode(CommandErrorCode::Communication);
 }
 
 QVector<unsigned int> IndividualParameterCommand::request(sysex::IPREncoder &encoder)
@@ -35,7 +35,11 @@ QVector<unsigned int> IndividualParameterCommand::request(sysex::IPREncoder &enc
     // that answers at once would otherwise have its answer thrown away.
     if (m_deviceHandler) {
         m_deviceHandler->clear();
-        m_deviceHandler->send(message);
+        if (!m_deviceHandler->send(message)) {
+            // No answer can come to a request that never went out.
+            setErrorCode(CommandErrorCode::Communication);
+            return {};
+        }
     }
     return waitForAnswer(message);
 }

@@ -22,7 +22,7 @@ public:
 
     bool isRequiredClearMidiIn() const override;
 
-    void send(sysex::IPSEncoder &encoder) const;
+    void send(sysex::IPSEncoder &encoder);
     // Sends the request and waits for its answer; empty on failure (error code 1).
     QVector<unsigned int> request(sysex::IPREncoder &encoder);
     // Discards what is queued, then waits up to the reply timeout for the IPS

@@ -12,6 +12,8 @@
 #include "comm/datasizesgetcommand.h"
 #include "comm/finishwaiter.h"
 #include "comm/modelnamecommand.h"
+#include "comm/progressrelay.h"
+#include "comm/sdcardcommandfactory.h"
 
 #include "base/checkedconnect.h"
 #include "base/genericchecker.h"
@@ -70,12 +72,13 @@ bool KeyboardCommunicator::ConnectInfo::connect(AbstractCommand *command) const
     using etc::connectChecked;
     bool ok = true;
     if (receiver) {
+        // First: its last report must be on its way before finished() is.
+        if (progressSlot)
+            ok = ProgressRelay::connect(command, receiver, progressSlot) && ok;
         if (startedSlot)
             ok = connectChecked(command, SIGNAL(started(QVariant)), receiver, startedSlot) && ok;
         if (finishedSlot)
             ok = connectChecked(command, SIGNAL(finished(QVariant)), receiver, finishedSlot) && ok;
-        if (progressSlot)
-            ok = connectChecked(command, SIGNAL(progress(int,int)), receiver, progressSlot) && ok;
     }
     if (canceller && cancelSignal)
         ok = connectChecked(canceller, cancelSignal, command, SLOT(cancel())) && ok;
@@ -345,6 +348,74 @@ bool KeyboardCommunicator::beginAllDataBulkSend(const QList<QByteArray> &bodies,
     command->setBodySizes(sizes);
     enqueueHeavy(command);
     return true;
+}
+
+bool KeyboardCommunicator::beginSdCardCommand(const CommandPointer &command, const QString &title,
+                                              const ConnectInfo &info, bool conversion)
+{
+    const SdCardCommandFactory *factory = SdCardCommandFactory::instance();
+    if (!factory || !command) {
+        qWarning("No SD-card command factory is registered: the SD-card transfer is not started");
+        return false;
+    }
+    using etc::connectChecked;
+    AbstractCommand *target = command.data();
+    bool ok = true;
+    if (info.receiver) {
+        if (info.startedSlot)
+            ok = connectChecked(target, SIGNAL(started(QVariant)), info.receiver, info.startedSlot) && ok;
+        if (info.finishedSlot)
+            ok = connectChecked(target, SIGNAL(finished(QVariant)), info.receiver, info.finishedSlot) && ok;
+        // A conversion reports its share of all its steps, as a percentage.
+        const char *progressSignal = conversion ? SIGNAL(progress2(int,int)) : SIGNAL(progress(int,int));
+        if (info.progressSlot)
+            ok = connectChecked(target, progressSignal, info.receiver, info.progressSlot) && ok;
+    }
+    if (info.canceller && info.cancelSignal)
+        ok = connectChecked(info.canceller, info.cancelSignal, target, SLOT(cancel()), Qt::DirectConnection) && ok;
+    if (conversion)
+        ok = factory->connectConversionControls(target, info.canceller, info.cancelSignal, info.suspender,
+                                                info.suspendSignal)
+             && ok;
+    if (info.suspender && info.suspendSignal)
+        ok = connectChecked(info.suspender, info.suspendSignal, target, SLOT(setSuspended(bool))) && ok;
+    if (!ok)
+        return false;
+    command->setStartingInfo(title);
+    enqueueHeavy(command);
+    return true;
+}
+
+bool KeyboardCommunicator::beginFileCopy(const QString &sourcePath, const QString &name, const QString &suffix,
+                                         const QDir &destinationFolder, quint64 byteLimit, const QString &title,
+                                         ConnectInfo &info)
+{
+    const SdCardCommandFactory *factory = SdCardCommandFactory::instance();
+    const CommandPointer command =
+        factory ? factory->createFileCopy(sourcePath, name, suffix, destinationFolder, byteLimit) : CommandPointer();
+    return beginSdCardCommand(command, title, info, false);
+}
+
+bool KeyboardCommunicator::beginWaveFileCopyToSd(const QString &sourcePath, const QDir &cardFolder,
+                                                 int playOnlyIndex, quint64 byteLimit, const QString &title,
+                                                 ConnectInfo &info)
+{
+    const SdCardCommandFactory *factory = SdCardCommandFactory::instance();
+    const CommandPointer command =
+        factory ? factory->createWaveFileCopyToSd(sourcePath, cardFolder, playOnlyIndex, byteLimit)
+                : CommandPointer();
+    return beginSdCardCommand(command, title, info, true);
+}
+
+bool KeyboardCommunicator::beginRecordedAudioExport(const QString &cardFilePath, const QString &exportName,
+                                                    const QDir &exportFolder, quint64 byteLimit,
+                                                    const QString &title, ConnectInfo &info)
+{
+    const SdCardCommandFactory *factory = SdCardCommandFactory::instance();
+    const CommandPointer command =
+        factory ? factory->createRecordedAudioExport(cardFilePath, exportName, exportFolder, byteLimit)
+                : CommandPointer();
+    return beginSdCardCommand(command, title, info, true);
 }
 
 bool KeyboardCommunicator::registerMultipleBulkSendEndCommand(Category category, unsigned int number)

@@ -4,6 +4,7 @@
 #include "comm/abstractcommand.h"
 #include "comm/keyboardcommunicatorted.h"
 
+#include <QDir>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -96,6 +97,20 @@ public:
     // its block's makes the restore fail with error 3 before anything is sent.
     bool beginAllDataBulkSend(const QList<QByteArray> &bodies, const QString &title, ConnectInfo &info);
 
+    // The SD-card file commands, heavy like the bulk transfers though they talk no MIDI:
+    // a plain copy into a folder under a free name (progress(int,int)), a WAV file
+    // converted onto the card, and a card recording exported to a WAV file (both report
+    // progress2(percent, 100) to the progress slot, and their cancel and suspend also
+    // reach the running audio conversion). The cancel signal is connected directly, so
+    // that it reaches a command busy on the worker. The commands come from the factory
+    // the file layer registers; without one nothing is queued and the call returns false.
+    bool beginFileCopy(const QString &sourcePath, const QString &name, const QString &suffix,
+                       const QDir &destinationFolder, quint64 byteLimit, const QString &title, ConnectInfo &info);
+    bool beginWaveFileCopyToSd(const QString &sourcePath, const QDir &cardFolder, int playOnlyIndex,
+                               quint64 byteLimit, const QString &title, ConnectInfo &info);
+    bool beginRecordedAudioExport(const QString &cardFilePath, const QString &exportName, const QDir &exportFolder,
+                                  quint64 byteLimit, const QString &title, ConnectInfo &info);
+
     // Builders of the begin calls: wired and carrying their starting information, not
     // queued (tests adjust their timing before queuing them). Null when a connection of
     // the record failed.
@@ -123,6 +138,8 @@ public:
 
 private:
     void enqueueHeavy(const CommandPointer &command);
+    bool beginSdCardCommand(const CommandPointer &command, const QString &title, const ConnectInfo &info,
+                            bool conversion);
     CommandPointer createModelNameCommand();
     CommandPointer createPsDataCommand(sysex::PS::Category category, unsigned int number,
                                        sysex::PS::MemType memType);

@@ -12,8 +12,8 @@ MidiOutCommand::MidiOutCommand(kyv::vyro::midi::DeviceHandler *deviceHandler, QB
 
 void MidiOutCommand::mainProcess()
 {
-    if (m_deviceHandler)
-        m_deviceHandler->send(m_message);
+    if (m_deviceHandler && !m_deviceHandler->send(m_message))
+        setErrorCode(kyv::vyro::comm::CommandErrorCode::Communication);
     finish();
 }
 

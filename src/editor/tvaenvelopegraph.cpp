@@ -1,5 +1,7 @@
 #include "editor/tvaenvelopegraph.h"
 
+#include "editor/simplefader.h"
+
 #include "editor/tvaenvelopecalculator.h"
 #include "editor/tvaenvelopegraphhruler.h"
 #include "editor/tvaenvelopegraphmain.h"
@@ -26,10 +28,14 @@ TvaEnvelopeGraph::TvaEnvelopeGraph(QWidget *parent)
     , m_ui(std::make_unique<Ui_TvaEnvelopeGraph>())
 {
     m_ui->setupUi(this);
+    connect(m_ui->ratio, qOverload<quint64>(&SimpleFader::valueChanged), this, &TvaEnvelopeGraph::onRatioFader);
     connect(m_ui->horizontalScrollBar, &QScrollBar::valueChanged, this, &TvaEnvelopeGraph::onHorizontalScroll);
-    // The zoom fader ("ratio") is a placeholder until the fader widget exists; the graph
-    // starts at the value the fader would be set to.
-    setHorzRatio(InitialRatio);
+    // The zoom in pixels per second: setting the range moves the fader to 1, then it
+    // opens at 500.
+    m_ui->ratio->setMinMax(1, 1000000);
+    m_ui->ratio->m_dragStep = 100;
+    m_ui->ratio->m_wheelStep = 10;
+    m_ui->ratio->setValue(InitialRatio);
     setMinimumSize(100, 100);
 }
 

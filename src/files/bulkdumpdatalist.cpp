@@ -23,7 +23,7 @@ QList<QByteArray> zqFileToBulkDumpOrderBinaries(const DataCategory *category, co
 QList<comm::BulkDumpData> makeBulkDumpDataList(const DataCategory *category, const QList<QByteArray> &bodies,
                                                int area)
 {
-    if (!category || category->psId() == PS::All)
+    if (!category)
         return {};
     const QList<PS::Category> psIds = category->psIdList();
     const QList<int> areas = category->getStoreAreaCorresponding(category->uiPsIdIndex(), area);

@@ -228,8 +228,7 @@ bool CardAudioControlFile::deletePlayOnlyDataFile(const QDir &folder, int n) con
 
 QString CardAudioControlFile::audioFilePath(const QDir &folder, const CardAudioInfo &info)
 {
-    if (!CardAudioInfo::isSafeNamePart(info.m_fileName, false)
-        || !CardAudioInfo::isSafeNamePart(info.m_extension, true))
+    if (!info.hasSafeFileName())
         return {};
     const QString folderPath = QDir::cleanPath(folder.absolutePath());
     const QString path = QDir::cleanPath(folderPath + QLatin1Char('/') + info.audioFileName());

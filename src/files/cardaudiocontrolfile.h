@@ -17,9 +17,10 @@ namespace kyv::vyro::file {
 // Entries are addressed by global index (position in the list), recordable index
 // (position among type-0 entries) or play-only index (among the others), all from 0.
 //
-// Every name read from a card is checked (CardAudioInfo::verifyData) before it is
-// accepted, and an audio file is reached only through audioFilePath(), which refuses
-// anything that would resolve outside the music folder.
+// Every record the keyboard could have written loads (CardAudioInfo::verifyData), even
+// one whose name is no use as a path; an audio file is reached only through
+// audioFilePath(), which refuses such names and anything that would resolve outside
+// the music folder.
 class CardAudioControlFile : public AbstractFile
 {
 public:

@@ -60,11 +60,14 @@ bool CardAudioInfo::verifyData() const
         return false;
     if (unsigned(m_audioType) > 2)
         return false;
-    for (const QChar c : m_displayName) {
-        if (c.unicode() > 0xFF)
-            return false;
+    // Every field must survive the record's 8-bit text (names are read as Latin-1).
+    for (const QString *text : {&m_fileName, &m_extension, &m_displayName}) {
+        for (const QChar c : *text) {
+            if (c.unicode() > 0xFF)
+                return false;
+        }
     }
-    return isSafeNamePart(m_fileName, false) && isSafeNamePart(m_extension, true);
+    return true;
 }
 
 QString CardAudioInfo::audioFileName() const
@@ -76,13 +79,19 @@ bool CardAudioInfo::isSafeNamePart(const QString &part, bool allowEmpty)
 {
     if (part.isEmpty())
         return allowEmpty;
-    static const QString refused = QStringLiteral("./\\\"*:<>?|");
     for (const QChar c : part) {
         const char16_t u = c.unicode();
-        if (u < 0x20 || u > 0x7E || refused.contains(c))
+        if (u < 0x20 || u == 0x7F || u == u'/' || u == u'\\')
             return false;
     }
     return true;
+}
+
+bool CardAudioInfo::hasSafeFileName() const
+{
+    const QString name = audioFileName();
+    return isSafeNamePart(m_fileName, false) && isSafeNamePart(m_extension, true) && name != QLatin1String(".")
+        && name != QLatin1String("..");
 }
 
 }  // namespace kyv::vyro::file

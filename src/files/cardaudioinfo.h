@@ -36,18 +36,21 @@ public:
     // Reads the fields of exactly 32 bytes (text fields up to their first zero byte);
     // false for any other length. Validity is not checked here.
     bool fromByteArray(const QByteArray &record);
-    // Valid: name, extension and display name fit their fields, the audio type is 0 to
-    // 2, and name and extension form a plain 8.3 file name (below).
+    // Valid: name, extension and display name fit their fields and their 8-bit text, and
+    // the audio type is 0 to 2. Names that are no use as a path (empty, "..", a
+    // separator) are still valid records: the keyboard lists them, and the card must
+    // stay usable; hasSafeFileName() keeps them from ever naming a file.
     bool verifyData() const;
 
     // The audio file's name in the music folder: name, full stop, extension.
     QString audioFileName() const;
 
-    // Whether text read from a card may name a file there: a non-empty name part (or,
-    // with allowEmpty, an empty extension) of printable ASCII without a full stop, a
-    // path separator or any other character FAT short names refuse. Such a name can
-    // never be "." or "..", nor lead out of the folder.
+    // Whether text read from a card may be part of a file name there: non-empty (or,
+    // with allowEmpty, an empty extension), without a path separator or a control
+    // character.
     static bool isSafeNamePart(const QString &part, bool allowEmpty);
+    // Name and extension are safe parts and together are neither "." nor "..".
+    bool hasSafeFileName() const;
 
     bool operator==(const CardAudioInfo &) const = default;
 };

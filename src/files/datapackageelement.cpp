@@ -66,6 +66,9 @@ bool DataPackageElement::isSafeRelativePath(const QString &fileName)
         if (step == QLatin1String(".."))
             return false;
     }
+    // The name must end in a file: "." or a trailing separator names a folder.
+    if (steps.last().isEmpty() || steps.last() == QLatin1String("."))
+        return false;
     for (const QChar c : fileName) {
         if (c.unicode() < 0x20)
             return false;

@@ -255,7 +255,8 @@ void WaveFileCopyToSdCommand::updateControlFile(WaveFileHeader &header)
     directory.initialize();
     raiseFile(directory.loadFromFile(directoryPath));
 
-    QString displayName = etc::AvailableFileName::toAvailableDataName(QFileInfo(m_initialSourcePath).completeBaseName());
+    // The name up to its first dot: "My.Song.wav" shows as "My".
+    QString displayName = etc::AvailableFileName::toAvailableDataName(QFileInfo(m_initialSourcePath).baseName());
     displayName = displayName.leftJustified(CardAudioInfo::DisplayNameLength, QLatin1Char(' '), true);
     displayName = directory.getUniqueDisplayName(displayName);
 

@@ -43,17 +43,37 @@ void AbstractInDevice::setMidiInHandler(IMidiInHandler *handler)
     m_handler = handler;
 }
 
+void AbstractInDevice::setMessageTaker(MessageTaker taker)
+{
+    QMutexLocker lock(&m_takerMutex);
+    m_taker = std::move(taker);
+}
+
 void AbstractInDevice::pushQueue(const QByteArray &message)
 {
     if (message.isEmpty())
         return;
+    bool logged = false;
+    {
+        QMutexLocker takerLock(&m_takerMutex);
+        // A message that overtook older ones would be answered out of order.
+        if (m_taker && isEmpty()) {
+            // Logged before the taker answers it, as a queued message is.
+            if (m_logEnabled) {
+                MidiLog::append(message, false);
+                logged = true;
+            }
+            if (m_taker(message))
+                return;
+        }
+    }
     QMutexLocker lock(&m_queueMutex);
     m_queue.append(message);
     m_queuedBytes += message.size();
     // Nobody is taking messages: keep the newest, which are the ones a command waits for.
     while (m_queue.size() > 1 && (m_queue.size() > m_maxQueuedMessages || m_queuedBytes > m_maxQueuedBytes))
         m_queuedBytes -= m_queue.takeFirst().size();
-    if (m_logEnabled)
+    if (m_logEnabled && !logged)
         MidiLog::append(message, false);
     notifyReceived();
 }

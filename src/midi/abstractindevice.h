@@ -5,10 +5,12 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QMutex>
 #include <QObject>
 #include <QRecursiveMutex>
 
 #include <atomic>
+#include <functional>
 
 namespace kyv::vyro::midi {
 
@@ -49,7 +51,17 @@ public:
 
     // Queues a message (ignored when empty), logs it when logging is on, then tells
     // the handler and emits received(). Called on the receive thread.
+    //
+    // Before that, while nothing older waits in the queue, the message taker (if any) is
+    // offered it on the receive thread; a message it takes is logged but not queued,
+    // and nobody is told.
     void pushQueue(const QByteArray &message);
+
+    // The taker must not block: it runs on the receive thread, which also delivers the
+    // replies that others wait for. Once setMessageTaker returns, the previous taker is
+    // not running and is never called again.
+    using MessageTaker = std::function<bool(const QByteArray &)>;
+    void setMessageTaker(MessageTaker taker);
 
 signals:
     void received();
@@ -65,6 +77,8 @@ private:
     mutable QRecursiveMutex m_queueMutex;
     QRecursiveMutex m_handlerMutex;
     IMidiInHandler *m_handler = nullptr;
+    QMutex m_takerMutex;  // held while the taker runs
+    MessageTaker m_taker;
     std::atomic<bool> m_logEnabled{false};
     int m_maxQueuedMessages = DEFAULT_MAX_QUEUED_MESSAGES;
     qint64 m_maxQueuedBytes = DEFAULT_MAX_QUEUED_BYTES;

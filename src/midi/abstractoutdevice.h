@@ -15,7 +15,9 @@ class AbstractOutDevice : public QObject
 public:
     AbstractOutDevice(const OutDeviceInfo &info, QObject *parent) : QObject(parent), m_info(info) {}
 
-    virtual void send(const QByteArray &message) const = 0;
+    // False when the message could not be handed on whole (closed, or the backend
+    // refused it).
+    virtual bool send(const QByteArray &message) const = 0;
     virtual bool open() = 0;
     virtual void close() = 0;
     virtual bool mayValkoDevice() = 0;

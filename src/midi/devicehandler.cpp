@@ -2,8 +2,11 @@
 
 #include "midi/midiclient.h"
 #include "midi/midilog.h"
+#include "midi/midilogging.h"
 
 #include <QDeadlineTimer>
+
+#include <utility>
 
 namespace kyv::vyro::midi {
 
@@ -69,15 +72,22 @@ bool DeviceHandler::open(const InDeviceInfo &source, const OutDeviceInfo &destin
     QMutexLocker lock(&m_mutex);
     close();
     m_inDevice = m_factory->createInDevice(source, this);
-    m_outDevice = m_factory->createOutDevice(destination, this);
+    AbstractOutDevice *out = m_factory->createOutDevice(destination, this);
     m_inDevice->setLogEnabled(m_logEnabled);
+    m_inDevice->setMessageTaker(m_taker);
     const bool inOpened = m_inDevice->open();
-    const bool outOpened = m_outDevice->open();
+    const bool outOpened = out->open();
+    {
+        QMutexLocker sendLock(&m_sendMutex);
+        m_outDevice = out;
+    }
     if (!inOpened || !outOpened) {
         close();
         return false;
     }
-    connect(m_inDevice, &AbstractInDevice::received, this, &DeviceHandler::received);
+    // Direct: relayed on the receive thread, so that nothing is posted to this object's
+    // thread for every message when nobody there listens.
+    connect(m_inDevice, &AbstractInDevice::received, this, &DeviceHandler::received, Qt::DirectConnection);
     // Direct: wakes a waiting command on the receive thread, without an event loop.
     connect(m_inDevice, &AbstractInDevice::received, this, [this] { noteArrival(); }, Qt::DirectConnection);
     setMidiThru(m_midiThru);
@@ -95,6 +105,7 @@ void DeviceHandler::close()
         m_inDevice = nullptr;
     }
     if (m_outDevice) {
+        QMutexLocker sendLock(&m_sendMutex);
         m_outDevice->close();
         delete m_outDevice;
         m_outDevice = nullptr;
@@ -102,15 +113,22 @@ void DeviceHandler::close()
     noteArrival();  // a waiting command re-checks and sees no device
 }
 
-void DeviceHandler::send(const QByteArray &message) const
+bool DeviceHandler::send(const QByteArray &message) const
 {
-    QMutexLocker lock(&m_mutex);
+    QMutexLocker lock(&m_sendMutex);
     if (!m_outDevice)
-        return;
-    m_outDevice->send(message);
+        return false;
+    if (!m_outDevice->send(message)) {
+        // Whoever reads the log to find out why a transfer failed sees which message
+        // did not go out, whether or not sent messages are logged.
+        MidiLog::appendSendFailure(message, QStringLiteral("the MIDI output refused it"));
+        qCWarning(lcMidi) << "MIDI message not sent:" << message.left(16).toHex();
+        return false;
+    }
     if (m_logEnabled)
         MidiLog::append(message, true);
     emit const_cast<DeviceHandler *>(this)->sent(message);
+    return true;
 }
 
 QByteArray DeviceHandler::get()
@@ -157,6 +175,21 @@ void DeviceHandler::noteArrival()
     m_arrival.wakeAll();
 }
 
+void DeviceHandler::interruptWait()
+{
+    QMutexLocker lock(&m_arrivalMutex);
+    m_interrupted = true;
+    m_arrival.wakeAll();
+}
+
+void DeviceHandler::setMessageTaker(AbstractInDevice::MessageTaker taker)
+{
+    QMutexLocker lock(&m_mutex);
+    m_taker = std::move(taker);
+    if (m_inDevice)
+        m_inDevice->setMessageTaker(m_taker);
+}
+
 bool DeviceHandler::waitForMessage(int timeoutMs)
 {
     QDeadlineTimer deadline(timeoutMs);
@@ -164,6 +197,8 @@ bool DeviceHandler::waitForMessage(int timeoutMs)
         quint64 seen;
         {
             QMutexLocker lock(&m_arrivalMutex);
+            if (std::exchange(m_interrupted, false))
+                return false;
             seen = m_arrivals;
         }
         // Checked without the arrival lock: the receive thread takes that lock while it
@@ -176,11 +211,11 @@ bool DeviceHandler::waitForMessage(int timeoutMs)
                 return true;
         }
         QMutexLocker lock(&m_arrivalMutex);
-        while (m_arrivals == seen) {
+        while (m_arrivals == seen && !m_interrupted) {
             if (deadline.hasExpired() || !m_arrival.wait(&m_arrivalMutex, deadline))
                 break;
         }
-        if (m_arrivals == seen)
+        if (std::exchange(m_interrupted, false) || m_arrivals == seen)
             return false;
     }
 }

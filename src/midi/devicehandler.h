@@ -33,7 +33,9 @@ public:
     bool open(const InDeviceInfo &source, const OutDeviceInfo &destination);
     void close();
 
-    void send(const QByteArray &message) const;
+    // False when there is no output device or it could not send the message whole (the
+    // failure is logged in the MIDI log).
+    bool send(const QByteArray &message) const;
     QByteArray get();
     void clear();
 
@@ -43,6 +45,13 @@ public:
     // closed (an unplug) it sleeps until the deadline or a reopen, so that the caller's
     // wait loop does not spin.
     bool waitForMessage(int timeoutMs);
+    // Ends the current (or the next) waitForMessage early, as if it had timed out; for
+    // the receive thread when it hands a step back to the waiting command.
+    void interruptWait();
+    // Offered every received message on the receive thread before it is queued (see
+    // AbstractInDevice::setMessageTaker); kept across a reopen of the devices. The
+    // taker may send through this handler: sending does not wait for open or close.
+    void setMessageTaker(AbstractInDevice::MessageTaker taker);
     // How often waitForMessage checked the devices (for tests: a wait that spins
     // checks them over and over).
     quint64 waitChecks() const { return m_waitChecks.load(); }
@@ -85,10 +94,16 @@ private:
     DeviceSearcher m_searcher;
     std::shared_ptr<DeviceFactory> m_factory;
     mutable QRecursiveMutex m_mutex;
+    // Guards the output device for send(), which the receive thread calls as well: a
+    // close (under m_mutex) waits for the receive thread, so send must not need m_mutex.
+    // The output device changes under both locks.
+    mutable QMutex m_sendMutex;
+    AbstractInDevice::MessageTaker m_taker;
 
     QMutex m_arrivalMutex;
     QWaitCondition m_arrival;
     quint64 m_arrivals = 0;
+    bool m_interrupted = false;
     std::atomic<quint64> m_waitChecks{0};
 };
 

@@ -62,27 +62,46 @@ QString MidiLog::chooseFilePath(const QString &workingDirectory)
     return QDir(fallbackDirectory()).filePath(FILE_NAME);
 }
 
-void MidiLog::append(const QByteArray &message, bool sent)
+namespace {
+
+void writeLine(const QString &line)
 {
     LogState &s = state();
     QMutexLocker lock(&s.mutex);
     if (!s.enabled)
         return;
     if (!s.file) {
-        const QString path = s.chosenPath.isEmpty() ? chooseFilePath(QDir::currentPath()) : s.chosenPath;
+        const QString path = s.chosenPath.isEmpty() ? MidiLog::chooseFilePath(QDir::currentPath()) : s.chosenPath;
         bool opened = openFile(s, path);
         if (!opened && s.chosenPath.isEmpty())
-            opened = openFile(s, QDir(fallbackDirectory()).filePath(FILE_NAME));
+            opened = openFile(s, QDir(fallbackDirectory()).filePath(MidiLog::FILE_NAME));
         if (!opened) {
             s.enabled = false;
             return;
         }
     }
-    const QString line = formatLine(QDateTime::currentDateTime(), message, sent);
-    s.file->write(line.toLatin1());
+    s.file->write(line.toUtf8());
     s.file->write("\n");
     s.file->flush();
     qCDebug(lcMidi).noquote() << '"' + line + '"';
+}
+
+}  // namespace
+
+void MidiLog::append(const QByteArray &message, bool sent)
+{
+    writeLine(formatLine(QDateTime::currentDateTime(), message, sent));
+}
+
+void MidiLog::appendNote(const QString &text)
+{
+    writeLine(QDateTime::currentDateTime().toString(QStringLiteral("yyMMdd-hhmmss-zzz")) + QStringLiteral(" : NOTE : ") +
+              text);
+}
+
+void MidiLog::appendSendFailure(const QByteArray &message, const QString &reason)
+{
+    writeLine(formatLine(QDateTime::currentDateTime(), message, true) + QStringLiteral(" NOT SENT: ") + reason);
 }
 
 bool MidiLog::isEnabled()

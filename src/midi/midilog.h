@@ -18,6 +18,10 @@ public:
     static inline const QString FILE_NAME = QStringLiteral("MidiLog.txt");
 
     static void append(const QByteArray &message, bool sent);
+    // The line of a message that could not be sent, with the reason after it.
+    static void appendSendFailure(const QByteArray &message, const QString &reason);
+    // One line of text about the MIDI state (not a message), "yyMMdd-hhmmss-zzz : NOTE : ".
+    static void appendNote(const QString &text);
 
     // One line without its "\n".
     static QString formatLine(const QDateTime &time, const QByteArray &message, bool sent);

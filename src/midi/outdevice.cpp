@@ -37,13 +37,13 @@ bool OutDevice::mayValkoDevice()
     return info().toString() == KEYBOARD_ENDPOINT_NAME;
 }
 
-void OutDevice::send(const QByteArray &message) const
+bool OutDevice::send(const QByteArray &message) const
 {
     QMutexLocker lock(&m_portMutex);
     if (!m_port)
-        return;
+        return false;
     qCDebug(lcMidi) << "send MIDI" << message.toHex();
-    m_port->send(message);
+    return m_port->send(message);
 }
 
 }  // namespace kyv::vyro::midi

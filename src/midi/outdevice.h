@@ -11,7 +11,7 @@
 namespace kyv::vyro::midi {
 
 // Output device bound to one destination of the current backend. Every message goes
-// out whole, at once. Sending while closed does nothing.
+// out whole, at once. Sending while closed does nothing and answers false.
 class OutDevice : public AbstractOutDevice
 {
     Q_OBJECT
@@ -26,7 +26,7 @@ public:
     bool isOpened() const { return m_opened; }
 
 public slots:
-    void send(const QByteArray &message) const override;
+    bool send(const QByteArray &message) const override;
 
 private:
     mutable QMutex m_portMutex;

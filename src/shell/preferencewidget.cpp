@@ -5,6 +5,8 @@
 #include "comm/keyboardcommunicator.h"
 #include "midi/devicehandler.h"
 #include "ui/applicationinfo.h"
+#include "ui/directorydialogtoolbutton.h"
+#include "ui/pathlineedit.h"
 #include "ui_preferencewidget.h"
 
 #include <QDir>
@@ -53,9 +55,18 @@ PreferenceWidget::PreferenceWidget(QWidget *parent)
     m_deviceSearchTimer.setSingleShot(true);
     m_deviceSearchTimer.setInterval(800);
 
-    // The path fields report every text, typed or set.
-    connect(m_ui->lineEditPcDirectory, &QLineEdit::textChanged, this, &PreferenceWidget::setMainDataDirectory);
-    connect(m_ui->lineEditPcWaveDirectory, &QLineEdit::textChanged, this, &PreferenceWidget::setWaveDataDirectory);
+    // Each folder row pairs its browse button with its path field: a chosen folder is
+    // shown in the field, and the chooser always opens in the folder the field shows.
+    // The fields report every text, typed or set.
+    const auto pairRow = [this](PathLineEdit *field, DirectoryDialogToolButton *browse,
+                                void (PreferenceWidget::*store)(const QString &)) {
+        connect(browse, &DirectoryDialogToolButton::gotDirectoryPath, field, &PathLineEdit::setPathText);
+        connect(field, &PathLineEdit::textChangedOriginal, this, store);
+        connect(field, &PathLineEdit::textChangedOriginal, browse, &DirectoryDialogToolButton::setDefaultPath);
+    };
+    pairRow(m_ui->lineEditPcDirectory, m_ui->toolButtonBrowsePcDirectory, &PreferenceWidget::setMainDataDirectory);
+    pairRow(m_ui->lineEditPcWaveDirectory, m_ui->toolButtonBrowsePcWaveDirectory,
+            &PreferenceWidget::setWaveDataDirectory);
 
     connect(m_ui->midiDeviceAutoSearch, &QCheckBox::toggled, this, &PreferenceWidget::setMidiDeviceAutoSearch);
     // Only a chosen item is a port name: the int signal with the item's text, not the
@@ -229,9 +240,20 @@ void PreferenceWidget::onSuccessMidiDeviceConnection()
 void PreferenceWidget::onFailMidiDeviceConnection()
 {
     reloadMidiDeviceList();
+    const QString line =
+        m_unavailableReason.isEmpty() ? tr("Failed to Connect to %1").arg(failureModelName()) : m_unavailableReason;
     m_ui->midiDeviceStateLabel->setText(
-        QStringLiteral("<span style=\"color:#FFFFFF; background-color:#FF0000;\">%1</span>")
-            .arg(tr("Failed to Connect to %1").arg(failureModelName()).toHtmlEscaped()));
+        QStringLiteral("<span style=\"color:#FFFFFF; background-color:#FF0000;\">%1</span>").arg(line.toHtmlEscaped()));
+}
+
+void PreferenceWidget::setUnavailableReason(const QString &reason)
+{
+    m_unavailableReason = reason;
+}
+
+QString PreferenceWidget::stateText() const
+{
+    return m_ui->midiDeviceStateLabel->text();
 }
 
 void PreferenceWidget::setMainDataDirectory(const QString &dir)

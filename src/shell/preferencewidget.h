@@ -40,6 +40,12 @@ public:
     // The settings the page shows and writes; Settings::get() unless replaced.
     void setSettings(etc::Settings *settings);
 
+    // Why no keyboard can be connected at all (no MIDI system on this machine); when set,
+    // the failure line shows it instead of the plain failure text.
+    void setUnavailableReason(const QString &reason);
+    // The connection state line as shown.
+    QString stateText() const;
+
     // Delays the reconnect request after the last MIDI change (single shot, 800 ms).
     QTimer m_deviceSearchTimer;
 
@@ -75,6 +81,7 @@ private:
     bool m_listReady = true;
     // True while reload() runs: setting the controls is not a change.
     bool m_reloading = false;
+    QString m_unavailableReason;
     QList<QAbstractButton *> m_startButtons;
     QList<QAbstractButton *> m_endButtons;
     QList<QAbstractButton *> m_eventBoxes;

@@ -11,6 +11,7 @@
 #include "midi/devicehandler.h"
 
 #include <QElapsedTimer>
+#include <QRegularExpression>
 #include <QSignalSpy>
 
 using namespace kyv::vyro::comm;
@@ -196,7 +197,8 @@ TEST_F(BulkTest, SendChecksCompareAndRoomBeforeAnySession)
         int expectedError;
     };
     const QList<Case> cases = {
-        {"what the user saw is still there", {true, true, QStringLiteral("Stored"), 40}, 1u << 20, 0},
+        // The keyboard pads names with blanks; the user saw the name so.
+        {"what the user saw is still there", {true, true, QStringLiteral("Stored          "), 40}, 1u << 20, 0},
         {"the name changed", {true, true, QStringLiteral("Other"), 40}, 1u << 20, CommandErrorCode::DataChanged},
         {"the area was emptied", {true, false, QString(), 0}, 1u << 20, CommandErrorCode::DataChanged},
         {"no room for the item", {}, 100, CommandErrorCode::MemoryFull},
@@ -500,7 +502,7 @@ TEST_F(BulkTest, ReceiveSequenceOfOneItem)
     EXPECT_TRUE(r.received);
     EXPECT_EQ(r.errorCode, CommandErrorCode::None);
     EXPECT_EQ(r.data, data);
-    EXPECT_EQ(r.name, QStringLiteral("Bright Pad"));
+    EXPECT_EQ(r.name, QStringLiteral("Bright Pad      "));  // as the keyboard pads it
     EXPECT_EQ(r.category, Patch);
     EXPECT_EQ(r.number, 5u);
     std::vector<std::pair<int, int>> progress;
@@ -662,6 +664,131 @@ TEST_F(BulkTest, ReceiveCanceledInTheMiddleRejectsTheBlockInTransfer)
     settle();
     const QStringList s = session();
     EXPECT_EQ(join(s.mid(s.size() - 2)), join({"<HBS 2,0,5:128", "RJC 2,0,5"}));
+}
+
+TEST_F(BulkTest, CancelAndSuspendAtRandomPacketsInBothDirectionsWithLatency)
+{
+    // With latency the keyboard's replies arrive while the worker sleeps, so the packet
+    // steps run on the receive thread; cancels and holds must land there as well as on
+    // the worker, and from the outside at any moment.
+    m_keyboard->setLatencyMicroseconds(150, 150);
+    enum class Act { CancelInReport, CancelFromOutside, Suspend, SuspendThenCancel };
+    struct Trial {
+        bool receive;
+        Act act;
+        int packet;  // the item's packet whose progress report triggers the act (1 = first)
+    };
+    const QByteArray small = zqtest::randomBytes(152 * 40 - 17, 77);  // 40 packets out, 48 in
+    const QByteArray large = zqtest::randomBytes(152 * 300, 78);      // far from its end
+    QRandomGenerator rng(20261214);
+    QList<Trial> trials;
+    for (bool receive : {false, true}) {
+        const int packets = receive ? int((small.size() + 127) / 128) : int((small.size() + 151) / 152);
+        for (int i = 0; i < 10; ++i)
+            trials.append({receive, Act::CancelInReport, int(rng.bounded(1, packets))});
+        for (int i = 0; i < 5; ++i)
+            trials.append({receive, Act::CancelFromOutside, int(rng.bounded(1, 30))});
+        for (int i = 0; i < 8; ++i)
+            trials.append({receive, Act::Suspend, int(rng.bounded(1, packets + 1))});
+        for (int i = 0; i < 4; ++i)
+            trials.append({receive, Act::SuspendThenCancel, int(rng.bounded(1, packets))});
+    }
+    const auto exiSent = [](const QList<Entry> &t) {
+        return std::count_if(t.begin(), t.end(), [](const Entry &e) {
+            return e.direction == Entry::ToKeyboard && e.isSysEx() && e.action() == sysex::EXI;
+        });
+    };
+
+    for (const Trial &t : trials) {
+        SCOPED_TRACE(QStringLiteral("%1, act %2, packet %3")
+                         .arg(t.receive ? "receive" : "send").arg(int(t.act)).arg(t.packet).toStdString());
+        const QByteArray &payload = t.act == Act::CancelFromOutside ? large : small;
+        const bool cancels = t.act != Act::Suspend;
+        m_keyboard->clearTranscript();
+        CommandPointer command;
+        if (t.receive) {
+            m_keyboard->setArea(Patch, User, 5, payload);
+            command = makeReceive({BulkDumpData(Patch, User, 5)});
+        } else {
+            m_keyboard->clearArea(Patch, User, 5);
+            command = makeSend({BulkDumpData(Patch, User, 5, payload)});
+        }
+        AbstractCommand *raw = command.data();
+        std::atomic<int> reports{0};
+        const int trigger = 2 + t.packet;  // after the display image's two packets
+        const Act act = t.act;
+        const QMetaObject::Connection watch = QObject::connect(raw, &AbstractCommand::progress, raw, [&, raw, act] {
+            if (++reports != trigger)
+                return;
+            if (act == Act::CancelInReport)
+                raw->cancel();
+            else if (act == Act::Suspend || act == Act::SuspendThenCancel)
+                raw->setSuspended(true);
+        }, Qt::DirectConnection);
+
+        FinishWaiter waiter;
+        waiter.watch(raw);
+        command->setReplyTimeout(m_comm->replyTimeout());
+        CommandPointer queued = command;
+        m_comm->queue().enqueue(queued, CommandQueue::Heavy);
+        if (act == Act::CancelFromOutside) {
+            EXPECT_TRUE(zqtest::eventually([&] { return reports.load() >= trigger; }, 20000));
+            raw->cancel();
+        } else if (act == Act::Suspend || act == Act::SuspendThenCancel) {
+            // Held: the keyboard gets keep-alives and nothing else until the resume.
+            EXPECT_TRUE(m_keyboard->waitForTranscript([&](const QList<Entry> &e) { return exiSent(e) >= 2; }, 20000));
+            if (act == Act::SuspendThenCancel)
+                raw->cancel();
+            raw->setSuspended(false);
+        }
+        ASSERT_TRUE(waiter.wait(30000)) << "the transfer hangs";
+        QObject::disconnect(watch);
+        settle();
+
+        QStringList mine;
+        for (const QString &token : session())
+            if (!token.startsWith('<'))
+                mine << token;
+        ASSERT_FALSE(mine.isEmpty());
+        if (act != Act::CancelFromOutside) {
+            // Acted on in packet k's report: the message right after it is the first
+            // that is held or replaced (send: packet k + 1 or ESS; receive: packet k's ACK).
+            qsizetype stop = 0;
+            while (stop < mine.size() && mine[stop] != "EXI" && !mine[stop].startsWith("RJC"))
+                ++stop;
+            const QStringList before = mine.mid(0, stop);
+            if (t.receive)
+                EXPECT_EQ(before.count("ACK 2,0,5"), t.packet - 1) << join(mine).toStdString();
+            else
+                EXPECT_EQ(before.filter(QRegularExpression("^HBS 2,0,5:")).size(), t.packet) << join(mine).toStdString();
+        }
+        if (cancels) {
+            EXPECT_EQ(mine.count("RJC 2,0,5"), 1) << join(mine).toStdString();
+            EXPECT_EQ(mine.last(), "RJC 2,0,5") << "nothing after the reject";
+            if (t.receive) {
+                const BulkReceiveCommandResult r = receiveResult(waiter.result());
+                EXPECT_FALSE(r.received);
+                EXPECT_EQ(r.category, NoCategory);
+                EXPECT_EQ(r.errorCode, CommandErrorCode::Canceled);
+            } else {
+                EXPECT_EQ(sendResult(waiter.result()).errorCode, CommandErrorCode::Canceled);
+                EXPECT_FALSE(m_keyboard->areaExists(Patch, User, 5)) << "a canceled block is not stored";
+            }
+        } else {
+            EXPECT_EQ(mine.count("RJC 2,0,5"), 0);
+            EXPECT_EQ(mine.last(), "EXI");
+            EXPECT_GE(mine.count("EXI"), 3) << "keep-alives while held";
+            if (t.receive) {
+                const BulkReceiveCommandResult r = receiveResult(waiter.result());
+                EXPECT_EQ(r.errorCode, CommandErrorCode::None);
+                EXPECT_TRUE(r.data == payload) << "the held receive resumes to the same bytes";
+            } else {
+                EXPECT_EQ(sendResult(waiter.result()).errorCode, CommandErrorCode::None);
+                EXPECT_TRUE(m_keyboard->areaData(Patch, User, 5) == payload) << "the held send stores the same bytes";
+            }
+        }
+        EXPECT_TRUE(m_keyboard->violations().isEmpty()) << m_keyboard->violations().join('\n').toStdString();
+    }
 }
 
 // ------------------------------------------------------------------ all data

@@ -115,8 +115,9 @@ TEST_F(CommunicatorTest, AreaDataOfEmptyFilledAndStoreToneAreas)
     };
     const Case cases[] = {
         {"empty", Patch, 5, User, false, {}, 0},
-        {"filled", Patch, 7, User, true, QStringLiteral("My Patch"), 300},
-        {"store tone", Tone, 2, Store, true, QStringLiteral("Stored Tone 2"), 64},
+        // Names come padded with blanks to their 16 characters, as the keyboard keeps them.
+        {"filled", Patch, 7, User, true, QStringLiteral("My Patch        "), 300},
+        {"store tone", Tone, 2, Store, true, QStringLiteral("Stored Tone 2   "), 64},
         {"empty store tone", Tone, 1, Store, false, {}, 0},
     };
     for (const Case &c : cases) {
@@ -137,7 +138,7 @@ TEST_F(CommunicatorTest, AreaDataOfEmptyFilledAndStoreToneAreas)
                 askedToneChanged = true;
         EXPECT_EQ(askedToneChanged, c.category == Tone && c.memType == Store);
     }
-    EXPECT_EQ(m_comm->getDataName(Patch, 7, User), QStringLiteral("My Patch"));
+    EXPECT_EQ(m_comm->getDataName(Patch, 7, User), QStringLiteral("My Patch        "));
 }
 
 TEST_F(CommunicatorTest, AreaDataWithLostNameHalfReportsCommunicationError)

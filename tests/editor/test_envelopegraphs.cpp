@@ -1,5 +1,6 @@
 #include "editor/pitchenvelopeeditorwidget.h"
 #include "editor/pitchenvelopegraph.h"
+#include "editor/simplefader.h"
 #include "editor/tvaenvelopecalculator.h"
 #include "editor/tvaenvelopegraph.h"
 #include "editor/tvaenvelopegraphmain.h"
@@ -86,6 +87,21 @@ TEST(TvaEnvelopeGraphTest, FormAndInitialState)
         EXPECT_NE(graph.findChild<QWidget *>(QString::fromLatin1(name)), nullptr) << name;
     EXPECT_EQ(graph.findChild<QLabel *>(QStringLiteral("label"))->text(), QStringLiteral("magnification"));
     EXPECT_EQ(mainArea(graph)->totalTime(), -1.0);
+}
+
+// The magnification fader drives the zoom.
+TEST(TvaEnvelopeGraphTest, ZoomFollowsTheFader)
+{
+    TvaEnvelopeGraph graph;
+    auto *fader = graph.findChild<kyv::ted::gui::SimpleFader *>(QStringLiteral("ratio"));
+    ASSERT_NE(fader, nullptr);
+    EXPECT_EQ(fader->value(), 500u);
+    EXPECT_EQ(fader->minimum(), 1u);
+    EXPECT_EQ(fader->maximum(), 1000000u);
+    EXPECT_EQ(fader->m_dragStep, 100);
+    EXPECT_EQ(fader->m_wheelStep, 10);
+    fader->setValue(2000);
+    EXPECT_EQ(graph.horzRatio(), 2000u);
 }
 
 TEST(TvaEnvelopeGraphTest, TwoSecondsSpanAThousandPixelsAndTheRulerCountsTenths)

@@ -154,7 +154,7 @@ TEST(BulkDumpDataList, RefusedLists)
         {"user wave short of one parameter set",
          data::samplingDataCategory(), reversedBodies(data::samplingDataCategory()).mid(1), 4},
         {"negative area", data::melodyDataCategory(), {{PS::Melody, "m"}, {PS::Tone, "t"}}, -150},
-        {"all data", data::allDataCategory(), {{PS::All, "first"}, {PS::All, "second"}}, 0},
+        {"all data without a body", data::allDataCategory(), {}, 0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -174,6 +174,18 @@ TEST(BulkDumpDataList, AllDataOrderTakesTheFirstBody)
         bodies << file::ZqFileBody{PS::All, QByteArray::number(i)};
     const BodyListFile file(bodies);
     EXPECT_EQ(data::zqFileToBulkDumpOrderBinaries(data::allDataCategory(), &file), QList<QByteArray>{"0"});
+}
+
+// An all-data file (a package's "All" entry) goes out as one block: its first body, in
+// category 31 at the area asked for.
+TEST(BulkDumpDataList, AllDataFileGivesOneBlock)
+{
+    for (const int area : {0, 3}) {
+        const BodyListFile file({{PS::All, "first"}, {PS::All, "second"}, {PS::All, "third"}});
+        const QList<BulkDumpData> list = data::zqFileToBulkDumpDataList(data::allDataCategory(), &file, area);
+        ASSERT_EQ(list.size(), 1);
+        EXPECT_EQ(list.first(), BulkDumpData(PS::All, PS::Store, quint32(area), "first"));
+    }
 }
 
 // A real user-wave file, filled in any order, goes out in the keyboard's order.

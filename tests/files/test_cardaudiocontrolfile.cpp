@@ -90,7 +90,9 @@ TEST(CardAudioInfo, RecordLayoutAndShortFields)
     EXPECT_FALSE(back.fromByteArray(record.left(31)));
 }
 
-TEST(CardAudioInfo, ValidityRefusesNamesThatAreNotPlain83)
+// Validity is the record's own rule (fields fit, type 0 to 2); whether a name may
+// become a path is a separate question that only the safe names pass.
+TEST(CardAudioInfo, ValidRecordsAndSafeFileNames)
 {
     struct Case {
         const char *name;
@@ -98,30 +100,43 @@ TEST(CardAudioInfo, ValidityRefusesNamesThatAreNotPlain83)
         int type;
         const char *display;
         bool valid;
+        bool safe;
     } cases[] = {
-        {"_1A2B3C4", "WV7", 1, "PIANO", true},
-        {"REC1", "WAV", 0, "", true},
-        {"NOEXT", "", 2, "x", true},
-        {"TOOLONGNM", "WV7", 1, "", false},
-        {"A", "WAVE", 1, "", false},
-        {"A", "WV7", 1, "THIRTEEN CHRS", false},
-        {"A", "WV7", 3, "", false},
-        {"A", "WV7", -1, "", false},
-        {"A", "WV7", 0xFF, "", false},
-        {"", "WV7", 1, "", false},
-        {"../../ab", "WV7", 1, "", false},
-        {"..", "", 1, "", false},
-        {"A/B", "WV7", 1, "", false},
-        {"A\\B", "WV7", 1, "", false},
-        {"A", "/..", 1, "", false},
-        {"A\tB", "WV7", 1, "", false},
-        {"A:B", "WV7", 1, "", false},
+        {"_1A2B3C4", "WV7", 1, "PIANO", true, true},
+        {"REC1", "WAV", 0, "", true, true},
+        {"NOEXT", "", 2, "x", true, true},
+        {"*", "WV7", 1, "star", true, true},
+        {"A:B", "WV7", 1, "", true, true},
+        {"\xC4RGER", "WV7", 1, "\xC4rger", true, true},
+        {".", "WV7", 1, "", true, true},
+        {"", "WV7", 1, "", true, false},
+        {"", "", 0, "", true, false},
+        {".", "", 1, "", true, false},
+        {"../../ab", "WV7", 1, "", true, false},
+        {"A/B", "WV7", 1, "", true, false},
+        {"A\\B", "WV7", 1, "", true, false},
+        {"A", "/..", 1, "", true, false},
+        {"A\tB", "WV7", 1, "", true, false},
+        {"A\x7F", "WV7", 1, "", true, false},
+        {"TOOLONGNM", "WV7", 1, "", false, true},
+        {"A", "WAVE", 1, "", false, true},
+        {"A", "WV7", 1, "THIRTEEN CHRS", false, true},
+        {"A", "WV7", 3, "", false, true},
+        {"A", "WV7", -1, "", false, true},
+        {"A", "WV7", 0xFF, "", false, true},
     };
     for (const Case &c : cases) {
         const CardAudioInfo info = entry(QString::fromLatin1(c.name), c.type, QString::fromLatin1(c.display),
                                          QString::fromLatin1(c.ext));
         EXPECT_EQ(info.verifyData(), c.valid) << c.name << "." << c.ext;
         EXPECT_EQ(info.toByteArray().isEmpty(), !c.valid) << c.name;
+        EXPECT_EQ(info.hasSafeFileName(), c.safe) << c.name << "." << c.ext;
+        EXPECT_EQ(CardAudioControlFile::audioFilePath(QDir::temp(), info).isEmpty(), !c.safe) << c.name;
+        if (c.valid) {
+            CardAudioInfo back;
+            ASSERT_TRUE(back.fromByteArray(info.toByteArray()));
+            EXPECT_EQ(back.m_fileName, info.m_fileName) << c.name;
+        }
     }
 }
 
@@ -161,6 +176,12 @@ TEST(CardAudioControlFile, LoadCases)
     ffNotFF[21] = 1;
     QByteArray slip = e2;
     slip.replace(0, 8, "../../ab");
+    // Names the keyboard may write that are no use as paths: still records.
+    const auto named = [&](const QByteArray &name) {
+        QByteArray r = e2;
+        r.replace(0, 8, name.leftJustified(8, '\0'));
+        return r;
+    };
 
     struct Case {
         const char *name;
@@ -178,7 +199,9 @@ TEST(CardAudioControlFile, LoadCases)
         {"33 bytes", CardAudioInfoSentinel::sentinel073() + QByteArray(1, '\0'), Error::Format, 0},
         {"type 3", e1 + type3, Error::Format, 1},
         {"type 0xFF", typeFF, Error::Format, 0},
-        {"path in a name", e1 + slip + CardAudioInfoSentinel::sentinel073(), Error::Format, 1},
+        {"path in a name", e1 + slip + CardAudioInfoSentinel::sentinel073(), Error::None, 2},
+        {"odd names", named("") + named(".") + named("*") + named("\xE9t\xE9") + named("a\x01") + e1,
+         Error::None, 6},
     };
     for (const Case &c : cases) {
         CardAudioControlFile file;

@@ -5,6 +5,9 @@
 #include "base/datacategories.h"
 
 
+#include <QFile>
+#include <QHash>
+
 #include <gtest/gtest.h>
 
 #include <thread>
@@ -110,4 +113,34 @@ TEST_F(CategoryFiles, UserDataTotalSizeIsComputedOnceAcrossThreads)
     for (const int r : results)
         EXPECT_EQ(r, results.front());
     EXPECT_EQ(data::drumDataCategory()->userDataTotalSize(), results.front());
+}
+
+// Every empty template the model ships: each body has the size the keyboard uses for its
+// category (an empty phrase is 40 bytes), independently of how the templates are made.
+TEST_F(CategoryFiles, EmptyTemplateBodySizes)
+{
+    const QHash<PS::Category, int> bodySizes{
+        {PS::Tone, 60},      {PS::Synth, 460},     {PS::Melody, 76},        {PS::Drum, 2830},
+        {PS::Sampling, 496}, {PS::Inst, 86},       {PS::WaveParam, 76},     {PS::WaveData, 524284},
+        {PS::Patch, 476},    {PS::Dsp, 38},        {PS::StepSeq, 4144},     {PS::StepSeqChain, 312},
+        {PS::ArpeggioDir, 200}, {PS::PhraseDir, 40}, {PS::Spec, 80},
+    };
+    const QStringList extensions{"ZSY", "ZTN", "ZDR", "ZWT", "ZPF", "DS7", "ZSS", "ZSC", "ZAR", "ZPH", "ZST"};
+    for (const DataCategory *category : allCategories()) {
+        const QSharedPointer<file::AbstractFile> f = category->getFileFormatter();
+        const auto *zq = dynamic_cast<const file::ZqFile *>(f.data());
+        ASSERT_NE(zq, nullptr);
+        if (!extensions.contains(zq->fileExt()))
+            continue;
+        SCOPED_TRACE(zq->fileExt().toStdString());
+        QFile t(":/empty/852/Untitled." + zq->fileExt());
+        ASSERT_TRUE(t.open(QIODevice::ReadOnly));
+        ASSERT_EQ(f->load(t.readAll()), file::AbstractFile::Error::None);
+        const QList<file::ZqFileBody> bodies = zq->dataList();
+        ASSERT_FALSE(bodies.isEmpty());
+        for (const file::ZqFileBody &body : bodies) {
+            ASSERT_TRUE(bodySizes.contains(body.category)) << body.category;
+            EXPECT_EQ(body.data.size(), bodySizes.value(body.category)) << "category " << body.category;
+        }
+    }
 }

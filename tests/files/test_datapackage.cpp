@@ -49,6 +49,10 @@ TEST(DataPackageElement, LineParsing)
         {"PATCH:1:a:b.ZPF", false},
         {"PATCH:1:../outside.ZPF", false},
         {"PATCH:1:sub/../../outside.ZPF", false},
+        {"PATCH:1:.", false},  // the data folder itself
+        {"PATCH:1:sub/.", false},
+        {"PATCH:1:sub/", false},
+        {"PATCH:1:sub\\", false},
         {"PATCH:1:/etc/passwd", false},
     };
     for (const Case &c : cases) {

@@ -209,6 +209,40 @@ TEST_F(Card, CardFormatPassesThroughUnchangedAndNamesAreCut)
     second.execute();
     ASSERT_EQ(resultOf(second).errorCode, CommandErrorCode::None);
     EXPECT_EQ(readDirectory().entries().last().m_displayName, QStringLiteral("Pf          "));
+
+    // The display name is the base name up to its first dot.
+    const QString dotted = wav(QStringLiteral("My.Song.v2.wav"), 16, 2, 44100, 100);
+    WaveFileCopyToSdCommand third(dotted, m_card, -1, FileCopyCommand::NoLimit);
+    third.execute();
+    ASSERT_EQ(resultOf(third).errorCode, CommandErrorCode::None);
+    EXPECT_EQ(readDirectory().entries().last().m_displayName, QStringLiteral("My          "));
+}
+
+// A directory holding records with names that cannot be paths still takes a copy: the
+// odd records are kept as they were, and none of them becomes a file name.
+TEST_F(Card, OddRecordsDoNotStopACopy)
+{
+    CardAudioControlFile directory;
+    directory.initialize();
+    for (const char *name : {"", ".", "*", "\xE9t\xE9", "../x", "a/b"}) {
+        CardAudioInfo odd;
+        odd.m_fileName = QString::fromLatin1(name);
+        odd.m_extension = QStringLiteral("WV7");
+        odd.m_audioType = 1;
+        odd.m_displayName = QStringLiteral("odd");
+        directory.append(odd);
+    }
+    ASSERT_EQ(directory.saveToFile(m_card.absoluteFilePath(CardAudioControlFile::fileName)), AbstractFile::Error::None);
+
+    const QString source = wav(QStringLiteral("Pad.wav"), 16, 2, 44100, 100);
+    WaveFileCopyToSdCommand command(source, m_card, 2, FileCopyCommand::NoLimit);
+    command.execute();
+    ASSERT_EQ(resultOf(command).errorCode, CommandErrorCode::None);
+    const QList<CardAudioInfo> entries = readDirectory().entries();
+    ASSERT_EQ(entries.size(), 6);
+    EXPECT_EQ(entries.at(2).m_displayName, QStringLiteral("Pad         "));  // replaced play-only entry 2
+    EXPECT_EQ(entries.at(4).m_fileName, QStringLiteral("../x"));
+    EXPECT_FALSE(QFile::exists(m_card.absoluteFilePath(QStringLiteral("../x.WV7"))));
 }
 
 TEST_F(Card, ChecksBeforeAnyConversion)

@@ -22,6 +22,8 @@ namespace file = kyv::vyro::file;
 
 namespace {
 
+constexpr int WaveDataBodySize = 524284;
+
 // Every body of the category's data file from a fresh container of its category.
 QByteArray packEmptyFile(PS::Category category, QString *extension)
 {
@@ -38,7 +40,12 @@ QByteArray packEmptyFile(PS::Category category, QString *extension)
     QList<file::ZqFileBody> bodies;
     for (PS::Category bodyCategory : categories) {
         PsDataContainer fresh(bodyCategory);
-        bodies.append({bodyCategory, PsAllParameterHandler::psDataToBinary(&fresh)});
+        QByteArray body = PsAllParameterHandler::psDataToBinary(&fresh);
+        // The wave body is a fixed area: its table covers only the header fields, the
+        // (empty) wave fills the rest with zeros.
+        if (bodyCategory == PS::WaveData && body.size() < WaveDataBodySize)
+            body.append(QByteArray(WaveDataBodySize - body.size(), '\0'));
+        bodies.append({bodyCategory, body});
     }
     zq->setDataList(bodies);
     QByteArray out;

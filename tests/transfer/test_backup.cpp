@@ -195,10 +195,12 @@ TEST(KeyboardEntiretyLabel, DropsAreSortedByExtensionInAnyCase)
         sendDrag(&label, DragStep::Drop, QPoint(5, 5), &payload);
         EXPECT_EQ(backups.count(), c.backups) << c.paths.join(' ').toStdString();
         EXPECT_EQ(packages.count(), c.packages) << c.paths.join(' ').toStdString();
-        if (c.backups)
+        if (c.backups) {
             EXPECT_EQ(backups[0][0].toString(), c.paths.first());
-        if (c.packages)
+        }
+        if (c.packages) {
             EXPECT_EQ(packages[0][0].toString(), c.paths.first());
+        }
     }
     // A drag from another application names no file of ours.
     gui::KeyboardEntiretyLabel label;

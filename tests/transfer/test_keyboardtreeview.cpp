@@ -379,7 +379,7 @@ TEST_F(KeyboardListTest, RowsDraggedToTheTrashAreCleared)
     ASSERT_TRUE(payload);
     EXPECT_EQ(payload->m_areas, QList<int>{first + 1});
     EXPECT_TRUE(payload->m_deletable);
-    EXPECT_EQ(payload->m_compareInfos.value(first + 1).name, QStringLiteral("Old"));
+    EXPECT_EQ(payload->m_compareInfos.value(first + 1).name.trimmed(), QStringLiteral("Old"));
 
     QSignalSpy finished(&m_list, &KeyboardTreeView::commandFinished);
     m_list.sendToTrash();

@@ -595,8 +595,13 @@ static int buildphrase(void)
             clock = e->time;
         }
         advancemeasure(clock);
-        if (e->command == CMD_END && endmode == 2 && measurepos != 0)
-            delta += (measuretick - measurepos + divisor - 1) / divisor;
+        if (e->command == CMD_END && endmode == 2) {
+            /* The bar line in 96ths, rounded as every record time is (absolute time
+             * divided by the divisor): rounding the gate and the rest of the measure
+             * separately could end one 96th short of the bar. */
+            uint64_t barline = measurepos == 0 ? clock : clock - measurepos + measuretick;
+            delta = (uint32_t)(barline / divisor - prevclock / divisor);
+        }
 
         memset(casdata, 0, sizeof casdata);
         lastwasnote = 0;

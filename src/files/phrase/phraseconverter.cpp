@@ -22,17 +22,24 @@ extern "C" void phraseNameCallback(char *buffer, int length)
 
 }  // namespace
 
+QMutex &PhraseConverter::moduleLock()
+{
+    static QMutex mutex;
+    return mutex;
+}
+
 PhraseConverter::PhraseConverter(QObject *parent)
     : QObject(parent)
 {
+    // A conversion on another thread reads the callback while it runs.
+    QMutexLocker locker(&moduleLock());
     Phraseconv_setphrasenamereplacer(&phraseNameCallback);
 }
 
 int PhraseConverter::execute(const PhraseConverterParameter *parameter, const QString &inputPath,
                              const QString &outputPath)
 {
-    static QMutex mutex;
-    QMutexLocker locker(&mutex);
+    QMutexLocker locker(&moduleLock());
 
     Phraseconv_initialize();
     assignPhraseConveterParameter(parameter);

@@ -2,6 +2,7 @@
 
 #include "base/types/phraseconverterparameter.h"
 
+#include <QMutex>
 #include <QObject>
 #include <QString>
 
@@ -35,6 +36,10 @@ public:
     // The phrase-name callback: makes the `length` characters of buffer a name the
     // keyboard can show, padded with blanks to the same length.
     static void replaceSongName(char *buffer, int length);
+
+    // The lock around the module's globals: held by every conversion and by the
+    // constructor while it installs the callback.
+    static QMutex &moduleLock();
 
 private:
     static void assignPhraseConveterParameter(const PhraseConverterParameter *parameter);

@@ -1,10 +1,13 @@
 #include "midi/alsa/alsabackend.h"
 
+#include "midi/alsa/pacedoutput.h"
+
 #include "midi/midiclient.h"
 #include "midi/midilogging.h"
 
 #include <QCoreApplication>
 
+#include <cerrno>
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
@@ -221,40 +224,33 @@ bool AlsaBackend::send(int port, int client, int destPort, const QByteArray &mes
     if (message.isEmpty())
         return false;
     QMutexLocker lock(&m_seqMutex);
-    snd_seq_event_t ev;
-    const auto prepare = [&] {
-        snd_seq_ev_clear(&ev);
+    PacedOutput output([this](snd_seq_event_t &ev) { return snd_seq_event_output_direct(m_seq, &ev); },
+                       [this](int timeoutMs) { return waitForOutputRoom(timeoutMs); });
+    const auto address = [&](snd_seq_event_t &ev) {
         snd_seq_ev_set_source(&ev, port);
         snd_seq_ev_set_dest(&ev, client, destPort);
         snd_seq_ev_set_direct(&ev);
     };
-    bool ok = true;
-    if (static_cast<unsigned char>(message[0]) == 0xF0) {
-        // One whole message, in chunks the sequencer's buffers take; the receiving port
-        // joins them again.
-        for (qsizetype i = 0; i < message.size(); i += SYSEX_CHUNK) {
-            prepare();
-            const qsizetype n = std::min<qsizetype>(SYSEX_CHUNK, message.size() - i);
-            snd_seq_ev_set_sysex(&ev, static_cast<unsigned int>(n),
-                                 const_cast<char *>(message.constData() + i));
-            ok = snd_seq_event_output_direct(m_seq, &ev) >= 0 && ok;
-        }
-        return ok;
-    }
-    if (!m_encoder)
+    const int result = writeMessage(message, m_encoder, SYSEX_CHUNK, address, output);
+    if (result != 0) {
+        qCWarning(lcMidi).noquote() << QStringLiteral("MIDI output to %1:%2 failed: %3")
+                                           .arg(client)
+                                           .arg(destPort)
+                                           .arg(QString::fromLocal8Bit(snd_strerror(result)));
         return false;
-    snd_midi_event_reset_encode(m_encoder);
-    for (const char c : message) {
-        prepare();
-        if (snd_midi_event_encode_byte(m_encoder, static_cast<unsigned char>(c), &ev) == 1
-            && ev.type != SND_SEQ_EVENT_NONE) {
-            snd_seq_ev_set_source(&ev, port);
-            snd_seq_ev_set_dest(&ev, client, destPort);
-            snd_seq_ev_set_direct(&ev);
-            ok = snd_seq_event_output_direct(m_seq, &ev) >= 0 && ok;
-        }
     }
-    return ok;
+    return true;
+}
+
+int AlsaBackend::waitForOutputRoom(int timeoutMs)
+{
+    const int count = snd_seq_poll_descriptors_count(m_seq, POLLOUT);
+    if (count <= 0)
+        return -EIO;
+    std::vector<pollfd> fds(static_cast<size_t>(count));
+    const int filled = snd_seq_poll_descriptors(m_seq, fds.data(), unsigned(count), POLLOUT);
+    const int ready = poll(fds.data(), nfds_t(filled), timeoutMs);
+    return ready < 0 ? -errno : ready;
 }
 
 void AlsaBackend::readerLoop()

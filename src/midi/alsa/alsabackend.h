@@ -44,7 +44,10 @@ private:
     QList<MidiEndpoint> enumerate(bool sources);
     void closeInput(int port, int sourceClient, int sourcePort);
     void closeOutput(int port);
+    // False, with a warning, when the message could not be handed on whole.
     bool send(int port, int client, int destPort, const QByteArray &message);
+    // Waits until the sequencer takes output again: > 0 ready, 0 timeout, < 0 error.
+    int waitForOutputRoom(int timeoutMs);
 
     std::once_flag m_once;
     bool m_available = false;

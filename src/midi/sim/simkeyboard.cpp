@@ -665,7 +665,11 @@ unsigned int SimKeyboard::readValue(int category, int memType, unsigned int setN
                 ? m_layout.allDataBlockSizes[selNumber] : 0u;
         return selExists ? unsigned(sel->data.size()) : 0u;
     case PsName:
-        return selExists ? maskTo(charAt(sel->name, index), bitWidth) : 0u;
+        if (!selExists)
+            return 0u;
+        if (index >= unsigned(sel->name.size()))
+            return m_namePadding == NamePadding::Blank ? maskTo(' ', bitWidth) : 0u;
+        return maskTo(charAt(sel->name, index), bitWidth);
     case MaxPsNumber:
         if (selCategory == PS::All)
             return unsigned(m_layout.allDataBlockSizes.size());
@@ -787,6 +791,12 @@ QString SimKeyboard::areaName(PS::Category category, PS::MemType memType, quint3
     std::lock_guard lock(m_mutex);
     const Area *a = findArea({category, memType, int(number)});
     return a ? a->name : QString();
+}
+
+void SimKeyboard::setNamePadding(NamePadding padding)
+{
+    std::lock_guard lock(m_mutex);
+    m_namePadding = padding;
 }
 
 void SimKeyboard::setNameResolver(NameResolver resolver)

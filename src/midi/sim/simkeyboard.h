@@ -120,6 +120,10 @@ public:
     using NameResolver = std::function<QString(sysex::PS::Category, sysex::PS::MemType, quint32,
                                                const QByteArray &data, const QString &oldName)>;
     void setNameResolver(NameResolver resolver);
+    // What follows a stored name's last character when it is read: blanks, as the
+    // keyboard's name parameter holds them (the default), or NUL bytes.
+    enum class NamePadding { Blank, Nul };
+    void setNamePadding(NamePadding padding);
     // Display images (category 48) received in bulk sessions, oldest first.
     QList<QByteArray> receivedImages() const;
 
@@ -216,6 +220,7 @@ private:
     std::map<ParamKey, unsigned int> m_params;
     std::map<AreaKey, Area> m_areas;
     NameResolver m_nameResolver;
+    NamePadding m_namePadding = NamePadding::Blank;
     QList<QByteArray> m_images;
     QList<SimFault> m_faults;
     QList<SimTranscriptEntry> m_transcript;

@@ -5,6 +5,8 @@
 
 #include <QDir>
 
+#include <atomic>
+#include <chrono>
 #include <functional>
 #include <thread>
 
@@ -309,6 +311,10 @@ TEST_F(ConverterTest, EndModes)
     // The last record is a controller, not a note.
     const QByteArray control = smf::file(0, 96, {smf::Track().note(0, 60, 96).cc(104, 1, 3).end(50)});
     const std::string noteAt384[] = {"80 FF 01 00 00", "00 3C 64 00 60"};
+    // Division 480 (divisor 5), a note one tick after the beat, as abc2midi writes them:
+    // from tick 1 to 480, and from tick 1 to the bar line at 1920.
+    const QByteArray offBeat = smf::file(0, 480, {smf::Track().note(1, 60, 479).end()});
+    const QByteArray offBeatToBar = smf::file(0, 480, {smf::Track().note(1, 60, 1919).end()});
 
     struct Case {
         const char *what;
@@ -326,6 +332,9 @@ TEST_F(ConverterTest, EndModes)
         {"2 after a change to 3/4", change, 2, {"80 FF 01 00 00", "00 3C 64 00 60", "20 FF 01 00 00", End}},
         {"1 after a controller", control, 1, {"00 3C 64 00 60", "C8 80 B0 01 03", End}},
         {"0 after a controller", control, 0, {"00 3C 64 00 60", "C8 80 B0 01 03", "32 FC 00 00 00"}},
+        {"2 off the beat at division 480: one full bar", offBeat, 2, {"00 3C 64 00 5F", "80 FF 01 00 00", End}},
+        {"2 off the beat ending at the bar line", offBeatToBar, 2, {"00 3C 64 01 7F", "80 FF 01 00 00", End}},
+        {"1 off the beat keeps the gate", offBeat, 1, {"00 3C 64 00 5F", "5F FC 00 00 00"}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -526,4 +535,40 @@ TEST(PhraseConverterWrapper, ConcurrentConversionsRunOneAfterTheOther)
     b.join();
     EXPECT_EQ(mismatches[0], 0);
     EXPECT_EQ(mismatches[1], 0);
+}
+
+TEST(PhraseConverterWrapper, ConstructorInstallsTheCallbackUnderTheModuleLock)
+{
+    // While a conversion holds the module, a converter made on another thread waits
+    // before it touches the module's callback.
+    std::atomic<bool> constructed{false};
+    {
+        QMutexLocker held(&PhraseConverter::moduleLock());
+        Phraseconv_setphrasenamereplacer(nullptr);
+        std::thread maker([&] {
+            PhraseConverter converter;
+            constructed = true;
+        });
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        EXPECT_FALSE(constructed.load());
+        held.unlock();
+        maker.join();
+    }
+    EXPECT_TRUE(constructed.load());
+
+    // And the callback it installed is in use: the name comes back cleaned.
+    QTemporaryDir dir;
+    QFile in(dir.filePath(QStringLiteral("in.mid")));
+    ASSERT_TRUE(in.open(QIODevice::WriteOnly));
+    in.write(smf::file(0, 96, {smf::Track().name(0, "a\x01b").note(0, 60, 96).end()}));
+    in.close();
+    PhraseConverterParameter parameter = allEvents();
+    PhraseConverter converter;
+    const QString out = dir.filePath(QStringLiteral("out"));
+    ASSERT_EQ(converter.execute(&parameter, in.fileName(), out), 0);
+    QFile r(out);
+    ASSERT_TRUE(r.open(QIODevice::ReadOnly));
+    const QByteArray body = r.readAll();
+    EXPECT_TRUE(body.contains("a")) << body.toHex().constData();
+    EXPECT_FALSE(body.contains("a\x01b"));
 }

@@ -162,11 +162,18 @@ TEST_F(SimKeyboardTest, SelectedSetQueries)
         EXPECT_EQ(systemValue(q.id), q.expected) << "parameter " << q.id;
     QVector<unsigned int> name = request(ipr(PS::System, 33, 0, 7));
     name += request(ipr(PS::System, 33, 8, 7));
-    QString text;
-    for (const unsigned int c : name)
-        if (c)
+    // Padded with blanks, as the keyboard's name parameter holds them; NUL on request.
+    const auto asText = [](const QVector<unsigned int> &values) {
+        QString text;
+        for (const unsigned int c : values)
             text += QChar(c);
-    EXPECT_EQ(text, "My Synth");
+        return text;
+    };
+    EXPECT_EQ(asText(name), QStringLiteral("My Synth        "));
+    m_keyboard->setNamePadding(SimKeyboard::NamePadding::Nul);
+    name = request(ipr(PS::System, 33, 0, 7)) + request(ipr(PS::System, 33, 8, 7));
+    EXPECT_EQ(asText(name), QStringLiteral("My Synth") + QString(8, QChar(0)));
+    m_keyboard->setNamePadding(SimKeyboard::NamePadding::Blank);
 
     select(PS::Synth, PS::Store, 7);
     EXPECT_EQ(systemValue(29), 0u);

@@ -1,0 +1,103 @@
+#include "app/startup.h"
+
+#include "base/keyboardinfo.h"
+#include "base/settings.h"
+#include "comm/keyboardcommunicator.h"
+#include "files/zqdatafilefactory.h"
+#include "files/zqsdcardcommandfactory.h"
+#include "midi/alsa/midibackendselector.h"
+#include "midi/midiclient.h"
+#include "midi/midilog.h"
+#include "shell/mainwindow.h"
+#include "ui/iconprovider.h"
+#include "ui/messagedialog.h"
+#include "ui/multiplerundetector.h"
+
+#include <QApplication>
+#include <QIcon>
+#include <QTimer>
+
+#include <cstdio>
+
+namespace kyv::app {
+
+namespace {
+
+// Seams for scripts and tests, never for users: boxes answered on stderr instead of
+// shown (a headless run must not block on a box nobody can click), and a run that ends
+// as soon as the main window is shown, optionally grabbing it into a PNG first.
+void installHeadlessSeams(vyro::gui::MainWindow *window)
+{
+    const QString grabPath = qEnvironmentVariable("ZQ_GRAB_MAIN_WINDOW");
+    const bool quit = qEnvironmentVariableIsSet("ZQ_QUIT_WHEN_SHOWN") || !grabPath.isEmpty();
+    if (!quit)
+        return;
+    // Runs once the event loop has delivered the show and the first paint.
+    // A grab waits a moment more, so that the keyboard list has its names.
+    QTimer::singleShot(grabPath.isEmpty() ? 0 : 1500, window, [window, grabPath] {
+        if (!grabPath.isEmpty() && !window->grab().save(grabPath))
+            std::fprintf(stderr, "Could not write %s\n", qPrintable(grabPath));
+        std::fprintf(stderr, "main window shown\n");
+        QCoreApplication::exit(0);
+    });
+}
+
+void installHeadlessBoxes()
+{
+    if (!qEnvironmentVariableIsSet("ZQ_HEADLESS_BOXES"))
+        return;
+    vyro::gui::MessageDialog::setPresenter([](const vyro::gui::MessageBoxRequest &box) {
+        std::fprintf(stderr, "%s: %s\n", qPrintable(box.title), qPrintable(box.text));
+        return box.buttons.size() == 1 ? box.buttons.first() : QMessageBox::NoButton;
+    });
+}
+
+}  // namespace
+
+QString midiUnavailableReason(vyro::midi::MidiBackend &backend)
+{
+    if (backend.initialize())
+        return QString();
+    if (backend.backendName() == QLatin1String("alsa"))
+        return QStringLiteral("No ALSA sequencer (/dev/snd/seq): MIDI is off, no keyboard can connect");
+    return QStringLiteral("No MIDI system (%1): MIDI is off, no keyboard can connect").arg(backend.backendName());
+}
+
+int run(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("BrenvoM4"));
+
+    // The parts that install themselves into lower layers, before anything uses them.
+    vyro::midi::MidiBackendSelector::install();
+    vyro::file::registerDataFileFactory();
+    vyro::file::registerSdCardCommandFactory();
+    vyro::etc::IconProvider::install();
+
+    QApplication::setWindowIcon(QIcon(vyro::data::KeyboardInfo::keyboardInfoList().first()->mainWindowIconResourcePath()));
+    vyro::gui::MessageDialog::initialize();
+    installHeadlessBoxes();
+
+    if (vyro::etc::MultipleRunDetector::multipleRun()) {
+        vyro::gui::MessageDialog::showErrorStatic(5, QVariant());
+        return -1;
+    }
+
+    const QString reason = midiUnavailableReason(*vyro::midi::MidiClient::getRef());
+    if (!reason.isEmpty()) {
+        std::fprintf(stderr, "%s\n", qPrintable(reason));
+        if (vyro::etc::Settings::get()->m_midiLogEnabled)
+            vyro::midi::MidiLog::appendNote(reason);
+        vyro::gui::MainWindow::setMidiUnavailableReason(reason);
+    }
+
+    auto *communicator = vyro::comm::KeyboardCommunicator::instance();
+    communicator->lock_receiveParameter();
+    vyro::gui::MainWindow window;
+    communicator->unlock_receiveParameter();
+    window.setVisible(true);
+    installHeadlessSeams(&window);
+    return QApplication::exec();
+}
+
+}  // namespace kyv::app

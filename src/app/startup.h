@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+namespace kyv::vyro::midi {
+class MidiBackend;
+}
+
+namespace kyv::app {
+
+// The one line that tells the user why no keyboard can ever connect on this machine
+// (the backend's MIDI system cannot be opened); empty when MIDI is available.
+QString midiUnavailableReason(kyv::vyro::midi::MidiBackend &backend);
+
+// Builds the program and runs it; the process's exit status. Composition happens here
+// only: MIDI backend, data-file factory, file icons, message dialog, single-instance
+// check, communicator, main window.
+int run(int argc, char **argv);
+
+}  // namespace kyv::app

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "editor/editorpartsilluminatedswitchbutton.h"
+
+#include <functional>
+
+namespace kyv::ted::gui {
+
+// The lamp that switches a part's DSP line. The button of part 1 stays lit while the
+// keyboard's part 1 plays a solo-synth tone (timbre type 5), and keeps its lamp as it
+// was when the keyboard does not answer the timbre query.
+class DspLineSelectButton : public EditorPartsIlluminatedSwitchButton
+{
+    Q_OBJECT
+
+public:
+    // The timbre type of part 1's tone; negative when the keyboard did not answer.
+    using TimbreQuery = std::function<int()>;
+
+    explicit DspLineSelectButton(QWidget *parent = nullptr);
+
+    void setOnOff(bool on) override;
+
+    // Replaces the blocking keyboard query (an empty function restores it).
+    void setTimbreQuery(TimbreQuery query);
+
+    bool m_isPart1 = false;
+
+private:
+    TimbreQuery m_timbreQuery;
+};
+
+}  // namespace kyv::ted::gui

@@ -1,0 +1,564 @@
+#include "shell/mainwindow.h"
+
+#include "base/alldatacategory.h"
+#include "base/checkedconnect.h"
+#include "base/keyboardinfo.h"
+#include "base/settings.h"
+#include "comm/keyboardcommunicator.h"
+#include "comm/modelnamecommand.h"
+#include "midi/devicehandler.h"
+#include "midi/midiclient.h"
+#include "psdata/psitemstringtable.h"
+#include "psdata/settings.h"
+#include "ui/abstractcommandbutton.h"
+#include "ui/datareplaceuserconfirmchecker.h"
+#include "ui/detachabletabwidget.h"
+#include "ui/messagedialog.h"
+#include "ui/progressattach.h"
+#include "ui/sharedstyle.h"
+#include "ui/splashwindow.h"
+#include "ui/waitingnotifierwindow.h"
+#include "ui_mainwindow.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QMessageBox>
+#include <QScreen>
+
+namespace kyv::vyro::gui {
+
+namespace {
+const QString s_disconnected = QStringLiteral("<Disconnected>");
+
+QString &unavailableReasonSlot()
+{
+    static QString reason;
+    return reason;
+}
+}  // namespace
+
+int MainWindow::s_firstAttemptDeadline = 15000;
+
+void MainWindow::setMidiUnavailableReason(const QString &reason)
+{
+    unavailableReasonSlot() = reason;
+}
+
+QString MainWindow::midiUnavailableReason()
+{
+    return unavailableReasonSlot();
+}
+
+QString MainWindow::generateWindowTitle()
+{
+    return QStringLiteral("VALKO Brenvo for ZQ-M4");
+}
+
+QString MainWindow::generateDisconnectedWindowTitle()
+{
+    return generateWindowTitle() + QLatin1Char(' ') + s_disconnected;
+}
+
+MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), m_ui(new Ui::MainWindow)
+{
+    // The connection follower: its operations are the communicator's and the settings'.
+    ConnectionSupervisor::Hooks hooks;
+    hooks.busy = [this] { return m_ui->commandProgressIndicator->isVisible(); };
+    hooks.autoSearch = [] { return etc::Settings::get()->m_midiAutoSearch; };
+    hooks.search = [this] {
+        if (!m_communicator->reopenDevice())
+            return false;
+        etc::Settings *settings = etc::Settings::get();
+        settings->m_midiInDeviceName = m_communicator->deviceHandler()->inDeviceName();
+        settings->save();
+        settings->m_midiOutDeviceName = m_communicator->deviceHandler()->outDeviceName();
+        settings->save();
+        return true;
+    };
+    hooks.openByNames = [this] {
+        const etc::Settings *settings = etc::Settings::get();
+        m_communicator->reopenDevice(settings->m_midiInDeviceName, settings->m_midiOutDeviceName);
+    };
+    hooks.queryModelName = [this] { m_communicator->beginModelNameGetting(this, SLOT(reconnectResult(QString))); };
+    hooks.readModelName = [this] { return m_communicator->getModelName(); };
+    hooks.readRevision = [this] { return m_communicator->getRevision(); };
+    m_supervisor = new ConnectionSupervisor(std::move(hooks), this);
+    connect(m_supervisor, &ConnectionSupervisor::connected, this, &MainWindow::onConnected);
+    connect(m_supervisor, &ConnectionSupervisor::disconnected, this, &MainWindow::reconnectFailedAction);
+    connect(m_supervisor, &ConnectionSupervisor::modelNameRead, this,
+            &MainWindow::showMidiSyncModeErrorByModelNameError);
+
+    midi::MidiClient *client = midi::MidiClient::client();
+    connect(client, &midi::MidiClient::connected, this, &MainWindow::devicePluggedEvent);
+    connect(client, &midi::MidiClient::disconnected, this, &MainWindow::deviceUnpluggedEvent);
+
+    WaitingNotifierWindow::setSuppression(true);
+    m_ui->setupUi(this);
+    setWindowTitle(generateWindowTitle());
+
+    m_splashWindow = new SplashWindow(this);
+    m_splashWindow->show();
+    setProgressToSplash(BeforeEditorInitialization, 0.0);
+
+    // Table A, then the page connections of table C.
+    connectAll({
+        {m_ui->pageParameterEditor, SIGNAL(signalInitializeProgress(double)), this,
+         SLOT(slotParameterEditorInitializeProgress(double))},
+        {m_ui->pagePreference, SIGNAL(midiDeviceConnectionRequired()), this, SLOT(challengeReconnect())},
+        {this, SIGNAL(midiDeviceConnectionSucceeded()), m_ui->pagePreference, SLOT(onSuccessMidiDeviceConnection())},
+        {this, SIGNAL(midiDeviceConnectionFailed()), m_ui->pagePreference, SLOT(onFailMidiDeviceConnection())},
+    });
+    const char *categoryChanged = SIGNAL(currentCategoryChanged(kyv::vyro::data::const_DataCategory *));
+    const char *reloadCategory = SLOT(reload(kyv::vyro::data::const_DataCategory *));
+    connectAll({
+        {m_ui->comboBoxNormal, categoryChanged, m_ui->pcTreeView, reloadCategory},
+        {m_ui->comboBoxNormal, categoryChanged, m_ui->keyboardTreeView, reloadCategory},
+        {m_ui->comboBoxPackage, categoryChanged, m_ui->treeViewPackageEditPcFile, reloadCategory},
+        {this, SIGNAL(constructed()), m_ui->comboBoxNormal, SLOT(emitCurrentCategoryChangedSignal())},
+        {this, SIGNAL(constructed()), m_ui->comboBoxPackage, SLOT(emitCurrentCategoryChangedSignal())},
+        {m_ui->keyboardTreeView, SIGNAL(notifyMemoryDisplayRequired(bool)), m_ui->keyboardProgressBar,
+         SLOT(setVisible(bool))},
+        {m_ui->keyboardTreeView, SIGNAL(notifyCategoryCurrentMemory(int)), m_ui->keyboardProgressBar,
+         SLOT(setValue(int))},
+        {m_ui->keyboardTreeView, SIGNAL(notifyCategoryTotalMemory(int)), m_ui->keyboardProgressBar,
+         SLOT(setMaximum(int))},
+        {m_ui->transferReloadButton, SIGNAL(requested()), m_ui->comboBoxNormal, SLOT(reload())},
+        {m_ui->packageEditReloadButton, SIGNAL(clicked()), m_ui->comboBoxPackage, SLOT(reload())},
+        {m_ui->packageTransferReloadButton, SIGNAL(requested()), m_ui->dataPackageFileTreeView, SLOT(reload())},
+        {m_ui->keyboardTreeView, SIGNAL(areaDeleteFinished()), m_ui->commandProgressIndicator,
+         SLOT(incrementCommandCountCurrent())},
+        {m_ui->backupReloadButton, SIGNAL(requested()), m_ui->pcBackupFileTreeView, SLOT(reload())},
+    });
+
+    auto *preferencesAction = new QAction(tr("Preferences"), this);
+    preferencesAction->setMenuRole(QAction::PreferencesRole);
+    QMenu *preferencesMenu = m_ui->menuBar->addMenu(tr("Preferences"));
+    preferencesMenu->addAction(preferencesAction);
+    connect(preferencesAction, &QAction::triggered, this, &MainWindow::selectPrefTab);
+
+    m_dataReplaceChecker = new DataReplaceUserConfirmChecker(this);
+    m_communicator = comm::KeyboardCommunicator::instance();
+
+    connect(m_ui->commandProgressIndicator, &CommandProgressIndicator::hided, m_dataReplaceChecker,
+            &DataReplaceUserConfirmChecker::clearLastSelected);
+
+    // The communicator for the pages.
+    m_ui->keyboardTreeView->m_communicator = m_communicator;
+    m_ui->keyboardTreeView->m_replaceConfirmChecker = m_dataReplaceChecker;
+    m_ui->pcTreeView->m_communicator = m_communicator;
+    m_ui->pageAudio->setKeyboardCommunicator(m_communicator);
+    m_ui->pagePreference->setKeyboardCommunicator(m_communicator);
+
+    etc::Settings *settings = etc::Settings::get();
+    m_communicator->deviceHandler()->setLogEnabled(settings->m_midiLogEnabled);
+    const data::KeyboardInfo *lastModel =
+        data::KeyboardInfo::fromNameAndRevision(settings->m_lastConnectedModel, settings->m_lastConnectedRevision);
+    data::KeyboardInfo::sm_nowKeyboard = lastModel ? lastModel : data::KeyboardInfo::keyboardInfoList().first();
+
+    if (settings->m_windowGeometry.isValid())
+        setGeometry(settings->m_windowGeometry);
+    moveToInsideOfScreen(this);
+
+    m_ui->comboBoxNormal->reload();
+
+    const data::KeyboardInfo *reference = data::KeyboardInfo::keyboardInfoList().first();
+    m_ui->transferKeyboardIcon->setPixmap(QPixmap(reference->smallKeyboardIconResourcePath()));
+    m_ui->backupDataKeyboardLabel->setPixmap(QPixmap(reference->bigKeyboardIconResourcePath()));
+    m_ui->packageDataKeyboardLabel->setPixmap(QPixmap(reference->bigKeyboardIconResourcePath()));
+
+    // The first connection attempt. Its answer comes through the event loop; the wait
+    // has a deadline so that a worker that never answers cannot hang the start.
+    m_supervisor->resetFinished();
+    reconnect(true);
+    m_supervisor->waitForOutcome(s_firstAttemptDeadline);
+
+    m_ui->pcBackupFileTreeView->reload(data::allDataCategory());
+
+    m_ui->commandProgressIndicator->hide();
+    m_ui->keyboardProgressBar->setStyle(sharedFusionStyle());
+    m_ui->packageProgressBar->setStyle(sharedFusionStyle());
+
+    // Table B, then the page connections of table D.
+    connectAll({
+        {m_communicator, SIGNAL(newHeavyCommandRegistered()), this, SLOT(disableModeChange())},
+        {m_communicator, SIGNAL(newHeavyCommandRegistered()), this, SLOT(disableBackupMode())},
+        {m_communicator, SIGNAL(newHeavyCommandRegistered()), this, SLOT(disablePackageTransferMode())},
+        {m_ui->commandProgressIndicator, SIGNAL(hided()), this, SLOT(enableModeChange())},
+        {m_ui->commandProgressIndicator, SIGNAL(hided()), this, SLOT(enableBackupMode())},
+        {m_ui->commandProgressIndicator, SIGNAL(hided()), this, SLOT(enablePackageTransferMode())},
+        {m_ui->pageAudio, SIGNAL(notifyError(kyv::vyro::comm::CommandErrorCode::T, QString)), this,
+         SLOT(showError(kyv::vyro::comm::CommandErrorCode::T, QString))},
+        {this, SIGNAL(audioModeTransitioned()), m_ui->pageAudio, SLOT(setAudioModeArrowMarkPos())},
+        {m_ui->pageUserWave, SIGNAL(enablingModeChangeRequired()), this, SLOT(enableModeChange())},
+        {m_ui->pageUserWave, SIGNAL(disablingModeChangeRequired()), this, SLOT(disableModeChange())},
+        {this, SIGNAL(audioModeTransitioned()), m_ui->pageAudio, SLOT(reload())},
+        {this, SIGNAL(preferenceModeTransitioned()), m_ui->pagePreference, SLOT(reload())},
+    });
+    connectAll({
+        {m_ui->commandProgressIndicator, SIGNAL(hided()), m_ui->keyboardTreeView, SLOT(clearIgnoreRow())},
+        {m_ui->keyboardTreeView, SIGNAL(notifyError(kyv::vyro::comm::CommandErrorCode::T, QString)), this,
+         SLOT(showError(kyv::vyro::comm::CommandErrorCode::T, QString))},
+        {m_ui->keyboardTreeView, SIGNAL(notifyCategoryMemoryOk()), this, SLOT(setNormalTextToKeyboardProgressBar())},
+        {m_ui->keyboardTreeView, SIGNAL(notifyCategoryMemoryError()), this,
+         SLOT(setErrorTextToKeyoardProgressBar())},
+        {m_ui->keyboardTreeView, SIGNAL(requireCategoryMemoryReset()), m_ui->keyboardProgressBar, SLOT(reset())},
+        {m_ui->transferReloadButton, SIGNAL(clicked()), this, SLOT(reconnectByReloadButton())},
+        {m_ui->backupReloadButton, SIGNAL(clicked()), this, SLOT(reconnectByReloadButton())},
+        {m_ui->packageTransferReloadButton, SIGNAL(clicked()), this, SLOT(reconnectByReloadButton())},
+        {m_ui->treeViewPackageEditPcFile, SIGNAL(fileDeleted()), m_ui->comboBoxPackage, SLOT(reload())},
+        {m_ui->treeViewPackageEditPcFile, SIGNAL(fileRenamed()), m_ui->comboBoxPackage, SLOT(reload())},
+        {this, SIGNAL(transferModeTransitioned()), m_ui->transferReloadButton, SLOT(request())},
+        {this, SIGNAL(backupModeTransitioned()), m_ui->backupReloadButton, SLOT(request())},
+        {this, SIGNAL(packageEditModeTransitioned()), m_ui->packageEditReloadButton, SLOT(click())},
+        {this, SIGNAL(packageTransferModeTransitioned()), m_ui->packageTransferReloadButton, SLOT(request())},
+    });
+    // A deferred attempt runs once the strip hides.
+    connect(m_ui->commandProgressIndicator, &CommandProgressIndicator::hided, m_supervisor,
+            &ConnectionSupervisor::idle);
+
+    // Progress and cancel wiring of the command producers.
+    connectProducer(m_ui->pcTreeView, true);
+    connectProducer(m_ui->keyboardTreeView, true);
+    connectCancelerAndSuspenderOf(m_ui->pcTreeView);
+    connectCancelerAndSuspenderOf(m_ui->keyboardTreeView);
+    for (QObject *producer : m_ui->pageAudio->commandWidgets()) {
+        connectProducer(producer, true);
+        connectCancelerAndSuspenderOf(producer);
+    }
+
+    setProgressToSplash(BeforeEditorInitialization, 1.0);
+
+    ted::data::PsItemStringTable::s_instance.initialize();
+    // The editors' settings live as long as the process; pages keep the pointer.
+    if (!ted::data::Settings::s_current)
+        ted::data::Settings::s_current = new ted::data::Settings(QString(), false);
+    m_ui->pageParameterEditor->initialize();
+
+    connect(this, &MainWindow::midiDeviceConnectionSucceeded, m_ui->pageParameterEditor,
+            &ped::gui::ParameterEditorRootWidget::midiDeviceConnectionSucceeded);
+
+    DetachableTabWidget::restoreAllDetachedTabs(settings->m_settings);
+
+    setProgressToSplash(Done, 1.0);
+
+    for (QToolButton *button : m_ui->frameModeChanger->findChildren<QToolButton *>())
+        connect(button, &QToolButton::clicked, this, &MainWindow::onClickModeButton);
+
+    m_ui->toolButtonForCheck->hide();
+    m_ui->toolButtonForMultiple->hide();
+    m_ui->toolButtonBackup->hide();
+    m_ui->toolButtonAudioImport->hide();
+    if (!m_ui->toolButtonAudioImport->isVisibleTo(this) && !m_ui->toolButtonUserWaveConvert->isVisibleTo(this))
+        m_ui->frameWave->hide();
+
+    emit constructed();
+
+    m_ui->toolButtonTransfer->click();
+
+    m_splashWindow->close();
+    WaitingNotifierWindow::setSuppression(false);
+    showMidiSyncModeErrorByModelNameError();
+}
+
+MainWindow::~MainWindow()
+{
+    delete m_ui;
+}
+
+void MainWindow::connectAll(const QList<Connection> &rows)
+{
+    for (const Connection &row : rows) {
+        if (!etc::connectChecked(row.sender, row.signal, row.receiver, row.slot)) {
+            m_failedConnections << QStringLiteral("%1.%2 -> %3.%4")
+                                       .arg(row.sender ? row.sender->objectName() : QString(),
+                                            QString::fromLatin1(row.signal + 1),
+                                            row.receiver ? row.receiver->objectName() : QString(),
+                                            QString::fromLatin1(row.slot + 1));
+        }
+    }
+}
+
+void MainWindow::connectProducer(QObject *producer, bool withTotalProgress)
+{
+    const bool ok = withTotalProgress
+                        ? connectToProgressIndicator(producer, m_ui->commandProgressIndicator)
+                        : connectToProgressIndicatorWithoutTotalProgress(producer, m_ui->commandProgressIndicator);
+    if (!ok)
+        m_failedConnections << QStringLiteral("%1 -> commandProgressIndicator").arg(producer->objectName());
+}
+
+void MainWindow::connectCancelerAndSuspenderOf(QObject *producer)
+{
+    // Both tests are made: a producer could be either kind.
+    if (auto *list = qobject_cast<BaseTreeView *>(producer))
+        connectCancelerAndSuspender(list, m_ui->commandProgressIndicator);
+    if (auto *button = qobject_cast<AbstractCommandButton *>(producer))
+        connectCancelerAndSuspender(button, m_ui->commandProgressIndicator);
+}
+
+void MainWindow::setProgressToSplash(InitalizePhase phase, double x)
+{
+    if (const std::optional<double> progress = SplashWindow::progressForPhase(phase, x))
+        m_splashWindow->setProgress(*progress);
+}
+
+void MainWindow::slotParameterEditorInitializeProgress(double x)
+{
+    setProgressToSplash(EditorInitialization, x);
+}
+
+QPoint MainWindow::insidePosition(const QRect &frame, const QRect &available)
+{
+    int x = frame.left();
+    if (frame.right() > available.right())
+        x -= frame.right() - available.right();
+    int y = frame.top();
+    if (frame.bottom() > available.bottom())
+        y -= frame.bottom() - available.bottom();
+    return {qMax(x, available.left()), qMax(y, available.top())};
+}
+
+void MainWindow::moveToInsideOfScreen(QWidget *widget) const
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    if (!screen || !widget)
+        return;
+    widget->move(insidePosition(widget->frameGeometry(), screen->availableGeometry()));
+}
+
+// ---- connection ----
+
+void MainWindow::devicePluggedEvent()
+{
+    m_supervisor->pluggedIn();
+}
+
+void MainWindow::deviceUnpluggedEvent()
+{
+    m_supervisor->recheck();
+}
+
+void MainWindow::challengeReconnect()
+{
+    m_supervisor->requestAttempt();
+}
+
+void MainWindow::reconnect(bool showMsg)
+{
+    Q_UNUSED(showMsg)
+    m_supervisor->requestAttempt();
+}
+
+void MainWindow::reconnect()
+{
+    reconnect(true);
+}
+
+bool MainWindow::reconnectResult(QString name)
+{
+    return m_supervisor->evaluate(name);
+}
+
+void MainWindow::reconnectByReloadButton()
+{
+    m_supervisor->reloadRequested();
+}
+
+void MainWindow::onConnected(const data::KeyboardInfo *model, const QString &name, quint32 revision)
+{
+    data::KeyboardInfo::sm_nowKeyboard = model;
+    m_ui->labelKeyboardName->setText(name);
+    m_ui->labelBackupKeyboardName->setText(name);
+    m_ui->labelPackageKeyboardName->setText(name);
+    changeCommunicationWidgetsEnabled(true);
+    etc::Settings *settings = etc::Settings::get();
+    settings->m_lastConnectedModel = name;
+    settings->save();
+    settings->m_lastConnectedRevision = revision;
+    settings->save();
+    setWindowTitle(generateWindowTitle());
+    m_ui->comboBoxNormal->reload();
+    emit midiDeviceConnectionSucceeded();
+}
+
+void MainWindow::reconnectFailedAction()
+{
+    m_communicator->close();
+    setWindowTitle(generateDisconnectedWindowTitle());
+    m_ui->labelKeyboardName->setText(s_disconnected);
+    m_ui->labelBackupKeyboardName->setText(s_disconnected);
+    m_ui->labelPackageKeyboardName->setText(s_disconnected);
+    changeCommunicationWidgetsEnabled(false);
+    m_ui->keyboardTreeView->reload();
+    applyMidiUnavailableReason();
+    emit midiDeviceConnectionFailed();
+}
+
+void MainWindow::applyMidiUnavailableReason()
+{
+    m_ui->pagePreference->setUnavailableReason(midiUnavailableReason());
+}
+
+void MainWindow::changeCommunicationWidgetsEnabled(bool enabled)
+{
+    for (QWidget *widget : {m_ui->widgetTransferKeyboard, m_ui->widgetBackupKeyboard, m_ui->widgetBackupSendReceive,
+                            m_ui->widgetPackageTransferKeyboard, m_ui->widgetPackageTransferSend})
+        widget->setEnabled(enabled);
+}
+
+void MainWindow::showMidiSyncModeErrorByModelNameError()
+{
+    if (m_splashWindow && m_splashWindow->isVisible())
+        return;
+    if (comm::ModelNameCommand::errorOccuredByMidiSyncMode())
+        MessageDialog::request(11, QVariant());
+}
+
+// ---- modes ----
+
+void MainWindow::onClickModeButton()
+{
+    const QHash<QObject *, QWidget *> pages = {
+        {m_ui->toolButtonTransfer, m_ui->pageTransfer},
+        {m_ui->toolButtonBackup, m_ui->pageBackup},
+        {m_ui->toolButtonPackageEdit, m_ui->pagePackageEdit},
+        {m_ui->toolButtonPackageTransfer, m_ui->pagePackageTransfer},
+        {m_ui->toolButtonUserWaveConvert, m_ui->pageUserWave},
+        {m_ui->toolButtonAudioImport, m_ui->pageAudio},
+        {m_ui->toolButtonParameterEdit, m_ui->pageParameterEditor},
+        {m_ui->toolButtonPreference, m_ui->pagePreference},
+        {m_ui->toolButtonForCheck, m_ui->pageForCheck},
+        {m_ui->toolButtonForMultiple, m_ui->pageForMultiple},
+    };
+    if (QWidget *page = pages.value(sender()))
+        m_ui->stackedWidget->setCurrentWidget(page);
+}
+
+void MainWindow::on_stackedWidget_currentChanged(int index)
+{
+    QWidget *page = m_ui->stackedWidget->widget(index);
+    emitModeTransitionedSignal(page);
+    m_ui->pageParameterEditor->setDetachedWindowVisibles(page == m_ui->pageParameterEditor);
+}
+
+void MainWindow::emitModeTransitionedSignal(QWidget *page)
+{
+    // Commands queued for the page being left mean nothing on the new one; a command
+    // already running goes on.
+    if (m_communicator)
+        m_communicator->queue().clear();
+    m_ui->stackedWidget->setFocus(Qt::OtherFocusReason);
+    if (page == m_ui->pageTransfer)
+        emit transferModeTransitioned();
+    else if (page == m_ui->pageBackup)
+        emit backupModeTransitioned();
+    else if (page == m_ui->pagePackageEdit)
+        emit packageEditModeTransitioned();
+    else if (page == m_ui->pagePackageTransfer)
+        emit packageTransferModeTransitioned();
+    else if (page == m_ui->pageUserWave)
+        emit userWaveConvertModeTransitioned();
+    else if (page == m_ui->pageAudio)
+        emit audioModeTransitioned();
+    else if (page == m_ui->pageParameterEditor)
+        emit parameterEditModeTransitioned();
+    else if (page == m_ui->pagePreference)
+        emit preferenceModeTransitioned();
+}
+
+void MainWindow::enableModeChange()
+{
+    m_ui->frameModeChanger->setEnabled(true);
+}
+
+void MainWindow::disableModeChange()
+{
+    m_ui->frameModeChanger->setEnabled(false);
+}
+
+void MainWindow::enableBackupMode()
+{
+    m_ui->pageBackup->setEnabled(true);
+}
+
+void MainWindow::disableBackupMode()
+{
+    m_ui->pageBackup->setEnabled(false);
+}
+
+void MainWindow::enablePackageTransferMode()
+{
+    m_ui->pagePackageTransfer->setEnabled(true);
+}
+
+void MainWindow::disablePackageTransferMode()
+{
+    m_ui->pagePackageTransfer->setEnabled(false);
+}
+
+void MainWindow::setNormalTextToKeyboardProgressBar()
+{
+    m_ui->keyboardProgressBar->setFormat(QStringLiteral("%p% used"));
+}
+
+void MainWindow::setErrorTextToKeyoardProgressBar()
+{
+    m_ui->keyboardProgressBar->reset();
+    m_ui->keyboardProgressBar->setFormat(QStringLiteral("<Error>"));
+    m_ui->keyboardProgressBar->setMaximum(1);
+    m_ui->keyboardProgressBar->setMinimum(0);
+    m_ui->keyboardProgressBar->setValue(0);
+}
+
+void MainWindow::selectPrefTab()
+{
+    m_ui->toolButtonPreference->click();
+}
+
+void MainWindow::showError(comm::CommandErrorCode::T code, QString text)
+{
+    MessageDialog::request(code, QVariant(text));
+}
+
+void MainWindow::on_aboutQtButton_clicked()
+{
+    QMessageBox::aboutQt(this);
+}
+
+// ---- closing ----
+
+void MainWindow::closeEvent(QCloseEvent *event)
+{
+    QMainWindow::closeEvent(event);
+    if (!m_ui->pageUserWave->confirmModifiedDataSave()) {
+        event->ignore();
+        return;
+    }
+    if (m_ui->commandProgressIndicator->isVisible()) {
+        if (!MessageDialog::confirmExitAppOnProcessing()) {
+            event->ignore();
+            return;
+        }
+        m_ui->commandProgressIndicator->requestCancelWithoutConfirm();
+    }
+    event->accept();
+    etc::Settings *settings = etc::Settings::get();
+    if (!isMaximized()) {
+        settings->m_windowGeometry = geometry();
+        settings->save();
+    }
+    DetachableTabWidget::saveAllDetachedTabs(settings->m_settings);
+    QApplication::closeAllWindows();
+}
+
+void MainWindow::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        m_ui->retranslateUi(this);
+}
+
+}  // namespace kyv::vyro::gui

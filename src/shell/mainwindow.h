@@ -1,0 +1,133 @@
+#pragma once
+
+#include "base/types/commanderrorcode.h"
+#include "shell/connectionsupervisor.h"
+
+#include <QMainWindow>
+#include <QRect>
+#include <QStringList>
+#include <QTimer>
+
+namespace Ui {
+class MainWindow;
+}
+
+namespace kyv::vyro::comm {
+class KeyboardCommunicator;
+}
+
+namespace kyv::vyro::gui {
+
+class AbstractCommandButton;
+class BaseTreeView;
+class DataReplaceUserConfirmChecker;
+class SplashWindow;
+
+// The application's one main window: the column of mode buttons, the stack of mode
+// pages with the progress strip under it, the keyboard connection (followed through a
+// ConnectionSupervisor) and the wiring of the librarian pages. Its constructor runs the
+// visible start-up: splash, first connection attempt, page initialisation.
+class MainWindow : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    enum InitalizePhase { BeforeEditorInitialization = 0, EditorInitialization = 1, Done = 2 };
+
+    // Why no keyboard can be reached at all on this machine, told before the window is
+    // built (empty: MIDI is available). The start-up then shows it where the connection
+    // state is shown.
+    static void setMidiUnavailableReason(const QString &reason);
+    static QString midiUnavailableReason();
+    // How long the start-up waits for the outcome of the first connection attempt
+    // before it goes on disconnected (15000 ms).
+    static int s_firstAttemptDeadline;
+
+    explicit MainWindow(QWidget *parent = nullptr);
+    ~MainWindow() override;
+
+    // The title parts.
+    static QString generateWindowTitle();
+    static QString generateDisconnectedWindowTitle();
+
+    // Where a frame rectangle goes to lie inside `available`: pulled back from the right
+    // and bottom edges, then never above or left of the area's top-left corner. The size
+    // is kept.
+    static QPoint insidePosition(const QRect &frame, const QRect &available);
+    void moveToInsideOfScreen(QWidget *widget) const;
+
+    ConnectionSupervisor *supervisor() const { return m_supervisor; }
+    bool isConnected() const { return m_supervisor->isConnected(); }
+    // String-based page connections that did not connect (named "sender.signal ->
+    // receiver.slot"); empty when all were made.
+    QStringList failedConnections() const { return m_failedConnections; }
+
+signals:
+    void constructed();
+    void transferModeTransitioned();
+    void backupModeTransitioned();
+    void packageEditModeTransitioned();
+    void packageTransferModeTransitioned();
+    void userWaveConvertModeTransitioned();
+    void audioModeTransitioned();
+    void parameterEditModeTransitioned();
+    void preferenceModeTransitioned();
+    void midiDeviceConnectionSucceeded();
+    void midiDeviceConnectionFailed();
+
+public slots:
+    void showError(kyv::vyro::comm::CommandErrorCode::T code, QString text);
+    void reconnect(bool showMsg);
+    void reconnect();
+
+private slots:
+    bool reconnectResult(QString name);
+    void reconnectByReloadButton();
+    void challengeReconnect();
+    void devicePluggedEvent();
+    void deviceUnpluggedEvent();
+    void on_aboutQtButton_clicked();
+    void on_stackedWidget_currentChanged(int index);
+    void emitModeTransitionedSignal(QWidget *page);
+    void enableBackupMode();
+    void disableBackupMode();
+    void enablePackageTransferMode();
+    void disablePackageTransferMode();
+    void enableModeChange();
+    void disableModeChange();
+    void setNormalTextToKeyboardProgressBar();
+    void setErrorTextToKeyoardProgressBar();
+    void onClickModeButton();
+    void slotParameterEditorInitializeProgress(double x);
+    void selectPrefTab();
+    void onConnected(const kyv::vyro::data::KeyboardInfo *model, const QString &name, quint32 revision);
+    void reconnectFailedAction();
+    void showMidiSyncModeErrorByModelNameError();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    struct Connection {
+        QObject *sender;
+        const char *signal;
+        QObject *receiver;
+        const char *slot;
+    };
+    void connectAll(const QList<Connection> &rows);
+    void setProgressToSplash(InitalizePhase phase, double x);
+    void changeCommunicationWidgetsEnabled(bool enabled);
+    void connectProducer(QObject *producer, bool withTotalProgress);
+    void connectCancelerAndSuspenderOf(QObject *producer);
+    void applyMidiUnavailableReason();
+
+    Ui::MainWindow *m_ui;
+    ConnectionSupervisor *m_supervisor = nullptr;
+    SplashWindow *m_splashWindow = nullptr;
+    comm::KeyboardCommunicator *m_communicator = nullptr;
+    DataReplaceUserConfirmChecker *m_dataReplaceChecker = nullptr;
+    QStringList m_failedConnections;
+};
+
+}  // namespace kyv::vyro::gui

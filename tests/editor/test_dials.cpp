@@ -1,0 +1,318 @@
+// Dials and sliders: the vertical drag, the input box with the display offset, view
+// mode, and one undo step per drag on a page against the simulated keyboard.
+#include "editortesthelpers.h"
+#include "widgettesthelpers.h"
+
+#include "editor/editorpartsdial2.h"
+#include "editor/editorpartsslider.h"
+#include "editor/simplefaderlineedit.h"
+#include "editor/undobuffer.h"
+#include "editor/undobufferitem.h"
+#include "psdata/psdatacontainer.h"
+#include "ui/sharedstyle.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+using namespace kyv::ted::gui;
+using kyv::ted::data::PsDataContainer;
+namespace PS = kyv::vyro::sysex::PS;
+
+namespace {
+
+QStringList texts(const QSignalSpy &spy)
+{
+    QStringList result;
+    for (const QList<QVariant> &args : spy)
+        result << args.first().toString();
+    return result;
+}
+
+// Presses at y, moves through the given ys, releases at the last.
+void dragDial(QWidget *dial, int y, std::initializer_list<int> ys, Qt::MouseButton button = Qt::LeftButton)
+{
+    zqtest::sendMouse(dial, QEvent::MouseButtonPress, QPointF(10, y), button);
+    int last = y;
+    for (int to : ys) {
+        zqtest::sendMouse(dial, QEvent::MouseMove, QPointF(10, to), button);
+        last = to;
+    }
+    zqtest::sendMouse(dial, QEvent::MouseButtonRelease, QPointF(10, last), button);
+}
+
+}  // namespace
+
+TEST(UpDownDialTest, DragUpRaisesByMoveStepAndTurnsBackAtOnceAtTheEnds)
+{
+    EditorPartsDial2 dial;
+    dial.setRange(0, 127);
+    dial.setMoveRange(256);
+    EXPECT_DOUBLE_EQ(dial.moveStep(), 127.0 / 256.0);
+    EXPECT_EQ(dial.style(), kyv::vyro::gui::sharedFusionStyle());
+    dial.setValue(0);
+
+    zqtest::sendMouse(&dial, QEvent::MouseButtonPress, QPointF(10, 300));
+    EXPECT_TRUE(dial.isSliderDown());
+    zqtest::sendMouse(&dial, QEvent::MouseMove, QPointF(10, 172));  // 128 px up
+    EXPECT_EQ(dial.value(), 63) << "63.5 truncated";
+    zqtest::sendMouse(&dial, QEvent::MouseMove, QPointF(10, -200));  // far past the top
+    EXPECT_EQ(dial.value(), 127);
+    zqtest::sendMouse(&dial, QEvent::MouseMove, QPointF(10, -196));  // 4 px back down
+    EXPECT_EQ(dial.value(), 125) << "measured from where the top was passed";
+    zqtest::sendMouse(&dial, QEvent::MouseButtonRelease, QPointF(10, -196));
+    EXPECT_FALSE(dial.isSliderDown());
+
+    zqtest::sendMouse(&dial, QEvent::MouseMove, QPointF(10, 500));
+    EXPECT_EQ(dial.value(), 125) << "moves without a press do nothing";
+    dragDial(&dial, 0, {-50}, Qt::RightButton);
+    EXPECT_EQ(dial.value(), 125) << "only the left button drags";
+}
+
+TEST(UpDownDialTest, MoveStepFollowsTheRangeOnlyOnUpdateAndWheelSteps)
+{
+    EditorPartsDial dial;
+    dial.setupByPsAttribute(PS::ParameterAttrib{1, 7, 0, 127, 64, 64, {}});
+    EXPECT_EQ(dial.value(), 64);
+    EXPECT_EQ(dial.displayOffset(), 64);
+    EXPECT_EQ(dial.defaultValue(), 64);
+    EXPECT_DOUBLE_EQ(dial.moveStep(), 127.0 / 256.0);
+    dial.setMaximum(255);
+    EXPECT_DOUBLE_EQ(dial.moveStep(), 127.0 / 256.0) << "kept until the page updates it";
+    dial.updateMoveRange();
+    EXPECT_DOUBLE_EQ(dial.moveStep(), 255.0 / 256.0);
+
+    QSignalSpy requests(&dial, SIGNAL(psDataChangeRequired(QString)));
+    dial.setWheelStep(10);
+    zqtest::sendWheel(&dial, 0);
+    EXPECT_EQ(dial.value(), 74) << "a zero delta raises";
+    zqtest::sendWheel(&dial, -120);
+    EXPECT_EQ(dial.value(), 64);
+    EXPECT_EQ(texts(requests), (QStringList{"74", "64"})) << "value strings carry no offset";
+
+    dial.setValueFromString(QStringLiteral("junk"));
+    EXPECT_EQ(dial.value(), 64) << "the default value";
+    dial.setValueFromString(QStringLiteral("999"));
+    EXPECT_EQ(dial.getWidgetValueAsString(), QStringLiteral("255"));
+}
+
+// A shown dial with its input box.
+class DialBoxTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        auto *layout = new QVBoxLayout(&window);
+        dial = new EditorPartsDial2(&window);
+        layout->addWidget(dial);
+        dial->setupByPsAttribute(PS::ParameterAttrib{1, 7, 0, 127, 64, 64, {}});
+        dial->hideTimer()->setInterval(20);
+        window.resize(120, 120);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        box = dial->inputBox();
+    }
+    void showBox()
+    {
+        dial->setAppendixContextMenu();
+        ASSERT_EQ(dial->contextMenu()->actions().last()->text(), QStringLiteral("Show Input Box"));
+        dial->contextMenu()->actions().last()->trigger();
+        ASSERT_TRUE(box->isVisible());
+    }
+
+    QWidget window;
+    EditorPartsDial2 *dial = nullptr;
+    SimpleFaderLineEdit *box = nullptr;
+};
+
+TEST_F(DialBoxTest, TypedNumbersTakeTheDisplayOffset)
+{
+    EXPECT_FALSE(box->isVisible());
+    showBox();
+    EXPECT_EQ(box->text(), QStringLiteral("0")) << "value 64 shown with offset 64";
+    EXPECT_EQ(box->width(), dial->width());
+    EXPECT_LE((box->geometry().center() - dial->mapToGlobal(dial->rect().center())).manhattanLength(), 2)
+        << "centred over the dial";
+
+    QSignalSpy requests(dial, SIGNAL(psDataChangeRequired(QString)));
+    box->selectAll();
+    QTest::keyClicks(box, QStringLiteral("-10"));
+    QTest::keyClick(box, Qt::Key_Return);
+    EXPECT_EQ(dial->value(), 54);
+    EXPECT_EQ(texts(requests), QStringList{QStringLiteral("54")});
+    EXPECT_FALSE(box->isVisible());
+
+    showBox();
+    box->selectAll();
+    QTest::keyClicks(box, QStringLiteral("abc"));
+    QTest::keyClick(box, Qt::Key_Return);
+    EXPECT_EQ(dial->value(), 54) << "no number, no change";
+    EXPECT_FALSE(box->isVisible());
+
+    showBox();
+    QTest::keyClick(box, Qt::Key_Up);
+    EXPECT_EQ(dial->value(), 55);
+    EXPECT_EQ(box->text(), QStringLiteral("-9"));
+    QTest::keyClick(box, Qt::Key_Down);
+    QTest::keyClick(box, Qt::Key_Down);
+    EXPECT_EQ(dial->value(), 53);
+    QTest::keyClick(box, Qt::Key_Escape);
+    EXPECT_TRUE(box->text().isEmpty());
+
+    // A press outside the pop-up closes it.
+    showBox();
+    zqtest::sendMouse(box, QEvent::MouseButtonPress, QPointF(-20, -20));
+    EXPECT_FALSE(box->isVisible());
+}
+
+TEST_F(DialBoxTest, WheelClosesTheBoxLaterUnlessViewModePinsIt)
+{
+    // Qt drops wheel events aimed outside an open pop-up, so the wheel turns first.
+    zqtest::sendWheel(dial, 120);
+    EXPECT_EQ(dial->value(), 65);
+    showBox();
+    EXPECT_EQ(box->text(), QStringLiteral("1"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !box->isVisible(); }, 2000)) << "the hide timer closes it";
+
+    dial->setViewMode(true);
+    EXPECT_TRUE(box->isVisible());
+    dial->hideTimer()->start();
+    QTest::qWait(60);
+    EXPECT_TRUE(box->isVisible()) << "the timer leaves a pinned box open";
+    QTest::keyClick(box, Qt::Key_Return);
+    EXPECT_TRUE(box->isVisible());
+    dragDial(dial, 50, {40});
+    EXPECT_TRUE(box->isVisible());
+    dial->setViewMode(false);
+    EXPECT_FALSE(box->isVisible());
+}
+
+// Dial and slider bound to the tone level on a page sending to the simulated keyboard.
+class DragUndoTest : public zqtest::EditorKeyboardTest
+{
+protected:
+    void SetUp() override
+    {
+        EditorKeyboardTest::SetUp();
+        levelId = PS::PsUtility::stringToId(PS::Tone, QStringLiteral("TONE_LEVEL"));
+        sendId = PS::PsUtility::stringToId(PS::Tone, QStringLiteral("TONE_DSP_REV_SEND"));
+        container = std::make_unique<PsDataContainer>(PS::Tone);
+        container->unlock();
+        page = std::make_unique<zqtest::TestPage>(PS::Tone);
+        dial = new EditorPartsDial2(page.get());
+        slider = new EditorPartsSlider(page.get());
+        page->setupParts(dial, levelId, {}, 0);
+        page->setupParts(slider, sendId, {}, 0);
+        page->setPsData(container.get());
+        dial->setMoveRange(127);  // one value per pixel
+        dial->setValueFromString(QStringLiteral("10"));  // as the user would: one step
+        slider->setValue(10);
+        ASSERT_EQ(container->getData(levelId, {}, 0), QStringLiteral("10"));
+        ASSERT_EQ(container->getData(sendId, {}, 0), QStringLiteral("10"));
+        steps = history()->count();
+        clearSent();
+    }
+    UndoBuffer *history() const { return page->getCurrentUndoBuffer(); }
+    const EditorPartsUndoBufferItem *lastStep() const
+    {
+        return dynamic_cast<const EditorPartsUndoBufferItem *>(history()->peek(history()->count() - 1));
+    }
+
+    uint levelId = 0;
+    uint sendId = 0;
+    int steps = 0;
+    std::unique_ptr<PsDataContainer> container;
+    std::unique_ptr<zqtest::TestPage> page;
+    EditorPartsDial2 *dial = nullptr;
+    EditorPartsSlider *slider = nullptr;
+};
+
+TEST_F(DragUndoTest, ADialDragIsOneStepAndThereAndBackIsNone)
+{
+    dragDial(dial, 100, {90, 70, 85, 100});  // 10 -> 40 -> 10
+    EXPECT_EQ(dial->value(), 10);
+    EXPECT_EQ(history()->count(), steps) << "no step for a drag that ends where it began";
+    EXPECT_GE(sendCount(), 4) << "every change of the drag is still sent";
+
+    clearSent();
+    dragDial(dial, 100, {90, 80, 70});  // 10 -> 40
+    EXPECT_EQ(dial->value(), 40);
+    ASSERT_EQ(history()->count(), steps + 1);
+    ASSERT_NE(lastStep(), nullptr);
+    ASSERT_EQ(lastStep()->transitions.size(), 1);
+    EXPECT_EQ(lastStep()->transitions.first().previousValue, QStringLiteral("10"));
+    EXPECT_EQ(lastStep()->transitions.first().newValue, QStringLiteral("40"));
+    EXPECT_TRUE(dial->startValue().isEmpty()) << "the step took the start value";
+    drain();
+    EXPECT_EQ(keyboard->parameter(PS::Tone, levelId), 40u);
+
+    page->undoCurrentData();
+    EXPECT_EQ(dial->value(), 10);
+    EXPECT_EQ(container->getData(levelId, {}, 0), QStringLiteral("10"));
+}
+
+TEST_F(DragUndoTest, PerformedPressAndReleaseRequestTwiceAndRecordOnce)
+{
+    QSignalSpy requests(dial, SIGNAL(psDataChangeRequired(QString)));
+    dial->performSliderPress();
+    EXPECT_EQ(dial->startValue(), QStringLiteral("10"));
+    dial->setValue(40);
+    EXPECT_EQ(history()->count(), steps);
+    dial->performSliderRelease();
+    EXPECT_EQ(texts(requests), (QStringList{"40", "40", "40"}));
+    EXPECT_EQ(history()->count(), steps + 1);
+    EXPECT_EQ(lastStep()->transitions.first().previousValue, QStringLiteral("10"));
+}
+
+TEST_F(DragUndoTest, ASliderDragIsOneStepAndAnotherHeldSliderVetoesSteps)
+{
+    slider->setSliderDown(true);
+    slider->setValue(20);
+    slider->setValue(30);
+    EXPECT_EQ(history()->count(), steps);
+    slider->setSliderDown(false);
+    ASSERT_EQ(history()->count(), steps + 1);
+    EXPECT_EQ(lastStep()->transitions.first().previousValue, QStringLiteral("10"));
+    EXPECT_EQ(lastStep()->transitions.first().newValue, QStringLiteral("30"));
+
+    // Wheel: one step each way; a zero delta is the slider's own business.
+    zqtest::sendWheel(slider, -120);
+    EXPECT_EQ(slider->value(), 29);
+    zqtest::sendWheel(slider, 120);
+    EXPECT_EQ(slider->value(), 30);
+    slider->setValueFromString(QStringLiteral("x"));
+    EXPECT_EQ(slider->value(), 0) << "an unparsable string gives 0";
+}
+
+TEST_F(DragUndoTest, ALinkedSliderHeldDownVetoesTheDialsSteps)
+{
+    // A second unit's slider on the same parameter, linked with the dial.
+    zqtest::TestSynchronizer sync(container.get());
+    page->setSynchronizer(&sync);
+    auto *partner = new EditorPartsSlider(page.get());
+    page->setupParts(partner, levelId, {}, 0);
+    sync.registerPartsList({dial}, QStringLiteral("A"), false);
+    sync.registerPartsList({partner}, QStringLiteral("B"), false);
+    sync.setActive(QStringLiteral("A"), true);
+    sync.setActive(QStringLiteral("B"), true);
+    ASSERT_EQ(sync.getSyncPartsList(dial).size(), 2);
+    const int before = history()->count();
+
+    partner->setSliderDown(true);
+    EXPECT_FALSE(dial->undoBufferAppendable());
+    dial->setValue(50);
+    EXPECT_EQ(history()->count(), before) << "no step while a linked slider is down";
+    EXPECT_EQ(container->getData(levelId, {}, 0), QStringLiteral("50")) << "the value is still stored";
+    partner->setSliderDown(false);
+    EXPECT_TRUE(dial->undoBufferAppendable());
+    ASSERT_EQ(history()->count(), before + 1) << "the partner's release records the drag";
+    EXPECT_EQ(lastStep()->transitions.first().previousValue, QStringLiteral("10"));
+    dial->setValue(60);
+    EXPECT_EQ(history()->count(), before + 2);
+    page->setSynchronizer(nullptr);
+}

@@ -1,0 +1,470 @@
+#include "../transfer/transfertesthelpers.h"
+#include "base/datacategories.h"
+#include "base/keyboardinfo.h"
+#include "base/settings.h"
+#include "files/mimedata.h"
+#include "files/zqdatafilefactory.h"
+#include "files/zqfile.h"
+#include "messageboxrecorder.h"
+#include "midi/midiclient.h"
+#include "shell/mainwindow.h"
+#include "shell/preferencewidget.h"
+#include "simkeyboardtest.h"
+#include "transfer/datacategorycombobox.h"
+#include "transfer/keyboardtreeview.h"
+#include "transfer/pctreeview.h"
+#include "ui/commandprogressindicator.h"
+#include "ui/reloadbutton.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QSignalSpy>
+#include <QStackedWidget>
+#include <QStandardItemModel>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+using namespace kyv::vyro;
+namespace PS = sysex::PS;
+using gui::MainWindow;
+using zqtest::DragStep;
+using zqtest::sendDrag;
+
+namespace {
+
+// The whole window against the simulated keyboard behind the process's communicator.
+class MainWindowTest : public zqtest::SimKeyboardTest
+{
+protected:
+    MainWindowTest() : SimKeyboardTest(Communicator::Process) {}
+
+    void SetUp() override
+    {
+        SimKeyboardTest::SetUp();
+        file::registerDataFileFactory();
+        gui::MessageDialog::initialize();
+        ASSERT_TRUE(m_dir.isValid());
+        etc::Settings *settings = etc::Settings::get();
+        settings->m_mainDataDirectory = m_dir.path();
+        settings->m_midiAutoSearch = true;
+        settings->m_windowGeometry = QRect();
+        settings->m_lastConnectedModel.clear();
+        settings->m_lastConnectedRevision = 0;
+        settings->save();
+        MainWindow::setMidiUnavailableReason(QString());
+    }
+    void TearDown() override
+    {
+        m_window.reset();
+        if (!m_plugged)
+            m_backend->setPlugged(m_keyboard, true);
+        SimKeyboardTest::TearDown();
+    }
+
+    void unplug()
+    {
+        m_plugged = false;
+        m_backend->setPlugged(m_keyboard, false);
+    }
+    void plug()
+    {
+        m_plugged = true;
+        m_backend->setPlugged(m_keyboard, true);
+    }
+    void build()
+    {
+        m_window = std::make_unique<MainWindow>();
+        strip()->m_hideDelay = 10;
+        m_window->show();
+        QCoreApplication::processEvents();
+    }
+
+    template<typename T>
+    T *child(const char *name) const
+    {
+        T *widget = m_window->findChild<T *>(QLatin1String(name));
+        EXPECT_TRUE(widget) << name;
+        return widget;
+    }
+    gui::CommandProgressIndicator *strip() const
+    {
+        return child<gui::CommandProgressIndicator>("commandProgressIndicator");
+    }
+    gui::KeyboardTreeView *keyboardList() const { return child<gui::KeyboardTreeView>("keyboardTreeView"); }
+    gui::PcTreeView *pcList() const { return child<gui::PcTreeView>("pcTreeView"); }
+    gui::DataCategoryComboBox *categories() const { return child<gui::DataCategoryComboBox>("comboBoxNormal"); }
+    QString label(const char *name) const { return child<QLabel>(name)->text(); }
+
+    // Shows a category on the Transfer page and waits until the keyboard rows in view
+    // have their names.
+    void showCategory(const data::DataCategory *category)
+    {
+        const int index = categories()->findText(category->name());
+        ASSERT_GE(index, 0);
+        categories()->setCurrentIndex(index);
+        ASSERT_EQ(keyboardList()->dataCategory(), category);
+        QTRY_VERIFY_WITH_TIMEOUT(keyboardList()->model()->index(0, 1).data().toString()
+                                     != gui::KeyboardTreeView::LoadingItemString,
+                                 5000);
+    }
+    QString makeFile(const data::DataCategory *category, const QString &name, char fill)
+    {
+        auto file = category->getFileFormatter().dynamicCast<file::ZqFile>();
+        EXPECT_TRUE(file);
+        EXPECT_EQ(file->load(category->emptyData(0)), file::AbstractFile::Error::None);
+        file->setBody(QByteArray(file->body().size(), fill));
+        const QString path = m_dir.filePath(name);
+        EXPECT_EQ(file->saveToFile(path), file::AbstractFile::Error::None);
+        return path;
+    }
+    bool dropOn(QAbstractItemView *target, const QPoint &at, const QMimeData *payload)
+    {
+        sendDrag(target->viewport(), DragStep::Enter, at, payload);
+        if (!sendDrag(target->viewport(), DragStep::Move, at, payload))
+            return false;
+        return sendDrag(target->viewport(), DragStep::Drop, at, payload);
+    }
+
+    QTemporaryDir m_dir;
+    zqtest::MessageBoxRecorder m_boxes;
+    std::unique_ptr<MainWindow> m_window;
+    bool m_plugged = true;
+};
+
+const QStringList kHiddenModeButtons{"toolButtonBackup", "toolButtonAudioImport", "toolButtonForCheck",
+                                     "toolButtonForMultiple"};
+
+TEST_F(MainWindowTest, StartsWithoutKeyboardDisconnectedOnTheTransferPage)
+{
+    unplug();
+    build();
+    EXPECT_EQ(m_window->windowTitle(), QStringLiteral("VALKO Brenvo for ZQ-M4 <Disconnected>"));
+    EXPECT_FALSE(m_window->isConnected());
+    for (const char *name : {"labelKeyboardName", "labelBackupKeyboardName", "labelPackageKeyboardName"})
+        EXPECT_EQ(label(name), QStringLiteral("<Disconnected>")) << name;
+    EXPECT_FALSE(child<QWidget>("widgetTransferKeyboard")->isEnabled());
+    EXPECT_EQ(child<QStackedWidget>("stackedWidget")->currentWidget(), child<QWidget>("pageTransfer"));
+    EXPECT_TRUE(child<QToolButton>("toolButtonTransfer")->isChecked());
+    for (const QString &name : kHiddenModeButtons)
+        EXPECT_TRUE(child<QToolButton>(qPrintable(name))->isHidden()) << name.toStdString();
+    EXPECT_FALSE(child<QToolButton>("toolButtonUserWaveConvert")->isHidden());
+    EXPECT_FALSE(child<QFrame>("frameWave")->isHidden()) << "the User Wave button keeps its separator";
+    EXPECT_TRUE(strip()->isHidden());
+    EXPECT_TRUE(m_window->failedConnections().isEmpty()) << m_window->failedConnections().join('\n').toStdString();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(m_boxes.shown.isEmpty()) << m_boxes.texts().join('|').toStdString();
+}
+
+TEST_F(MainWindowTest, PluggingTheKeyboardInConnectsAndRemembersTheModel)
+{
+    unplug();
+    build();
+    ASSERT_FALSE(m_window->isConnected());
+    m_window->supervisor()->m_plugInDelay = 10;
+    QSignalSpy succeeded(m_window.get(), &MainWindow::midiDeviceConnectionSucceeded);
+    plug();
+    QTRY_VERIFY_WITH_TIMEOUT(m_window->isConnected(), 5000);
+    EXPECT_EQ(succeeded.count(), 1);
+    EXPECT_EQ(m_window->windowTitle(), QStringLiteral("VALKO Brenvo for ZQ-M4"));
+    for (const char *name : {"labelKeyboardName", "labelBackupKeyboardName", "labelPackageKeyboardName"})
+        EXPECT_EQ(label(name), QStringLiteral("ZQ-M4")) << name;
+    EXPECT_TRUE(child<QWidget>("widgetTransferKeyboard")->isEnabled());
+    const etc::Settings *settings = etc::Settings::get();
+    EXPECT_EQ(settings->m_lastConnectedModel, QStringLiteral("ZQ-M4"));
+    EXPECT_EQ(settings->m_lastConnectedRevision, m_comm->getRevision());
+    EXPECT_NE(settings->m_lastConnectedRevision, 0u);
+    EXPECT_EQ(settings->m_midiInDeviceName, QString(midi::KEYBOARD_ENDPOINT_NAME));
+    // The preference page heard it too.
+    EXPECT_EQ(child<gui::PreferenceWidget>("pagePreference")->stateText(), QStringLiteral("Connection OK"));
+}
+
+// A plug-in notification with no keyboard to find: with automatic search the attempt is
+// retried four times, without it made once; a second notification restarts the chain.
+TEST_F(MainWindowTest, PlugInNotificationRetriesOnlyWithAutomaticSearch)
+{
+    unplug();
+    struct Case {
+        bool autoSearch;
+        int attempts;
+    };
+    for (const Case c : {Case{true, 5}, Case{false, 1}}) {
+        etc::Settings::get()->m_midiAutoSearch = c.autoSearch;
+        etc::Settings::get()->m_midiInDeviceName = midi::KEYBOARD_ENDPOINT_NAME;
+        etc::Settings::get()->m_midiOutDeviceName = midi::KEYBOARD_ENDPOINT_NAME;
+        build();
+        gui::ConnectionSupervisor *supervisor = m_window->supervisor();
+        supervisor->m_plugInDelay = 5;
+        supervisor->m_retryInterval = 5;
+        QSignalSpy attempts(supervisor, &gui::ConnectionSupervisor::attemptStarted);
+        midi::MidiClient::client()->notifyDestinationAdded();
+        QTRY_COMPARE_WITH_TIMEOUT(attempts.count(), c.attempts, 5000);
+        QTest::qWait(50);  // nothing more follows
+        EXPECT_EQ(attempts.count(), c.attempts) << c.autoSearch;
+        EXPECT_FALSE(supervisor->isTimerActive());
+        EXPECT_FALSE(m_window->isConnected());
+        m_window.reset();
+    }
+
+    etc::Settings::get()->m_midiAutoSearch = true;
+    build();
+    gui::ConnectionSupervisor *supervisor = m_window->supervisor();
+    supervisor->m_plugInDelay = 5;
+    supervisor->m_retryInterval = 20;
+    QSignalSpy attempts(supervisor, &gui::ConnectionSupervisor::attemptStarted);
+    midi::MidiClient::client()->notifyDestinationAdded();
+    QTRY_COMPARE_WITH_TIMEOUT(attempts.count(), 2, 5000);
+    const int before = attempts.count();
+    EXPECT_EQ(supervisor->retryCount(), before);
+    midi::MidiClient::client()->notifyDestinationAdded();
+    EXPECT_EQ(supervisor->retryCount(), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(attempts.count(), before + 5, 5000);
+    QTest::qWait(60);
+    EXPECT_EQ(attempts.count(), before + 5);
+}
+
+// Each page change empties every queue level and announces exactly the entered page;
+// clicking the button of the page shown announces nothing.
+TEST_F(MainWindowTest, PageChangeClearsTheQueueAndAnnouncesTheEnteredPage)
+{
+    build();
+    ASSERT_TRUE(m_window->isConnected());
+    using Signal = void (MainWindow::*)();
+    struct Page {
+        const char *button;
+        const char *page;
+        Signal signal;
+    };
+    const QList<Page> pages{
+        {"toolButtonPackageEdit", "pagePackageEdit", &MainWindow::packageEditModeTransitioned},
+        {"toolButtonPackageTransfer", "pagePackageTransfer", &MainWindow::packageTransferModeTransitioned},
+        {"toolButtonUserWaveConvert", "pageUserWave", &MainWindow::userWaveConvertModeTransitioned},
+        {"toolButtonParameterEdit", "pageParameterEditor", &MainWindow::parameterEditModeTransitioned},
+        {"toolButtonPreference", "pagePreference", &MainWindow::preferenceModeTransitioned},
+        {"toolButtonTransfer", "pageTransfer", &MainWindow::transferModeTransitioned},
+    };
+    const QList<Signal> all{&MainWindow::transferModeTransitioned,        &MainWindow::backupModeTransitioned,
+                            &MainWindow::packageEditModeTransitioned,     &MainWindow::packageTransferModeTransitioned,
+                            &MainWindow::userWaveConvertModeTransitioned, &MainWindow::audioModeTransitioned,
+                            &MainWindow::parameterEditModeTransitioned,   &MainWindow::preferenceModeTransitioned};
+    auto *stack = child<QStackedWidget>("stackedWidget");
+    for (const Page &page : pages) {
+        // Commands waiting at every level when the page changes.
+        for (int round = 0; round < 2; ++round)
+            for (int level = 0; level <= comm::CommandQueue::HighestLevel; ++level)
+                m_comm->registerWaitCommand(100, comm::CommandQueue::Priority(level));
+        std::vector<std::unique_ptr<QSignalSpy>> spies;
+        for (Signal s : all)
+            spies.push_back(std::make_unique<QSignalSpy>(m_window.get(), s));
+        QTest::mouseClick(child<QToolButton>(page.button), Qt::LeftButton);
+        EXPECT_EQ(stack->currentWidget(), child<QWidget>(page.page));
+        for (int level = 0; level <= comm::CommandQueue::HighestLevel; ++level)
+            EXPECT_TRUE(m_comm->queue().isEmpty(unsigned(level))) << page.page << " level " << level;
+        for (int i = 0; i < all.size(); ++i)
+            EXPECT_EQ(spies[i]->count(), all[i] == page.signal ? 1 : 0) << page.page << " signal " << i;
+
+        // The same button again: nothing.
+        for (auto &spy : spies)
+            spy->clear();
+        QTest::mouseClick(child<QToolButton>(page.button), Qt::LeftButton);
+        for (auto &spy : spies)
+            EXPECT_EQ(spy->count(), 0) << page.page;
+    }
+}
+
+TEST_F(MainWindowTest, ClosingWhileCommandsRunAsksExit)
+{
+    build();
+    strip()->start(QStringLiteral("Busy"));
+    ASSERT_TRUE(strip()->isVisible());
+    m_boxes.answers = {QMessageBox::No};
+    EXPECT_FALSE(m_window->close());
+    ASSERT_EQ(m_boxes.shown.size(), 1);
+    EXPECT_EQ(m_boxes.shown[0].text, QStringLiteral("Exit?"));
+    EXPECT_TRUE(m_window->isVisible());
+
+    m_boxes.answers = {QMessageBox::Yes};
+    EXPECT_TRUE(m_window->close());
+    EXPECT_EQ(m_boxes.shown.size(), 2);
+    EXPECT_FALSE(m_window->isVisible());
+}
+
+TEST_F(MainWindowTest, OnlyANormalWindowStoresItsGeometryOnClose)
+{
+    const QRect stored(30, 40, 700, 500);
+    etc::Settings::get()->m_windowGeometry = stored;
+    build();
+    m_window->showMaximized();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(m_window->isMaximized());
+    EXPECT_TRUE(m_window->close());
+    EXPECT_EQ(etc::Settings::get()->m_windowGeometry, stored);
+
+    m_window->showNormal();
+    m_window->setGeometry(50, 60, 710, 520);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(m_window->close());
+    EXPECT_EQ(etc::Settings::get()->m_windowGeometry, m_window->geometry());
+    EXPECT_NE(etc::Settings::get()->m_windowGeometry, stored);
+}
+
+// A file dragged from the computer list onto a keyboard row ends up in the keyboard;
+// the strip counts 0/1, then 1/1, and hides; meanwhile no mode can be chosen.
+TEST_F(MainWindowTest, FileDroppedOnTheKeyboardListIsSentWithProgress)
+{
+    build();
+    ASSERT_TRUE(m_window->isConnected());
+    // The selector announced its category at start-up and both lists follow it.
+    ASSERT_TRUE(categories()->currentCategory());
+    EXPECT_EQ(keyboardList()->dataCategory(), categories()->currentCategory());
+    EXPECT_EQ(pcList()->dataCategory(), categories()->currentCategory());
+
+    const data::DataCategory *arp = data::arpeggioDataCategory();
+    const QString path = makeFile(arp, QStringLiteral("Groove.ZAR"), 'g');
+    showCategory(arp);
+    ASSERT_EQ(pcList()->model()->rowCount(), 1);
+    pcList()->selectAll();
+    std::unique_ptr<data::MimeData> payload(pcList()->createMimeData(pcList()->selectionModel()->selectedIndexes()));
+    ASSERT_TRUE(payload);
+
+    struct Seen {
+        int current, max;
+        bool modesEnabled;
+    };
+    QList<Seen> atStart, atFinish;
+    auto *modes = child<QFrame>("frameModeChanger");
+    QObject::connect(keyboardList(), &gui::KeyboardTreeView::commandStarted, m_window.get(),
+            [&] { atStart.append({strip()->currentCount(), strip()->maxCount(), modes->isEnabled()}); });
+    QObject::connect(keyboardList(), &gui::KeyboardTreeView::commandFinished, m_window.get(),
+            [&] { atFinish.append({strip()->currentCount(), strip()->maxCount(), modes->isEnabled()}); });
+    QSignalSpy hided(strip(), &gui::CommandProgressIndicator::hided);
+
+    const QPoint at = keyboardList()->visualRect(keyboardList()->model()->index(1, 1)).center();
+    ASSERT_TRUE(dropOn(keyboardList(), at, payload.get()));
+    QTRY_COMPARE_WITH_TIMEOUT(atFinish.size(), 1, 15000);
+    QTRY_COMPARE_WITH_TIMEOUT(hided.count(), 1, 5000);
+    ASSERT_EQ(atStart.size(), 1);
+    EXPECT_EQ(atStart[0].current, 0);
+    EXPECT_EQ(atStart[0].max, 1);
+    EXPECT_FALSE(atStart[0].modesEnabled);
+    EXPECT_EQ(atFinish[0].current, 1);
+    EXPECT_EQ(atFinish[0].max, 1);
+    EXPECT_FALSE(atFinish[0].modesEnabled);
+    EXPECT_TRUE(strip()->isHidden());
+    EXPECT_TRUE(modes->isEnabled());
+
+    auto file = arp->getFileFormatter().dynamicCast<file::ZqFile>();
+    ASSERT_EQ(file->loadFromFile(path), file::AbstractFile::Error::None);
+    const int first = data::KeyboardInfo::sm_nowKeyboard->getAreaMinNum(arp);
+    m_keyboard->waitIdle(3000);
+    EXPECT_EQ(m_keyboard->areaData(PS::ArpeggioDir, PS::Store, quint32(first + 1)), file->body());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(m_boxes.shown.isEmpty()) << m_boxes.texts().join('|').toStdString();
+}
+
+TEST_F(MainWindowTest, KeyboardRowDraggedOntoTheComputerListBecomesAFile)
+{
+    const data::DataCategory *arp = data::arpeggioDataCategory();
+    const int first = data::KeyboardInfo::sm_nowKeyboard->getAreaMinNum(arp);
+    auto empty = arp->getFileFormatter().dynamicCast<file::ZqFile>();
+    ASSERT_EQ(empty->load(arp->emptyData(0)), file::AbstractFile::Error::None);
+    const QByteArray body(empty->body().size(), 'k');
+    m_keyboard->setArea(PS::ArpeggioDir, PS::Store, quint32(first), body, QStringLiteral("Kept"));
+    build();
+    showCategory(arp);
+    keyboardList()->selectionModel()->select(keyboardList()->model()->index(0, 0),
+                                             QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    std::unique_ptr<data::MimeData> payload(
+        keyboardList()->createMimeData(keyboardList()->selectionModel()->selectedIndexes()));
+    ASSERT_TRUE(payload);
+    QSignalSpy finished(pcList(), &gui::LocalTreeView::commandFinished);
+    ASSERT_TRUE(dropOn(pcList(), QPoint(10, 10), payload.get()));
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 10000);
+    const QString created = m_dir.filePath(QStringLiteral("Kept") + arp->fileExtension());
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(created), 5000);
+    auto file = arp->getFileFormatter().dynamicCast<file::ZqFile>();
+    ASSERT_EQ(file->loadFromFile(created), file::AbstractFile::Error::None);
+    EXPECT_EQ(file->body(), body);
+}
+
+// A reload button reloads its page's lists first and then re-checks a connected keyboard
+// (or makes one attempt when disconnected); entering the page reloads only.
+TEST_F(MainWindowTest, ReloadButtonReloadsThenChecksTheConnection)
+{
+    for (const bool connected : {true, false}) {
+        if (!connected)
+            unplug();
+        build();
+        ASSERT_EQ(m_window->isConnected(), connected);
+        QStringList order;
+        QObject::connect(categories(), &gui::DataCategoryComboBox::currentCategoryChanged, m_window.get(),
+                [&] { order << QStringLiteral("reload"); });
+        QObject::connect(m_window->supervisor(), &gui::ConnectionSupervisor::modelNameRead, m_window.get(),
+                [&] { order << QStringLiteral("check"); });
+        QObject::connect(m_window->supervisor(), &gui::ConnectionSupervisor::attemptStarted, m_window.get(),
+                [&] { order << QStringLiteral("attempt"); });
+        QTest::mouseClick(child<gui::ReloadButton>("transferReloadButton"), Qt::LeftButton);
+        ASSERT_FALSE(order.isEmpty());
+        EXPECT_EQ(order.first(), QStringLiteral("reload")) << order.join(',').toStdString();
+        EXPECT_EQ(order.value(1), connected ? QStringLiteral("check") : QStringLiteral("attempt"))
+            << order.join(',').toStdString();
+        EXPECT_EQ(m_window->isConnected(), connected);
+
+        // Entering the page by its button reloads the lists without touching the connection.
+        QTest::mouseClick(child<QToolButton>("toolButtonPreference"), Qt::LeftButton);
+        order.clear();
+        QTest::mouseClick(child<QToolButton>("toolButtonTransfer"), Qt::LeftButton);
+        EXPECT_EQ(order, QStringList{QStringLiteral("reload")});
+        m_window.reset();
+    }
+}
+
+// Without any MIDI system the window starts disconnected and the preference page names
+// the reason.
+TEST_F(MainWindowTest, MissingMidiSystemIsNamedOnThePreferencePage)
+{
+    unplug();
+    MainWindow::setMidiUnavailableReason(QStringLiteral("No ALSA sequencer (/dev/snd/seq)"));
+    build();
+    EXPECT_FALSE(m_window->isConnected());
+    EXPECT_TRUE(child<gui::PreferenceWidget>("pagePreference")->stateText().contains("No ALSA sequencer"));
+}
+
+struct InsideCase {
+    QRect frame;
+    QPoint expected;
+};
+
+// The available area is 1000 x 700 at (0, 20) (a panel above).
+TEST(MoveToInsideOfScreen, PullsFramesBackIntoTheArea)
+{
+    const QRect area(0, 20, 1000, 700);
+    const QList<InsideCase> cases{
+        {QRect(100, 100, 400, 300), QPoint(100, 100)},    // inside: unchanged
+        {QRect(900, 600, 400, 300), QPoint(600, 420)},    // off right and bottom: pulled back
+        {QRect(-50, 0, 400, 300), QPoint(0, 20)},         // off left and top
+        {QRect(300, 300, 1400, 900), QPoint(0, 20)},      // too large: the area's top-left
+        {QRect(2000, 2000, 200, 100), QPoint(800, 620)},  // wholly outside
+    };
+    for (const InsideCase &c : cases)
+        EXPECT_EQ(MainWindow::insidePosition(c.frame, area), c.expected)
+            << c.frame.x() << "," << c.frame.y() << " " << c.frame.width() << "x" << c.frame.height();
+}
+
+TEST_F(MainWindowTest, MovesAWindowInsideTheScreen)
+{
+    build();
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    QWidget far;
+    far.setGeometry(available.right() + 500, available.bottom() + 500, 200, 100);
+    m_window->moveToInsideOfScreen(&far);
+    EXPECT_TRUE(available.contains(far.frameGeometry())) << far.x() << "," << far.y();
+    QWidget huge;
+    huge.setGeometry(available.x() + 40, available.y() + 40, available.width() * 2, available.height() * 2);
+    m_window->moveToInsideOfScreen(&huge);
+    EXPECT_EQ(huge.frameGeometry().topLeft(), available.topLeft());
+}
+
+}  // namespace

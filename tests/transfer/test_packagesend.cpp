@@ -15,6 +15,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "transfertesthelpers.h"
+
 #include <gtest/gtest.h>
 
 using namespace kyv::vyro;
@@ -46,10 +48,7 @@ protected:
     void SetUp() override
     {
         SimKeyboardTest::SetUp();
-        file::registerDataFileFactory();
-        gui::MessageDialog::initialize();
         ASSERT_TRUE(m_dir.isValid());
-        etc::Settings::get()->m_mainDataDirectory = m_dir.path();
         m_button.m_communicator = m_comm;
         m_editor.setDragDropMode(QAbstractItemView::DragDrop);  // as the form makes it
         m_editor.resize(500, 400);
@@ -81,7 +80,7 @@ protected:
         QCoreApplication::processEvents();
     }
 
-    QTemporaryDir m_dir;
+    zqtest::LibrarianFolder m_dir;
     gui::DataPackageContentsTreeView m_editor;
     gui::PcTreeView m_source;
     gui::PackageDataSendButton m_button;

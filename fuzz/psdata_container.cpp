@@ -9,7 +9,6 @@
 #include "psdata/psdatacontainer.h"
 
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <cstddef>
 #include <cstdint>
@@ -30,21 +29,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     using namespace kyv::ted::data;
     if (size == 0)
         return 0;
+    // The first byte chooses the category and, with its top bit, what the rest is: a
+    // binary body (and table text), or a container file. Each run takes one way only,
+    // as every way passes the whole parameter set through the container.
     const PS::Category category = kCategories[data[0] % std::size(kCategories)];
+    const bool asFile = (data[0] & 0x80) != 0;
     const QByteArray body(reinterpret_cast<const char *>(data + 1), static_cast<qsizetype>(size - 1));
 
     PsDataContainer container(category);
     container.unlock();
-    PsAllParameterHandler::assignBinaryToPsData(&container, body);
-    const QByteArray packed = PsAllParameterHandler::psDataToBinary(&container);
-    const QByteArray expected = BitPlaceCsvHandler::psTableToBinary(
-        category, BitPlaceCsvHandler::binaryToPsTable(category, body), PsAllParameterHandler::getDefaultAlignment(category));
-    if (packed != expected)
-        std::abort();
-
-    if (fuzztemp::folder().isValid()) {
+    if (asFile) {
         const QString path = fuzztemp::path(QStringLiteral("in.set"));
-        if (fuzztemp::write(path, body)) {
+        if (fuzztemp::folder().isValid() && fuzztemp::write(path, body)) {
             try {
                 container.load(path, QString(), PS::User, 0);
             } catch (QFile::FileError) {
@@ -53,7 +49,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             for (auto it = container.data().begin(); it != container.data().end(); ++it)
                 (void)container.getDataAsPsValue(it.key());
         }
+        return 0;
     }
+    PsAllParameterHandler::assignBinaryToPsData(&container, body);
+    const QByteArray packed = PsAllParameterHandler::psDataToBinary(&container);
+    const QByteArray expected = BitPlaceCsvHandler::psTableToBinary(
+        category, BitPlaceCsvHandler::binaryToPsTable(category, body), PsAllParameterHandler::getDefaultAlignment(category));
+    if (packed != expected)
+        std::abort();
+
     (void)BitPlaceCsvHandler::parse(body);
     return 0;
 }

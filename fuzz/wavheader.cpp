@@ -30,7 +30,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             c.stereoize(in, out);
             c.convertBitRate(in, out, h.m_bitsPerSample == 16 ? 24 : 16);
             c.normalize(in, out);
-            if (h.frames() < 2048)
+            // The rate converter sets up megabytes of work space per call: it runs on
+            // one input length in eight, so the rest of the header paths run fast.
+            if (h.frames() < 2048 && size % 8 == 4)
                 c.convertSamplingRate(in, out, 42819);
         }
     }

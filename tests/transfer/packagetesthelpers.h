@@ -18,7 +18,7 @@ namespace zqtest {
 
 // Writes a data file of the category whose body is the empty data's body with every
 // byte set to `fill`, resized to `bodySize` when that is not negative.
-inline QString makeDataFile(const QTemporaryDir &dir, const kyv::vyro::data::DataCategory *category,
+inline QString makeDataFile(const LibrarianFolder &dir, const kyv::vyro::data::DataCategory *category,
                             const QString &name, char fill, int bodySize = -1)
 {
     auto file = category->getFileFormatter().dynamicCast<kyv::vyro::file::ZqFile>();

@@ -34,10 +34,7 @@ protected:
     void SetUp() override
     {
         SimKeyboardTest::SetUp();
-        file::registerDataFileFactory();
-        gui::MessageDialog::initialize();
         ASSERT_TRUE(m_dir.isValid());
-        etc::Settings::get()->m_mainDataDirectory = m_dir.path();
         m_receive.m_communicator = m_comm;
         m_send.m_communicator = m_comm;
     }
@@ -73,7 +70,7 @@ protected:
     }
     static QString today() { return QDate::currentDate().toString(QStringLiteral("yyMMdd")); }
 
-    QTemporaryDir m_dir;
+    zqtest::LibrarianFolder m_dir;
     gui::AllDataReceiveButton m_receive;
     gui::AllDataSendButton m_send;
     zqtest::MessageBoxRecorder m_boxes;

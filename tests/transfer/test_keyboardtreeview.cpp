@@ -10,6 +10,7 @@
 #include "simkeyboardtest.h"
 #include "transfer/keyboardtreeview.h"
 #include "transfer/pctreeview.h"
+#include "packagetesthelpers.h"
 #include "transfertesthelpers.h"
 #include "ui/datareplaceuserconfirmchecker.h"
 
@@ -37,10 +38,7 @@ protected:
     void SetUp() override
     {
         SimKeyboardTest::SetUp();
-        file::registerDataFileFactory();
-        gui::MessageDialog::initialize();
         ASSERT_TRUE(m_dir.isValid());
-        etc::Settings::get()->m_mainDataDirectory = m_dir.path();
         m_list.m_communicator = m_comm;
         m_list.m_replaceConfirmChecker = &m_alwaysReplace;
         m_list.setDragDropMode(QAbstractItemView::DragDrop);
@@ -80,16 +78,9 @@ protected:
         return {top, bottom};
     }
 
-    // A data file of the category whose body is `fill` repeated to the empty body's size.
     QString makeFile(const data::DataCategory *category, const QString &name, char fill)
     {
-        auto file = category->getFileFormatter().dynamicCast<file::ZqFile>();
-        EXPECT_TRUE(file);
-        EXPECT_EQ(file->load(category->emptyData(0)), file::AbstractFile::Error::None);
-        file->setBody(QByteArray(file->body().size(), fill));
-        const QString path = m_dir.filePath(name);
-        EXPECT_EQ(file->saveToFile(path), file::AbstractFile::Error::None);
-        return path;
+        return zqtest::makeDataFile(m_dir, category, name, fill);
     }
     std::unique_ptr<data::MimeData> filesPayload(const QStringList &paths)
     {
@@ -124,7 +115,7 @@ protected:
     public:
         bool execute(QVariant) override { return true; }
     } m_alwaysReplace;
-    QTemporaryDir m_dir;
+    zqtest::LibrarianFolder m_dir;
     KeyboardTreeView m_list;
     gui::PcTreeView m_source;
     zqtest::MessageBoxRecorder m_boxes;

@@ -72,10 +72,7 @@ class LocalListTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        file::registerDataFileFactory();
-        gui::MessageDialog::initialize();
         ASSERT_TRUE(m_dir.isValid());
-        etc::Settings::get()->m_mainDataDirectory = m_dir.path();
         m_list.setDragDropMode(QAbstractItemView::DragDrop);
         m_list.setSelectionMode(QAbstractItemView::ExtendedSelection);
         m_list.setSortingEnabled(true);
@@ -98,7 +95,7 @@ protected:
                                         QItemSelectionModel::Select | QItemSelectionModel::Rows);
     }
 
-    QTemporaryDir m_dir;
+    zqtest::LibrarianFolder m_dir;
     PcTreeView m_list;
     zqtest::MessageBoxRecorder m_boxes;
 };

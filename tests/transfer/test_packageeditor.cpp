@@ -14,6 +14,8 @@
 #include <QStandardItemModel>
 #include <QTest>
 
+#include "transfertesthelpers.h"
+
 #include <gtest/gtest.h>
 
 using namespace kyv::vyro;
@@ -26,10 +28,7 @@ class PackageEditorTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        file::registerDataFileFactory();
-        gui::MessageDialog::initialize();
         ASSERT_TRUE(m_dir.isValid());
-        etc::Settings::get()->m_mainDataDirectory = m_dir.path();
         m_view.setDragDropMode(QAbstractItemView::DragDrop);
         m_view.setSelectionMode(QAbstractItemView::ExtendedSelection);
         m_view.setUniformRowHeights(true);
@@ -62,7 +61,7 @@ protected:
         return int(used != 0 && percent == 0 ? 1 : percent);
     }
 
-    QTemporaryDir m_dir;
+    zqtest::LibrarianFolder m_dir;
     DataPackageContentsTreeView m_view;
     gui::PcTreeView m_source;
     zqtest::MessageBoxRecorder m_boxes;

@@ -31,10 +31,7 @@ protected:
     void SetUp() override
     {
         SimKeyboardTest::SetUp();
-        file::registerDataFileFactory();
-        gui::MessageDialog::initialize();
         ASSERT_TRUE(m_dir.isValid());
-        etc::Settings::get()->m_mainDataDirectory = m_dir.path();
         m_list.m_communicator = m_comm;
         m_list.setDragDropMode(QAbstractItemView::DragDrop);
         m_list.resize(400, 300);
@@ -61,7 +58,7 @@ protected:
     }
     QStringList folderNames() const { return QDir(m_dir.path()).entryList(QDir::Files, QDir::Name); }
 
-    QTemporaryDir m_dir;
+    zqtest::LibrarianFolder m_dir;
     QWidget m_keyboardList;
     gui::PcTreeView m_list;
     zqtest::MessageBoxRecorder m_boxes;

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "base/settings.h"
+#include "files/zqdatafilefactory.h"
+#include "ui/messagedialog.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QDragEnterEvent>
@@ -9,6 +13,26 @@
 #include <QWidget>
 
 namespace zqtest {
+
+// What every librarian test starts from: data files can be made, the message dialog
+// exists, and the user data folder of the settings is a fresh temporary folder.
+class LibrarianFolder
+{
+public:
+    LibrarianFolder()
+    {
+        kyv::vyro::file::registerDataFileFactory();
+        kyv::vyro::gui::MessageDialog::initialize();
+        if (m_dir.isValid())
+            kyv::vyro::etc::Settings::get()->m_mainDataDirectory = m_dir.path();
+    }
+    bool isValid() const { return m_dir.isValid(); }
+    QString path() const { return m_dir.path(); }
+    QString filePath(const QString &name) const { return m_dir.filePath(name); }
+
+private:
+    QTemporaryDir m_dir;
+};
 
 // Offscreen drags return at once, so a drop is tested in two halves: the payload is
 // built by the source directly, then these events are delivered to the target.

@@ -1,0 +1,1 @@
+zq_add_benchmark(package_reload DEPS zqtransfer)

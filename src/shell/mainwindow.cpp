@@ -118,20 +118,44 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), m_ui(new Ui::Main
     connectAll({
         {m_ui->comboBoxNormal, categoryChanged, m_ui->pcTreeView, reloadCategory},
         {m_ui->comboBoxNormal, categoryChanged, m_ui->keyboardTreeView, reloadCategory},
+        {m_ui->comboBoxPackage, categoryChanged, m_ui->treeViewPackageContents, reloadCategory},
         {m_ui->comboBoxPackage, categoryChanged, m_ui->treeViewPackageEditPcFile, reloadCategory},
         {this, SIGNAL(constructed()), m_ui->comboBoxNormal, SLOT(emitCurrentCategoryChangedSignal())},
         {this, SIGNAL(constructed()), m_ui->comboBoxPackage, SLOT(emitCurrentCategoryChangedSignal())},
+        {m_ui->saveBackupPushButton, SIGNAL(commandFinished(QVariant)), m_ui->pcBackupFileTreeView, SLOT(reload())},
         {m_ui->keyboardTreeView, SIGNAL(notifyMemoryDisplayRequired(bool)), m_ui->keyboardProgressBar,
          SLOT(setVisible(bool))},
         {m_ui->keyboardTreeView, SIGNAL(notifyCategoryCurrentMemory(int)), m_ui->keyboardProgressBar,
          SLOT(setValue(int))},
         {m_ui->keyboardTreeView, SIGNAL(notifyCategoryTotalMemory(int)), m_ui->keyboardProgressBar,
          SLOT(setMaximum(int))},
+        {m_ui->toolButton_5, SIGNAL(clicked()), m_ui->treeViewPackageContents, SLOT(save())},
         {m_ui->transferReloadButton, SIGNAL(requested()), m_ui->comboBoxNormal, SLOT(reload())},
         {m_ui->packageEditReloadButton, SIGNAL(clicked()), m_ui->comboBoxPackage, SLOT(reload())},
+        {m_ui->pcBackupFileTreeView, SIGNAL(selected(QStringList)), m_ui->loadBackupPushButton,
+         SLOT(setSendFilePath(QStringList))},
+        {m_ui->backupDataKeyboardLabel, SIGNAL(backupFileDropped(QString)), m_ui->loadBackupPushButton,
+         SLOT(beginAllDataSend(QString))},
+        {m_ui->packageDataKeyboardLabel, SIGNAL(packageFileDropped(QString)), m_ui->sendPackageButton,
+         SLOT(beginSend(QString))},
+        {m_ui->pcBackupFileTreeView, SIGNAL(entiretyKeyboardDropped()), m_ui->saveBackupPushButton,
+         SLOT(beginAllDataReceive())},
+        {m_ui->packageNewButton, SIGNAL(clicked()), m_ui->treeViewPackageContents, SLOT(initializeWithConfirm())},
+        {m_ui->toolButton_6, SIGNAL(clicked()), m_ui->treeViewPackageContents, SLOT(openFileWithConfirm())},
+        {m_ui->treeViewPackageContents, SIGNAL(reloaded(QVariant)), m_ui->treeViewPackageAllContents,
+         SLOT(reload(QVariant))},
         {m_ui->packageTransferReloadButton, SIGNAL(requested()), m_ui->dataPackageFileTreeView, SLOT(reload())},
+        {m_ui->dataPackageFileTreeView, SIGNAL(selected(QStringList)), m_ui->sendPackageButton,
+         SLOT(fileSelected(QStringList))},
+        {m_ui->treeViewPackageContents, SIGNAL(notifyCategoryCurrentMemory(int)), m_ui->packageProgressBar,
+         SLOT(setValue(int))},
+        {m_ui->treeViewPackageContents, SIGNAL(notifyCategoryTotalMemory(int)), m_ui->packageProgressBar,
+         SLOT(setMaximum(int))},
+        {m_ui->treeViewPackageContents, SIGNAL(notifyMemoryDisplayRequired(bool)), m_ui->packageProgressBar,
+         SLOT(setVisible(bool))},
         {m_ui->keyboardTreeView, SIGNAL(areaDeleteFinished()), m_ui->commandProgressIndicator,
          SLOT(incrementCommandCountCurrent())},
+        {m_ui->treeViewPackageContents, SIGNAL(notifyPackageFileName(QString)), m_ui->label_5, SLOT(setText(QString))},
         {m_ui->backupReloadButton, SIGNAL(requested()), m_ui->pcBackupFileTreeView, SLOT(reload())},
     });
 
@@ -144,6 +168,14 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), m_ui(new Ui::Main
     m_dataReplaceChecker = new DataReplaceUserConfirmChecker(this);
     m_communicator = comm::KeyboardCommunicator::instance();
 
+    // The package category selector reads the edited package.
+    m_ui->comboBoxPackage->m_package = &m_ui->treeViewPackageContents->m_package;
+    m_ui->tabWidgetPackage->setCurrentWidget(m_ui->tabPackageCurrent);
+
+    // Only the Backup page's picture starts a backup when dragged onto the backup list.
+    m_ui->backupDataKeyboardLabel->m_dragEnabled = true;
+    m_ui->packageDataKeyboardLabel->m_dragEnabled = false;
+
     connect(m_ui->commandProgressIndicator, &CommandProgressIndicator::hided, m_dataReplaceChecker,
             &DataReplaceUserConfirmChecker::clearLastSelected);
 
@@ -151,6 +183,10 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), m_ui(new Ui::Main
     m_ui->keyboardTreeView->m_communicator = m_communicator;
     m_ui->keyboardTreeView->m_replaceConfirmChecker = m_dataReplaceChecker;
     m_ui->pcTreeView->m_communicator = m_communicator;
+    m_ui->saveBackupPushButton->m_communicator = m_communicator;
+    m_ui->loadBackupPushButton->m_communicator = m_communicator;
+    m_ui->sendPackageButton->m_communicator = m_communicator;
+    m_ui->treeViewPackageContents->m_communicator = m_communicator;
     m_ui->pageAudio->setKeyboardCommunicator(m_communicator);
     m_ui->pagePreference->setKeyboardCommunicator(m_communicator);
 
@@ -178,6 +214,8 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), m_ui(new Ui::Main
     m_supervisor->waitForOutcome(s_firstAttemptDeadline);
 
     m_ui->pcBackupFileTreeView->reload(data::allDataCategory());
+
+    m_ui->packageNewButton->click();
 
     m_ui->commandProgressIndicator->hide();
     m_ui->keyboardProgressBar->setStyle(sharedFusionStyle());
@@ -210,8 +248,9 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), m_ui(new Ui::Main
         {m_ui->transferReloadButton, SIGNAL(clicked()), this, SLOT(reconnectByReloadButton())},
         {m_ui->backupReloadButton, SIGNAL(clicked()), this, SLOT(reconnectByReloadButton())},
         {m_ui->packageTransferReloadButton, SIGNAL(clicked()), this, SLOT(reconnectByReloadButton())},
-        {m_ui->treeViewPackageEditPcFile, SIGNAL(fileDeleted()), m_ui->comboBoxPackage, SLOT(reload())},
-        {m_ui->treeViewPackageEditPcFile, SIGNAL(fileRenamed()), m_ui->comboBoxPackage, SLOT(reload())},
+        {m_ui->treeViewPackageContents, SIGNAL(allReloadRequired()), m_ui->packageEditReloadButton, SLOT(click())},
+        {m_ui->treeViewPackageEditPcFile, SIGNAL(fileDeleted()), m_ui->treeViewPackageContents, SLOT(reload())},
+        {m_ui->treeViewPackageEditPcFile, SIGNAL(fileRenamed()), m_ui->treeViewPackageContents, SLOT(reload())},
         {this, SIGNAL(transferModeTransitioned()), m_ui->transferReloadButton, SLOT(request())},
         {this, SIGNAL(backupModeTransitioned()), m_ui->backupReloadButton, SLOT(request())},
         {this, SIGNAL(packageEditModeTransitioned()), m_ui->packageEditReloadButton, SLOT(click())},
@@ -224,6 +263,14 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), m_ui(new Ui::Main
     // Progress and cancel wiring of the command producers.
     connectProducer(m_ui->pcTreeView, true);
     connectProducer(m_ui->keyboardTreeView, true);
+    connectProducer(m_ui->treeViewPackageContents, true);
+    connectProducer(m_ui->sendPackageButton, true);
+    connectProducer(m_ui->saveBackupPushButton, false);
+    connectProducer(m_ui->loadBackupPushButton, false);
+    for (QObject *producer : {static_cast<QObject *>(m_ui->saveBackupPushButton),
+                              static_cast<QObject *>(m_ui->loadBackupPushButton),
+                              static_cast<QObject *>(m_ui->sendPackageButton)})
+        connectCancelerAndSuspenderOf(producer);
     connectCancelerAndSuspenderOf(m_ui->pcTreeView);
     connectCancelerAndSuspenderOf(m_ui->keyboardTreeView);
     for (QObject *producer : m_ui->pageAudio->commandWidgets()) {
@@ -535,6 +582,10 @@ void MainWindow::on_aboutQtButton_clicked()
 void MainWindow::closeEvent(QCloseEvent *event)
 {
     QMainWindow::closeEvent(event);
+    if (!m_ui->treeViewPackageContents->confirmModifiedPackageSave()) {
+        event->ignore();
+        return;
+    }
     if (!m_ui->pageUserWave->confirmModifiedDataSave()) {
         event->ignore();
         return;

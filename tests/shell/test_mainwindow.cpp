@@ -1,4 +1,6 @@
+#include "../transfer/packagetesthelpers.h"
 #include "../transfer/transfertesthelpers.h"
+#include "base/alldatacategory.h"
 #include "base/datacategories.h"
 #include "base/keyboardinfo.h"
 #include "base/settings.h"
@@ -10,13 +12,23 @@
 #include "shell/mainwindow.h"
 #include "shell/preferencewidget.h"
 #include "simkeyboardtest.h"
+#include "transfer/alldatareceivebutton.h"
+#include "transfer/alldatasendbutton.h"
 #include "transfer/datacategorycombobox.h"
+#include "transfer/datapackagecontentstreeview.h"
+#include "transfer/datapackagefiletreeview.h"
+#include "transfer/keyboardentiretylabel.h"
 #include "transfer/keyboardtreeview.h"
+#include "transfer/packagedatasendbutton.h"
 #include "transfer/pctreeview.h"
 #include "ui/commandprogressindicator.h"
 #include "ui/reloadbutton.h"
 
+#include <QDate>
 #include <QFrame>
+#include <QProgressBar>
+#include <QRandomGenerator>
+#include <QTabWidget>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QStackedWidget>
@@ -126,6 +138,63 @@ protected:
         if (!sendDrag(target->viewport(), DragStep::Move, at, payload))
             return false;
         return sendDrag(target->viewport(), DragStep::Drop, at, payload);
+    }
+
+    gui::DataPackageContentsTreeView *packageEditor() const
+    {
+        return child<gui::DataPackageContentsTreeView>("treeViewPackageContents");
+    }
+    gui::DataCategoryComboBox *packageCategories() const
+    {
+        return child<gui::DataCategoryComboBox>("comboBoxPackage");
+    }
+    void enter(const char *modeButtonOrPage)
+    {
+        if (auto *button = m_window->findChild<QToolButton *>(QLatin1String(modeButtonOrPage)))
+            QTest::mouseClick(button, Qt::LeftButton);
+        else
+            child<QStackedWidget>("stackedWidget")->setCurrentWidget(child<QWidget>(modeButtonOrPage));
+    }
+    // Shows a category in the package editor and puts a file of it into `row`, dropped
+    // from the page's computer list as the user would.
+    QString placeInPackage(const data::DataCategory *category, int row, const QString &name, char fill)
+    {
+        const int index = packageCategories()->findText(category->name());
+        EXPECT_GE(index, 0);
+        packageCategories()->setCurrentIndex(index);
+        EXPECT_EQ(packageEditor()->category(), category);
+        const QString path = makeFile(category, name, fill);
+        EXPECT_TRUE(zqtest::dropOnPackageRow(*packageEditor(), child<gui::PcTreeView>("treeViewPackageEditPcFile"),
+                                             row, {path}));
+        return path;
+    }
+    // The keyboard's whole backup stream, block after block.
+    QByteArray keyboardStream() const
+    {
+        QByteArray all;
+        for (qsizetype i = 0; i < m_keyboard->layout().allDataBlockSizes.size(); ++i)
+            all += m_keyboard->areaData(PS::All, PS::Store, quint32(i));
+        return all;
+    }
+    QByteArray fillKeyboard(quint32 seed)
+    {
+        QRandomGenerator random(seed);
+        const QList<quint32> sizes = m_keyboard->layout().allDataBlockSizes;
+        for (qsizetype i = 0; i < sizes.size(); ++i) {
+            QByteArray block(qsizetype(sizes[i]), Qt::Uninitialized);
+            for (char &c : block)
+                c = char(random.bounded(256));
+            m_keyboard->setArea(PS::All, PS::Store, quint32(i), block);
+        }
+        return keyboardStream();
+    }
+    // The file names a computer list shows (an empty list shows one "No File" row).
+    static QStringList rowNames(const QAbstractItemView *view)
+    {
+        QStringList names;
+        for (int row = 0; row < view->model()->rowCount(); ++row)
+            names << view->model()->index(row, 0).data().toString();
+        return names == QStringList{QStringLiteral("No File")} ? QStringList() : names;
     }
 
     QTemporaryDir m_dir;
@@ -387,6 +456,230 @@ TEST_F(MainWindowTest, KeyboardRowDraggedOntoTheComputerListBecomesAFile)
     auto file = arp->getFileFormatter().dynamicCast<file::ZqFile>();
     ASSERT_EQ(file->loadFromFile(created), file::AbstractFile::Error::None);
     EXPECT_EQ(file->body(), body);
+}
+
+// The Backup page end to end: the keyboard picture dropped on the backup list and a click
+// on the receive button each write a backup, the strip showing meanwhile and hiding after;
+// the list shows the new files; a backup file dropped on the picture restores it.
+TEST_F(MainWindowTest, BackupPageReceivesAndRestoresTheWholeKeyboard)
+{
+    const QByteArray original = fillKeyboard(11);
+    build();
+    ASSERT_TRUE(m_window->isConnected());
+    enter("pageBackup");
+    auto *backups = child<gui::PcTreeView>("pcBackupFileTreeView");
+    auto *receive = child<gui::AllDataReceiveButton>("saveBackupPushButton");
+    auto *restore = child<gui::AllDataSendButton>("loadBackupPushButton");
+    auto *picture = child<gui::KeyboardEntiretyLabel>("backupDataKeyboardLabel");
+    EXPECT_TRUE(picture->m_dragEnabled);
+    EXPECT_FALSE(child<gui::KeyboardEntiretyLabel>("packageDataKeyboardLabel")->m_dragEnabled)
+        << "the Package Transfer picture does not drag";
+    EXPECT_TRUE(rowNames(backups).isEmpty());
+
+    QList<bool> stripShown;
+    QObject::connect(receive, &gui::AbstractCommandButton::commandStarted, m_window.get(),
+                     [&] { stripShown << strip()->isVisible(); });
+    QSignalSpy received(receive, &gui::AbstractCommandButton::commandFinished);
+    QSignalSpy hided(strip(), &gui::CommandProgressIndicator::hided);
+    const QString today = QDate::currentDate().toString(QStringLiteral("yyMMdd"));
+
+    // The picture dragged onto the list.
+    std::unique_ptr<QMimeData> payload(picture->createMimeData());
+    ASSERT_TRUE(dropOn(backups, QPoint(10, 10), payload.get()));
+    QTRY_COMPARE_WITH_TIMEOUT(received.count(), 1, 120000);
+    QTRY_COMPARE_WITH_TIMEOUT(hided.count(), 1, 5000);
+    EXPECT_TRUE(strip()->isHidden());
+    const QString first = QStringLiteral("ZQ-M4_%1.ZAL").arg(today);
+    EXPECT_TRUE(QFileInfo::exists(m_dir.filePath(first)));
+    QTRY_COMPARE_WITH_TIMEOUT(rowNames(backups), QStringList{first}, 5000);
+
+    // The button.
+    QTest::mouseClick(receive, Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(received.count(), 2, 120000);
+    QTRY_COMPARE_WITH_TIMEOUT(hided.count(), 2, 5000);
+    const QString second = QStringLiteral("ZQ-M4_%1(2).ZAL").arg(today);
+    QTRY_COMPARE_WITH_TIMEOUT(rowNames(backups).size(), 2, 5000);
+    EXPECT_TRUE(rowNames(backups).contains(second));
+    EXPECT_EQ(stripShown, (QList<bool>{true, true}));
+    EXPECT_TRUE(m_boxes.shown.isEmpty()) << m_boxes.texts().join('|').toStdString();
+
+    // Selecting one backup enables the restore button; two disable it.
+    backups->selectAll();
+    EXPECT_FALSE(restore->isEnabled());
+    backups->clearSelection();
+    backups->selectionModel()->select(backups->model()->index(rowNames(backups).indexOf(first), 0),
+                                      QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    EXPECT_TRUE(restore->isEnabled());
+    EXPECT_EQ(restore->sendFilePath(), m_dir.filePath(first));
+
+    // The first backup dropped on the picture restores it.
+    m_keyboard->clearAllAreas();
+    ASSERT_NE(keyboardStream(), original);
+    m_boxes.answers = {QMessageBox::Yes};
+    QSignalSpy restored(restore, &gui::AbstractCommandButton::commandFinished);
+    data::MimeData file(backups);
+    file.m_filePaths = {m_dir.filePath(first)};
+    file.setUrls({QUrl::fromLocalFile(m_dir.filePath(first))});
+    sendDrag(picture, DragStep::Enter, QPoint(5, 5), &file);
+    ASSERT_TRUE(sendDrag(picture, DragStep::Move, QPoint(5, 5), &file));
+    sendDrag(picture, DragStep::Drop, QPoint(5, 5), &file);
+    QTRY_COMPARE_WITH_TIMEOUT(restored.count(), 1, 120000);
+    QTRY_COMPARE_WITH_TIMEOUT(hided.count(), 3, 5000);
+    m_keyboard->waitIdle(3000);
+    ASSERT_EQ(m_boxes.shown.size(), 1) << m_boxes.texts().join('|').toStdString();
+    EXPECT_EQ(m_boxes.shown[0].text, QStringLiteral("Restore from \"%1\",\nSure?").arg(first));
+    EXPECT_TRUE(keyboardStream() == original);
+}
+
+// A package assembled on the Package Edit page, saved, and sent from the Package Transfer
+// page puts its entries on the keyboard; entering each page reloads its lists.
+TEST_F(MainWindowTest, PackageBuiltOnTheEditPageIsSentFromTheTransferPage)
+{
+    build();
+    ASSERT_TRUE(m_window->isConnected());
+    auto *overview = child<gui::DataPackageAllContentsTreeView>("treeViewPackageAllContents");
+    EXPECT_EQ(child<QTabWidget>("tabWidgetPackage")->currentWidget(), child<QWidget>("tabPackageCurrent"));
+    // The start made a new, empty package; entering the page fills the selector, which
+    // reads that package, and the lists follow it.
+    EXPECT_FALSE(packageEditor()->isModified());
+    enter("toolButtonPackageEdit");
+    ASSERT_TRUE(packageCategories()->currentCategory());
+    EXPECT_EQ(packageEditor()->category(), packageCategories()->currentCategory());
+
+    // Entering the page again reloads the editor and its computer list: a file made
+    // meanwhile shows up.
+    const data::DataCategory *arp = data::arpeggioDataCategory();
+    packageCategories()->setCurrentIndex(packageCategories()->findText(arp->name()));
+    auto *pcFiles = child<gui::PcTreeView>("treeViewPackageEditPcFile");
+    ASSERT_EQ(pcFiles->dataCategory(), arp);
+    EXPECT_TRUE(rowNames(pcFiles).isEmpty());
+    makeFile(arp, QStringLiteral("Early.ZAR"), 'e');
+    enter("toolButtonTransfer");
+    QSignalSpy editorReloaded(packageEditor(), &gui::DataPackageContentsTreeView::reloaded);
+    enter("toolButtonPackageEdit");
+    EXPECT_EQ(rowNames(pcFiles), QStringList{QStringLiteral("Early.ZAR")});
+    EXPECT_GE(editorReloaded.count(), 1);
+    EXPECT_EQ(packageEditor()->category(), arp);
+
+    const int row = 2;
+    const QString source = placeInPackage(arp, row, QStringLiteral("Groove.ZAR"), 'g');
+    ASSERT_TRUE(m_boxes.shown.isEmpty()) << m_boxes.texts().join('|').toStdString();
+    EXPECT_TRUE(packageEditor()->isModified());
+    // The overview follows the editor.
+    EXPECT_EQ(overview->itemModel()->findItems(QStringLiteral("Groove.ZAR"), Qt::MatchRecursive, 1).size(), 1);
+
+    // Saved through the Save button under a name of the user's choice; the label names it.
+    const QString package = m_dir.filePath(QStringLiteral("Set.ZPK"));
+    {
+        zqtest::SaveDialogAnswer answer{package};
+        QTest::mouseClick(child<QToolButton>("toolButton_5"), Qt::LeftButton);
+    }
+    ASSERT_TRUE(QFileInfo::exists(package));
+    EXPECT_FALSE(packageEditor()->isModified());
+    EXPECT_EQ(label("label_5"), QStringLiteral("Set.ZPK"));
+
+    // Package Transfer: the list shows the package; selecting it arms the send button.
+    enter("toolButtonPackageTransfer");
+    auto *packages = child<gui::DataPackageFileTreeView>("dataPackageFileTreeView");
+    ASSERT_EQ(rowNames(packages), QStringList{QStringLiteral("Set.ZPK")});
+    auto *send = child<gui::PackageDataSendButton>("sendPackageButton");
+    EXPECT_FALSE(send->isEnabled());
+    packages->selectAll();
+    ASSERT_TRUE(send->isEnabled());
+
+    const int area = data::KeyboardInfo::sm_nowKeyboard->getAreaMinNum(arp) + row;
+    const QByteArray before = m_keyboard->areaData(PS::ArpeggioDir, PS::Store, quint32(area));
+    QList<bool> stripShown;
+    QObject::connect(send, &gui::AbstractCommandButton::commandStarted, m_window.get(),
+                     [&] { stripShown << strip()->isVisible(); });
+    QSignalSpy sent(send, &gui::AbstractCommandButton::commandFinished);
+    QSignalSpy hided(strip(), &gui::CommandProgressIndicator::hided);
+    m_boxes.answers = {QMessageBox::Yes};
+    QTest::mouseClick(send, Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(sent.count(), 1, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(hided.count(), 1, 5000);
+    m_keyboard->waitIdle(3000);
+    ASSERT_EQ(m_boxes.shown.size(), 1) << m_boxes.texts().join('|').toStdString();
+    EXPECT_EQ(m_boxes.shown[0].text, QStringLiteral("Send Package \"Set.ZPK\",\nSure?"));
+    EXPECT_EQ(stripShown, QList<bool>{true});
+    auto file = arp->getFileFormatter().dynamicCast<file::ZqFile>();
+    ASSERT_EQ(file->loadFromFile(source), file::AbstractFile::Error::None);
+    EXPECT_TRUE(m_keyboard->areaData(PS::ArpeggioDir, PS::Store, quint32(area)) == file->body());
+    EXPECT_NE(before, file->body());
+
+    // The same package dropped on the page's keyboard picture is sent again.
+    m_boxes.answers = {QMessageBox::Yes};
+    data::MimeData payload(packages);
+    payload.m_filePaths = {package};
+    payload.setUrls({QUrl::fromLocalFile(package)});
+    auto *picture = child<gui::KeyboardEntiretyLabel>("packageDataKeyboardLabel");
+    sendDrag(picture, DragStep::Enter, QPoint(5, 5), &payload);
+    ASSERT_TRUE(sendDrag(picture, DragStep::Move, QPoint(5, 5), &payload));
+    sendDrag(picture, DragStep::Drop, QPoint(5, 5), &payload);
+    QTRY_COMPARE_WITH_TIMEOUT(sent.count(), 2, 20000);
+    EXPECT_EQ(m_boxes.shown.size(), 2);
+}
+
+// A package row dragged from the editor onto the page's computer list is written there as
+// a file of its own; a file deleted or renamed there refreshes the editor.
+TEST_F(MainWindowTest, PackageEntryDraggedOntoTheComputerListIsExtracted)
+{
+    build();
+    enter("toolButtonPackageEdit");
+    const data::DataCategory *arp = data::arpeggioDataCategory();
+    const QString source = placeInPackage(arp, 0, QStringLiteral("Kept.ZAR"), 'k');
+    {
+        zqtest::SaveDialogAnswer answer{m_dir.filePath(QStringLiteral("Set.ZPK"))};
+        ASSERT_TRUE(packageEditor()->save());
+    }
+    // The saved package holds the entry's bytes; the original file goes.
+    ASSERT_TRUE(QFile::remove(source));
+    auto *pcFiles = child<gui::PcTreeView>("treeViewPackageEditPcFile");
+    pcFiles->reload();
+    ASSERT_TRUE(rowNames(pcFiles).isEmpty());
+    packageEditor()->selectionModel()->select(packageEditor()->model()->index(0, 0),
+                                              QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    std::unique_ptr<data::MimeData> payload(
+        packageEditor()->createMimeData(packageEditor()->selectionModel()->selectedIndexes()));
+    ASSERT_TRUE(payload);
+    ASSERT_TRUE(dropOn(pcFiles, QPoint(10, 10), payload.get()));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(rowNames(pcFiles), QStringList{QStringLiteral("Kept.ZAR")})
+        << m_boxes.texts().join('|').toStdString();
+
+    // The list announces a deleted or renamed file; the editor re-reads its rows.
+    QSignalSpy editorReloaded(packageEditor(), &gui::DataPackageContentsTreeView::reloaded);
+    emit pcFiles->fileDeleted();
+    emit pcFiles->fileRenamed();
+    EXPECT_EQ(editorReloaded.count(), 2);
+}
+
+// Closing with a changed package asks first; Cancel keeps the window open and stores
+// nothing, No closes without saving.
+TEST_F(MainWindowTest, ClosingWithAChangedPackageAsksFirst)
+{
+    const QRect stored(30, 40, 700, 500);
+    etc::Settings::get()->m_windowGeometry = stored;
+    build();
+    enter("toolButtonPackageEdit");
+    placeInPackage(data::arpeggioDataCategory(), 0, QStringLiteral("Groove.ZAR"), 'g');
+    ASSERT_TRUE(packageEditor()->isModified());
+    m_window->setGeometry(60, 70, 720, 530);
+    QCoreApplication::processEvents();
+
+    m_boxes.answers = {QMessageBox::Cancel};
+    EXPECT_FALSE(m_window->close());
+    ASSERT_EQ(m_boxes.shown.size(), 1);
+    EXPECT_EQ(m_boxes.shown[0].text, QStringLiteral("Package Data has Changed.\nSave Changes?"));
+    EXPECT_TRUE(m_window->isVisible());
+    EXPECT_EQ(etc::Settings::get()->m_windowGeometry, stored);
+
+    m_boxes.answers = {QMessageBox::No};
+    EXPECT_TRUE(m_window->close());
+    EXPECT_EQ(m_boxes.shown.size(), 2);
+    EXPECT_FALSE(m_window->isVisible());
+    EXPECT_NE(etc::Settings::get()->m_windowGeometry, stored);
+    EXPECT_TRUE(QDir(m_dir.path()).entryList({QStringLiteral("*.ZPK")}, QDir::Files).isEmpty());
 }
 
 // A reload button reloads its page's lists first and then re-checks a connected keyboard

@@ -99,6 +99,9 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), m_ui(new Ui::Main
 
     WaitingNotifierWindow::setSuppression(true);
     m_ui->setupUi(this);
+    // The form's minimum size is a floor: where the pages' texts need more room (fonts
+    // differ between desktops), the window keeps it instead of cutting them.
+    setMinimumSize(minimumSize().expandedTo(minimumSizeHint()));
     setWindowTitle(generateWindowTitle());
 
     m_splashWindow = new SplashWindow(this);

@@ -9,8 +9,10 @@
 #include "ui/pathlineedit.h"
 #include "ui_preferencewidget.h"
 
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QRadioButton>
 #include <QScopedValueRollback>
 
 namespace kyv::vyro::gui {
@@ -52,6 +54,15 @@ PreferenceWidget::PreferenceWidget(QWidget *parent)
     : QWidget(parent), m_ui(new Ui::PreferenceWidget), m_settings(etc::Settings::get())
 {
     m_ui->setupUi(this);
+    // Option texts are shown whole: the page asks for the room rather than cutting them.
+    const QList<QAbstractButton *> options = findChildren<QAbstractButton *>();
+    for (QAbstractButton *option : options) {
+        if (qobject_cast<QRadioButton *>(option) || qobject_cast<QCheckBox *>(option)) {
+            QSizePolicy policy = option->sizePolicy();
+            policy.setHorizontalPolicy(QSizePolicy::Minimum);
+            option->setSizePolicy(policy);
+        }
+    }
     m_deviceSearchTimer.setSingleShot(true);
     m_deviceSearchTimer.setInterval(800);
 

@@ -227,6 +227,26 @@ TEST_F(MainWindowTest, StartsWithoutKeyboardDisconnectedOnTheTransferPage)
     EXPECT_TRUE(m_boxes.shown.isEmpty()) << m_boxes.texts().join('|').toStdString();
 }
 
+// No page is squeezed below the room its texts need, whatever the desktop's font: the
+// form's minimum size is only a floor.
+TEST_F(MainWindowTest, NoPageIsCutAtTheSmallestWindow)
+{
+    unplug();
+    build();
+    EXPECT_GE(m_window->minimumWidth(), 640);
+    EXPECT_GE(m_window->minimumHeight(), 480);
+    m_window->resize(m_window->minimumSize());
+    auto *stack = child<QStackedWidget>("stackedWidget");
+    for (int i = 0; i < stack->count(); ++i) {
+        QWidget *page = stack->widget(i);
+        stack->setCurrentIndex(i);
+        QCoreApplication::processEvents();
+        const QSize needed = page->minimumSizeHint();
+        EXPECT_GE(page->width(), needed.width()) << page->objectName().toStdString();
+        EXPECT_GE(page->height(), needed.height()) << page->objectName().toStdString();
+    }
+}
+
 TEST_F(MainWindowTest, PluggingTheKeyboardInConnectsAndRemembersTheModel)
 {
     unplug();

@@ -73,6 +73,9 @@ LocalTreeView::LocalTreeView(QWidget *parent)
     connect(delegate, &LocalTreeViewDelegate::modelDataChanged, this, &LocalTreeView::fileRenamed);
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, &LocalTreeView::emitSelectedFileName);
     m_dropToItem = false;
+    // Files read in natural order from the top: when the form turns sorting on, it
+    // sorts by the header's indicator, which Qt starts descending.
+    header()->setSortIndicator(0, Qt::AscendingOrder);
 }
 
 QStandardItemModel *LocalTreeView::sourceModel() const

@@ -75,8 +75,7 @@ protected:
         ASSERT_TRUE(m_dir.isValid());
         m_list.setDragDropMode(QAbstractItemView::DragDrop);
         m_list.setSelectionMode(QAbstractItemView::ExtendedSelection);
-        m_list.setSortingEnabled(true);
-        m_list.sortByColumn(0, Qt::AscendingOrder);
+        m_list.setSortingEnabled(true);  // as the form does: the list then reads ascending
         m_list.resize(400, 300);
         m_list.show();
     }

@@ -19,6 +19,13 @@ using zqtest::sendDrag;
 
 namespace {
 
+// An English desktop's locale for this test program, set before the application object
+// reads it (sizes are written in the system locale).
+const bool englishLocale = [] {
+    qputenv("LC_ALL", "en_US.UTF-8");
+    return true;
+}();
+
 // A keyboard-side list of areas: Area / Name / Size, the last row refusing drops.
 class AreaList : public RemoteTreeView
 {
@@ -219,9 +226,9 @@ TEST(BaseTreeViewFormat, DataSizeStringUsesTheSystemLocale)
 {
     AreaList list;
     EXPECT_EQ(list.dataSizeString(1234), QLocale::system().toString(1234ULL) + QStringLiteral(" byte"));
-    if (QLocale::system().name() == QStringLiteral("en_US")) {
-        EXPECT_EQ(list.dataSizeString(1234), QStringLiteral("1,234 byte"));
-    }
+    // The program runs under an English system locale (set before main, below).
+    ASSERT_EQ(QLocale::system().name(), QStringLiteral("en_US"));
+    EXPECT_EQ(list.dataSizeString(1234), QStringLiteral("1,234 byte"));
 }
 
 }  // namespace

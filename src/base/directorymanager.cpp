@@ -108,6 +108,16 @@ QString DirectoryManager::getRandomUniqueFilePath(const QString &extension, bool
     }
 }
 
+bool DirectoryManager::isWritable() const
+{
+    QFile probe(getRandomUniqueFilePath(QStringLiteral("dummy"), false));
+    if (!probe.open(QIODevice::WriteOnly))
+        return false;
+    probe.close();
+    probe.remove();
+    return true;
+}
+
 QString DirectoryManager::getRandomUniqueFileName(const QString &extension, bool create, const QString &prefix) const
 {
     return QFileInfo(getRandomUniqueFilePath(extension, create, prefix)).fileName();

@@ -28,6 +28,9 @@ public:
     // is taken, so the search always ends.
     QString getRandomUniqueFilePath(const QString &extension, bool create, const QString &prefix = QString()) const;
     QString getRandomUniqueFileName(const QString &extension, bool create, const QString &prefix = QString()) const;
+    // Whether a new file can be made in the folder: one is created under a random name
+    // ("dummy" extension) and removed again.
+    bool isWritable() const;
 
     // The application's private temporary folder, one per user: inside the runtime
     // folder (XDG_RUNTIME_DIR) or, without one, the system's temporary folder. Creates nothing.

@@ -280,9 +280,7 @@ void BulkSendCommand::processWaitAck()
 void BulkSendCommand::processKeyboardErr()
 {
     if (m_retryCount >= MAX_RETRY) {
-        sendRejectForCurrentBlock();
-        setErrorCode(CommandErrorCode::RetryOver);
-        setStatus(Status::Failed);
+        failUnconfirmedBlock();
         return;
     }
     const unsigned int retries = m_retryCount + 1;

@@ -40,8 +40,15 @@ void CommunicationThread::shutdown()
                       m_shutdownLimitMs);
             terminate();
             wait();
-            if (running)
+            if (running) {
                 running->droppedFromQueue();
+                // The stopped worker may have died holding the command's locks or the
+                // device handler's: destroying the command would wait on them. It is
+                // kept (and so leaked) instead; its message hook stays valid and only
+                // ever fails to take its lock, so messages fall through to the queue.
+                static QList<CommandPointer> abandoned;
+                abandoned.append(running);
+            }
         }
         QMutexLocker lock(&m_currentMutex);
         m_current.reset();

@@ -330,14 +330,16 @@ void EditDataSelector::on_ok_clicked()
     if (!index.isValid() || !item)
         return;
     *m_data = Data{selectedMemType(), int(m_category), m_ui->dataList->indexOfTopLevelItem(item), item->text(1)};
-    close();
-    setResult(QDialog::Accepted);
+    // Closing a dialog rejects it, which would announce a cancel after OK; accept() closes
+    // with the one result. No name reads go out once the choice is made.
+    m_closed = true;
+    accept();
 }
 
 void EditDataSelector::on_cancel_clicked()
 {
-    close();
-    setResult(QDialog::Rejected);
+    m_closed = true;
+    reject();
 }
 
 void EditDataSelector::onSelectMemory()

@@ -81,17 +81,16 @@ void ConnectionSupervisor::attempt(bool fromTimer)
     emit attemptStarted();
     if (!m_hooks.autoSearch()) {
         m_hooks.openByNames();
-    } else if (!m_hooks.search()) {
-        // Only the plug-in chain retries; any other attempt shows its failure at once.
-        if (fromTimer && m_retryCount < m_maxRetries) {
-            ++m_retryCount;
-            scheduleAttempt(m_retryInterval);
-        } else {
-            evaluate(QString());
-        }
+    } else if (!m_hooks.search() && fromTimer && m_retryCount < m_maxRetries) {
+        // Only the plug-in chain retries.
+        ++m_retryCount;
+        scheduleAttempt(m_retryInterval);
     }
-    // With no device open the query ends at once with an empty name.
-    m_hooks.queryModelName();
+    // With no device open the query ends at once with an empty name, and that answer
+    // shows a failed search: evaluating it here too would report the failure twice.
+    // A query that cannot even be queued is a failure at once.
+    if (!m_hooks.queryModelName())
+        evaluate(QString());
 }
 
 bool ConnectionSupervisor::evaluate(const QString &rawName)

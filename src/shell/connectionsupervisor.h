@@ -31,7 +31,7 @@ public:
         std::function<bool()> autoSearch;      // the "AutoSearch" setting
         std::function<bool()> search;          // opens the devices by automatic search; true when found
         std::function<void()> openByNames;     // opens the devices named in the settings
-        std::function<void()> queryModelName;  // queues the model-name query; its answer goes to evaluate()
+        std::function<bool()> queryModelName;  // queues the model-name query (false: could not); its answer goes to evaluate()
         std::function<QString()> readModelName;  // blocking model-name query
         std::function<quint32()> readRevision;   // blocking revision query
     };

@@ -84,7 +84,7 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), m_ui(new Ui::Main
         const etc::Settings *settings = etc::Settings::get();
         m_communicator->reopenDevice(settings->m_midiInDeviceName, settings->m_midiOutDeviceName);
     };
-    hooks.queryModelName = [this] { m_communicator->beginModelNameGetting(this, SLOT(reconnectResult(QString))); };
+    hooks.queryModelName = [this] { return m_communicator->beginModelNameGetting(this, SLOT(reconnectResult(QString))); };
     hooks.readModelName = [this] { return m_communicator->getModelName(); };
     hooks.readRevision = [this] { return m_communicator->getRevision(); };
     m_supervisor = new ConnectionSupervisor(std::move(hooks), this);

@@ -242,10 +242,8 @@ void PreferenceWidget::startMidiDeviceSearch()
 
 void PreferenceWidget::onSuccessMidiDeviceConnection()
 {
-    reloadMidiDeviceList();
+    reloadMidiDeviceList();  // selects the stored ports too
     m_ui->midiDeviceStateLabel->setText(tr("Connection OK"));
-    QScopedValueRollback<bool> listReady(m_listReady, false);
-    selectStoredPorts();
 }
 
 void PreferenceWidget::onFailMidiDeviceConnection()

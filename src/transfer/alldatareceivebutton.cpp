@@ -32,13 +32,10 @@ void AllDataReceiveButton::beginAllDataReceive()
     const QString folder = etc::Settings::get()->m_mainDataDirectory;
     etc::Settings::setupDir(folder);
     // A backup takes minutes; find out before it starts that it could not be saved.
-    QFile probe(etc::DirectoryManager(folder).getRandomUniqueFilePath(QStringLiteral("dummy"), false));
-    if (!probe.open(QIODevice::WriteOnly)) {
+    if (!etc::DirectoryManager(folder).isWritable()) {
         MessageDialog::request(comm::CommandErrorCode::TargetUnwritable, QVariant());
         return;
     }
-    probe.close();
-    probe.remove();
     if (!m_communicator)
         return;
     comm::KeyboardCommunicator::ConnectInfo info;

@@ -246,6 +246,15 @@ void KeyboardTreeView::clearIgnoreRow()
     m_ignoreRows.clear();
 }
 
+void KeyboardTreeView::unsealUnqueued(int row)
+{
+    // No finish will come for a command that was not queued: the row is free again and
+    // its name is fetched anew.
+    removeIgnoreRow(m_dataCategory, row);
+    setLoadingItem(row);
+    areaDataLoadTimerSlot();
+}
+
 bool KeyboardTreeView::existData(int row)
 {
     // Nothing keeps area records beyond the rows themselves: the row's size tells.
@@ -520,8 +529,11 @@ void KeyboardTreeView::sendToKeyboard(QString filePath, const data::DataCategory
     sealArea(row);
     const QList<comm::BulkDumpData> blocks = data::zqFileToBulkDumpDataList(category, zqFile.data(), area);
     comm::KeyboardCommunicator::ConnectInfo info = sendConnectInfo(this);
-    m_communicator->beginBulkSend(blocks, title, m_replaceConfirmChecker, compare, QStringLiteral(":/lcd/loading.lcd"),
-                                  info);
+    if (!m_communicator->beginBulkSend(blocks, title, m_replaceConfirmChecker, compare,
+                                       QStringLiteral(":/lcd/loading.lcd"), info)) {
+        unsealUnqueued(row);
+        return;
+    }
     emit newCommandRegistered();
 }
 
@@ -570,7 +582,10 @@ void KeyboardTreeView::clearDataArea(int area)
     static etc::AlwaysYesChecker ayc;
     const QList<comm::BulkDumpData> blocks = data::zqFileToBulkDumpDataList(m_dataCategory, empty.data(), area);
     comm::KeyboardCommunicator::ConnectInfo info = sendConnectInfo(this);
-    m_communicator->beginBulkSend(blocks, title, &ayc, compare, QStringLiteral(":/lcd/deleting.lcd"), info);
+    if (!m_communicator->beginBulkSend(blocks, title, &ayc, compare, QStringLiteral(":/lcd/deleting.lcd"), info)) {
+        unsealUnqueued(row);
+        return;
+    }
     emit newCommandRegistered();
 }
 

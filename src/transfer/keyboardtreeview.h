@@ -124,6 +124,7 @@ protected:
 
 private:
     void restartTimer();
+    void unsealUnqueued(int row);
     void handleBulkFinish(const QVariant &value, comm::CommandErrorCode::T unreadable);
     bool deviceOpen() const;
     QString rowName(int row) const;

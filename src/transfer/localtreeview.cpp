@@ -21,6 +21,7 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QMutex>
+#include <QSaveFile>
 #include <QStandardItemModel>
 #include <QUrl>
 
@@ -299,14 +300,10 @@ void LocalTreeView::receiveFromKeyboard(const data::DataCategory *category, int 
     }
 
     // Nothing is received when the file could not be written afterwards.
-    const QString probe = etc::DirectoryManager(dataDirecotry()).getRandomUniqueFilePath(QStringLiteral("dummy"), false);
-    QFile probeFile(probe);
-    if (!probeFile.open(QIODevice::WriteOnly)) {
+    if (!etc::DirectoryManager(dataDirecotry()).isWritable()) {
         MessageDialog::request(comm::CommandErrorCode::TargetUnwritable, QVariant());
         return;
     }
-    probeFile.remove();
-    probeFile.close();
 
     const QList<int> areas = category->getStoreAreaCorresponding(category->uiPsIdIndex(), area);
     const QList<sysex::PS::Category> psIds = category->psIdList();
@@ -323,8 +320,8 @@ void LocalTreeView::receiveFromKeyboard(const data::DataCategory *category, int 
     info.cancelSignal = m_cancelSignal;
     info.suspender = m_suspender;
     info.suspendSignal = m_suspendSignal;
-    m_communicator->beginBulkReceive(blocks, title, compare, info);
-    emit newCommandRegistered();
+    if (m_communicator->beginBulkReceive(blocks, title, compare, info))
+        emit newCommandRegistered();
 }
 
 void LocalTreeView::emitCommandTitle(QVariant title)
@@ -413,12 +410,15 @@ void LocalTreeView::packageInsideDataDropped(const data::MimeData *payload)
             MessageDialog::request(Type::FileRead, entry.fileName());
             continue;
         }
-        // The name is reserved by creating the file, so nothing existing is overwritten.
+        // The name is reserved by creating the file, so nothing existing is overwritten,
+        // and the bytes replace the reservation whole or not at all.
         const QString path = manager.getUniqueFilePath(baseName, suffix, true);
-        QFile out(path);
-        if (path.isEmpty() || !out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size()) {
+        QSaveFile out(path);
+        const bool written = !path.isEmpty() && out.open(QIODevice::WriteOnly)
+            && out.write(bytes) == bytes.size() && out.commit();
+        if (!written) {
             if (!path.isEmpty())
-                out.remove();
+                QFile::remove(path);
             MessageDialog::request(Type::FileWrite, QVariant());
         }
     }

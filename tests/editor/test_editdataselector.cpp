@@ -8,6 +8,8 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include <QSignalSpy>
+
 #include <gtest/gtest.h>
 
 using kyv::ped::gui::EditDataSelector;
@@ -77,8 +79,14 @@ TEST(EditDataSelectorTest, DspToneChoiceAndOk)
     ASSERT_EQ(list(d)->topLevelItemCount(), 1);
     EXPECT_EQ(cell(d, 0, 2), QStringLiteral("Tone-DSP"));
     d.show();
+    QSignalSpy rejected(&d, &QDialog::rejected);
+    QSignalSpy finished(&d, &QDialog::finished);
     QTest::mouseClick(d.findChild<QPushButton *>(QStringLiteral("ok")), Qt::LeftButton);
     EXPECT_EQ(d.result(), QDialog::Accepted);
+    EXPECT_EQ(rejected.count(), 0) << "OK never announces a cancel";
+    ASSERT_EQ(finished.count(), 1);
+    EXPECT_EQ(finished.first().at(0).toInt(), int(QDialog::Accepted));
+    EXPECT_FALSE(d.isVisible());
     EXPECT_EQ(d.m_data->memType, -1);
     EXPECT_EQ(d.m_data->category, int(PS::Dsp));
     EXPECT_EQ(d.m_data->area, 0);

@@ -15,7 +15,9 @@ struct Machine {
     bool autoSearch = true;
     QString modelName;  // what a query answers
     bool workerAnswers = true;
+    bool queueable = true;  // whether the model-name query can be queued
     int searches = 0;
+    int queries = 0;
     ConnectionSupervisor *supervisor = nullptr;
 
     ConnectionSupervisor::Hooks hooks()
@@ -29,9 +31,11 @@ struct Machine {
         };
         h.openByNames = [] {};
         h.queryModelName = [this] {
+            ++queries;
             if (workerAnswers)
                 QMetaObject::invokeMethod(
                     supervisor, [this] { supervisor->evaluate(modelName); }, Qt::QueuedConnection);
+            return queueable;
         };
         h.readModelName = [this] { return modelName; };
         h.readRevision = [] { return 1u; };
@@ -108,6 +112,26 @@ TEST(ConnectionSupervisor, UnsupportedModelsFail)
         EXPECT_FALSE(supervisor.evaluate(name)) << name.toStdString();
         EXPECT_EQ(disconnected.count(), 1);
         EXPECT_TRUE(supervisor.isFinished());
+    }
+}
+
+// A failed search is shown once, by the query's empty answer; a query that cannot be
+// queued is a failure at once instead of a wait for the start-up deadline.
+TEST(ConnectionSupervisor, AFailedAttemptIsReportedOnce)
+{
+    for (bool queueable : {true, false}) {
+        Machine machine;
+        machine.queueable = queueable;
+        machine.workerAnswers = queueable;
+        ConnectionSupervisor supervisor(machine.hooks());
+        machine.supervisor = &supervisor;
+        QSignalSpy disconnected(&supervisor, &ConnectionSupervisor::disconnected);
+        supervisor.resetFinished();
+        supervisor.requestAttempt();
+        EXPECT_TRUE(supervisor.waitForOutcome(5000)) << queueable;
+        QTest::qWait(20);
+        EXPECT_EQ(machine.queries, 1);
+        EXPECT_EQ(disconnected.count(), 1) << queueable;
     }
 }
 

@@ -282,6 +282,25 @@ TEST_F(KeyboardListTest, DropsOnRowsThatAreNotReadyAreRefused)
     EXPECT_TRUE(m_keyboard->transcript().isEmpty());
 }
 
+// A send the communicator refuses to queue (here: a cancel hook that does not connect)
+// leaves no row sealed waiting for a finish that never comes.
+TEST_F(KeyboardListTest, ASendThatIsNotQueuedLeavesNoSealedRow)
+{
+    const data::DataCategory *arp = data::arpeggioDataCategory();
+    const QString path = makeFile(arp, "A.ZAR", 'a');
+    showLoaded(arp);
+    QObject canceller;
+    m_list.m_canceller = &canceller;
+    m_list.m_cancelSignal = "2noSuchSignal()";
+    QSignalSpy registered(&m_list, &KeyboardTreeView::newCommandRegistered);
+    auto payload = filesPayload({path});
+    ASSERT_TRUE(dropAt(2, payload.get()));
+    EXPECT_EQ(registered.count(), 0);
+    EXPECT_FALSE(m_list.containIgnoreRow(arp, 2));
+    EXPECT_NE(name(2), KeyboardTreeView::ReservedItemString);
+    QTRY_VERIFY_WITH_TIMEOUT(rowsSettled(2, 2), 5000);
+}
+
 TEST_F(KeyboardListTest, AKeyboardErrorRejectsAndNamesTheArea)
 {
     const data::DataCategory *arp = data::arpeggioDataCategory();

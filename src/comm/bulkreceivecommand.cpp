@@ -198,19 +198,25 @@ void BulkReceiveCommand::processResponseHbsOnWaitHbs(QByteArray &reply)
         failOnSizeMismatch();
         return;
     }
-    if (m_device->write(data) != data.size()) {
+    if (!storePacket(data, reply)) {
         setErrorCode(CommandErrorCode::Unexpected);
         sendRejectForCurrentBlock();
         setStatus(Status::Failed);
         return;
     }
-    m_blockReceived += data.size();
-    m_doneBytes += data.size();
-    m_lastPacket = reply;
-    emitProgress();
-
     sendSysEx(ack);
     setStatus(m_status);
+}
+
+bool BulkReceiveCommand::storePacket(const QByteArray &data, const QByteArray &packet)
+{
+    if (m_device->write(data) != data.size())
+        return false;
+    m_blockReceived += data.size();
+    m_doneBytes += data.size();
+    m_lastPacket = packet;  // a repeat of it after a lost ACK is recognised
+    emitProgress();
+    return true;
 }
 
 void BulkReceiveCommand::acknowledgePacket()
@@ -244,15 +250,10 @@ bool BulkReceiveCommand::stepOnArrival(const QByteArray &message)
     if (m_blockReceived + data.size() > qint64(block->size()))
         return false;
     const qint64 at = m_device->pos();
-    if (m_device->write(data) != data.size()) {
+    if (!storePacket(data, message)) {
         m_device->seek(at);  // the worker tries again and reports the failure
         return false;
     }
-    // As processResponseHbsOnWaitHbs does it for a good packet.
-    m_blockReceived += data.size();
-    m_doneBytes += data.size();
-    m_lastPacket = message;
-    emitProgress();
     if (m_canceled.load() || m_suspended.load()) {
         handBackToWorker();
         return true;

@@ -40,6 +40,9 @@ protected:
     // thread. Send blocks (the display image) take the send step.
     bool stepOnArrival(const QByteArray &message) override;
     // The ACK of a stored packet, the rest of the packet step.
+    // A good packet's bytes to the device, the counts, the packet kept, progress; false
+    // (nothing counted) when the device does not take the bytes.
+    bool storePacket(const QByteArray &data, const QByteArray &packet);
     void acknowledgePacket();
     BulkReceiveCommandResult failureRecord() const;
     // Ends the session after the keyboard sent other than it announced.

@@ -307,10 +307,18 @@ void BulkSendCommand::processKeyboardErr()
 
 void BulkSendCommand::processSendHbsOnWaitAck()
 {
+    sendFirstPacket(false);
+}
+
+void BulkSendCommand::sendFirstPacket(bool onArrival)
+{
     const BulkDumpBlock &block = m_blocks[m_currentBlock];
     sysex::HBSEncoder hbs(block.category(), block.memType(), (unsigned short)block.number());
     hbs.setData(m_packets.first());
-    sendSysEx(hbs);
+    if (onArrival)
+        sendFromArrival(hbs);
+    else
+        sendSysEx(hbs);
     if (!m_statusLocked) {
         m_doneBytes += m_packets.first().size();
         emitProgress();
@@ -332,14 +340,9 @@ bool BulkSendCommand::stepOnArrival(const QByteArray &message)
     } catch (const sysex::msg_error &) {
         return false;
     }
-    // As processWaitAck and processSendHbsOnWaitAck do it for an ACK with packets left.
+    // As processWaitAck does it for an ACK with packets left.
     m_packets.removeFirst();
-    sysex::HBSEncoder hbs(block->category(), block->memType(), (unsigned short)block->number());
-    hbs.setData(m_packets.first());
-    sendFromArrival(hbs);
-    m_doneBytes += m_packets.first().size();
-    emitProgress();
-    setStatus(Status::WaitAckToHbs);
+    sendFirstPacket(true);
     return true;
 }
 

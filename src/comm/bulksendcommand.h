@@ -31,6 +31,9 @@ public:
     virtual void processWaitAck();
     virtual void processWaitAckToEss();
     virtual void processSendHbsOnWaitAck();
+    // The first packet left of the block as an HBS, counted once, from the worker or
+    // from where the ACK arrived.
+    void sendFirstPacket(bool onArrival);
     void processStartNextSubsession() override;
     virtual void processFailed();
     virtual void processEnd();

@@ -67,14 +67,17 @@ bool areaRange(Category category, unsigned int &first, unsigned int &last)
 
 }  // namespace
 
-bool KeyboardCommunicator::ConnectInfo::connect(AbstractCommand *command) const
+bool KeyboardCommunicator::ConnectInfo::connect(AbstractCommand *command, const char *progressSignal) const
 {
     using etc::connectChecked;
     bool ok = true;
+    if (receiver && progressSlot) {
+        // First: its last report must be on its way before finished() is. Another
+        // progress signal than the commands' own is connected as it is.
+        ok = progressSignal ? connectChecked(command, progressSignal, receiver, progressSlot)
+                            : ProgressRelay::connect(command, receiver, progressSlot);
+    }
     if (receiver) {
-        // First: its last report must be on its way before finished() is.
-        if (progressSlot)
-            ok = ProgressRelay::connect(command, receiver, progressSlot) && ok;
         if (startedSlot)
             ok = connectChecked(command, SIGNAL(started(QVariant)), receiver, startedSlot) && ok;
         if (finishedSlot)
@@ -358,27 +361,13 @@ bool KeyboardCommunicator::beginSdCardCommand(const CommandPointer &command, con
         qWarning("No SD-card command factory is registered: the SD-card transfer is not started");
         return false;
     }
-    using etc::connectChecked;
     AbstractCommand *target = command.data();
-    bool ok = true;
-    if (info.receiver) {
-        if (info.startedSlot)
-            ok = connectChecked(target, SIGNAL(started(QVariant)), info.receiver, info.startedSlot) && ok;
-        if (info.finishedSlot)
-            ok = connectChecked(target, SIGNAL(finished(QVariant)), info.receiver, info.finishedSlot) && ok;
-        // A conversion reports its share of all its steps, as a percentage.
-        const char *progressSignal = conversion ? SIGNAL(progress2(int,int)) : SIGNAL(progress(int,int));
-        if (info.progressSlot)
-            ok = connectChecked(target, progressSignal, info.receiver, info.progressSlot) && ok;
-    }
-    if (info.canceller && info.cancelSignal)
-        ok = connectChecked(info.canceller, info.cancelSignal, target, SLOT(cancel()), Qt::DirectConnection) && ok;
+    // A conversion reports its share of all its steps, as a percentage.
+    bool ok = info.connect(target, conversion ? SIGNAL(progress2(int,int)) : nullptr);
     if (conversion)
         ok = factory->connectConversionControls(target, info.canceller, info.cancelSignal, info.suspender,
                                                 info.suspendSignal)
              && ok;
-    if (info.suspender && info.suspendSignal)
-        ok = connectChecked(info.suspender, info.suspendSignal, target, SLOT(setSuspended(bool))) && ok;
     if (!ok)
         return false;
     command->setStartingInfo(title);

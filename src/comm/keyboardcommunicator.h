@@ -50,7 +50,9 @@ public:
         const char *suspendSignal = nullptr;
 
         // Makes every connection it can; false when one of them failed.
-        bool connect(AbstractCommand *command) const;
+        // progressSignal: a progress signal other than progress(int,int), connected as it
+        // is (progress(int,int) itself reaches the receiver through a ProgressRelay).
+        bool connect(AbstractCommand *command, const char *progressSignal = nullptr) const;
     };
 
     // First and last area number of the data category that serves a parameter-set

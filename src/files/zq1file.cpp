@@ -91,7 +91,7 @@ int Zq1File::surplusSize() const
 qint64 Zq1File::maxFileSize() const
 {
     const QList<PS::Category> list = categories();
-    qint64 total = 24 + 8 * qint64(list.size());
+    qint64 total = FixedHeaderSize + 8 * qint64(list.size());
     for (const PS::Category category : list) {
         const qint64 body = maxBodySize(category);
         if (body < 0)

@@ -29,7 +29,7 @@ void ZqAllDataFile::setBody(const QByteArray &body)
 qint64 ZqAllDataFile::maxFileSize() const
 {
     const QList<quint32> sizes = data::KeyboardInfo::sm_nowKeyboard->allDataBlockSizes();
-    qint64 total = 24 + 8 * qint64(sizes.size());
+    qint64 total = FixedHeaderSize + 8 * qint64(sizes.size());
     for (const quint32 size : sizes)
         total += size;
     return total;

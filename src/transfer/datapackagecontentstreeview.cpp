@@ -8,6 +8,7 @@
 #include "base/types/messagedialogtype.h"
 #include "files/abstractfile.h"
 #include "files/mimedata.h"
+#include "transfer/packagesender.h"
 #include "ui/alphapixmapcreator.h"
 #include "ui/messagedialog.h"
 #include "ui/savefilenamegetter.h"
@@ -68,7 +69,6 @@ DataPackageContentsTreeView::DataPackageContentsTreeView(QWidget *parent)
 {
     qRegisterMetaType<file::PackageFile>("kyv::vyro::file::PackageFile");
     data::registerConstDataCategoryType();
-    m_temporaryFile.open();
     m_itemModel = new QStandardItemModel(this);
     setModel(m_itemModel);
 }
@@ -148,29 +148,22 @@ void DataPackageContentsTreeView::reload(QString filePath)
 bool DataPackageContentsTreeView::loadPackageFile(const QString &filePath)
 {
     const QString fileName = QFileInfo(filePath).fileName();
-    QFile source(filePath);
-    if (!source.open(QIODevice::ReadOnly)) {
+    file::PackageFile package;
+    switch (comm::PackageSender::loadThroughCopy(filePath, m_temporaryFile, package)) {
+    case comm::PackageSender::Success:
+        m_filePath = filePath;
+        m_memoryCache.clear();
+        m_package = package;
+        return true;
+    case comm::PackageSender::NotAPackage:
+        initialize();
+        MessageDialog::request(Type::FileFormat, fileName);
+        return false;
+    default:
+        // Unreadable: the package being edited stays as it was.
         MessageDialog::request(Type::FileRead, fileName);
         return false;
     }
-    const QByteArray bytes = source.readAll();
-    source.close();
-    m_temporaryFile.resize(0);
-    m_temporaryFile.seek(0);
-    m_temporaryFile.write(bytes);
-    m_temporaryFile.flush();
-    m_filePath = filePath;
-    const QString working = QDir(userDataFolder()).absoluteFilePath(m_temporaryFile.fileName());
-    file::PackageFile package;
-    m_memoryCache.clear();
-    if (package.load(working)) {
-        package.updateFileSizeInfoFromZip();
-        m_package = package;
-        return true;
-    }
-    initialize();
-    MessageDialog::request(Type::FileFormat, fileName);
-    return false;
 }
 
 bool DataPackageContentsTreeView::save()

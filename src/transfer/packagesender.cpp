@@ -32,18 +32,23 @@ void PackageSender::setSignalReceiver(const QObject *receiver, const char *start
 
 int PackageSender::loadPackageFile(const QString &path, file::PackageFile &package)
 {
+    return loadThroughCopy(path, m_temporaryFile, package);
+}
+
+int PackageSender::loadThroughCopy(const QString &path, QTemporaryFile &copy, file::PackageFile &package)
+{
     QFile source(path);
     if (!source.open(QIODevice::ReadOnly))
         return FileUnreadable;
     const QByteArray bytes = source.readAll();
     source.close();
-    if (!m_temporaryFile.isOpen() && !m_temporaryFile.open())
+    if (!copy.isOpen() && !copy.open())
         return FileUnreadable;
-    m_temporaryFile.resize(0);
-    m_temporaryFile.seek(0);
-    if (m_temporaryFile.write(bytes) != bytes.size() || !m_temporaryFile.flush())
+    copy.resize(0);
+    copy.seek(0);
+    if (copy.write(bytes) != bytes.size() || !copy.flush())
         return FileUnreadable;
-    if (!package.load(m_temporaryFile.fileName()))
+    if (!package.load(copy.fileName()))
         return NotAPackage;
     package.updateFileSizeInfoFromZip();
     return Success;

@@ -42,6 +42,10 @@ public:
                            const char *progressMember, const char *newCommandMember);
 
     int loadPackageFile(const QString &path, file::PackageFile &package);
+    // Loads the package at `path` through a working copy in `copy` (the file may change
+    // or go away while it is used): Success, FileUnreadable (the file, or the copy) or
+    // NotAPackage.
+    static int loadThroughCopy(const QString &path, QTemporaryFile &copy, file::PackageFile &package);
     int checkPackageFile(const QString &path);
     int checkPackageFile(file::PackageFile &package);
     // Whether the category's data fit: the package's entries (their size less the file

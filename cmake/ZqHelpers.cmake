@@ -51,6 +51,10 @@ function(zq_add_test target)
     endif()
     target_link_libraries(${target} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock Qt6::Test)
     target_compile_definitions(${target} PRIVATE ZQ_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data")
-    gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60
-        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ZQ_MIDI_BACKEND=sim")
+    # One CTest entry per program: a process per test case cost more than the tests
+    # themselves. The brief output still names every failing case in the log, and each
+    # process gets its own temporary home folders from the test main.
+    add_test(NAME ${target} COMMAND ${target} --gtest_brief=1)
+    set_tests_properties(${target} PROPERTIES
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ZQ_MIDI_BACKEND=sim")
 endfunction()

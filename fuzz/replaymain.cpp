@@ -1,32 +1,44 @@
-// Replays every file of a seed folder through a fuzz target's entry point, without
-// libFuzzer. Exit status 0 when all inputs ran (a crash or sanitizer report fails).
+// Replays every file of a seed folder through one fuzz target's entry point, without
+// libFuzzer: replay <target> <folder...>. Exit status 0 when all inputs ran (a crash or
+// sanitizer report fails); 2 for an unknown target.
+#include "replaytargets.h"
+
 #include <QCoreApplication>
 #include <QDirIterator>
 #include <QFile>
 
-#include <cstdint>
 #include <cstdio>
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size);
+#include <cstring>
 
 int main(int argc, char **argv)
 {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: %s <target> <folder...>\n", argv[0]);
+        return 2;
+    }
+    const ReplayTarget *target = kReplayTargets;
+    while (target->name && std::strcmp(target->name, argv[1]) != 0)
+        ++target;
+    if (!target->name) {
+        std::fprintf(stderr, "unknown fuzz target: %s\n", argv[1]);
+        return 2;
+    }
     QCoreApplication app(argc, argv);
     int count = 0;
     // The empty input is always worth one run.
-    LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t *>(""), 0);
-    for (int i = 1; i < argc; ++i) {
+    target->entry(reinterpret_cast<const uint8_t *>(""), 0);
+    for (int i = 2; i < argc; ++i) {
         QDirIterator it(QString::fromLocal8Bit(argv[i]), QDir::Files, QDirIterator::Subdirectories);
         while (it.hasNext()) {
             QFile f(it.next());
             if (!f.open(QIODevice::ReadOnly))
                 continue;
             const QByteArray bytes = f.readAll();
-            LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t *>(bytes.constData()),
-                                   static_cast<size_t>(bytes.size()));
+            target->entry(reinterpret_cast<const uint8_t *>(bytes.constData()),
+                          static_cast<size_t>(bytes.size()));
             ++count;
         }
     }
-    std::printf("replayed %d inputs\n", count + 1);
+    std::printf("%s: replayed %d inputs\n", target->name, count + 1);
     return 0;
 }

@@ -425,6 +425,16 @@ void PsDataContainer::setSpecialAttribute(const QString &key, const ParameterAtt
     s_specialAttribute.insert(key, attribute);
 }
 
+QHash<QString, PS::ParameterAttrib> PsDataContainer::specialAttributes()
+{
+    return s_specialAttribute;
+}
+
+void PsDataContainer::setSpecialAttributes(const QHash<QString, PS::ParameterAttrib> &attributes)
+{
+    s_specialAttribute = attributes;
+}
+
 // --- exchange with the keyboard ---
 
 comm::KeyboardCommunicatorTed *PsDataContainer::keyComm()

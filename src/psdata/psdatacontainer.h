@@ -102,6 +102,9 @@ public:
     // --- special attributes, shared by every container ---
     static const ParameterAttrib *specialAttribute(const QString &key);
     static void setSpecialAttribute(const QString &key, const ParameterAttrib &attribute);
+    // All of them at once, to put a saved set back.
+    static QHash<QString, ParameterAttrib> specialAttributes();
+    static void setSpecialAttributes(const QHash<QString, ParameterAttrib> &attributes);
 
     // --- exchange with the keyboard ---
     static kyv::ted::comm::KeyboardCommunicatorTed *keyComm();

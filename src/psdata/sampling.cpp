@@ -16,7 +16,6 @@ using kyv::vyro::comm::CommandQueue;
 
 namespace {
 
-constexpr unsigned short PATCH_SG_PART_TONE_NUM = 105;
 constexpr unsigned short WAVEPARAM_WAVE_FORMAT = 4;
 constexpr unsigned short SYSTEM_LOAD_SAMPLING_WAVE_TO_RAM = 63;
 constexpr unsigned short SYSTEM_UIM_MODE = 64;

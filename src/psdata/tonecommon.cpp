@@ -8,7 +8,6 @@ namespace kyv::ted::data {
 namespace PS = kyv::vyro::sysex::PS;
 
 namespace {
-constexpr unsigned short PATCH_SG_PART_TONE_NUM = 105;
 constexpr unsigned short TONE_TIMBRE_TYPE = 6;
 }  // namespace
 

@@ -110,7 +110,7 @@ protected:
         keyboard->clearTranscript();
     }
 
-    StringTableGuard guard;
+    ProcessStateGuard guard;
     std::shared_ptr<kyv::vyro::midi::sim::SimKeyboard> keyboard;
 };
 

@@ -18,21 +18,17 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include "spytexts.h"
+
 #include <gtest/gtest.h>
 
 using namespace kyv::ted::gui;
 using kyv::ted::data::PsDataContainer;
 namespace PS = kyv::vyro::sysex::PS;
 
-namespace {
+using zqtest::texts;
 
-QStringList texts(const QSignalSpy &spy)
-{
-    QStringList result;
-    for (const QList<QVariant> &args : spy)
-        result << args.first().toString();
-    return result;
-}
+namespace {
 
 // Presses at y, moves through the given ys, releases at the last.
 void dragDial(QWidget *dial, int y, std::initializer_list<int> ys, Qt::MouseButton button = Qt::LeftButton)

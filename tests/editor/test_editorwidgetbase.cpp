@@ -359,7 +359,7 @@ TEST_F(SyncedUnitsTest, SyncAllFromOneButtonSwitchesEveryGroup)
 
 TEST(PasteTest, PasteRewritesTheBlockOfEachKey)
 {
-    zqtest::StringTableGuard guard;
+    zqtest::ProcessStateGuard guard;
     PsDataContainer split(PS::Split);
     split.unlock();
     split.disableSend();

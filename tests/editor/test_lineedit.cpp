@@ -13,11 +13,15 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include "spytexts.h"
+
 #include <gtest/gtest.h>
 
 using namespace kyv::ted::gui;
 using kyv::ted::data::PsDataContainer;
 namespace PS = kyv::vyro::sysex::PS;
+
+using zqtest::texts;
 
 namespace {
 
@@ -73,14 +77,6 @@ protected:
     EditorPartsLineEdit *edit = nullptr;
     QLineEdit *other = nullptr;
 };
-
-QStringList texts(const QSignalSpy &spy)
-{
-    QStringList result;
-    for (const QList<QVariant> &args : spy)
-        result << args.first().toString();
-    return result;
-}
 
 }  // namespace
 

@@ -12,6 +12,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "spytexts.h"
+
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -20,17 +22,11 @@ using namespace kyv::ted::gui;
 using kyv::ted::data::PsDataContainer;
 namespace PS = kyv::vyro::sysex::PS;
 
+using zqtest::texts;
+
 namespace {
 
 constexpr quint64 kMax64 = std::numeric_limits<quint64>::max();
-
-QStringList texts(const QSignalSpy &spy)
-{
-    QStringList result;
-    for (const QList<QVariant> &args : spy)
-        result << args.first().toString();
-    return result;
-}
 
 QLineEdit *lineEditOf(SimpleFader &fader)
 {

@@ -5,11 +5,15 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "cardtesthelpers.h"
+
 #include <gtest/gtest.h>
 
 using namespace kyv::vyro::file;
 using kyv::vyro::etc::SdAudioFileAttribute;
 using Error = AbstractFile::Error;
+
+using zqtest::RecordingBackend;
 
 namespace {
 
@@ -32,15 +36,6 @@ QByteArray counted(unsigned char count)
     record[21] = char(count);
     return record;
 }
-
-// Records what the attribute backend is asked to do, in order.
-class RecordingBackend : public SdAudioFileAttribute::Backend
-{
-public:
-    QStringList calls;
-    void detach(const QString &path) override { calls << QStringLiteral("detach ") + QFileInfo(path).fileName(); }
-    void attach(const QString &path) override { calls << QStringLiteral("attach ") + QFileInfo(path).fileName(); }
-};
 
 class CardFolder : public ::testing::Test
 {

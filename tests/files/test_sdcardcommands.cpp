@@ -14,6 +14,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include "cardtesthelpers.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -24,6 +26,8 @@ using kyv::vyro::file::AbstractFile;
 using kyv::vyro::file::CardAudioControlFile;
 using kyv::vyro::file::CardAudioInfo;
 using kyv::vyro::file::WaveFileHeader;
+
+using zqtest::RecordingBackend;
 
 namespace {
 
@@ -42,7 +46,7 @@ std::vector<qint64> tone(int frames, int channels, int amplitude)
     return samples;
 }
 
-CardAudioInfo entry(const QString &name, int type, const QString &display)
+CardAudioInfo copiedEntry(const QString &name, int type, const QString &display)
 {
     CardAudioInfo info;
     info.m_fileName = name;
@@ -51,15 +55,6 @@ CardAudioInfo entry(const QString &name, int type, const QString &display)
     info.m_displayName = display;
     return info;
 }
-
-// Records the protection calls and keeps files writable, so that removals succeed.
-class RecordingBackend : public SdAudioFileAttribute::Backend
-{
-public:
-    QStringList calls;
-    void detach(const QString &path) override { calls << QStringLiteral("detach ") + QFileInfo(path).fileName(); }
-    void attach(const QString &path) override { calls << QStringLiteral("attach ") + QFileInfo(path).fileName(); }
-};
 
 class Card : public ::testing::Test
 {
@@ -154,8 +149,8 @@ TEST_F(Card, FileCopyLimitsNamesAndCancel)
 
 TEST_F(Card, Mono8Bit22050ArrivesAsType2WithProtection)
 {
-    writeDirectory({entry(QStringLiteral("REC1"), 0, QStringLiteral("REC1")),
-                    entry(QStringLiteral("_0000001"), 2, QStringLiteral("My Song     "))});
+    writeDirectory({copiedEntry(QStringLiteral("REC1"), 0, QStringLiteral("REC1")),
+                    copiedEntry(QStringLiteral("_0000001"), 2, QStringLiteral("My Song     "))});
     const QString source = wav(QStringLiteral("My Song.wav"), 8, 1, 22050, 22050);
     WaveFileCopyToSdCommand command(source, m_card, -1, FileCopyCommand::NoLimit);
     QList<int> percents;
@@ -249,7 +244,7 @@ TEST_F(Card, ChecksBeforeAnyConversion)
 {
     QList<CardAudioInfo> full;
     for (int i = 0; i < 999; ++i)
-        full << entry(QStringLiteral("_%1").arg(i, 7, 16, QLatin1Char('0')).toUpper(), 2, QStringLiteral("S%1").arg(i));
+        full << copiedEntry(QStringLiteral("_%1").arg(i, 7, 16, QLatin1Char('0')).toUpper(), 2, QStringLiteral("S%1").arg(i));
     const QString good = wav(QStringLiteral("good.wav"), 16, 2, 44100, 100);
     // 6000 seconds of 8-bit mono at 100 Hz.
     const QString tooLong = wav(QStringLiteral("long.wav"), 8, 1, 100, 600000);
@@ -309,8 +304,8 @@ TEST_F(Card, CancelLeavesNoFile)
 TEST_F(Card, ReplacingAPlayOnlyEntryRemovesItsOldFileAfterLiftingProtection)
 {
     ASSERT_TRUE(wavtest::writeFile(m_card.absoluteFilePath(QStringLiteral("_OLD0001.WV7")), "old"));
-    writeDirectory({entry(QStringLiteral("REC1"), 0, QStringLiteral("REC1")),
-                    entry(QStringLiteral("_OLD0001"), 2, QStringLiteral("OLD"))});
+    writeDirectory({copiedEntry(QStringLiteral("REC1"), 0, QStringLiteral("REC1")),
+                    copiedEntry(QStringLiteral("_OLD0001"), 2, QStringLiteral("OLD"))});
     const QString source = wav(QStringLiteral("new.wav"), 16, 2, 44100, 100);
     WaveFileCopyToSdCommand command(source, m_card, 0, FileCopyCommand::NoLimit);
     command.execute();

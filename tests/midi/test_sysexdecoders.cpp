@@ -7,6 +7,8 @@
 
 #include <QRandomGenerator>
 
+#include "sysextesthelpers.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -14,12 +16,9 @@
 
 using namespace kyv::vyro::sysex;
 
-namespace {
+using zqtest::hex;
 
-QByteArray hex(const char *text)
-{
-    return QByteArray::fromHex(text);
-}
+namespace {
 
 // The code a decode raises, or nothing when it passes.
 std::optional<int> failureOf(const std::function<void()> &f)

@@ -4,16 +4,15 @@
 #include "midi/ipsencoder.h"
 #include "midi/scmencoder.h"
 
+#include "sysextesthelpers.h"
+
 #include <gtest/gtest.h>
 
 using namespace kyv::vyro::sysex;
 
-namespace {
+using zqtest::hex;
 
-QByteArray hex(const char *text)
-{
-    return QByteArray::fromHex(text);
-}
+namespace {
 
 QByteArray frame(const char *actionAndBody)
 {

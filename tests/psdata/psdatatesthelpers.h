@@ -2,6 +2,7 @@
 
 #include "comm/keyboardcommunicatorted.h"
 #include "midi/sim/simbackend.h"
+#include "psdata/psdatacontainer.h"
 #include "psdata/psitemstringtable.h"
 #include "psdata/settings.h"
 
@@ -22,27 +23,33 @@ inline std::shared_ptr<kyv::vyro::midi::sim::SimKeyboard> simKeyboard()
     return backend->keyboard();
 }
 
-// Restores the process-wide display-string table and editor settings after a test, so
-// lists that a test installs do not leak into the next one.
-class StringTableGuard
+// Restores the process-wide state a test may change (the display-string table, the
+// editor settings, the containers' special attributes) when it ends, however it ends,
+// so no test sees what an earlier one left behind.
+class ProcessStateGuard
 {
 public:
-    StringTableGuard()
+    ProcessStateGuard()
         : m_settings(QString(), false)
         , m_previous(kyv::ted::data::Settings::s_current)
+        , m_specialAttributes(kyv::ted::data::PsDataContainer::specialAttributes())
     {
         kyv::ted::data::Settings::s_current = &m_settings;
         kyv::ted::data::PsItemStringTable::s_instance = kyv::ted::data::PsItemStringTable();
     }
-    ~StringTableGuard()
+    ~ProcessStateGuard()
     {
         kyv::ted::data::PsItemStringTable::s_instance = kyv::ted::data::PsItemStringTable();
         kyv::ted::data::Settings::s_current = m_previous;
+        kyv::ted::data::PsDataContainer::setSpecialAttributes(m_specialAttributes);
     }
+    ProcessStateGuard(const ProcessStateGuard &) = delete;
+    ProcessStateGuard &operator=(const ProcessStateGuard &) = delete;
 
 private:
     kyv::ted::data::Settings m_settings;
     kyv::ted::data::Settings *m_previous;
+    QHash<QString, kyv::ted::data::PsDataContainer::ParameterAttrib> m_specialAttributes;
 };
 
 }  // namespace zqtest

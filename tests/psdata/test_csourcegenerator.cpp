@@ -49,7 +49,7 @@ protected:
         return t;
     }
 
-    zqtest::StringTableGuard guard;
+    zqtest::ProcessStateGuard guard;
     QTemporaryDir dir;
     QBuffer buffer;
 };
@@ -95,14 +95,30 @@ TEST_F(CSourceTest, FramedArrayWithAMissingSetAndTheAllTemplate)
     EXPECT_TRUE(QString::fromLatin1(empty.data()).endsWith("#include \"ps_tone.h\"\n\nTone ToneUserData[PS_TONE_USER_NUM] = {\n};\n"));
 }
 
+// The slow way costs a minute on the piano template under the sanitizers; there the
+// drum template, with the same kind of multi-block keys, checks the same thing.
+#if defined(__SANITIZE_ADDRESS__)
+#define ZQ_CSOURCE_SMALL_CASE 1
+#endif
+
 TEST_F(CSourceTest, PianoSetEqualsTheRepeatedReplacement)
 {
+#if defined(ZQ_CSOURCE_SMALL_CASE)
+    const PS::Category category = PS::Drum;
+    const QString title = QStringLiteral("// Drum 0  ");
+    const QString file = writeLines(dir.filePath("d.drum"), {{"127:3|DRUM_INSTRUMENTS_SPLITS_NUMBER|0", "99"},
+                                                           {"|DRUM_LFO_VIB_WAVE|0", "3"}});
+#else
+    const PS::Category category = PS::Piano;
+    const QString title = QStringLiteral("// Piano 0  ");
     const QString file = writeLines(dir.filePath("p.piano"), {{"1:127:3|PIANO_PIANO_LAYER_KEY_SPLITS_PIANO_SPLITS_LEVEL|0", "99"},
                                                             {"|PIANO_LFO_VIB_WAVE|0", "3"}});
-    CSourceGenerator::generateOne(PS::Piano, PS::User, file, &buffer, false);
-    PsDataContainer expected(PS::Piano);
+#endif
+    CSourceGenerator::generateOne(category, PS::User, file, &buffer, false);
+    PsDataContainer expected(category);
     expected.load(file, QString(), PS::User, 0);
-    EXPECT_EQ(text(), QStringLiteral("// Piano 0  ") + QString(50, '-') + '\n' + fillRepeatedly(PS::Piano, expected));
+    EXPECT_EQ(text(), title + QString(50, '-') + '\n' + fillRepeatedly(category, expected));
+    EXPECT_TRUE(text().contains(QStringLiteral("99")));
 }
 
 TEST_F(CSourceTest, GroupHeaderExampleAndNoGroups)

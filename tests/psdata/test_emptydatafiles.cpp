@@ -59,7 +59,7 @@ QByteArray packEmptyFile(PS::Category category, QString *extension)
 
 TEST(EmptyDataFiles, CommittedFilesAreThePackedDefaults)
 {
-    zqtest::StringTableGuard guard;
+    zqtest::ProcessStateGuard guard;
     const QString outFolder = qEnvironmentVariable("ZQ_WRITE_EMPTY_FILES");
     // The 852 model's data categories that have a table (it has no LayerTone or Drawbar).
     const PS::Category categories[] = {PS::Patch, PS::Melody, PS::Drum, PS::Synth, PS::Sampling, PS::Dsp, PS::Spec};

@@ -27,6 +27,11 @@ protected:
         ASSERT_TRUE(keyboard);
         ASSERT_TRUE(PsDataContainer::keyComm()->isConnected());
         keyboard->clearFaults();
+        // Messages an earlier test queued and did not wait for must not count here: a
+        // request queued behind them returns once they have gone out.
+        bool ok = false;
+        PsDataContainer::keyComm()->receiveParameter(&ok, PS::System, 3);
+        keyboard->waitIdle(2000);
         keyboard->clearTranscript();
     }
     // IPS messages the keyboard received so far, once everything queued has arrived.
@@ -45,7 +50,7 @@ protected:
     }
     static uint toneId(const char *name) { return PS::PsUtility::stringToId(PS::Tone, QString::fromLatin1(name)); }
 
-    zqtest::StringTableGuard guard;
+    zqtest::ProcessStateGuard guard;
     std::shared_ptr<sim::SimKeyboard> keyboard;
 };
 

@@ -21,7 +21,7 @@ const PS::Category kTableCategories[] = {PS::Patch, PS::Tone,     PS::Melody,   
 class WholeSetTest : public ::testing::Test
 {
 protected:
-    zqtest::StringTableGuard guard;
+    zqtest::ProcessStateGuard guard;
 };
 
 }  // namespace

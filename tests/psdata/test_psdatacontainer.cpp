@@ -53,7 +53,7 @@ public:
 class ContainerTest : public ::testing::Test
 {
 protected:
-    zqtest::StringTableGuard guard;
+    zqtest::ProcessStateGuard guard;
 };
 
 }  // namespace

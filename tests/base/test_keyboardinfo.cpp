@@ -1,3 +1,5 @@
+#include "currentmodelguard.h"
+
 #include "base/datacategories.h"
 #include "base/keyboardinfo.h"
 #include "base/mx851info.h"
@@ -54,6 +56,7 @@ TEST(KeyboardInfoSelection, MatchesByTrimmedNameAndInclusiveRevisionRange)
 
 TEST(KeyboardInfoSelection, CurrentModelDefaultsToFirstDescriptionAndFollowsAssignment)
 {
+    const zqtest::CurrentModelGuard guard;
     KeyboardInfo::sm_nowKeyboard = nullptr;
     EXPECT_FALSE(KeyboardInfo::sm_nowKeyboard.isSet());
     EXPECT_EQ(KeyboardInfo::sm_nowKeyboard.get(), mx852Info());

@@ -1,3 +1,5 @@
+#include "currentmodelguard.h"
+
 #include "base/keyboardinfo.h"
 #include "base/mx852info.h"
 #include "base/mx852info2.h"
@@ -69,8 +71,8 @@ protected:
     void TearDown() override
     {
         ZqSynthDataFile::setTableRoot(QStringLiteral(":"));
-        KeyboardInfo::sm_nowKeyboard = nullptr;
     }
+    zqtest::CurrentModelGuard modelGuard;
 
     // Loads a version-0 file on the 852 model and returns the converted synth values.
     QHash<QString, uint> convert(const QHash<QString, uint> &values, ZqSynthDataFile *out = nullptr)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "currentmodelguard.h"
+
 #include "comm/keyboardcommunicatorted.h"
 #include "midi/sim/simbackend.h"
 #include "psdata/psdatacontainer.h"
@@ -24,7 +26,7 @@ inline std::shared_ptr<kyv::vyro::midi::sim::SimKeyboard> simKeyboard()
 }
 
 // Restores the process-wide state a test may change (the display-string table, the
-// editor settings, the containers' special attributes) when it ends, however it ends,
+// editor settings, the containers' special attributes, the current model) when it ends, however it ends,
 // so no test sees what an earlier one left behind.
 class ProcessStateGuard
 {
@@ -47,6 +49,7 @@ public:
     ProcessStateGuard &operator=(const ProcessStateGuard &) = delete;
 
 private:
+    CurrentModelGuard m_model;
     kyv::ted::data::Settings m_settings;
     kyv::ted::data::Settings *m_previous;
     QHash<QString, kyv::ted::data::PsDataContainer::ParameterAttrib> m_specialAttributes;

@@ -1,3 +1,4 @@
+#include "currentmodelguard.h"
 #include "simkeyboardtest.h"
 
 #include "base/keyboardinfo.h"
@@ -16,20 +17,7 @@ using kyv::vyro::midi::sim::SimFault;
 
 namespace {
 
-// Makes the 852 the current model for a test and restores the previous one.
-class ModelGuard
-{
-public:
-    explicit ModelGuard(const KeyboardInfo *model)
-        : m_previous(KeyboardInfo::sm_nowKeyboard.isSet() ? KeyboardInfo::sm_nowKeyboard.get() : nullptr)
-    {
-        KeyboardInfo::sm_nowKeyboard = model;
-    }
-    ~ModelGuard() { KeyboardInfo::sm_nowKeyboard = m_previous; }
-
-private:
-    const KeyboardInfo *m_previous;
-};
+using ModelGuard = zqtest::CurrentModelGuard;
 
 TEST(AreaSwitchInfo, EachTabNamesItsSelectionParameter)
 {

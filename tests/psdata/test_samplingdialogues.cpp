@@ -1,3 +1,4 @@
+#include "currentmodelguard.h"
 #include "simkeyboardtest.h"
 
 #include "base/keyboardinfo.h"
@@ -35,7 +36,6 @@ protected:
     void SetUp() override
     {
         SimKeyboardTest::SetUp();
-        m_previousModel = KeyboardInfo::sm_nowKeyboard.isSet() ? KeyboardInfo::sm_nowKeyboard.get() : nullptr;
         KeyboardInfo::sm_nowKeyboard = kyv::vyro::data::mx852Info();
         m_basePause = Sampling::basePauseMs();
         m_loadPause = Sampling::loadPauseMs();
@@ -48,7 +48,6 @@ protected:
             m_helper.join();
         Sampling::setBasePauseMs(m_basePause);
         Sampling::setLoadPauseMs(m_loadPause);
-        KeyboardInfo::sm_nowKeyboard = m_previousModel;
         SimKeyboardTest::TearDown();
     }
 
@@ -99,8 +98,8 @@ protected:
         return out;
     }
 
+    zqtest::CurrentModelGuard m_modelGuard;
     std::thread m_helper;
-    const KeyboardInfo *m_previousModel = nullptr;
     int m_basePause = 0;
     int m_loadPause = 0;
 };

@@ -155,3 +155,22 @@ TEST_F(CardAudioDeleteTest, AHostileNameDeletesNothingOutsideTheMusicFolder)
               CardAudioDeleteCommandResult::FileDelete);
     EXPECT_EQ(boxes.texts(), QStringList({QStringLiteral("File Write Error")}));
 }
+
+TEST_F(CardAudioDeleteTest, AFailedCopyBeforeItDoesNotCancelTheDeletion)
+{
+    // A failed transfer cancels the transfers queued behind it; a deletion the user asked
+    // for is no part of that series.
+    const QString notWave = cards.pcPath() + QStringLiteral("/notes.wav");
+    ASSERT_TRUE(cardaudiotest::writeBytes(notWave, "no wave"));
+    kyv::vyro::data::MimeData payload(nullptr);
+    payload.m_filePaths = {notWave};
+    QSignalSpy finished(&list, &CardAudioPlayOnlyTreeView::commandFinished);
+
+    list.dropEventProc(QModelIndex(), &payload);
+    select({0});
+    list.sendToTrash();
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return finished.count() == 2; }, 30000));
+    EXPECT_EQ(finished.at(1).at(0).value<CardAudioDeleteCommandResult>().errorCode, CommandErrorCode::None);
+    EXPECT_EQ(entryNames(), QStringList({"REC1", "_BBBBBBB", "_CCCCCCC"}));
+}

@@ -46,7 +46,7 @@ comm::KeyboardCommunicator::ConnectInfo CardAudioPlayOnlyTreeView::connectInfo(c
 void CardAudioPlayOnlyTreeView::dropEventProc(const QModelIndex &, const QMimeData *mimeData)
 {
     const auto *payload = qobject_cast<const data::MimeData *>(mimeData);
-    if (!payload || !m_communicator)
+    if (!payload || !m_communicator || !hasCard())
         return;
     const QDir musicDir = getMusicDatDir(m_sdDir.absolutePath());
     for (const QString &path : payload->m_filePaths) {
@@ -71,7 +71,7 @@ void CardAudioPlayOnlyTreeView::onFinishCommand(QVariant result)
 void CardAudioPlayOnlyTreeView::sendToTrash()
 {
     const QModelIndexList indexes = selectedIndexes();
-    if (indexes.isEmpty() || !m_communicator)
+    if (indexes.isEmpty() || !m_communicator || !hasCard())
         return;
     // The entries as the rows show them; the command finds them again in the directory
     // file it reads when it runs, after every copy queued before it.

@@ -24,6 +24,9 @@ public:
     // The music-data folder of a card folder.
     QDir getMusicDatDir(const QString &sdDirPath) const;
     QDir sdDir() const { return m_sdDir; }
+    // Whether a card folder was loaded (before the first load the folder is the working
+    // folder, which must never be written as a card).
+    bool hasCard() const { return !m_sdDir.isRelative() && m_sdDir.exists(); }
 
     // Loads the directory file of the card folder into the member; the file error code.
     file::AbstractFile::Error::E loadCardAudioControlFile(const QString &sdDirPath);

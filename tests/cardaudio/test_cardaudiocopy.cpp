@@ -220,3 +220,20 @@ TEST_F(CardAudioCopyTest, OnlyTheApplicationsOwnPayloadIsCopiedAndAFailedCopyIsS
     EXPECT_EQ(boxes.texts(), QStringList({QStringLiteral("File Format Error\nnotes.wav")}));
     EXPECT_EQ(cards.entriesOf(QStringLiteral("CARD")).size(), 2);
 }
+
+TEST(CardAudioCopyWithoutCardTest, ADropBeforeAnyCardWasLoadedCopiesNothing)
+{
+    cardaudiotest::CardFolders cards;
+    KeyboardCommunicator comm;
+    CardAudioPlayOnlyTreeView list;
+    list.m_communicator = &comm;
+    const QString wave = cards.pcPath() + QStringLiteral("/a.wav");
+    ASSERT_TRUE(cardaudiotest::writeBytes(wave, cardaudiotest::wavBytes(44100, 2, 100)));
+    QSignalSpy registered(&list, &CardAudioPlayOnlyTreeView::newCommandRegistered);
+    kyv::vyro::data::MimeData payload(nullptr);
+    payload.m_filePaths = {wave};
+    list.dropEventProc(QModelIndex(), &payload);
+    list.reload(QDir(QString()));
+    list.dropEventProc(QModelIndex(), &payload);
+    EXPECT_EQ(registered.count(), 0);
+}

@@ -407,6 +407,17 @@ bool KeyboardCommunicator::beginRecordedAudioExport(const QString &cardFilePath,
     return beginSdCardCommand(command, title, info, true);
 }
 
+bool KeyboardCommunicator::beginFileCommand(const CommandPointer &command, const QString &title,
+                                            ConnectInfo &info)
+{
+    if (!command || !info.connect(command.data()))
+        return false;
+    command->setStartingInfo(title);
+    enqueue(command, CommandQueue::Heavy);
+    emit newHeavyCommandRegistered();
+    return true;
+}
+
 bool KeyboardCommunicator::registerMultipleBulkSendEndCommand(Category category, unsigned int number)
 {
     if (!queue().isEmpty(CommandQueue::Heavy) || BulkDumpCommand::existRunningBulkDumpCommand())

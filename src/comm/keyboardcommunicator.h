@@ -112,6 +112,12 @@ public:
                                quint64 byteLimit, const QString &title, ConnectInfo &info);
     bool beginRecordedAudioExport(const QString &cardFilePath, const QString &exportName, const QDir &exportFolder,
                                   quint64 byteLimit, const QString &title, ConnectInfo &info);
+    // A file command of a page (an edit of an SD card's directory file), queued as heavy
+    // behind the SD-card transfers so that it runs on the worker in turn with them and
+    // never beside one. It stays out of the cancel net: another transfer's failure does
+    // not drop it, and its own failure drops nothing else. False when a name of the
+    // record does not connect; nothing is queued then.
+    bool beginFileCommand(const CommandPointer &command, const QString &title, ConnectInfo &info);
 
     // Builders of the begin calls: wired and carrying their starting information, not
     // queued (tests adjust their timing before queuing them). Null when a connection of

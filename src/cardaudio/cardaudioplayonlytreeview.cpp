@@ -1,0 +1,119 @@
+#include "cardaudio/cardaudioplayonlytreeview.h"
+
+#include "base/types/filecopycommandresult.h"
+#include "base/types/messagedialogtype.h"
+#include "files/cardaudiodeletecommand.h"
+#include "files/filecopycommand.h"
+#include "files/mimedata.h"
+#include "ui/messagedialog.h"
+
+#include <QFileInfo>
+
+namespace kyv::vyro::gui {
+
+using file::CardAudioControlFile;
+using file::CardAudioInfo;
+
+CardAudioPlayOnlyTreeView::CardAudioPlayOnlyTreeView(QWidget *parent)
+    : CardAudioTreeView(parent)
+{
+    // A drop of the computer list's files lands anywhere in the list and picks no row.
+    m_dropToItem = false;
+}
+
+CardAudioPlayOnlyTreeView::~CardAudioPlayOnlyTreeView() = default;
+
+QIcon CardAudioPlayOnlyTreeView::icon(const CardAudioInfo &) const
+{
+    static const QIcon wv7(QStringLiteral(":/images/wv7.png"));
+    return wv7;
+}
+
+comm::KeyboardCommunicator::ConnectInfo CardAudioPlayOnlyTreeView::connectInfo(const char *finishedSlot)
+{
+    comm::KeyboardCommunicator::ConnectInfo info;
+    info.receiver = this;
+    info.startedSlot = SIGNAL(commandStarted(QVariant));
+    info.finishedSlot = finishedSlot;
+    info.progressSlot = SIGNAL(commandProgress(int,int));
+    info.canceller = m_canceller;
+    info.cancelSignal = m_cancelSignal;
+    info.suspender = m_suspender;
+    info.suspendSignal = m_suspendSignal;
+    return info;
+}
+
+void CardAudioPlayOnlyTreeView::dropEventProc(const QModelIndex &, const QMimeData *mimeData)
+{
+    const auto *payload = qobject_cast<const data::MimeData *>(mimeData);
+    if (!payload || !m_communicator || !hasCard())
+        return;
+    const QDir musicDir = getMusicDatDir(m_sdDir.absolutePath());
+    for (const QString &path : payload->m_filePaths) {
+        const QString title = QStringLiteral("Importing \"%1\"").arg(QFileInfo(path).fileName());
+        comm::KeyboardCommunicator::ConnectInfo info = connectInfo(SLOT(onFinishCommand(QVariant)));
+        if (m_communicator->beginWaveFileCopyToSd(path, musicDir, -1, comm::FileCopyCommand::NoLimit, title, info))
+            emit newCommandRegistered();
+    }
+}
+
+void CardAudioPlayOnlyTreeView::onFinishCommand(QVariant result)
+{
+    if (!result.canConvert<comm::FileCopyCommandResult>())
+        return;
+    const auto record = result.value<comm::FileCopyCommandResult>();
+    MessageDialog::request(comm::CommandErrorCode::T(record.errorCode),
+                           QVariant(QFileInfo(record.sourcePath).fileName()));
+    emit allReloadRequired();
+    emit commandFinished(result);
+}
+
+void CardAudioPlayOnlyTreeView::sendToTrash()
+{
+    const QModelIndexList indexes = selectedIndexes();
+    if (indexes.isEmpty() || !m_communicator || !hasCard())
+        return;
+    // The entries as the rows show them; the command finds them again in the directory
+    // file it reads when it runs, after every copy queued before it.
+    QList<CardAudioInfo> entries;
+    for (const QModelIndex &index : indexes) {
+        if (index.column() != 0)
+            continue;
+        if (const CardAudioInfo *info = getCardAudioInfo(index.row()))
+            entries.append(*info);
+    }
+    if (entries.isEmpty())
+        return;
+    const QString title = entries.size() == 1
+        ? QStringLiteral("Deleting \"%1\"").arg(entries.first().m_displayName.trimmed())
+        : QStringLiteral("Deleting %1 Items").arg(entries.size());
+    comm::CommandPointer command(new comm::CardAudioDeleteCommand(getMusicDatDir(m_sdDir.absolutePath()), entries));
+    comm::KeyboardCommunicator::ConnectInfo info = connectInfo(SLOT(onFinishDeleteCommand(QVariant)));
+    if (m_communicator->beginFileCommand(command, title, info))
+        emit newCommandRegistered();
+}
+
+void CardAudioPlayOnlyTreeView::onFinishDeleteCommand(QVariant result)
+{
+    if (result.canConvert<comm::CardAudioDeleteCommandResult>()) {
+        using Step = comm::CardAudioDeleteCommandResult;
+        const auto record = result.value<comm::CardAudioDeleteCommandResult>();
+        switch (record.step) {
+        case Step::DirectoryRead:
+            MessageDialog::request(MessageDialogType::FileRead, QVariant(CardAudioControlFile::fileName));
+            break;
+        case Step::FileDelete:
+            MessageDialog::request(MessageDialogType::FileWrite, QVariant());
+            break;
+        case Step::DirectorySave:
+            MessageDialog::request(file::FileError::E(record.fileError), QVariant());
+            break;
+        default:
+            break;
+        }
+    }
+    emit allReloadRequired();
+    emit commandFinished(result);
+}
+
+}  // namespace kyv::vyro::gui

@@ -51,6 +51,11 @@ function(zq_add_test target)
     endif()
     target_link_libraries(${target} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock Qt6::Test)
     target_compile_definitions(${target} PRIVATE ZQ_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data")
+    # In a unity batch each test file is an included file, so GCC warns about every
+    # test of a fixture kept in an anonymous namespace; the fixtures stay file-local.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+        target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+    endif()
     # One CTest entry per program: a process per test case cost more than the tests
     # themselves. The brief output still names every failing case in the log, and each
     # process gets its own temporary home folders from the test main.

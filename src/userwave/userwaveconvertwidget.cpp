@@ -20,6 +20,7 @@
 #include "userwave/userwaveconvertgaindialog.h"
 #include "userwave/userwaveconvertwavmultiselectdialog.h"
 
+#include <QCoreApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
@@ -172,7 +173,7 @@ UserWaveConvertWidget::UserWaveConvertWidget(QWidget *parent)
     // A list widget as model and view, so that each entry can carry its own font.
     auto *formatList = new QListWidget(m_ui->format);
     for (const QString &text : userWaveFormatTexts())
-        formatList->addItem(tr(text.toUtf8().constData()));
+        formatList->addItem(QCoreApplication::translate("UserWaveConvertWidget", text.toUtf8().constData()));
     m_ui->format->setModel(formatList->model());
     m_ui->format->setView(formatList);
     m_ui->format->setCurrentIndex(0);
@@ -1082,7 +1083,9 @@ void UserWaveConvertWidget::dropEvent(QDropEvent *event)
         return;
     }
     event->acceptProposedAction();
-    importWavFiles(paths);
+    // The import runs after the drop has been answered, so the dragging program is not
+    // kept waiting while the files are converted.
+    QMetaObject::invokeMethod(this, [this, paths] { importWavFiles(paths); }, Qt::QueuedConnection);
 }
 
 // --- operations that arrive with the tone-file saving and test playback ---

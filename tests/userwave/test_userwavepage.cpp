@@ -571,6 +571,9 @@ TEST_F(UserWavePageTest, DroppedWavFilesAreImported)
     QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(page.get(), &drop);
     EXPECT_TRUE(drop.isAccepted());
+    // The import follows once the drop has been answered.
+    EXPECT_TRUE(page->wavFileNames().isEmpty());
+    QCoreApplication::processEvents();
     EXPECT_EQ(page->wavFileNames(), (QStringList{"d1.WAV", "d2.wav"}));
     EXPECT_EQ(page->points().at(1).start, 5004u);
     EXPECT_TRUE(boxes.shown.isEmpty());

@@ -24,6 +24,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <malloc.h>
 #include <memory>
 #include <random>
 #include <string>
@@ -94,6 +95,8 @@ void runImport(benchmark::State &state, const QString &path)
         state.PauseTiming();
         auto page = std::make_unique<UserWaveConvertWidget>();
         page->findChild<QComboBox *>("format")->setCurrentIndex(3);
+        // Freed heap that the allocator still holds would hide this run's growth.
+        malloc_trim(0);
         std::ofstream("/proc/self/clear_refs") << "5";
         const qint64 baseline = qint64(procStatusKiB("VmRSS:")) * 1024;
         std::atomic<bool> running{true};

@@ -29,12 +29,14 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMimeData>
+#include <QRandomGenerator>
 #include <QTemporaryFile>
 #include <QUrl>
 #include <QtEndian>
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 
 namespace kyv::vyro::gui {
@@ -131,6 +133,34 @@ bool userWaveReadDataChunk(const QString &path, QByteArray *data)
     *data = std::move(bytes);
     return true;
 }
+
+// Visits the data chunk of a WAV file in blocks of whole frames (blockBytes a multiple of
+// the frame size), so that a long chunk is never held whole. False when the header cannot
+// be parsed, the chunk cannot be read to its end or visit refuses a block.
+bool userWaveForEachDataBlock(const QString &path, qint64 blockBytes,
+                              const std::function<bool(const char *bytes, qint64 size)> &visit,
+                              quint32 *dataSize = nullptr)
+{
+    file::WaveFileHeader header;
+    if (header.parse(path) != file::WaveParseResult::Success)
+        return false;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || !file.seek(header.m_dataOffset))
+        return false;
+    if (dataSize)
+        *dataSize = header.m_dataSize;
+    QByteArray block(qsizetype(std::min<qint64>(blockBytes, header.m_dataSize)), Qt::Uninitialized);
+    for (qint64 left = header.m_dataSize; left > 0;) {
+        const qint64 want = std::min<qint64>(left, block.size());
+        if (file.read(block.data(), want) != want || !visit(block.constData(), want))
+            return false;
+        left -= want;
+    }
+    return true;
+}
+
+// Frames per block when the page reads or writes sample data in pieces.
+constexpr qint64 kUserWaveBlockFrames = 65536;
 
 QByteArray userWaveReadAll(const QString &path, bool *ok)
 {
@@ -438,6 +468,9 @@ int UserWaveConvertWidget::convertWaveFile(ConvType::E type, const QString &sour
                                            quint32 param)
 {
     audio::WaveConverter converter;
+    // A generator of its own for the dither: the shared global one locks on every sample.
+    QRandomGenerator dither(QRandomGenerator::global()->generate());
+    converter.setRandomGenerator(&dither);
     audio::WaveConvertResult::E result;
     switch (type) {
     case ConvType::SamplingRate: result = converter.convertSamplingRate(source, target, param); break;
@@ -521,33 +554,26 @@ bool UserWaveConvertWidget::getWaveFileHeader(const QString &path, file::WaveFil
     return false;
 }
 
-QString UserWaveConvertWidget::prepareImportFile(const QString &path, const file::WaveFileHeader &header,
-                                                 quint32 targetRate,
-                                                 QList<std::shared_ptr<QTemporaryFile>> &scratch)
+std::shared_ptr<QTemporaryFile> UserWaveConvertWidget::prepareImportFile(const QString &path,
+                                                                        const file::WaveFileHeader &header,
+                                                                        quint32 targetRate)
 {
     const QString name = QFileInfo(path).fileName();
     const auto fail = [&]() {
         MessageDialog::request(m_lastError, QVariant(name));
-        return QString();
-    };
-    const auto next = [&]() -> QString {
-        auto file = userWaveScratchFile();
-        if (!file)
-            return QString();
-        scratch.append(file);
-        return file->fileName();
+        return std::shared_ptr<QTemporaryFile>();
     };
 
     // The cut comes first and reads only the usable part of the file: a long WAV is never
     // copied or held whole. A shorter file only gets its plain header.
-    QString current = next();
-    if (current.isEmpty()) {
+    std::shared_ptr<QTemporaryFile> current = userWaveScratchFile();
+    if (!current) {
         m_lastError = comm::CommandErrorCode::TargetUnwritable;
         return fail();
     }
-    int result = convertWaveFile(ConvType::Cut, path, current, usableFrames(header.m_sampleRate));
+    int result = convertWaveFile(ConvType::Cut, path, current->fileName(), usableFrames(header.m_sampleRate));
     if (result == audio::WaveConvertResult::NothingToDo)
-        result = convertWaveFile(ConvType::Uniformize, path, current, 0);
+        result = convertWaveFile(ConvType::Uniformize, path, current->fileName(), 0);
     if (result != audio::WaveConvertResult::Done)
         return fail();
 
@@ -559,14 +585,15 @@ QString UserWaveConvertWidget::prepareImportFile(const QString &path, const file
     if (targetRate != 0)
         steps.append({ConvType::SamplingRate, targetRate});
     for (const Step &step : steps) {
-        const QString target = next();
-        if (target.isEmpty()) {
+        std::shared_ptr<QTemporaryFile> target = userWaveScratchFile();
+        if (!target) {
             m_lastError = comm::CommandErrorCode::TargetUnwritable;
             return fail();
         }
-        result = convertWaveFile(step.type, current, target, step.param);
+        result = convertWaveFile(step.type, current->fileName(), target->fileName(), step.param);
+        // Each step's input goes as soon as its output is there.
         if (result == audio::WaveConvertResult::Done)
-            current = target;
+            current = std::move(target);
         else if (result != audio::WaveConvertResult::NothingToDo)
             return fail();
     }
@@ -611,41 +638,49 @@ void UserWaveConvertWidget::openWavFile(const QString &path, const QStringList &
         }
     }
 
-    QList<std::shared_ptr<QTemporaryFile>> scratch;
-    const QString prepared = prepareImportFile(path, header, 0, scratch);
-    if (prepared.isEmpty())
+    std::shared_ptr<QTemporaryFile> prepared = prepareImportFile(path, header, 0);
+    if (!prepared)
         return;
-    QByteArray data;
-    if (!userWaveReadDataChunk(prepared, &data)) {
+
+    // 16-bit stereo frames at the WAV's own rate, read in blocks: left and right apart,
+    // each followed by silence up to the valid points of its format.
+    file::WaveFileHeader preparedHeader;
+    if (preparedHeader.parse(prepared->fileName()) != file::WaveParseResult::Success) {
         MessageDialog::request(MessageDialogType::FileRead, QVariant(name));
         return;
     }
-    scratch.clear();
-
-    // 16-bit stereo frames at the WAV's own rate: left and right apart, each followed by
-    // silence up to the valid points of its format.
-    const qsizetype frames = data.size() / 4;
+    const qint64 dataBytes = preparedHeader.m_dataSize;
+    const qsizetype frames = qsizetype(dataBytes / 4);
     const bool mono = header.m_channels == 1;
     const qsizetype tail = qsizetype(chMaxPoint(!mono)) * 2;
     QByteArray left(frames * 2 + tail, '\0');
     QByteArray right(mono ? 0 : frames * 2 + tail, '\0');
-    const char *in = data.constData();
-    char *l = left.data();
-    char *r = right.data();
-    for (qsizetype i = 0; i < frames; ++i) {
-        l[2 * i] = in[4 * i];
-        l[2 * i + 1] = in[4 * i + 1];
-        if (!mono) {
-            r[2 * i] = in[4 * i + 2];
-            r[2 * i + 1] = in[4 * i + 3];
-        }
+    qsizetype frame = 0;
+    const bool read = userWaveForEachDataBlock(
+        prepared->fileName(), kUserWaveBlockFrames * 4, [&](const char *in, qint64 size) {
+            char *l = left.data();
+            char *r = mono ? nullptr : right.data();
+            for (qint64 i = 0; i + 3 < size && frame < frames; i += 4, ++frame) {
+                l[2 * frame] = in[i];
+                l[2 * frame + 1] = in[i + 1];
+                if (r) {
+                    r[2 * frame] = in[i + 2];
+                    r[2 * frame + 1] = in[i + 3];
+                }
+            }
+            return true;
+        });
+    prepared.reset();
+    if (!read) {
+        MessageDialog::request(MessageDialogType::FileRead, QVariant(name));
+        return;
     }
     m_pcmL = std::move(left);
     m_pcmR = std::move(right);
     m_pcmRate = header.m_sampleRate;
 
     const double ratio = double(currentFreq()) / double(m_pcmRate);
-    const double length = std::trunc(double(data.size()) * ratio * 0.25);
+    const double length = std::trunc(double(dataBytes) * ratio * 0.25);
     const quint32 len = quint32(std::min(length, double(m_validResolution)));
     m_points = importPoints(loopList, ratio, len);
 
@@ -725,16 +760,30 @@ bool UserWaveConvertWidget::concatWavFiles(const QStringList &paths, const QStri
                 return false;
             }
         }
-        QList<std::shared_ptr<QTemporaryFile>> scratch;
-        const QString prepared = prepareImportFile(path, header, kRate42k, scratch);
-        if (prepared.isEmpty())
+        const std::shared_ptr<QTemporaryFile> prepared = prepareImportFile(path, header, kRate42k);
+        if (!prepared)
             return false;
-        QByteArray data;
-        if (!userWaveReadDataChunk(prepared, &data)) {
+        // Four frames of silence keep each file's samples where its range says they are.
+        if (k > 0) {
+            static const QByteArray gap(int(kSplitGap) * 4, '\0');
+            written = written && out.write(gap) == gap.size();
+            dataSize += quint64(gap.size());
+        }
+        quint32 chunkBytes = 0;
+        const bool copied = userWaveForEachDataBlock(
+            prepared->fileName(), kUserWaveBlockFrames * 4,
+            [&](const char *bytes, qint64 size) {
+                const qint64 whole = size - size % 4;
+                written = written && out.write(bytes, whole) == whole;
+                return true;
+            },
+            &chunkBytes);
+        if (!copied) {
             MessageDialog::request(MessageDialogType::FileRead, QVariant(name));
             return false;
         }
-        const quint32 frames = quint32(data.size() / 4);
+        const quint32 frames = chunkBytes / 4;
+        dataSize += quint64(frames) * 4;
 
         LoopInfo info;
         getLoopInfo(header, &info);
@@ -750,14 +799,6 @@ bool UserWaveConvertWidget::concatWavFiles(const QStringList &paths, const QStri
         shiftLoopInfo(&info, offset);
         loops.append(info);
 
-        // Four frames of silence keep each file's samples where its range says they are.
-        if (k > 0) {
-            static const QByteArray gap(int(kSplitGap) * 4, '\0');
-            written = written && out.write(gap) == gap.size();
-            dataSize += gap.size();
-        }
-        written = written && out.write(data.constData(), frames * 4) == qint64(frames) * 4;
-        dataSize += quint64(frames) * 4;
         offset += frames + kSplitGap;
     }
     if (dataSize > quint64(std::numeric_limits<quint32>::max()) - placeholder.size())
@@ -790,26 +831,48 @@ void UserWaveConvertWidget::updateWaveInfoByPcmInfo()
     wait.display();
 
     const qsizetype samples = m_pcmL.size() / 2;
-    QByteArray frames(samples * 4, Qt::Uninitialized);
-    {
-        const char *l = m_pcmL.constData();
-        const char *r = hasRight ? m_pcmR.constData() : l;
-        char *out = frames.data();
-        for (qsizetype i = 0; i < samples; ++i) {
-            out[4 * i] = l[2 * i];
-            out[4 * i + 1] = l[2 * i + 1];
-            out[4 * i + 2] = r[2 * i];
-            out[4 * i + 3] = r[2 * i + 1];
+    const char *leftPcm = m_pcmL.constData();
+    const char *rightPcm = hasRight ? m_pcmR.constData() : leftPcm;
+    // Frames [from, from + count) of the interleaved stereo source, at out.
+    const auto interleave = [&](qsizetype from, qsizetype count, char *out) {
+        for (qsizetype i = 0; i < count; ++i) {
+            const qsizetype k = from + i;
+            out[4 * i] = leftPcm[2 * k];
+            out[4 * i + 1] = leftPcm[2 * k + 1];
+            out[4 * i + 2] = rightPcm[2 * k];
+            out[4 * i + 3] = rightPcm[2 * k + 1];
         }
-    }
-    if (rate != m_pcmRate) {
-        if (frames.size() > qsizetype(std::numeric_limits<quint32>::max()) - 44)
+    };
+    QByteArray frames;
+    if (rate == m_pcmRate) {
+        frames = QByteArray(samples * 4, Qt::Uninitialized);
+        interleave(0, samples, frames.data());
+    } else {
+        // The source goes to the converter through a file written in blocks, so the page
+        // never holds a second, interleaved copy of it.
+        if (samples * 4 > qsizetype(std::numeric_limits<quint32>::max()) - 44)
             return;
-        QByteArray wav = file::WaveFileHeader::createHeader(quint32(frames.size()), m_pcmRate, 16, 2);
-        wav += frames;
-        frames = QByteArray();
-        frames = convertSamplingRate(wav, rate, true);
-        if (frames.isEmpty())
+        const auto source = userWaveScratchFile();
+        const auto target = userWaveScratchFile();
+        if (!source || !target)
+            return;
+        {
+            QFile file(source->fileName());
+            if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+                return;
+            bool written = file.write(file::WaveFileHeader::createHeader(quint32(samples * 4), m_pcmRate, 16, 2)) == 44;
+            QByteArray block(qsizetype(kUserWaveBlockFrames) * 4, Qt::Uninitialized);
+            for (qsizetype from = 0; written && from < samples; from += kUserWaveBlockFrames) {
+                const qsizetype count = std::min<qsizetype>(kUserWaveBlockFrames, samples - from);
+                interleave(from, count, block.data());
+                written = file.write(block.constData(), count * 4) == count * 4;
+            }
+            if (!written || !file.flush())
+                return;
+        }
+        const int converted = convertWaveFile(ConvType::SamplingRate, source->fileName(), target->fileName(), rate);
+        if (converted != audio::WaveConvertResult::Done || !userWaveReadDataChunk(target->fileName(), &frames)
+            || frames.isEmpty())
             return;
     }
 

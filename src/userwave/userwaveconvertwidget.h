@@ -210,9 +210,9 @@ private:
     // One converter step from file to file; the step's result, with m_lastError set.
     int convertWaveFile(ConvType::E type, const QString &source, const QString &target, quint32 param);
     // The WAV at path cut to its usable length as 16-bit stereo at targetRate (0: its own
-    // rate), left in a scratch file; the path of that file, or empty after reporting.
-    QString prepareImportFile(const QString &path, const file::WaveFileHeader &header, quint32 targetRate,
-                              QList<std::shared_ptr<QTemporaryFile>> &scratch);
+    // rate), in a scratch file that goes with its last owner; none after reporting.
+    std::shared_ptr<QTemporaryFile> prepareImportFile(const QString &path, const file::WaveFileHeader &header,
+                                                      quint32 targetRate);
     static QStringList wavPathsOf(const QMimeData *mime);
 
     std::unique_ptr<Ui::UserWaveConvertWidget> m_ui;

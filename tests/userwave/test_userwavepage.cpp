@@ -321,6 +321,27 @@ TEST_F(UserWavePageTest, ImportMono44100Into42kStereo)
     EXPECT_EQ(page->points().at(0).end, 97095u);
 }
 
+TEST_F(UserWavePageTest, HugeWavIsReadOnlyUpToItsUsableLength)
+{
+    // A 1.5 GB WAV (a sparse file): only the usable start is read and converted.
+    selectFormat(kPage42kStereo);
+    const quint32 dataBytes = 1500000000u;
+    const QString path = folder.filePath("huge.wav");
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(kyv::vyro::file::WaveFileHeader::createHeader(dataBytes, 42819, 16, 2));
+        ASSERT_TRUE(file.resize(44 + qint64(dataBytes)));
+    }
+    page->openWavFile(path, {path}, {});
+    ASSERT_TRUE(boxes.shown.isEmpty());
+    EXPECT_EQ(page->pcmL().size(), 821019 * 2 + 410000);
+    EXPECT_EQ(page->pcmR().size(), page->pcmL().size());
+    // The whole valid range, less the five points the editor keeps for each later split.
+    EXPECT_EQ(page->points().at(0), (UwPagePoint{0, 205000 - 4 * 5, 205000 - 4 * 5}));
+    EXPECT_TRUE(userWaveScratchLeftovers().isEmpty());
+}
+
 TEST_F(UserWavePageTest, StereoImportKeepsBothChannelsAndMixesForMono)
 {
     selectFormat(kPage42kMono);

@@ -144,6 +144,9 @@ public:
     // are cut to the first five.
     void importWavFiles(QStringList paths);
     void setMagnification(double magnification);
+    // Loads a user wave tone file into the page (the empty template on New); a failure is
+    // reported and leaves the page's wave as it was.
+    void loadFromFile(const QString &path);
 
     // --- State, read by the main window's tests and the page's own tests ---
     const QList<Point3> &points() const { return m_points; }
@@ -203,8 +206,6 @@ protected:
     void dropEvent(QDropEvent *event) override;
 
 private:
-    // Loads a user wave tone file into the page (the empty template on New).
-    void loadFromFile(const QString &path);
     void updateFileNameText();
     QToolButton *splitNumToToolButton(int splitNumber) const;
     // One converter step from file to file; the step's result, with m_lastError set.

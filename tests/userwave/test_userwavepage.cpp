@@ -497,6 +497,50 @@ TEST_F(UserWaveBadInputTest, EachFailureShowsOneBoxAndChangesNothing)
     EXPECT_TRUE(userWaveScratchLeftovers().isEmpty());
 }
 
+TEST_F(UserWavePageTest, OwnFormatOfALoadedToneFileIsBold)
+{
+    auto *list = qobject_cast<QListWidget *>(format->view());
+    ASSERT_TRUE(list);
+    const auto boldEntries = [&] {
+        QList<int> rows;
+        for (int i = 0; i < list->count(); ++i)
+            if (list->item(i)->font().bold())
+                rows.append(i);
+        return rows;
+    };
+    page->loadFromFile(":/empty/852/Untitled.ZWT");
+    ASSERT_TRUE(boxes.shown.isEmpty());
+    EXPECT_EQ(page->currentFileName(), "Untitled.ZWT");
+    const int own = format->currentIndex();
+    EXPECT_EQ(boldEntries(), QList<int>{own});
+    EXPECT_TRUE(format->font().bold());
+    EXPECT_FALSE(page->isModified());
+
+    // Another format: the file's own entry stays bold, the box itself does not.
+    selectFormat(own == kPage42kStereo ? kPage21kMono : kPage42kStereo);
+    EXPECT_EQ(boldEntries(), QList<int>{own});
+    EXPECT_FALSE(format->font().bold());
+
+    // An import makes the wave the WAV's: nothing is bold any more, and the page counts as
+    // changed since a tone file is current.
+    const QString path = constantWav("i.wav", 1000, 42819, 2, 1);
+    page->openWavFile(path, {path}, {});
+    EXPECT_TRUE(boldEntries().isEmpty());
+    EXPECT_FALSE(format->font().bold());
+    EXPECT_EQ(fileNameLine(), "Untitled.ZWT   <   i.wav");
+    EXPECT_TRUE(page->isModified());
+    EXPECT_EQ(page->getCurrentDefaultSaveBaseName(), "i");
+
+    // A file that cannot be loaded is reported and changes nothing.
+    const QList<UwPagePoint> points = page->points();
+    page->loadFromFile(folder.filePath("absent.ZWT"));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(boxes.shown.size(), 1);
+    EXPECT_EQ(boxes.shown.first().text, "File Read Error\nabsent.ZWT");
+    EXPECT_EQ(page->points(), points);
+    EXPECT_EQ(page->wavFileNames(), QStringList{"i.wav"});
+}
+
 TEST_F(UserWavePageTest, UnsavedChangesQuestion)
 {
     // Untitled and nothing imported: nothing worth asking about.

@@ -1,4 +1,6 @@
 #include "userwave/userwaveconvertwidget.h"
+#include "userwave/userwaveconvertgaindialog.h"
+#include "userwave/userwaveconvertwavmultiselectdialog.h"
 
 #include "base/directorymanager.h"
 #include "editor/splitpointeditor.h"
@@ -642,4 +644,33 @@ TEST_F(UserWavePageTest, DroppedWavFilesAreImported)
     EXPECT_EQ(page->wavFileNames(), (QStringList{"d1.WAV", "d2.wav"}));
     EXPECT_EQ(page->points().at(1).start, 5004u);
     EXPECT_TRUE(boxes.shown.isEmpty());
+}
+
+// Run with ZQ_GRAB_DIR set to look at the page after a joined import, zoomed in, and at
+// its two dialogs.
+TEST_F(UserWavePageTest, GrabForALook)
+{
+    const QByteArray dir = qgetenv("ZQ_GRAB_DIR");
+    if (dir.isEmpty())
+        GTEST_SKIP();
+    const QString out = QString::fromLocal8Bit(dir);
+    selectFormat(kPage42kStereo);
+    page->importWavFiles({constantWav("kick.wav", 30000, 44100, 1, 900, {{2000, 25000}}),
+                          constantWav("snare.wav", 50000, 48000, 2, 900), constantWav("hat.wav", 12000, 42819, 2, 9)});
+    page->resize(760, 420);
+    page->show();
+    page->grab().save(out + QStringLiteral("/userwave.png"));
+    button("expansion")->click();
+    button("expansion")->click();
+    page->grab().save(out + QStringLiteral("/userwave-zoomed.png"));
+    page->gainDialog()->grab().save(out + QStringLiteral("/userwave-gain.png"));
+    kyv::vyro::gui::UserWaveConvertWavMultiSelectDialog multi;
+    kyv::vyro::gui::UserWaveConvertWavMultiSelectDialog::setFilesChooser(
+        [](QWidget *, const QString &, const QString &, const QString &) {
+            return QStringList{"/home/musician/waves/kick.wav", "/home/musician/waves/snare.wav"};
+        });
+    QMetaObject::invokeMethod(&multi, "on_openWav_clicked");
+    kyv::vyro::gui::UserWaveConvertWavMultiSelectDialog::setFilesChooser({});
+    multi.show();
+    multi.grab().save(out + QStringLiteral("/userwave-multi.png"));
 }

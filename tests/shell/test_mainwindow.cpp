@@ -596,7 +596,9 @@ TEST_F(MainWindowTest, PackageBuiltOnTheEditPageIsSentFromTheTransferPage)
     }
     ASSERT_TRUE(QFileInfo::exists(package));
     EXPECT_FALSE(packageEditor()->isModified());
-    EXPECT_EQ(label("label_5"), QStringLiteral("Set.ZPK"));
+    // Looked up on its own page: the User Wave Convert page has a "label_5" of its own.
+    EXPECT_EQ(child<QWidget>("pagePackageEdit")->findChild<QLabel *>(QStringLiteral("label_5"))->text(),
+              QStringLiteral("Set.ZPK"));
 
     // Package Transfer: the list shows the package; selecting it arms the send button.
     enter("toolButtonPackageTransfer");

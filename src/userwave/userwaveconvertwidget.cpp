@@ -1,0 +1,1167 @@
+#include "userwave/userwaveconvertwidget.h"
+
+#include "ui_userwaveconvertwidget.h"
+
+#include "base/directorymanager.h"
+#include "base/errorconverter.h"
+#include "base/settings.h"
+#include "base/types/messagedialogtype.h"
+#include "catalogue/psutility.h"
+#include "editor/splitpointeditor.h"
+#include "files/audio/ndpcmconverter.h"
+#include "files/audio/waveconverter.h"
+#include "files/audio/wavefileheader.h"
+#include "files/zqsamplingdatafile.h"
+#include "psdata/psallparameterhandler.h"
+#include "psdata/psdatacontainer.h"
+#include "psdata/sampling.h"
+#include "ui/messagedialog.h"
+#include "ui/waitingnotifierwindow.h"
+#include "userwave/userwaveconvertgaindialog.h"
+#include "userwave/userwaveconvertwavmultiselectdialog.h"
+
+#include <QCoreApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QListWidget>
+#include <QMenu>
+#include <QMimeData>
+#include <QRandomGenerator>
+#include <QTemporaryFile>
+#include <QUrl>
+#include <QtEndian>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <limits>
+
+namespace kyv::vyro::gui {
+
+namespace {
+
+namespace PS = sysex::PS;
+
+// Saved tone files hold the wave at 0.24 times the level of the WAV it came from.
+constexpr double WAV_TO_ZWT_GAIN_REDUCTION = 0.24;
+constexpr double GAIN_ACCURACY = 1e-7;
+const double ZWT_TO_WAV_GAIN_AMPLIFICATION = 1.0 / WAV_TO_ZWT_GAIN_REDUCTION;
+
+// Margin of the cut length beyond the longest mono wave, in frames.
+constexpr quint32 kUserWaveCutMargin = 1000;
+// Points the full scale reaches beyond a split that lies past the valid points.
+constexpr quint32 kUserWaveFullScaleMargin = 10000;
+// Magnification thresholds: a request above max + 0.2 is clamped to the maximum, one
+// below 1.2 to 1.0.
+constexpr double kUserWaveZoomUpperSlack = 0.2;
+constexpr double kUserWaveZoomLowerLimit = 1.2;
+
+const QString &userWaveTemplatePath()
+{
+    static const QString path = QStringLiteral(":/empty/852/Untitled.ZWT");
+    return path;
+}
+
+const QStringList &userWaveFormatTexts()
+{
+    static const QStringList texts = {
+        QT_TRANSLATE_NOOP("UserWaveConvertWidget", "21kHz Mono"),
+        QT_TRANSLATE_NOOP("UserWaveConvertWidget", "21kHz Stereo"),
+        QT_TRANSLATE_NOOP("UserWaveConvertWidget", "42kHz Mono"),
+        QT_TRANSLATE_NOOP("UserWaveConvertWidget", "42kHz Stereo"),
+    };
+    return texts;
+}
+
+UserWaveConvertWidget::FileChooser &userWaveFileChooser()
+{
+    static UserWaveConvertWidget::FileChooser chooser;
+    return chooser;
+}
+
+UserWaveConvertWidget::MultiSelectRunner &userWaveMultiSelectRunner()
+{
+    static UserWaveConvertWidget::MultiSelectRunner runner;
+    return runner;
+}
+
+// A scratch file in the application's per-user temporary folder; it is removed when the
+// last owner lets it go, whichever way the work ends.
+std::shared_ptr<QTemporaryFile> userWaveScratchFile()
+{
+    const QDir dir = etc::DirectoryManager::getTemporaryDirectory();
+    if (!dir.exists()) {
+        if (!QDir().mkpath(dir.absolutePath()))
+            return nullptr;
+        QFile::setPermissions(dir.absolutePath(),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+    auto file = std::make_shared<QTemporaryFile>(dir.absoluteFilePath(QStringLiteral("userwave-XXXXXX.wav")));
+    if (!file->open())
+        return nullptr;
+    file->close();
+    return file;
+}
+
+bool userWaveWriteFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size()
+           && file.flush();
+}
+
+// The data chunk of a WAV file (with the pad byte behind an odd size); false when the
+// header cannot be parsed or the chunk cannot be read whole.
+bool userWaveReadDataChunk(const QString &path, QByteArray *data)
+{
+    file::WaveFileHeader header;
+    if (header.parse(path) != file::WaveParseResult::Success)
+        return false;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || !file.seek(header.m_dataOffset))
+        return false;
+    const qint64 size = qint64(header.m_dataSize) + (header.m_dataSize & 1);
+    if (size > file.size() - qint64(header.m_dataOffset) + 1)
+        return false;
+    QByteArray bytes = file.read(size);
+    // A pad byte missing at the very end of the file is tolerated.
+    if (bytes.size() < qint64(header.m_dataSize))
+        return false;
+    *data = std::move(bytes);
+    return true;
+}
+
+// Visits the data chunk of a WAV file in blocks of whole frames (blockBytes a multiple of
+// the frame size), so that a long chunk is never held whole. False when the header cannot
+// be parsed, the chunk cannot be read to its end or visit refuses a block.
+bool userWaveForEachDataBlock(const QString &path, qint64 blockBytes,
+                              const std::function<bool(const char *bytes, qint64 size)> &visit,
+                              quint32 *dataSize = nullptr)
+{
+    file::WaveFileHeader header;
+    if (header.parse(path) != file::WaveParseResult::Success)
+        return false;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || !file.seek(header.m_dataOffset))
+        return false;
+    if (dataSize)
+        *dataSize = header.m_dataSize;
+    QByteArray block(qsizetype(std::min<qint64>(blockBytes, header.m_dataSize)), Qt::Uninitialized);
+    for (qint64 left = header.m_dataSize; left > 0;) {
+        const qint64 want = std::min<qint64>(left, block.size());
+        if (file.read(block.data(), want) != want || !visit(block.constData(), want))
+            return false;
+        left -= want;
+    }
+    return true;
+}
+
+// Frames per block when the page reads or writes sample data in pieces.
+constexpr qint64 kUserWaveBlockFrames = 65536;
+
+QByteArray userWaveReadAll(const QString &path, bool *ok)
+{
+    QFile file(path);
+    *ok = file.open(QIODevice::ReadOnly);
+    return *ok ? file.readAll() : QByteArray();
+}
+
+inline qint16 userWaveSampleAt(const char *bytes, qsizetype index)
+{
+    return qFromLittleEndian<qint16>(bytes + 2 * index);
+}
+
+}  // namespace
+
+// --- construction ---
+
+UserWaveConvertWidget::UserWaveConvertWidget(QWidget *parent)
+    : QWidget(parent)
+    , m_ui(std::make_unique<Ui::UserWaveConvertWidget>())
+    , m_dataFile(std::make_unique<file::ZqSamplingDataFile>())
+{
+    m_gainDialog = new UserWaveConvertGainDialog(this);
+
+    m_ui->setupUi(this);
+    m_ui->splitPointEditor->initialize();
+    if (QWidget *inner = m_ui->splitPointEditor->widget())
+        inner->setObjectName(QStringLiteral("scrollAreaWidgetContents_2"));
+
+    auto *openMenu = new QMenu(m_ui->openButton);
+    openMenu->addAction(tr("Open"), this, &UserWaveConvertWidget::openZwtFile);
+    openMenu->addAction(tr("Import WAVE File"), this, qOverload<>(&UserWaveConvertWidget::openWavFile));
+    openMenu->addAction(tr("Import Multiple WAVE Files"), this, &UserWaveConvertWidget::openMultipleWavFile);
+    m_ui->openButton->setMenu(openMenu);
+    auto *saveMenu = new QMenu(m_ui->saveButton);
+    saveMenu->addAction(tr("Save"), this, &UserWaveConvertWidget::saveZwtFile);
+    saveMenu->addAction(tr("Export as WAVE File"), this, &UserWaveConvertWidget::saveWavFile);
+    m_ui->saveButton->setMenu(saveMenu);
+
+    // A list widget as model and view, so that each entry can carry its own font.
+    auto *formatList = new QListWidget(m_ui->format);
+    for (const QString &text : userWaveFormatTexts())
+        formatList->addItem(QCoreApplication::translate("UserWaveConvertWidget", text.toUtf8().constData()));
+    m_ui->format->setModel(formatList->model());
+    m_ui->format->setView(formatList);
+    m_ui->format->setCurrentIndex(0);
+
+    connect(m_ui->format, &QComboBox::currentIndexChanged, this,
+            &UserWaveConvertWidget::updateSplitEditorWidgetResolution);
+    connect(m_ui->format, &QComboBox::currentIndexChanged, this, &UserWaveConvertWidget::updateFormatComboBoxFont);
+    connect(m_ui->format, &QComboBox::currentIndexChanged, this, &UserWaveConvertWidget::updateWaveInfoByPcmInfo);
+    connect(m_ui->splitPointEditor, qOverload<unsigned, int, double>(&ted::gui::SplitPointEditor::splitPointChanged),
+            this, &UserWaveConvertWidget::onSplitPointChanged);
+    m_soundTimer.setSingleShot(true);
+    connect(&m_soundTimer, &QTimer::timeout, this, &UserWaveConvertWidget::stopSound);
+
+    setAcceptDrops(true);
+
+    m_ui->newButton->click();
+
+    updateSplitEditorWidgetResolution();
+    m_ui->splitPointEditor->updateAllHandlePositionWithMinMax();
+    setMagnification(0.0);
+}
+
+UserWaveConvertWidget::~UserWaveConvertWidget() = default;
+
+void UserWaveConvertWidget::setFileChooser(FileChooser chooser)
+{
+    userWaveFileChooser() = std::move(chooser);
+}
+
+void UserWaveConvertWidget::setMultiSelectRunner(MultiSelectRunner runner)
+{
+    userWaveMultiSelectRunner() = std::move(runner);
+}
+
+// --- pure rules ---
+
+int UserWaveConvertWidget::getFormatIndex(quint32 rate, bool stereo)
+{
+    if (rate == kRate42k)
+        return stereo ? 3 : 2;
+    return stereo ? 1 : 0;
+}
+
+quint32 UserWaveConvertWidget::chMaxPoint(bool stereo)
+{
+    return stereo ? kStereoValidPoints : kMonoValidPoints;
+}
+
+quint32 UserWaveConvertWidget::usableFrames(quint32 rate)
+{
+    const double frames = std::trunc(double(kMonoValidPoints) / (double(kRate21k) / double(rate)))
+                          + kUserWaveCutMargin;
+    return quint32(std::min(frames, double(std::numeric_limits<quint32>::max())));
+}
+
+QByteArray UserWaveConvertWidget::changeWaveGain(const QByteArray &pcm, double gain)
+{
+    if (std::abs(gain - 1.0) < GAIN_ACCURACY)
+        return pcm;
+    const qsizetype samples = pcm.size() / 2;
+    QByteArray out(samples * 2, Qt::Uninitialized);
+    const char *in = pcm.constData();
+    char *target = out.data();
+    for (qsizetype i = 0; i < samples; ++i) {
+        const double scaled = std::trunc(double(userWaveSampleAt(in, i)) * gain);
+        const double clamped = std::clamp(scaled, -32768.0, 32767.0);
+        qToLittleEndian<qint16>(qint16(clamped), target + 2 * i);
+    }
+    return out;
+}
+
+quint32 UserWaveConvertWidget::positionToPoint(double value, quint32 fullResolution)
+{
+    const double x = double(fullResolution) * value;
+    // A position left of the scale's start is the first point, never a wrapped number.
+    if (!(x > 0.0))
+        return 0;
+    const double rounded = std::trunc(x + 0.5);
+    return quint32(std::min(rounded, double(std::numeric_limits<quint32>::max())));
+}
+
+quint32 UserWaveConvertWidget::fullResolutionFor(const QList<Point3> &points, quint32 validPoints)
+{
+    quint32 full = validPoints;
+    for (const Point3 &p : points) {
+        const quint32 top = std::max({p.start, p.loop, p.end});
+        if (top > full)
+            full = quint32(std::min<quint64>(quint64(top) + kUserWaveFullScaleMargin,
+                                             std::numeric_limits<quint32>::max()));
+    }
+    return full;
+}
+
+qint16 UserWaveConvertWidget::mixToMono(qint16 left, qint16 right)
+{
+    return qint16((int(left) + int(right)) / 2);
+}
+
+void UserWaveConvertWidget::getLoopInfo(const file::WaveFileHeader &header, LoopInfo *info)
+{
+    info->start = 0;
+    info->sampleRate = header.m_sampleRate;
+    const auto &smpl = header.m_smplChunkData;
+    if (smpl.present && !smpl.loops.isEmpty()) {
+        info->hasLoop = true;
+        info->loopStart = smpl.loops.first().start;
+        info->loopEnd = smpl.loops.first().end;
+    } else {
+        info->hasLoop = false;
+        info->loopStart = 0;
+        info->loopEnd = 0;
+    }
+}
+
+void UserWaveConvertWidget::shiftLoopInfo(LoopInfo *info, quint32 offset)
+{
+    info->start += offset;
+    info->loopStart += offset;
+    info->loopEnd += offset;
+}
+
+QList<UserWaveConvertWidget::Point3> UserWaveConvertWidget::importPoints(const QList<LoopInfo> &loops,
+                                                                         double ratio, quint32 length)
+{
+    const double len = double(length);
+    const auto scaled = [&](quint32 frames) { return quint32(std::trunc(std::min(double(frames) * ratio, len))); };
+    QList<Point3> points;
+    quint32 prev = 0;
+    for (int i = 0; i < kSplitCount; ++i) {
+        Point3 p;
+        if (i < loops.size() && loops.at(i).hasLoop) {
+            p.start = scaled(loops.at(i).start);
+            p.loop = scaled(loops.at(i).loopStart);
+            p.end = scaled(loops.at(i).loopEnd);
+        } else if (i < loops.size()) {
+            p = {prev, length, length};
+        } else {
+            // An empty wave has no last point to start on.
+            p = {length > 0 ? length - 1 : 0, length, length};
+        }
+        points.append(p);
+        prev = p.end + kSplitGap;
+    }
+    return points;
+}
+
+// --- format and gain ---
+
+quint32 UserWaveConvertWidget::currentFreq() const
+{
+    switch (m_ui->format->currentIndex()) {
+    case 0:
+    case 1: return kRate21k;
+    case 2:
+    case 3: return kRate42k;
+    default: return 1;
+    }
+}
+
+bool UserWaveConvertWidget::isStereoSelected() const
+{
+    const int index = m_ui->format->currentIndex();
+    return index == 1 || index == 3;
+}
+
+bool UserWaveConvertWidget::checkWaveInfo() const
+{
+    const WaveInfo &w = m_waveInfo;
+    return !w.data.isEmpty() && !w.playbackData.isEmpty() && (!w.stereo || w.data.size() % 2 == 0)
+           && w.data.size() == w.playbackData.size() && w.sampleRate == currentFreq()
+           && w.stereo == isStereoSelected();
+}
+
+double UserWaveConvertWidget::getSubstanceGain(bool forToneFile, double gain) const
+{
+    const bool fromWav = !m_wavFileNames.isEmpty();
+    if (forToneFile)
+        return fromWav ? gain * WAV_TO_ZWT_GAIN_REDUCTION : gain;
+    return fromWav ? gain : gain * ZWT_TO_WAV_GAIN_AMPLIFICATION;
+}
+
+QString UserWaveConvertWidget::getCurrentDefaultSaveBaseName() const
+{
+    if (!m_wavFileNames.isEmpty())
+        return QFileInfo(m_wavFileNames.first()).completeBaseName();
+    if (!m_currentFileName.isEmpty())
+        return QFileInfo(m_currentFileName).completeBaseName();
+    return QString();
+}
+
+void UserWaveConvertWidget::updateFileNameText()
+{
+    QString text = m_currentFileName.isEmpty() ? tr("User Wave Tone File") : m_currentFileName;
+    if (!m_wavFileNames.isEmpty())
+        text += QStringLiteral("   <   ") + m_wavFileNames.join(QStringLiteral(", "));
+    m_ui->fileName->setText(text);
+}
+
+void UserWaveConvertWidget::updateFormatComboBoxFont()
+{
+    auto *list = qobject_cast<QListWidget *>(m_ui->format->view());
+    QFont boxFont = m_ui->format->font();
+    int own = -1;
+    if (!m_currentFileName.isEmpty() && m_wavFileNames.isEmpty())
+        own = getFormatIndex(m_pcmRate, !m_pcmR.isEmpty());
+    if (list) {
+        for (int i = 0; i < list->count(); ++i) {
+            QFont entryFont = boxFont;
+            entryFont.setBold(i == own);
+            list->item(i)->setFont(entryFont);
+        }
+    }
+    boxFont.setBold(own >= 0 && m_ui->format->currentIndex() == own);
+    m_ui->format->setFont(boxFont);
+}
+
+QToolButton *UserWaveConvertWidget::splitNumToToolButton(int splitNumber) const
+{
+    switch (splitNumber) {
+    case 0: return m_ui->playSplit1;
+    case 1: return m_ui->playSplit2;
+    case 2: return m_ui->playSplit3;
+    case 3: return m_ui->playSplit4;
+    case 4: return m_ui->playSplit5;
+    default: return m_ui->playLooper;
+    }
+}
+
+// --- New and the unsaved-changes question ---
+
+void UserWaveConvertWidget::on_newButton_clicked()
+{
+    if (!confirmModifiedDataSave())
+        return;
+    loadFromFile(userWaveTemplatePath());
+    m_isNewData = true;
+    m_currentFileName = QString();
+    updateFileNameText();
+    updateFormatComboBoxFont();
+}
+
+bool UserWaveConvertWidget::confirmModifiedDataSave()
+{
+    if (!m_modified)
+        return true;
+    if (m_currentFileName.isEmpty() && m_wavFileNames.isEmpty())
+        return true;
+    switch (MessageDialog::confirmModifiedZwtSave()) {
+    case QMessageBox::No:
+        return true;
+    case QMessageBox::Yes:
+        saveZwtFile();
+        return !m_modified;
+    default:
+        return false;
+    }
+}
+
+// --- conversion steps ---
+
+int UserWaveConvertWidget::convertWaveFile(ConvType::E type, const QString &source, const QString &target,
+                                           quint32 param)
+{
+    audio::WaveConverter converter;
+    // A generator of its own for the dither: the shared global one locks on every sample.
+    QRandomGenerator dither(QRandomGenerator::global()->generate());
+    converter.setRandomGenerator(&dither);
+    audio::WaveConvertResult::E result;
+    switch (type) {
+    case ConvType::SamplingRate: result = converter.convertSamplingRate(source, target, param); break;
+    case ConvType::BitRate: result = converter.convertBitRate(source, target, int(param)); break;
+    case ConvType::Stereo: result = converter.stereoize(source, target); break;
+    case ConvType::Cut: result = converter.cut(source, target, param); break;
+    case ConvType::Uniformize: result = converter.uniformize(source, target); break;
+    default: result = audio::WaveConvertResult::Unsupported; break;
+    }
+    m_lastError = etc::ErrorConverter::waveConverterResultToCommandError(result);
+    return result;
+}
+
+QByteArray UserWaveConvertWidget::convertWaveFormat(ConvType::E type, const QByteArray &wav, quint32 param,
+                                                    bool extractData)
+{
+    if (type < ConvType::SamplingRate || type > ConvType::Uniformize)
+        return QByteArray();
+    const auto source = userWaveScratchFile();
+    const auto target = userWaveScratchFile();
+    if (!source || !target || !userWaveWriteFile(source->fileName(), wav)) {
+        m_lastError = comm::CommandErrorCode::TargetUnwritable;
+        return QByteArray();
+    }
+    const int result = convertWaveFile(type, source->fileName(), target->fileName(), param);
+    QString chosen;
+    if (result == audio::WaveConvertResult::Done)
+        chosen = target->fileName();
+    else if (result == audio::WaveConvertResult::NothingToDo)
+        chosen = source->fileName();
+    else
+        return QByteArray();
+    QByteArray out;
+    bool ok = false;
+    if (extractData)
+        ok = userWaveReadDataChunk(chosen, &out);
+    else
+        out = userWaveReadAll(chosen, &ok);
+    return ok ? out : QByteArray();
+}
+
+QByteArray UserWaveConvertWidget::uniformizeWaveData(const QByteArray &wav)
+{
+    return convertWaveFormat(ConvType::Uniformize, wav, 0, false);
+}
+
+QByteArray UserWaveConvertWidget::cutWaveLength(const QByteArray &wav, quint32 frames, bool extractData)
+{
+    return convertWaveFormat(ConvType::Cut, wav, frames, extractData);
+}
+
+QByteArray UserWaveConvertWidget::adjustWaveLength(const QByteArray &wav, quint32 rate, bool extractData)
+{
+    return cutWaveLength(wav, usableFrames(rate), extractData);
+}
+
+QByteArray UserWaveConvertWidget::convertToStereo(const QByteArray &wav, bool extractData)
+{
+    return convertWaveFormat(ConvType::Stereo, wav, 0, extractData);
+}
+
+QByteArray UserWaveConvertWidget::convertBitRate(const QByteArray &wav, int bits, bool extractData)
+{
+    return convertWaveFormat(ConvType::BitRate, wav, quint32(bits), extractData);
+}
+
+QByteArray UserWaveConvertWidget::convertSamplingRate(const QByteArray &wav, quint32 rate, bool extractData)
+{
+    return convertWaveFormat(ConvType::SamplingRate, wav, rate, extractData);
+}
+
+// --- import ---
+
+bool UserWaveConvertWidget::getWaveFileHeader(const QString &path, file::WaveFileHeader *header)
+{
+    const auto result = header->parse(path);
+    if (result == file::WaveParseResult::Success)
+        return true;
+    MessageDialog::request(etc::ErrorConverter::waveParseResultToCommandError(result),
+                           QVariant(QFileInfo(path).fileName()));
+    return false;
+}
+
+std::shared_ptr<QTemporaryFile> UserWaveConvertWidget::prepareImportFile(const QString &path,
+                                                                        const file::WaveFileHeader &header,
+                                                                        quint32 targetRate)
+{
+    const QString name = QFileInfo(path).fileName();
+    const auto fail = [&]() {
+        MessageDialog::request(m_lastError, QVariant(name));
+        return std::shared_ptr<QTemporaryFile>();
+    };
+
+    // The cut comes first and reads only the usable part of the file: a long WAV is never
+    // copied or held whole. A shorter file only gets its plain header.
+    std::shared_ptr<QTemporaryFile> current = userWaveScratchFile();
+    if (!current) {
+        m_lastError = comm::CommandErrorCode::TargetUnwritable;
+        return fail();
+    }
+    int result = convertWaveFile(ConvType::Cut, path, current->fileName(), usableFrames(header.m_sampleRate));
+    if (result == audio::WaveConvertResult::NothingToDo)
+        result = convertWaveFile(ConvType::Uniformize, path, current->fileName(), 0);
+    if (result != audio::WaveConvertResult::Done)
+        return fail();
+
+    struct Step {
+        ConvType::E type;
+        quint32 param;
+    };
+    QList<Step> steps = {{ConvType::Stereo, 0}, {ConvType::BitRate, 16}};
+    if (targetRate != 0)
+        steps.append({ConvType::SamplingRate, targetRate});
+    for (const Step &step : steps) {
+        std::shared_ptr<QTemporaryFile> target = userWaveScratchFile();
+        if (!target) {
+            m_lastError = comm::CommandErrorCode::TargetUnwritable;
+            return fail();
+        }
+        result = convertWaveFile(step.type, current->fileName(), target->fileName(), step.param);
+        // Each step's input goes as soon as its output is there.
+        if (result == audio::WaveConvertResult::Done)
+            current = std::move(target);
+        else if (result != audio::WaveConvertResult::NothingToDo)
+            return fail();
+    }
+    return current;
+}
+
+void UserWaveConvertWidget::openWavFile()
+{
+    etc::Settings *settings = etc::Settings::get();
+    etc::Settings::setupDir(settings->m_waveDataDirectory);
+    const QString caption = tr("Import WAVE File");
+    const QString dir = QDir(settings->m_waveDataDirectory).absolutePath();
+    const QString filter = tr("WAVE File (*.WAV)");
+    const QString path = userWaveFileChooser() ? userWaveFileChooser()(this, caption, dir, filter)
+                                               : QFileDialog::getOpenFileName(this, caption, dir, filter);
+    if (path.isEmpty())
+        return;
+    openWavFile(path, {path}, {});
+}
+
+void UserWaveConvertWidget::openWavFile(const QString &path, const QStringList &sourcePaths,
+                                        const QList<LoopInfo> &loops)
+{
+    WaitingNotifierWindow wait;
+    wait.display();
+    const QString name = QFileInfo(path).fileName();
+
+    file::WaveFileHeader header;
+    if (!getWaveFileHeader(path, &header))
+        return;
+    QList<LoopInfo> loopList = loops;
+    if (loopList.isEmpty()) {
+        LoopInfo own;
+        getLoopInfo(header, &own);
+        loopList.append(own);
+    }
+    {
+        QFile probe(path);
+        if (!probe.open(QIODevice::ReadOnly)) {
+            MessageDialog::request(MessageDialogType::FileRead, QVariant(name));
+            return;
+        }
+    }
+
+    std::shared_ptr<QTemporaryFile> prepared = prepareImportFile(path, header, 0);
+    if (!prepared)
+        return;
+
+    // 16-bit stereo frames at the WAV's own rate, read in blocks: left and right apart,
+    // each followed by silence up to the valid points of its format.
+    file::WaveFileHeader preparedHeader;
+    if (preparedHeader.parse(prepared->fileName()) != file::WaveParseResult::Success) {
+        MessageDialog::request(MessageDialogType::FileRead, QVariant(name));
+        return;
+    }
+    const qint64 dataBytes = preparedHeader.m_dataSize;
+    const qsizetype frames = qsizetype(dataBytes / 4);
+    const bool mono = header.m_channels == 1;
+    const qsizetype tail = qsizetype(chMaxPoint(!mono)) * 2;
+    QByteArray left(frames * 2 + tail, '\0');
+    QByteArray right(mono ? 0 : frames * 2 + tail, '\0');
+    qsizetype frame = 0;
+    const bool read = userWaveForEachDataBlock(
+        prepared->fileName(), kUserWaveBlockFrames * 4, [&](const char *in, qint64 size) {
+            char *l = left.data();
+            char *r = mono ? nullptr : right.data();
+            for (qint64 i = 0; i + 3 < size && frame < frames; i += 4, ++frame) {
+                l[2 * frame] = in[i];
+                l[2 * frame + 1] = in[i + 1];
+                if (r) {
+                    r[2 * frame] = in[i + 2];
+                    r[2 * frame + 1] = in[i + 3];
+                }
+            }
+            return true;
+        });
+    prepared.reset();
+    if (!read) {
+        MessageDialog::request(MessageDialogType::FileRead, QVariant(name));
+        return;
+    }
+    m_pcmL = std::move(left);
+    m_pcmR = std::move(right);
+    m_pcmRate = header.m_sampleRate;
+
+    const double ratio = double(currentFreq()) / double(m_pcmRate);
+    const double length = std::trunc(double(dataBytes) * ratio * 0.25);
+    const quint32 len = quint32(std::min(length, double(m_validResolution)));
+    m_points = importPoints(loopList, ratio, len);
+
+    m_wavFileNames.clear();
+    for (const QString &source : sourcePaths)
+        m_wavFileNames.append(QFileInfo(source).fileName());
+
+    updateFileNameText();
+    updateWaveInfoByPcmInfo();
+    updateSplitEditorWidgetPoints();
+    m_ui->splitPointEditor->updateAllHandlePositionWithMinMax();
+    updateSplitEditorWidgetResolution();
+    updateFormatComboBoxFont();
+    m_modified = !m_currentFileName.isEmpty();
+}
+
+void UserWaveConvertWidget::openMultipleWavFile()
+{
+    QStringList paths;
+    bool accepted = false;
+    if (userWaveMultiSelectRunner()) {
+        accepted = userWaveMultiSelectRunner()(this, &paths);
+    } else {
+        auto dialog = std::make_unique<UserWaveConvertWavMultiSelectDialog>(this);
+        accepted = dialog->exec() == QDialog::Accepted;
+        paths = dialog->wavePathList();
+    }
+    if (!accepted || paths.isEmpty())
+        return;
+    importWavFiles(paths);
+}
+
+void UserWaveConvertWidget::importWavFiles(QStringList paths)
+{
+    if (paths.size() > kSplitCount)
+        paths = paths.mid(0, kSplitCount);
+    if (paths.isEmpty())
+        return;
+    if (paths.size() == 1) {
+        openWavFile(paths.first(), paths, {});
+        return;
+    }
+    const auto joined = userWaveScratchFile();
+    if (!joined)
+        return;
+    WaitingNotifierWindow wait;
+    wait.display();
+    QList<LoopInfo> loops;
+    if (concatWavFiles(paths, joined->fileName(), &loops))
+        openWavFile(joined->fileName(), paths, loops);
+}
+
+bool UserWaveConvertWidget::concatWavFiles(const QStringList &paths, const QString &outPath,
+                                           QList<LoopInfo> *loopsOut)
+{
+    QFile out(outPath);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    // The header is written last, when the size is known.
+    const QByteArray placeholder = file::WaveFileHeader::createHeader(0, kRate42k, 16, 2);
+    bool written = out.write(placeholder) == placeholder.size();
+
+    QList<LoopInfo> loops;
+    quint64 dataSize = 0;
+    quint32 offset = 0;
+    const QStringList used = paths.mid(0, kSplitCount);
+    for (int k = 0; k < used.size(); ++k) {
+        const QString &path = used.at(k);
+        const QString name = QFileInfo(path).fileName();
+        file::WaveFileHeader header;
+        if (!getWaveFileHeader(path, &header))
+            return false;
+        {
+            QFile probe(path);
+            if (!probe.open(QIODevice::ReadOnly)) {
+                MessageDialog::request(MessageDialogType::FileRead, QVariant(name));
+                return false;
+            }
+        }
+        const std::shared_ptr<QTemporaryFile> prepared = prepareImportFile(path, header, kRate42k);
+        if (!prepared)
+            return false;
+        // Four frames of silence keep each file's samples where its range says they are.
+        if (k > 0) {
+            static const QByteArray gap(int(kSplitGap) * 4, '\0');
+            written = written && out.write(gap) == gap.size();
+            dataSize += quint64(gap.size());
+        }
+        quint32 chunkBytes = 0;
+        const bool copied = userWaveForEachDataBlock(
+            prepared->fileName(), kUserWaveBlockFrames * 4,
+            [&](const char *bytes, qint64 size) {
+                const qint64 whole = size - size % 4;
+                written = written && out.write(bytes, whole) == whole;
+                return true;
+            },
+            &chunkBytes);
+        if (!copied) {
+            MessageDialog::request(MessageDialogType::FileRead, QVariant(name));
+            return false;
+        }
+        const quint32 frames = chunkBytes / 4;
+        dataSize += quint64(frames) * 4;
+
+        LoopInfo info;
+        getLoopInfo(header, &info);
+        const double r = double(kRate42k) / double(header.m_sampleRate);
+        if (info.hasLoop) {
+            info.loopStart = quint32(std::trunc(std::min(double(info.loopStart) * r, 4294967295.0)));
+            info.loopEnd = quint32(std::trunc(std::min(r * double(info.loopEnd), 4294967295.0)));
+        } else {
+            info.hasLoop = true;
+            info.loopStart = frames;
+            info.loopEnd = frames;
+        }
+        shiftLoopInfo(&info, offset);
+        loops.append(info);
+
+        offset += frames + kSplitGap;
+    }
+    if (dataSize > quint64(std::numeric_limits<quint32>::max()) - placeholder.size())
+        return false;
+    const QByteArray header = file::WaveFileHeader::createHeader(quint32(dataSize), kRate42k, 16, 2);
+    written = written && out.seek(0) && out.write(header) == header.size() && out.flush();
+    out.close();
+    if (!written)
+        return false;
+    *loopsOut = loops;
+    return true;
+}
+
+// --- the wave in the selected format ---
+
+void UserWaveConvertWidget::updateWaveInfoByPcmInfo()
+{
+    if (m_pcmL.isEmpty() || m_pcmL.size() % 2 != 0)
+        return;
+    // Without a selected format there is no rate to convert to.
+    if (m_ui->format->currentIndex() < 0)
+        return;
+    const quint32 rate = currentFreq();
+    const bool hasRight = !m_pcmR.isEmpty();
+    const bool stereo = isStereoSelected();
+    if (hasRight && m_pcmR.size() != m_pcmL.size())
+        return;
+
+    WaitingNotifierWindow wait;
+    wait.display();
+
+    const qsizetype samples = m_pcmL.size() / 2;
+    const char *leftPcm = m_pcmL.constData();
+    const char *rightPcm = hasRight ? m_pcmR.constData() : leftPcm;
+    // Frames [from, from + count) of the interleaved stereo source, at out.
+    const auto interleave = [&](qsizetype from, qsizetype count, char *out) {
+        for (qsizetype i = 0; i < count; ++i) {
+            const qsizetype k = from + i;
+            out[4 * i] = leftPcm[2 * k];
+            out[4 * i + 1] = leftPcm[2 * k + 1];
+            out[4 * i + 2] = rightPcm[2 * k];
+            out[4 * i + 3] = rightPcm[2 * k + 1];
+        }
+    };
+    QByteArray frames;
+    if (rate == m_pcmRate) {
+        frames = QByteArray(samples * 4, Qt::Uninitialized);
+        interleave(0, samples, frames.data());
+    } else {
+        // The source goes to the converter through a file written in blocks, so the page
+        // never holds a second, interleaved copy of it.
+        if (samples * 4 > qsizetype(std::numeric_limits<quint32>::max()) - 44)
+            return;
+        const auto source = userWaveScratchFile();
+        const auto target = userWaveScratchFile();
+        if (!source || !target)
+            return;
+        {
+            QFile file(source->fileName());
+            if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+                return;
+            bool written = file.write(file::WaveFileHeader::createHeader(quint32(samples * 4), m_pcmRate, 16, 2)) == 44;
+            QByteArray block(qsizetype(kUserWaveBlockFrames) * 4, Qt::Uninitialized);
+            for (qsizetype from = 0; written && from < samples; from += kUserWaveBlockFrames) {
+                const qsizetype count = std::min<qsizetype>(kUserWaveBlockFrames, samples - from);
+                interleave(from, count, block.data());
+                written = file.write(block.constData(), count * 4) == count * 4;
+            }
+            if (!written || !file.flush())
+                return;
+        }
+        const int converted = convertWaveFile(ConvType::SamplingRate, source->fileName(), target->fileName(), rate);
+        if (converted != audio::WaveConvertResult::Done || !userWaveReadDataChunk(target->fileName(), &frames)
+            || frames.isEmpty())
+            return;
+    }
+
+    QByteArray result;
+    if (stereo) {
+        result = std::move(frames);
+    } else {
+        const qsizetype count = frames.size() / 4;
+        result = QByteArray(count * 2, Qt::Uninitialized);
+        const char *in = frames.constData();
+        char *out = result.data();
+        for (qsizetype i = 0; i < count; ++i) {
+            const qint16 left = userWaveSampleAt(in, 2 * i);
+            const qint16 value = hasRight ? mixToMono(left, userWaveSampleAt(in, 2 * i + 1)) : left;
+            qToLittleEndian<qint16>(value, out + 2 * i);
+        }
+    }
+    m_waveInfo.data = result;
+    m_waveInfo.stereo = stereo;
+    m_waveInfo.sampleRate = rate;
+    m_waveInfo.playbackData =
+        m_wavFileNames.isEmpty() ? changeWaveGain(result, getSubstanceGain(false, 1.0)) : result;
+}
+
+// --- split points and zoom ---
+
+void UserWaveConvertWidget::updateSplitEditorWidgetResolution()
+{
+    const bool is42k = currentFreq() == kRate42k;
+    const quint32 valid = chMaxPoint(isStereoSelected());
+    if (is42k != m_pointsAre42k) {
+        for (Point3 &p : m_points) {
+            if (is42k) {
+                p.start <<= 1;
+                p.loop <<= 1;
+                p.end <<= 1;
+            } else {
+                p.start >>= 1;
+                p.loop >>= 1;
+                p.end >>= 1;
+            }
+        }
+        m_pointsAre42k = is42k;
+    }
+    m_fullResolution = fullResolutionFor(m_points, valid);
+    m_validResolution = valid;
+    updateSplitEditorWidgetPoints();
+    m_ui->splitPointEditor->setResolution(m_fullResolution);
+    m_ui->splitPointEditor->setValidResolution(m_validResolution);
+}
+
+void UserWaveConvertWidget::updateSplitEditorWidgetPoints()
+{
+    const bool modified = m_modified;
+    const double full = double(m_fullResolution);
+    // The editor echoes every bar it moves; the copy keeps the loop steady meanwhile.
+    const QList<Point3> points = m_points;
+    for (int i = 0; i < points.size(); ++i) {
+        const Point3 &p = points.at(i);
+        m_ui->splitPointEditor->setSplitPoint(unsigned(i), ted::gui::SplitPointType::Start, p.start / full);
+        m_ui->splitPointEditor->setSplitPoint(unsigned(i), ted::gui::SplitPointType::Loop, p.loop / full);
+        m_ui->splitPointEditor->setSplitPoint(unsigned(i), ted::gui::SplitPointType::End, p.end / full);
+    }
+    m_modified = modified;
+}
+
+void UserWaveConvertWidget::onSplitPointChanged(uint splitNumber, int type, double value)
+{
+    // Unsigned: a split number that does not fit an int is out of range, not negative.
+    if (splitNumber >= uint(m_points.size()))
+        return;
+    const quint32 point = positionToPoint(value, m_fullResolution);
+    Point3 &p = m_points[int(splitNumber)];
+    switch (type) {
+    case ted::gui::SplitPointType::Start: p.start = point; break;
+    case ted::gui::SplitPointType::Loop: p.loop = point; break;
+    case ted::gui::SplitPointType::End: p.end = point; break;
+    default: return;
+    }
+    m_modified = true;
+}
+
+void UserWaveConvertWidget::setMagnification(double magnification)
+{
+    const bool tooLarge = magnification - kUserWaveZoomUpperSlack > kMagnificationMax;
+    const bool tooSmall = magnification < kUserWaveZoomLowerLimit;
+    if (tooLarge)
+        magnification = kMagnificationMax;
+    if (tooSmall)
+        magnification = kMagnificationMin;
+    m_ui->expansion->setEnabled(!tooLarge);
+    m_ui->reduction->setEnabled(!tooSmall);
+    m_ui->splitPointEditor->setMagnification(magnification);
+    m_magnification = magnification;
+}
+
+void UserWaveConvertWidget::on_expansion_clicked()
+{
+    setMagnification(m_magnification * kMagnificationStep);
+}
+
+void UserWaveConvertWidget::on_reduction_clicked()
+{
+    setMagnification(m_magnification / kMagnificationStep);
+}
+
+// --- loading a tone file ---
+
+void UserWaveConvertWidget::loadFromFile(const QString &path)
+{
+    const QString name = QFileInfo(path).fileName();
+    const auto error = m_dataFile->loadFromFile(path);
+    if (error != file::FileError::None) {
+        MessageDialog::request(error, QVariant(name));
+        return;
+    }
+    WaitingNotifierWindow wait;
+    wait.display();
+
+    // Stored positions of the crest bytes are counted from these bases.
+    constexpr quint32 kCrestBaseLow = 0x1C036AE0;
+    constexpr quint32 kCrestBaseHigh = 0x1C09AC78;
+    struct Crest {
+        bool valid = false;
+        quint32 point = 0;
+        QByteArray value = QByteArray(4, '\0');
+    };
+    quint32 rate = 0;
+    bool stereo = false;
+    QList<audio::NdpcmParameter> parameters;
+    QList<QPair<Crest, Crest>> crests;
+    QByteArray waveBytes;
+
+    for (const file::ZqFileBody &body : m_dataFile->dataList()) {
+        if (body.category == quint32(PS::WaveParam)) {
+            ted::data::PsDataContainer params(PS::WaveParam);
+            params.unlock();
+            ted::data::PsAllParameterHandler::assignBinaryToPsData(&params, body.data);
+            if (parameters.isEmpty())
+                rate = params.getDataAsPsValue(0, {}, 0);
+            audio::NdpcmParameter p;
+            p.start = params.getDataAsPsValue(8, {0}, 0);
+            p.loop = params.getDataAsPsValue(12, {0}, 0);
+            p.end = params.getDataAsPsValue(13, {0}, 0);
+            p.startIntegralWave = qint32(params.getDataAsPsValue(11, {0}, 0));
+            p.loopIntegralWave = qint32(params.getDataAsPsValue(15, {0}, 0));
+            parameters.append(p);
+        } else if (body.category == quint32(PS::Sampling)) {
+            ted::data::PsDataContainer sampling(PS::Sampling);
+            sampling.unlock();
+            ted::data::PsAllParameterHandler::assignBinaryToPsData(&sampling, body.data);
+            stereo = sampling.getDataAsPsValue(47, {}, 0) != 0;
+            for (unsigned short k = 0; k < 10; ++k) {
+                const quint32 base = k <= 4 ? kCrestBaseLow : kCrestBaseHigh;
+                const auto crest = [&](uint pointId, uint valueId) {
+                    Crest c;
+                    const quint32 point = sampling.getDataAsPsValue(pointId, {k}, 0);
+                    if (point >= base) {
+                        c.valid = true;
+                        c.point = point - base;
+                        qToLittleEndian<quint32>(sampling.getDataAsPsValue(valueId, {k}, 0), c.value.data());
+                    }
+                    return c;
+                };
+                crests.append({crest(27, 28), crest(29, 30)});
+            }
+        } else if (body.category == quint32(PS::WaveData)) {
+            waveBytes = body.data;
+        }
+    }
+
+    // The NDPCM areas of the channels inside the wave data body.
+    constexpr qsizetype kLeftAreaStart = 508;
+    constexpr qsizetype kLeftAreaEnd = 262140;
+    constexpr qsizetype kRightAreaStart = 262652;
+    const QByteArray leftArea = stereo ? waveBytes.mid(kLeftAreaStart, kLeftAreaEnd - kLeftAreaStart)
+                                       : waveBytes.mid(kLeftAreaStart);
+    const QByteArray rightArea = stereo ? waveBytes.mid(kRightAreaStart) : QByteArray();
+
+    m_ui->format->setCurrentIndex((rate == kRate42k ? 2 : 0) + (stereo ? 1 : 0));
+    m_loadedStereo = stereo;
+
+    while (parameters.size() < 2 * kSplitCount)
+        parameters.append(audio::NdpcmParameter());
+    audio::NdpcmConverter converter;
+    const audio::NdpcmConverterIoData left = converter.ndpcmToPcm({leftArea, parameters.mid(0, kSplitCount)});
+    QByteArray leftPcm = left.data;
+    QByteArray rightPcm;
+    if (stereo) {
+        QList<audio::NdpcmParameter> rightParams = parameters.mid(kSplitCount, kSplitCount);
+        for (int i = 0; i < kSplitCount; ++i) {
+            rightParams[i].start = parameters.at(i).start;
+            rightParams[i].loop = parameters.at(i).loop;
+            rightParams[i].end = parameters.at(i).end;
+        }
+        rightPcm = converter.ndpcmToPcm({rightArea, rightParams}).data;
+    }
+    // Put back the bytes that saving overwrote around each split.
+    const auto restore = [](QByteArray &pcm, const Crest &c) {
+        if (!c.valid)
+            return;
+        const qsizetype end = qsizetype(c.point) + 4;
+        if (end > pcm.size())
+            pcm.resize(end, '\0');
+        pcm.replace(qsizetype(c.point), 4, c.value);
+    };
+    for (int j = 0; j < kSplitCount && j < crests.size(); ++j) {
+        restore(leftPcm, crests.at(j).first);
+        restore(leftPcm, crests.at(j).second);
+        if (stereo && j + kSplitCount < crests.size()) {
+            restore(rightPcm, crests.at(j + kSplitCount).first);
+            restore(rightPcm, crests.at(j + kSplitCount).second);
+        }
+    }
+    if (leftPcm.size() % 2)
+        leftPcm.chop(1);
+    if (stereo && rightPcm.size() != leftPcm.size())
+        rightPcm.resize(leftPcm.size(), '\0');
+
+    m_pcmL = leftPcm;
+    m_pcmR = rightPcm;
+    m_pcmRate = rate;
+    m_points.clear();
+    for (int i = 0; i < kSplitCount; ++i) {
+        const audio::NdpcmParameter &p = i < left.parameters.size() ? left.parameters.at(i) : audio::NdpcmParameter();
+        m_points.append({ted::data::Sampling::calcPoint_PsDataToGui(false, p.start),
+                         ted::data::Sampling::calcPoint_PsDataToGui(true, p.loop),
+                         ted::data::Sampling::calcPoint_PsDataToGui(false, p.end)});
+    }
+    m_currentFileName = name;
+    m_wavFileNames.clear();
+
+    updateWaveInfoByPcmInfo();
+    updateSplitEditorWidgetPoints();
+    updateSplitEditorWidgetResolution();
+    updateFormatComboBoxFont();
+    m_ui->splitPointEditor->updateAllHandlePositionWithMinMax();
+    m_modified = false;
+}
+
+// --- drops ---
+
+QStringList UserWaveConvertWidget::wavPathsOf(const QMimeData *mime)
+{
+    QStringList paths;
+    if (!mime || !mime->hasUrls())
+        return paths;
+    for (const QUrl &url : mime->urls()) {
+        if (!url.isLocalFile())
+            continue;
+        const QFileInfo info(url.toLocalFile());
+        if (info.suffix().compare(QStringLiteral("wav"), Qt::CaseInsensitive) == 0)
+            paths.append(info.absoluteFilePath());
+    }
+    return paths;
+}
+
+void UserWaveConvertWidget::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (!wavPathsOf(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void UserWaveConvertWidget::dropEvent(QDropEvent *event)
+{
+    const QStringList paths = wavPathsOf(event->mimeData());
+    if (paths.isEmpty()) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+    // The import runs after the drop has been answered, so the dragging program is not
+    // kept waiting while the files are converted.
+    QMetaObject::invokeMethod(this, [this, paths] { importWavFiles(paths); }, Qt::QueuedConnection);
+}
+
+// --- operations that arrive with the tone-file saving and test playback ---
+
+void UserWaveConvertWidget::openZwtFile() {}
+void UserWaveConvertWidget::saveZwtFile() {}
+void UserWaveConvertWidget::saveWavFile() {}
+void UserWaveConvertWidget::stopSound() {}
+void UserWaveConvertWidget::on_playLooper_clicked() {}
+void UserWaveConvertWidget::on_playSplit1_clicked() {}
+void UserWaveConvertWidget::on_playSplit2_clicked() {}
+void UserWaveConvertWidget::on_playSplit3_clicked() {}
+void UserWaveConvertWidget::on_playSplit4_clicked() {}
+void UserWaveConvertWidget::on_playSplit5_clicked() {}
+
+}  // namespace kyv::vyro::gui

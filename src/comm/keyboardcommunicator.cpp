@@ -199,18 +199,9 @@ QSharedPointer<BulkSendCommand> KeyboardCommunicator::createBulkSendCommand(cons
                                                                             UserDataCompareInfo &compare,
                                                                             ConnectInfo &info)
 {
-    // An empty list still gives a command; it fails with "no valid block".
     const BulkDumpData own = blocks.isEmpty() ? BulkDumpData() : blocks.last();
-    auto *buffer = new QBuffer;
-    buffer->setData(own.data);
-    auto *command = new BulkSendCommand(deviceHandler(), own.category, own.number, buffer, nullptr);
-    buffer->setParent(command);
-    command->setMemType(own.memType);
+    BulkSendCommand *command = newBulkSendCommand(blocks, false, checker, lcdResource);
     command->setUserDataCompareInfo(compare);
-    command->setLcdResource(lcdResource);
-    command->setChecker(checker);
-    command->setAppendix(blocks.mid(0, qMax<qsizetype>(0, blocks.size() - 1)));
-    command->setOwnDataFirst(false);
     QSharedPointer<BulkSendCommand> pointer(command);
     if (!info.connect(command))
         return {};
@@ -228,18 +219,8 @@ QSharedPointer<BulkReceiveCommand> KeyboardCommunicator::createBulkReceiveComman
                                                                                   UserDataCompareInfo &compare,
                                                                                   ConnectInfo &info)
 {
-    const BulkDumpData own = blocks.isEmpty() ? BulkDumpData() : blocks.last();
-    auto *buffer = new QBuffer;
-    auto *command = new BulkReceiveCommand(deviceHandler(), own.category, own.number, buffer, nullptr);
-    buffer->setParent(command);
-    command->setMemType(own.memType);
+    BulkReceiveCommand *command = newBulkReceiveCommand(blocks);
     command->setUserDataCompareInfo(compare);
-    command->setLcdResource(QStringLiteral(":/lcd/saving.lcd"));
-    QList<BulkDumpData> appendix = blocks.mid(0, qMax<qsizetype>(0, blocks.size() - 1));
-    for (BulkDumpData &item : appendix)
-        item.data.clear();
-    command->setAppendix(appendix);
-    command->setOwnDataFirst(false);
     QSharedPointer<BulkReceiveCommand> pointer(command);
     if (!info.connect(command))
         return {};

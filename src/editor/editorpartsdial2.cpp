@@ -99,7 +99,7 @@ void EditorPartsDial2::onSliderPressed()
 void EditorPartsDial2::onSliderReleased()
 {
     // Requests the value once more, now that the page may record the drag as one step.
-    if (isChangedFromStartValue())
+    if (finishSliderPress())
         emit valueChanged(value());
 }
 

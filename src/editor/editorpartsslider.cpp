@@ -31,7 +31,7 @@ void EditorPartsSlider::onSliderPressed()
 
 void EditorPartsSlider::onSliderReleased()
 {
-    if (isChangedFromStartValue())
+    if (finishSliderPress())
         emitPsDataChangeRequired(value());
 }
 

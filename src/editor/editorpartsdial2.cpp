@@ -14,6 +14,7 @@ EditorPartsDial2::EditorPartsDial2(QWidget *parent)
     , m_inputBox(std::make_unique<SimpleFaderLineEdit>())
 {
     m_inputBox->setWindowFlags(Qt::Popup);
+    m_undoHoldParts = {this};
     m_hideTimer.setParent(this);
     m_hideTimer.setInterval(500);
 

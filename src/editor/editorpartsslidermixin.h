@@ -31,9 +31,9 @@ public:
     QString startValue() const { return m_startValueStale ? QString() : m_startValue; }
 
     // The parts whose held-down sliders keep this part's undo step back (besides its
-    // synchronized and linked parts). Empty stands for the part itself; a page replaces
-    // the list where one drag of one control moves others that must not record steps
-    // of their own meanwhile.
+    // synchronized and linked parts): the part itself, as the dial and slider parts set
+    // it (an empty list counts as that too). A page replaces the list where one drag
+    // of one control moves others that must not record steps of their own meanwhile.
     QList<EditorPartsMixin *> m_undoHoldParts;
 
 protected:

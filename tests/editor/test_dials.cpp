@@ -312,7 +312,7 @@ TEST_F(DragUndoTest, APressThatChangesNothingLeavesNoStartValue)
 
 TEST_F(DragUndoTest, UndoHoldPartsHoldTheStepWhileTheyAreDown)
 {
-    EXPECT_TRUE(dial->m_undoHoldParts.isEmpty()) << "the part itself";
+    EXPECT_EQ(dial->m_undoHoldParts, (QList<EditorPartsMixin *>{dial})) << "the part itself";
     dial->m_undoHoldParts = {dial, slider};
     slider->setSliderDown(true);
     EXPECT_FALSE(dial->undoBufferAppendable());

@@ -204,7 +204,8 @@ TEST_F(EditDataSelectorSimTest, ClosedDialogStopsReading)
     d.close();
     drain();
     QCoreApplication::processEvents();
-    EXPECT_EQ(cell(d, 1, 2), QStringLiteral("<Loading>")) << "replies after closing are ignored";
+    EXPECT_EQ(cell(d, 0, 2), QStringLiteral("<Loading>")) << "the reply to the read in flight is ignored";
+    EXPECT_EQ(cell(d, 1, 2), QStringLiteral("<Loading>")) << "no further area is read";
 }
 
 TEST_F(EditDataSelectorSimTest, UserAreaSelectorForSamplingLeavesOneRow)

@@ -348,9 +348,26 @@ TEST_F(SyncedUnitsTest, ResetToDefaultSpreadsAndSendsEachValueOnce)
 TEST_F(SyncedUnitsTest, SyncAllFromOneButtonSwitchesEveryGroup)
 {
     QSignalSpy request(buttons[0], &PartsSyncButton::allSyncStateChangeRequired);
+    // The page answers a button's request for all of its sync buttons.
+    page->onSyncButtons = [this] { return QList<PartsSyncButton *>{buttons[0], buttons[1]}; };
+    QObject::connect(buttons[0], &PartsSyncButton::allSyncStateChangeRequired, page.get(),
+            &EditorWidgetBase::setAllSyncButtonState);
     QMetaObject::invokeMethod(buttons[0], "syncAllOn");
     ASSERT_EQ(request.count(), 1);
     EXPECT_TRUE(request.first().first().toBool());
+    EXPECT_EQ(page->syncButtons().size(), 2);
+    for (PartsSyncButton *button : buttons)
+        EXPECT_TRUE(button->isOn()) << button->group().toStdString();
+    EXPECT_TRUE(synchronizer->isActive(QStringLiteral("0")));
+    EXPECT_TRUE(synchronizer->isActive(QStringLiteral("1")));
+    combos[1]->setCurrentIndex(2);
+    EXPECT_EQ(combos[0]->currentText(), QStringLiteral("C")) << "every group follows now";
+
+    QMetaObject::invokeMethod(buttons[0], "syncAllOff");
+    for (PartsSyncButton *button : buttons)
+        EXPECT_TRUE(button->isOff()) << button->group().toStdString();
+    EXPECT_FALSE(synchronizer->isActive(QStringLiteral("0")));
+    EXPECT_FALSE(synchronizer->isActive(QStringLiteral("1")));
 }
 
 TEST(PasteTest, PasteRewritesTheBlockOfEachKey)

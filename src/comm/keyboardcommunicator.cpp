@@ -188,8 +188,16 @@ bool KeyboardCommunicator::beginCategoryMemoryGetting(Category category, const Q
 void KeyboardCommunicator::enqueueHeavy(const CommandPointer &command)
 {
     connectInternalCancelSystem(command.data());
+    enqueueHeavyWired(command);
+}
+
+bool KeyboardCommunicator::enqueueHeavyWired(const CommandPointer &command)
+{
+    if (!command)
+        return false;
     enqueue(command, CommandQueue::Heavy);
     emit newHeavyCommandRegistered();
+    return true;
 }
 
 QSharedPointer<BulkSendCommand> KeyboardCommunicator::createBulkSendCommand(const QList<BulkDumpData> &blocks,
@@ -267,12 +275,7 @@ bool KeyboardCommunicator::beginBulkSend(const QList<BulkDumpData> &blocks, cons
                                          etc::GenericChecker *checker, UserDataCompareInfo &compare,
                                          const QString &lcdResource, ConnectInfo &info)
 {
-    QSharedPointer<BulkSendCommand> command = createBulkSendCommand(blocks, title, checker, lcdResource, compare, info);
-    if (!command)
-        return false;
-    enqueue(command, CommandQueue::Heavy);
-    emit newHeavyCommandRegistered();
-    return true;
+    return enqueueHeavyWired(createBulkSendCommand(blocks, title, checker, lcdResource, compare, info));
 }
 
 bool KeyboardCommunicator::beginBulkSend(const BulkDumpData &block, const QString &title,
@@ -285,12 +288,7 @@ bool KeyboardCommunicator::beginBulkSend(const BulkDumpData &block, const QStrin
 bool KeyboardCommunicator::beginBulkReceive(const QList<BulkDumpData> &blocks, const QString &title,
                                             UserDataCompareInfo &compare, ConnectInfo &info)
 {
-    QSharedPointer<BulkReceiveCommand> command = createBulkReceiveCommand(blocks, title, compare, info);
-    if (!command)
-        return false;
-    enqueue(command, CommandQueue::Heavy);
-    emit newHeavyCommandRegistered();
-    return true;
+    return enqueueHeavyWired(createBulkReceiveCommand(blocks, title, compare, info));
 }
 
 bool KeyboardCommunicator::beginBulkReceive(const BulkDumpData &block, const QString &title,

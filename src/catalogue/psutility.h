@@ -102,6 +102,16 @@ struct ParameterAttrib {
     constexpr int valueCount() const { return elementCount * blockCounts.product(); }
 };
 
+// A parameter id together with its category, as the generated constants in
+// catalogue/psids.h give it. Converts to the plain id the messages and the container
+// take; binding tables keep the category to check it against their page.
+struct ParamId {
+    Category category;
+    unsigned int id;
+
+    constexpr operator unsigned int() const { return id; }
+};
+
 // The record of one category.
 struct PsCategoryInfo {
     Category category = System;

@@ -59,7 +59,6 @@ public:
     static int s_commonBulkDataLengthPerPacket;  // 152
     static constexpr int MIN_PACKET_LENGTH = 32;
     static constexpr unsigned int MAX_RETRY = 3;
-    static constexpr unsigned int SYSTEM_AVAILABLE_SIZE = 37;
 
     BulkDumpCommand(midi::DeviceHandler *handler, sysex::PS::Category category, unsigned int number,
                     QIODevice *device, QObject *parent = nullptr);

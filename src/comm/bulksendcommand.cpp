@@ -1,6 +1,7 @@
 #include "comm/bulksendcommand.h"
 
 #include "base/genericchecker.h"
+#include "catalogue/psids.h"
 #include "midi/decoder.h"
 #include "midi/devicehandler.h"
 #include "midi/msgerror.h"
@@ -15,13 +16,6 @@ namespace kyv::vyro::comm {
 
 using namespace sysex::PS;
 using sysex::Action;
-
-namespace {
-
-// PATCH_SG_PART_TONE_NUM: the tone a Store-tone transfer is heard with.
-constexpr unsigned short PATCH_SG_PART_TONE_NUM = 105;
-
-}  // namespace
 
 BulkSendCommand::BulkSendCommand(midi::DeviceHandler *handler, Category category, unsigned int number,
                                  QIODevice *device, QObject *parent)
@@ -107,7 +101,7 @@ bool BulkSendCommand::checkDataSize(Category category, MemType memType, unsigned
     sendCategory(category);
     sendMemType(memType);
     sendNumber(number);
-    const QVector<unsigned int> available = request(0, SYSTEM_AVAILABLE_SIZE, 0);
+    const QVector<unsigned int> available = request(0, PsId::System::AvailableSize, 0);
     if (available.isEmpty()) {
         setErrorCode(CommandErrorCode::Communication);
         setStatus(Status::Failed);
@@ -237,7 +231,7 @@ void BulkSendCommand::processInitial()
             sysex::IPSEncoder ips(Patch, User);
             ips.setParameterSetNumber(0);
             ips.setBlockNumber({0, 0, 0, 0});
-            ips.setParameterID(PATCH_SG_PART_TONE_NUM);
+            ips.setParameterID(PsId::Patch::SgPartToneNum);
             ips.setDataIndex(0);
             ips.setData(unsigned(toneNumber + tone.presetCount + tone.userCount));
             sendSysEx(ips);

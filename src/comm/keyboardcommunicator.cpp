@@ -188,8 +188,16 @@ bool KeyboardCommunicator::beginCategoryMemoryGetting(Category category, const Q
 void KeyboardCommunicator::enqueueHeavy(const CommandPointer &command)
 {
     connectInternalCancelSystem(command.data());
+    enqueueHeavyWired(command);
+}
+
+bool KeyboardCommunicator::enqueueHeavyWired(const CommandPointer &command)
+{
+    if (!command)
+        return false;
     enqueue(command, CommandQueue::Heavy);
     emit newHeavyCommandRegistered();
+    return true;
 }
 
 QSharedPointer<BulkSendCommand> KeyboardCommunicator::createBulkSendCommand(const QList<BulkDumpData> &blocks,
@@ -199,18 +207,9 @@ QSharedPointer<BulkSendCommand> KeyboardCommunicator::createBulkSendCommand(cons
                                                                             UserDataCompareInfo &compare,
                                                                             ConnectInfo &info)
 {
-    // An empty list still gives a command; it fails with "no valid block".
     const BulkDumpData own = blocks.isEmpty() ? BulkDumpData() : blocks.last();
-    auto *buffer = new QBuffer;
-    buffer->setData(own.data);
-    auto *command = new BulkSendCommand(deviceHandler(), own.category, own.number, buffer, nullptr);
-    buffer->setParent(command);
-    command->setMemType(own.memType);
+    BulkSendCommand *command = newBulkSendCommand(blocks, false, checker, lcdResource);
     command->setUserDataCompareInfo(compare);
-    command->setLcdResource(lcdResource);
-    command->setChecker(checker);
-    command->setAppendix(blocks.mid(0, qMax<qsizetype>(0, blocks.size() - 1)));
-    command->setOwnDataFirst(false);
     QSharedPointer<BulkSendCommand> pointer(command);
     if (!info.connect(command))
         return {};
@@ -228,18 +227,8 @@ QSharedPointer<BulkReceiveCommand> KeyboardCommunicator::createBulkReceiveComman
                                                                                   UserDataCompareInfo &compare,
                                                                                   ConnectInfo &info)
 {
-    const BulkDumpData own = blocks.isEmpty() ? BulkDumpData() : blocks.last();
-    auto *buffer = new QBuffer;
-    auto *command = new BulkReceiveCommand(deviceHandler(), own.category, own.number, buffer, nullptr);
-    buffer->setParent(command);
-    command->setMemType(own.memType);
+    BulkReceiveCommand *command = newBulkReceiveCommand(blocks);
     command->setUserDataCompareInfo(compare);
-    command->setLcdResource(QStringLiteral(":/lcd/saving.lcd"));
-    QList<BulkDumpData> appendix = blocks.mid(0, qMax<qsizetype>(0, blocks.size() - 1));
-    for (BulkDumpData &item : appendix)
-        item.data.clear();
-    command->setAppendix(appendix);
-    command->setOwnDataFirst(false);
     QSharedPointer<BulkReceiveCommand> pointer(command);
     if (!info.connect(command))
         return {};
@@ -286,12 +275,7 @@ bool KeyboardCommunicator::beginBulkSend(const QList<BulkDumpData> &blocks, cons
                                          etc::GenericChecker *checker, UserDataCompareInfo &compare,
                                          const QString &lcdResource, ConnectInfo &info)
 {
-    QSharedPointer<BulkSendCommand> command = createBulkSendCommand(blocks, title, checker, lcdResource, compare, info);
-    if (!command)
-        return false;
-    enqueue(command, CommandQueue::Heavy);
-    emit newHeavyCommandRegistered();
-    return true;
+    return enqueueHeavyWired(createBulkSendCommand(blocks, title, checker, lcdResource, compare, info));
 }
 
 bool KeyboardCommunicator::beginBulkSend(const BulkDumpData &block, const QString &title,
@@ -304,12 +288,7 @@ bool KeyboardCommunicator::beginBulkSend(const BulkDumpData &block, const QStrin
 bool KeyboardCommunicator::beginBulkReceive(const QList<BulkDumpData> &blocks, const QString &title,
                                             UserDataCompareInfo &compare, ConnectInfo &info)
 {
-    QSharedPointer<BulkReceiveCommand> command = createBulkReceiveCommand(blocks, title, compare, info);
-    if (!command)
-        return false;
-    enqueue(command, CommandQueue::Heavy);
-    emit newHeavyCommandRegistered();
-    return true;
+    return enqueueHeavyWired(createBulkReceiveCommand(blocks, title, compare, info));
 }
 
 bool KeyboardCommunicator::beginBulkReceive(const BulkDumpData &block, const QString &title,

@@ -146,6 +146,9 @@ public:
 
 private:
     void enqueueHeavy(const CommandPointer &command);
+    // Queues a heavy command that is already wired to the internal cancel (the bulk
+    // create functions do that); false, queuing nothing, for none.
+    bool enqueueHeavyWired(const CommandPointer &command);
     bool beginSdCardCommand(const CommandPointer &command, const QString &title, const ConnectInfo &info,
                             bool conversion);
     CommandPointer createModelNameCommand();

@@ -123,19 +123,46 @@ QVector<unsigned int> KeyboardCommunicatorTed::receiveParameterInternal(IPREncod
     return result.value<IprExecuteCommandResult>();
 }
 
+BulkSendCommand *KeyboardCommunicatorTed::newBulkSendCommand(const QList<BulkDumpData> &blocks, bool ownFirst,
+                                                              kyv::vyro::etc::GenericChecker *checker,
+                                                              const QString &lcdResource)
+{
+    const BulkDumpData own = blocks.isEmpty() ? BulkDumpData() : (ownFirst ? blocks.first() : blocks.last());
+    auto *buffer = new QBuffer;
+    buffer->setData(own.data);
+    auto *command = new BulkSendCommand(deviceHandler(), own.category, own.number, buffer, nullptr);
+    buffer->setParent(command);
+    command->setMemType(own.memType);
+    command->setLcdResource(lcdResource);
+    command->setChecker(checker);
+    command->setAppendix(ownFirst ? blocks.mid(1) : blocks.mid(0, qMax<qsizetype>(0, blocks.size() - 1)));
+    command->setOwnDataFirst(ownFirst);
+    return command;
+}
+
+BulkReceiveCommand *KeyboardCommunicatorTed::newBulkReceiveCommand(const QList<BulkDumpData> &blocks)
+{
+    const BulkDumpData own = blocks.isEmpty() ? BulkDumpData() : blocks.last();
+    auto *buffer = new QBuffer;
+    auto *command = new BulkReceiveCommand(deviceHandler(), own.category, own.number, buffer, nullptr);
+    buffer->setParent(command);
+    command->setMemType(own.memType);
+    command->setLcdResource(QStringLiteral(":/lcd/saving.lcd"));
+    QList<BulkDumpData> appendix = blocks.mid(0, qMax<qsizetype>(0, blocks.size() - 1));
+    for (BulkDumpData &item : appendix)
+        item.data.clear();
+    command->setAppendix(appendix);
+    command->setOwnDataFirst(false);
+    return command;
+}
+
 bool KeyboardCommunicatorTed::sendBulkData(QList<BulkDumpData> blocks)
 {
     if (blocks.isEmpty())
         return false;
     const BulkDumpData first = blocks.first();
-    auto *buffer = new QBuffer;
-    buffer->setData(first.data);
-    auto *send = new BulkSendCommand(deviceHandler(), first.category, first.number, buffer, nullptr);
-    buffer->setParent(send);
-    send->setMemType(first.memType);
+    BulkSendCommand *send = newBulkSendCommand(blocks, true, nullptr, QStringLiteral(":/lcd/loading.lcd"));
     send->setChecker(new kyv::vyro::etc::AlwaysYesChecker(send));
-    send->setLcdResource(QStringLiteral(":/lcd/loading.lcd"));
-    send->setAppendix(blocks.mid(1));
     CommandPointer command(send);
 
     const QVariant result = runAndWait(command, CommandQueue::Normal);
@@ -156,17 +183,7 @@ QList<BulkDumpData> KeyboardCommunicatorTed::receiveBulkData(QList<BulkDumpData>
     if (blocks.isEmpty())
         return {};
     const BulkDumpData own = blocks.last();
-    auto *buffer = new QBuffer;
-    auto *receive = new BulkReceiveCommand(deviceHandler(), own.category, own.number, buffer, nullptr);
-    buffer->setParent(receive);
-    receive->setMemType(own.memType);
-    QList<BulkDumpData> appendix = blocks.mid(0, blocks.size() - 1);
-    for (BulkDumpData &item : appendix)
-        item.data.clear();
-    receive->setAppendix(appendix);
-    receive->setOwnDataFirst(false);
-    receive->setLcdResource(QStringLiteral(":/lcd/saving.lcd"));
-    CommandPointer command(receive);
+    CommandPointer command(newBulkReceiveCommand(blocks));
 
     const QVariant result = runAndWait(command, CommandQueue::Normal);
     BulkReceiveCommandResult record;

@@ -11,6 +11,15 @@
 
 #include <atomic>
 
+namespace kyv::vyro::etc {
+class GenericChecker;
+}
+
+namespace kyv::vyro::comm {
+class BulkReceiveCommand;
+class BulkSendCommand;
+}
+
 namespace kyv::vyro::sysex {
 class IPREncoder;
 class IPSEncoder;
@@ -91,6 +100,17 @@ protected:
     // not running.
     QVariant runAndWait(const kyv::vyro::comm::CommandPointer &command, int level);
     bool canWaitHere() const;
+
+    // The one set-up of a bulk send (and of a bulk receive): the blocks travel in their
+    // order, and the command's own block, whose category and number its result names,
+    // is the first or the last of them. The data of the blocks other than the own one
+    // ride along as its appendix. An empty list still gives a command, which fails with
+    // "no valid block".
+    kyv::vyro::comm::BulkSendCommand *newBulkSendCommand(const QList<kyv::vyro::comm::BulkDumpData> &blocks,
+                                                         bool ownFirst, kyv::vyro::etc::GenericChecker *checker,
+                                                         const QString &lcdResource);
+    // Receives in the blocks' order into the last block; the others' data are dropped.
+    kyv::vyro::comm::BulkReceiveCommand *newBulkReceiveCommand(const QList<kyv::vyro::comm::BulkDumpData> &blocks);
 
 private:
     std::atomic<int> m_receiveSuppression{0};

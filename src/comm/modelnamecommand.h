@@ -13,8 +13,7 @@ class ModelNameCommand : public SystemParameterCommand
     Q_OBJECT
 
 public:
-    // "SPEC_SYNC_MODE"
-    static constexpr unsigned short SpecSyncModeId = 63;
+    static constexpr unsigned short SpecSyncModeId = PsId::Spec::SyncMode;
 
     explicit ModelNameCommand(midi::DeviceHandler *deviceHandler, QObject *parent = nullptr);
 

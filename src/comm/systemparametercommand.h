@@ -1,5 +1,6 @@
 #pragma once
 
+#include "catalogue/psids.h"
 #include "catalogue/psutility.h"
 #include "comm/individualparametercommand.h"
 #include "midi/iprencoder.h"
@@ -17,22 +18,22 @@ class SystemParameterCommand : public IndividualParameterCommand
 public:
     // System parameter ids used by the queries.
     enum SystemId : unsigned short {
-        ModelNameId = 0,
-        RevisionId = 3,
-        StationStatusId = 24,
-        PsCategoryId = 25,
-        PsMemoryId = 26,
-        PsNumberId = 27,
-        CurrentPsExistenceId = 29,
-        CurrentPsSizeId = 31,
-        CurrentPsNameId = 33,
-        MaxPsNumberId = 35,
-        AreaSizeId = 36,
-        FreeSizeId = 38,
-        BulkSessionEnabledId = 40,
+        ModelNameId = PsId::System::ModelName,
+        RevisionId = PsId::System::VersionFlashCurrentRevision,
+        StationStatusId = PsId::System::VyroStationStatus,
+        PsCategoryId = PsId::System::PsCategory,
+        PsMemoryId = PsId::System::PsMemory,
+        PsNumberId = PsId::System::PsNumber,
+        CurrentPsExistenceId = PsId::System::CurrentPsExistence,
+        CurrentPsSizeId = PsId::System::CurrentPsSize,
+        CurrentPsNameId = PsId::System::CurrentPsName,
+        MaxPsNumberId = PsId::System::MaxPsNumber,
+        AreaSizeId = PsId::System::AreaSize,
+        FreeSizeId = PsId::System::FreeSize,
+        BulkSessionEnabledId = PsId::System::BulksessionEnabled,
     };
-    // "TONE_CHANGED": existence of a tone in Store memory.
-    static constexpr unsigned short ToneChangedId = 5;
+    // Existence of a tone in Store memory.
+    static constexpr unsigned short ToneChangedId = PsId::Tone::Changed;
 
     explicit SystemParameterCommand(midi::DeviceHandler *deviceHandler, QObject *parent = nullptr);
 

@@ -24,7 +24,10 @@ public:
     // Replaces the blocking keyboard query (an empty function restores it).
     void setTimbreQuery(TimbreQuery query);
 
+    // Whether this is part 1's button, whose lamp follows part 1's timbre; pages name
+    // the same flag m_part1TimbreCheck.
     bool m_isPart1 = false;
+    bool &m_part1TimbreCheck = m_isPart1;
 
 private:
     TimbreQuery m_timbreQuery;

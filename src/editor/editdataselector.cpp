@@ -4,6 +4,7 @@
 #include "base/keyboardinfo.h"
 #include "base/tonedatacategory.h"
 #include "base/types/commandrecords.h"
+#include "catalogue/psids.h"
 #include "comm/individualparametercommand.h"
 #include "comm/keyboardcommunicator.h"
 #include "psdata/psdatacontainer.h"
@@ -34,11 +35,6 @@ const QString ErrorDescription = QStringLiteral("<Error>");
 const QString LooperToneName = QStringLiteral("Temporary");
 const QString LooperOption = QStringLiteral("LOOPER");
 
-// System parameters that select an area and read its name.
-constexpr unsigned short SelectCategoryId = 25;
-constexpr unsigned short SelectMemTypeId = 26;
-constexpr unsigned short SelectNumberId = 27;
-constexpr unsigned short NameId = 33;
 
 bool isToneCategory(const DataCategory *category)
 {
@@ -56,7 +52,7 @@ QFont listFont()
 EditDataSelector::EditDataSelector(QWidget *parent)
     : QDialog(parent)
     , m_ui(new Ui_EditDataSelector)
-    , m_data(new Data{1, 9, 0, QString()})
+    , m_data(new Data{1, 9, 0, QString(), QString()})
 {
     m_ui->setupUi(this);
     m_ui->preset->setChecked(true);
@@ -85,7 +81,6 @@ EditDataSelector::EditDataSelector(QWidget *parent)
 EditDataSelector::~EditDataSelector()
 {
     delete m_data;
-    delete m_ui;
 }
 
 void EditDataSelector::setupTimbreRadioButton(QRadioButton *button, Category category)
@@ -329,7 +324,8 @@ void EditDataSelector::on_ok_clicked()
     QTreeWidgetItem *item = m_ui->dataList->currentItem();
     if (!index.isValid() || !item)
         return;
-    *m_data = Data{selectedMemType(), int(m_category), m_ui->dataList->indexOfTopLevelItem(item), item->text(1)};
+    *m_data = Data{selectedMemType(), int(m_category), m_ui->dataList->indexOfTopLevelItem(item), item->text(1),
+                   item->text(2)};
     // Closing a dialog rejects it, which would announce a cancel after OK; accept() closes
     // with the one result. No name reads go out once the choice is made.
     m_closed = true;
@@ -395,13 +391,13 @@ QPair<QString, QString> EditDataSelector::getDataSelectorButtonText(Category cat
     } else if (auto *comm = kyv::ted::data::PsDataContainer::keyComm(); comm && dataCategory) {
         const unsigned storeNumber = unsigned(dataCategory->uiStoreAreaToBaseArea(area));
         const unsigned selectCategory = ToneDataCategory::isFamily(category) ? unsigned(PS::Tone) : unsigned(category);
-        comm->sendParameter(PS::System, SelectMemTypeId, PS::Store, 0, 0, {}, PS::User);
-        comm->sendParameter(PS::System, SelectCategoryId, selectCategory, 0, 0, {}, PS::User);
-        comm->sendParameter(PS::System, SelectNumberId, storeNumber, 0, 0, {}, PS::User);
-        const QVector<unsigned int> first = comm->receiveParameters(PS::System, NameId, 0, 7, 0, {}, PS::User);
+        comm->sendParameter(PS::System, PsId::System::PsMemory, PS::Store, 0, 0, {}, PS::User);
+        comm->sendParameter(PS::System, PsId::System::PsCategory, selectCategory, 0, 0, {}, PS::User);
+        comm->sendParameter(PS::System, PsId::System::PsNumber, storeNumber, 0, 0, {}, PS::User);
+        const QVector<unsigned int> first = comm->receiveParameters(PS::System, PsId::System::CurrentPsName, 0, 7, 0, {}, PS::User);
         QVector<unsigned int> second;
         if (!first.isEmpty())
-            second = comm->receiveParameters(PS::System, NameId, 8, 7, 0, {}, PS::User);
+            second = comm->receiveParameters(PS::System, PsId::System::CurrentPsName, 8, 7, 0, {}, PS::User);
         if (!first.isEmpty() && !second.isEmpty()) {
             using kyv::vyro::comm::IndividualParameterCommand;
             name = IndividualParameterCommand::vectorToString(first)

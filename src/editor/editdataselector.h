@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <memory>
 
 class QRadioButton;
 class Ui_EditDataSelector;
@@ -37,6 +38,8 @@ public:
         int category = 9;
         int area = 0;
         QString areaText;
+        // The chosen row's data name.
+        QString name;
     };
 
     explicit EditDataSelector(QWidget *parent = nullptr);
@@ -54,7 +57,7 @@ public:
     static QPair<QString, QString> getDataSelectorButtonText(Category category, MemType memType, int area);
     static QString areaNumberToUiString(Category category, MemType memType, int area, const QStringList &options);
 
-    Ui_EditDataSelector *m_ui;
+    std::unique_ptr<Ui_EditDataSelector> m_ui;
     Category m_category = kyv::vyro::sysex::PS::Synth;
     QHash<Category, QRadioButton *> m_timbreButtons;
     bool m_closed = false;

@@ -14,6 +14,7 @@ EditorPartsDial2::EditorPartsDial2(QWidget *parent)
     , m_inputBox(std::make_unique<SimpleFaderLineEdit>())
 {
     m_inputBox->setWindowFlags(Qt::Popup);
+    m_undoHoldParts = {this};
     m_hideTimer.setParent(this);
     m_hideTimer.setInterval(500);
 
@@ -99,7 +100,7 @@ void EditorPartsDial2::onSliderPressed()
 void EditorPartsDial2::onSliderReleased()
 {
     // Requests the value once more, now that the page may record the drag as one step.
-    if (isChangedFromStartValue())
+    if (finishSliderPress())
         emit valueChanged(value());
 }
 

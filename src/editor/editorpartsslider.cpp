@@ -9,6 +9,7 @@ namespace kyv::ted::gui {
 EditorPartsSlider::EditorPartsSlider(QWidget *parent)
     : QSlider(parent)
 {
+    m_undoHoldParts = {this};
     connect(this, &QAbstractSlider::valueChanged, this, &EditorPartsSlider::emitPsDataChangeRequired);
     connect(this, &QAbstractSlider::sliderPressed, this, &EditorPartsSlider::onSliderPressed);
     connect(this, &QAbstractSlider::sliderReleased, this, &EditorPartsSlider::onSliderReleased);
@@ -31,7 +32,7 @@ void EditorPartsSlider::onSliderPressed()
 
 void EditorPartsSlider::onSliderReleased()
 {
-    if (isChangedFromStartValue())
+    if (finishSliderPress())
         emitPsDataChangeRequired(value());
 }
 

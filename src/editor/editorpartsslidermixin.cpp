@@ -25,8 +25,10 @@ EditorPartsSliderMixin::~EditorPartsSliderMixin() = default;
 void EditorPartsSliderMixin::updateSliderStartValue()
 {
     auto *part = dynamic_cast<EditorPartsMixin *>(this);
-    if (part)
+    if (part) {
         m_startValue = storedValue(part->ownerPage(), part);
+        m_startValueStale = false;
+    }
 }
 
 void EditorPartsSliderMixin::updateSynchronizedSlidersStartValue()
@@ -35,8 +37,30 @@ void EditorPartsSliderMixin::updateSynchronizedSlidersStartValue()
     if (!part)
         return;
     for (EditorPartsMixin *p : EditorWidgetBase::getSyncedAndLinkedPartsSet(part))
-        if (auto *slider = dynamic_cast<EditorPartsSliderMixin *>(p))
+        if (auto *slider = dynamic_cast<EditorPartsSliderMixin *>(p)) {
             slider->m_startValue = storedValue(part->ownerPage(), p);
+            slider->m_startValueStale = false;
+        }
+}
+
+bool EditorPartsSliderMixin::finishSliderPress()
+{
+    if (isChangedFromStartValue())
+        return true;
+    m_startValueStale = true;
+    if (auto *part = dynamic_cast<EditorPartsMixin *>(this))
+        for (EditorPartsMixin *p : EditorWidgetBase::getSyncedAndLinkedPartsSet(part))
+            if (auto *slider = dynamic_cast<EditorPartsSliderMixin *>(p))
+                slider->m_startValueStale = true;
+    return false;
+}
+
+QList<EditorPartsMixin *> EditorPartsSliderMixin::undoHoldParts()
+{
+    if (!m_undoHoldParts.isEmpty())
+        return m_undoHoldParts;
+    auto *part = dynamic_cast<EditorPartsMixin *>(this);
+    return part ? QList<EditorPartsMixin *>{part} : QList<EditorPartsMixin *>{};
 }
 
 bool EditorPartsSliderMixin::isChangedFromStartValue()
@@ -55,6 +79,10 @@ bool EditorPartsSliderMixin::checkUndoBufferAppendable()
         return false;
     if (own->isSliderDown())
         return false;
+    for (EditorPartsMixin *p : undoHoldParts())
+        if (auto *slider = p ? qobject_cast<QAbstractSlider *>(p->asWidget()) : nullptr)
+            if (slider->isSliderDown())
+                return false;
     if (!part->ownerPage())
         return true;
     for (EditorPartsMixin *p : EditorWidgetBase::getSyncedAndLinkedPartsSet(part))
@@ -66,7 +94,7 @@ bool EditorPartsSliderMixin::checkUndoBufferAppendable()
 
 QString EditorPartsSliderMixin::takeStartValue()
 {
-    if (!checkUndoBufferAppendable() || m_startValue.isEmpty())
+    if (!checkUndoBufferAppendable() || m_startValue.isEmpty() || m_startValueStale)
         return QString();
     QString taken = m_startValue;
     m_startValue.clear();

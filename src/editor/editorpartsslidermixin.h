@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 namespace kyv::ted::gui {
@@ -8,6 +9,8 @@ namespace kyv::ted::gui {
 // step: the stored value when the drag began, and the test that holds undo steps back
 // while this slider or any slider synchronized or linked with it is down. Reached from a
 // part with dynamic_cast.
+class EditorPartsMixin;
+
 class EditorPartsSliderMixin
 {
 public:
@@ -15,11 +18,23 @@ public:
     virtual void dummy() {}
 
     void updateSliderStartValue();
+    // Ends a press: true when the stored value moved since the press. A press that
+    // changed nothing leaves no start value to take (in this part nor in the parts it
+    // took start values for), so a later wheel or typed change records its own
+    // previous value.
+    bool finishSliderPress();
     void updateSynchronizedSlidersStartValue();
     bool isChangedFromStartValue();
     bool checkUndoBufferAppendable();
 
-    QString startValue() const { return m_startValue; }
+    // The start value a step would take; empty when there is none to take.
+    QString startValue() const { return m_startValueStale ? QString() : m_startValue; }
+
+    // The parts whose held-down sliders keep this part's undo step back (besides its
+    // synchronized and linked parts): the part itself, as the dial and slider parts set
+    // it (an empty list counts as that too). A page replaces the list where one drag
+    // of one control moves others that must not record steps of their own meanwhile.
+    QList<EditorPartsMixin *> m_undoHoldParts;
 
 protected:
     // The start value for the undo step of a finished drag, emptied as it is taken; a
@@ -27,7 +42,12 @@ protected:
     QString takeStartValue();
 
 private:
+    QList<EditorPartsMixin *> undoHoldParts();
+
     QString m_startValue;
+    // Set when a press ended without a change: the value still tells later releases
+    // that nothing changed, but no step takes it.
+    bool m_startValueStale = false;
 };
 
 }  // namespace kyv::ted::gui

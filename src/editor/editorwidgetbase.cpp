@@ -1,8 +1,10 @@
 #include "editor/editorwidgetbase.h"
 
+#include "catalogue/psids.h"
 #include "comm/keyboardcommunicatorted.h"
 #include "editor/actionwitheditorparts.h"
 #include "editor/editorpartsmixin.h"
+#include "editor/editorscopedguards.h"
 #include "editor/errorlogform.h"
 #include "editor/partssyncbutton.h"
 #include "editor/partssynchronizer.h"
@@ -15,9 +17,12 @@
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QMenu>
+#include <QMetaMethod>
 #include <QRegularExpression>
 #include <QSpacerItem>
 #include <QVariant>
+
+#include <algorithm>
 
 namespace kyv::ted::gui {
 
@@ -29,27 +34,9 @@ const char *const s_actPropRegEx = "RegExpText";
 
 namespace {
 
-// Holds a container locked for a scope; a null container is left alone.
-class ContainerLock
-{
-public:
-    explicit ContainerLock(PsDataContainer *container)
-        : m_container(container)
-    {
-        if (m_container)
-            m_container->lock();
-    }
-    ~ContainerLock()
-    {
-        if (m_container)
-            m_container->unlock();
-    }
-    ContainerLock(const ContainerLock &) = delete;
-    ContainerLock &operator=(const ContainerLock &) = delete;
-
-private:
-    PsDataContainer *m_container;
-};
+// The signal every part declares and the slot it reaches.
+const char *const s_partRequestSignal = "psDataChangeRequired(QString)";
+const char *const s_partRequestSlot = "setPsDataValueFromPartsBase(QString)";
 
 }  // namespace
 
@@ -60,24 +47,61 @@ EditorWidgetBase::EditorWidgetBase(QWidget *parent)
 {
 }
 
-EditorWidgetBase::~EditorWidgetBase() = default;
+EditorWidgetBase::~EditorWidgetBase()
+{
+    // A unit rebuilt or closed before its page leaves the page's list; a page that goes
+    // first lets its units forget it, so neither side reaches the other once it is gone.
+    if (m_parentUnit)
+        m_parentUnit->m_subUnits.removeAll(this);
+    for (EditorWidgetBase *unit : std::as_const(m_subUnits))
+        unit->m_parentUnit = nullptr;
+}
 
 // --- binding and values ---
 
-void EditorWidgetBase::setupParts(EditorPartsMixin *part, unsigned int psId, Block block, int index)
+void EditorWidgetBase::setupParts(const BindingTable &rows)
+{
+    for (const PartBinding &row : rows)
+        setupParts(row.part, row.id, row.block, row.index);
+}
+
+void EditorWidgetBase::setupParts(EditorPartsMixin *part, PS::ParamId psId, Block block, int index)
 {
     if (!part)
         return;
+    if (psId.category != category())
+        qWarning("%s binds a parameter of category %d on a page of category %d", metaObject()->className(),
+                 int(psId.category), int(category()));
     m_parts.append(part);
     part->setOwnerPage(this);
     QWidget *w = part->asWidget();
-    w->setProperty("PSID", psId);
+    w->setProperty("PSID", psId.id);
     w->setProperty("PSINDEX", index);
     part->setPsBlock(block);
 
     // The list goes in before the request is connected, so filling it stores nothing.
     assignItemListToParts(part);
-    connect(w, SIGNAL(psDataChangeRequired(QString)), this, SLOT(setPsDataValueFromPartsBase(QString)));
+    // Parts declare the request signal each in its own class (the mixin is no QObject),
+    // so the connection is made through the meta-object and checked: a part class
+    // without the signal is named instead of silently never storing.
+    const int signalIndex = w->metaObject()->indexOfSignal(s_partRequestSignal);
+    const int slotIndex = EditorWidgetBase::staticMetaObject.indexOfSlot(s_partRequestSlot);
+    BoundPart bound{{part, psId, block, index}, false};
+    if (signalIndex >= 0 && slotIndex >= 0) {
+        // A rebound part is connected once.
+        disconnect(w, w->metaObject()->method(signalIndex), this, EditorWidgetBase::staticMetaObject.method(slotIndex));
+        bound.connected = bool(connect(w, w->metaObject()->method(signalIndex), this,
+                                       EditorWidgetBase::staticMetaObject.method(slotIndex)));
+    }
+    if (!bound.connected)
+        qWarning("%s: part %s (%s) has no signal %s; its changes are not stored", metaObject()->className(),
+                 qPrintable(w->objectName()), w->metaObject()->className(), s_partRequestSignal);
+    auto existing = std::find_if(m_boundParts.begin(), m_boundParts.end(),
+                                 [part](const BoundPart &b) { return b.row.part == part; });
+    if (existing != m_boundParts.end())
+        *existing = bound;
+    else
+        m_boundParts.append(bound);
 
     {
         // Configuring a part is no edit: a lamp switched to its default here must not
@@ -86,7 +110,7 @@ void EditorWidgetBase::setupParts(EditorPartsMixin *part, unsigned int psId, Blo
         if (const PS::ParameterAttrib *special = PsDataContainer::specialAttribute(getPsKeyFromParts(w)))
             part->setupByPsAttribute(*special);
         else
-            part->setupByPsAttribute(PsGetParameterAttrib(category(), psId));
+            part->setupByPsAttribute(PsGetParameterAttrib(category(), psId.id));
     }
 
     if (part->defaultable()) {
@@ -112,7 +136,7 @@ void EditorWidgetBase::setupParts(EditorPartsMixin *part, QString key)
         PsDataContainer parser(category());
         parser.extractPsInfoFromKey(key, id, block, index);
     }
-    setupParts(part, id, block, int(index));
+    setupParts(part, PS::ParamId{category(), id}, block, int(index));
 }
 
 QString EditorWidgetBase::getPsData(EditorPartsMixin *part)
@@ -152,14 +176,26 @@ QString EditorWidgetBase::getPsKeyFromParts(QWidget *part) const
 
 void EditorWidgetBase::setPsDataValueFromParts(QWidget *part, QString value)
 {
+    if (!m_storeFrames.isEmpty())
+        m_storeFrames.last().stored = true;
     if (m_container && part)
         m_container->setData(getPsKeyFromParts(part), value);
 }
 
 bool EditorWidgetBase::setPsDataValueFromPartsWithResult(QWidget *part, QString value)
 {
-    setPsDataValueFromParts(part, value);
-    return true;
+    // A page may decline a value and move a part instead (a key range kept in order):
+    // the moved part's own request stores the corrected value and records it as the
+    // edit's one step, so the declined request records none.
+    m_storeFrames.append(StoreFrame{});
+    try {
+        setPsDataValueFromParts(part, value);
+    } catch (...) {
+        m_storeFrames.removeLast();
+        throw;
+    }
+    const StoreFrame frame = m_storeFrames.takeLast();
+    return frame.stored || !frame.nestedRequest;
 }
 
 QString EditorWidgetBase::getDefaultValueFromParts(EditorPartsMixin *part)
@@ -183,6 +219,8 @@ void EditorWidgetBase::setPsDataValueFromPartsBase(QString value)
     // Reloads hold the container locked: what the widgets request then is not a change.
     if (!m_container || m_container->lockCount() >= 1)
         return;
+    for (StoreFrame &frame : m_storeFrames)
+        frame.nestedRequest = true;
     EditorPartsMixin *part = dynamic_cast<EditorPartsMixin *>(sender());
     if (setPsDataValueWithSynchronizer(part, value, false))
         return;
@@ -224,23 +262,18 @@ bool EditorWidgetBase::setPsDataValueWithSynchronizer(EditorPartsMixin *part, QS
                 previous.insert(p, p->getPreviousPsValue());
 
     bool ok = false;
-    lockUndoBuffer();
-    try {
+    {
+        UndoLock undoLock(this);
         if (localFirst) {
             // Kept but not sent: the value the widget can show is sent below.
-            m_container->disableSend();
+            SendSuppression quiet(m_container);
             m_container->setData(getPsKeyFromParts(part->asWidget()), value);
             reloadWidgetLocked(part);
             value = part->getWidgetValueAsString();
-            m_container->enableSend();
         }
         ok = setPsDataValueFromPartsWithResult(part->asWidget(), value);
         m_synchronizer->syncParts(part, value);
-    } catch (...) {
-        unlockUndoBuffer();
-        throw;
     }
-    unlockUndoBuffer();
 
     if (ok) {
         EditorPartsUndoBufferItem item;
@@ -498,7 +531,7 @@ bool EditorWidgetBase::checkBulkSessionEnabled()
     bool ok = false;
     unsigned int value = 0;
     if (comm::KeyboardCommunicatorTed *keyComm = comm::KeyboardCommunicatorTed::instance())
-        value = keyComm->receiveParameter(PS::System, 40, 0, 0, {}, PS::User, &ok);
+        value = keyComm->receiveParameter(PS::System, PsId::System::BulksessionEnabled, 0, 0, {}, PS::User, &ok);
     if (ok && value != 0)
         return true;
     emit communicationErrorOccured();

@@ -49,6 +49,22 @@ public:
     using Block = QVector<unsigned short>;
     using CopyBuffer = QList<QPair<QString, QString>>;
 
+    // One row of a page's binding table: the part, the named parameter id (a constant of
+    // catalogue/psids.h, whose category must be the page's), the block numbers and the
+    // element index.
+    struct PartBinding {
+        EditorPartsMixin *part = nullptr;
+        kyv::vyro::sysex::PS::ParamId id{};
+        Block block;
+        int index = 0;
+    };
+    using BindingTable = QList<PartBinding>;
+    // A row as bound: whether the part's change request reached the page.
+    struct BoundPart {
+        PartBinding row;
+        bool connected = false;
+    };
+
     explicit EditorWidgetBase(QWidget *parent = nullptr);
     ~EditorWidgetBase() override;
 
@@ -75,8 +91,13 @@ public:
     virtual Category category() const = 0;
 
     // --- binding and values ---
-    void setupParts(EditorPartsMixin *part, unsigned int psId, Block block, int index);
+    // Binds every row of the table in order, as the one-row form does.
+    void setupParts(const BindingTable &rows);
+    void setupParts(EditorPartsMixin *part, kyv::vyro::sysex::PS::ParamId psId, Block block, int index);
     void setupParts(EditorPartsMixin *part, QString key);
+    // The rows bound so far by this page (not its sub-units), a rebound part once, with
+    // its latest row.
+    const QList<BoundPart> &boundParts() const { return m_boundParts; }
     // The bound value, or the part's default when the container has nothing for it.
     QString getPsData(EditorPartsMixin *part);
     static unsigned int getPsIdFromParts(QWidget *part);
@@ -92,6 +113,7 @@ public:
 
     // --- reload ---
     bool isReloadLocked() const { return m_reloadLock > 0; }
+    int reloadLockCount() const { return m_reloadLock; }
     void lockReload();
     void unlockReload();
     void reloadSpecificWidget(EditorPartsMixin *part);
@@ -182,6 +204,14 @@ private:
     EditorWidgetBase *m_parentUnit = nullptr;
     PartsSynchronizer *m_synchronizer = nullptr;
     int m_reloadLock = 0;
+    QList<BoundPart> m_boundParts;
+    // One frame per request being stored: whether the base store was reached, and
+    // whether another part's request arrived meanwhile.
+    struct StoreFrame {
+        bool stored = false;
+        bool nestedRequest = false;
+    };
+    QList<StoreFrame> m_storeFrames;
     mutable QHash<QString, QSharedPointer<UndoBuffer>> m_undoBuffers;
 };
 

@@ -43,6 +43,12 @@ QString PartsSynchronizer::keyWithoutBlock(EditorPartsMixin *part) const
 
 void PartsSynchronizer::registerPartsList(QList<EditorPartsMixin *> parts, QString group, bool append)
 {
+    // Parts are linked by their parameter's key, which only a container can give: without
+    // one every part would share the same empty key and take every other's values.
+    if (!m_container) {
+        qWarning("PartsSynchronizer: no container; group %s is not linked", qPrintable(group));
+        return;
+    }
     QMultiHash<QString, EditorPartsMixin *> table;
     if (append)
         table = m_groupTables.value(group);
@@ -65,7 +71,7 @@ void PartsSynchronizer::setActive(QString group, bool on)
 QList<EditorPartsMixin *> PartsSynchronizer::getSyncPartsList(EditorPartsMixin *part)
 {
     QList<EditorPartsMixin *> result;
-    if (!isAllSyncEnabled() || m_disableCount > 0 || !part)
+    if (!isAllSyncEnabled() || m_disableCount > 0 || !part || !m_container)
         return result;
     const auto group = m_partGroups.constFind(part);
     if (group == m_partGroups.constEnd() || !m_activeGroups.value(group.value(), false))

@@ -27,7 +27,8 @@ public:
     explicit PartsSynchronizer(kyv::ted::data::PsDataContainer *container, QObject *parent = nullptr);
 
     // Registers parts under a group (added to its table when `append` is true and the
-    // group exists); the group becomes inactive until its button is switched on.
+    // group exists); the group becomes inactive until its button is switched on. A
+    // synchronizer without a container registers nothing.
     void registerPartsList(QList<EditorPartsMixin *> parts, QString group, bool append);
     // Ignored for a group never registered.
     void setActive(QString group, bool on);
@@ -49,6 +50,7 @@ public:
     void disableSync();
     void enableSync();
     bool isSyncEnabled() const { return m_disableCount == 0; }
+    int disableCount() const { return m_disableCount; }
 
 protected:
     // True: when `source` changes, `target` keeps its value.

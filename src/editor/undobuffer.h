@@ -41,6 +41,7 @@ public:
     bool isEndIndex() const { return m_position == m_items.size() - 1; }
 
     bool isLocked() const { return m_lockCount > 0; }
+    int lockCount() const { return m_lockCount; }
     void lock() { ++m_lockCount; }
     void unlock();
     static bool isLockedGlobal();

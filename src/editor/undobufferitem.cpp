@@ -45,6 +45,15 @@ private:
 
 }  // namespace
 
+EditorPartsValueTransition::EditorPartsValueTransition(EditorPartsMixin *part, QString previousValue,
+                                                       QString newValue)
+    : part(part)
+    , previousValue(std::move(previousValue))
+    , newValue(std::move(newValue))
+    , widget(part ? part->asWidget() : nullptr)
+{
+}
+
 bool EditorPartsUndoBufferItem::isAssigning()
 {
     return s_assigning;
@@ -56,7 +65,7 @@ bool EditorPartsUndoBufferItem::bufferAppendable() const
         return false;
     bool changed = false;
     for (const EditorPartsValueTransition &t : transitions) {
-        if (!t.part || !t.part->undoBufferAppendable())
+        if (!t.livePart() || !t.part->undoBufferAppendable())
             return false;
         if (t.previousValue != t.newValue)
             changed = true;
@@ -68,11 +77,12 @@ void EditorPartsUndoBufferItem::assignToCurrent(bool redo) const
 {
     ApplyGuard guard(ownerBuffer(), true);
     for (const EditorPartsValueTransition &t : transitions) {
-        EditorWidgetBase *page = t.part ? t.part->ownerPage() : nullptr;
+        EditorPartsMixin *part = t.livePart();
+        EditorWidgetBase *page = part ? part->ownerPage() : nullptr;
         if (!page)
             continue;
-        t.part->setValueToPsData(page->container(), redo ? t.newValue : t.previousValue);
-        page->reloadSpecificWidget(t.part);
+        part->setValueToPsData(page->container(), redo ? t.newValue : t.previousValue);
+        page->reloadSpecificWidget(part);
     }
 }
 

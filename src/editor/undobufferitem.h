@@ -1,11 +1,14 @@
 #pragma once
 
+#include "editor/editorwidgetbase.h"
+
+#include <QComboBox>
 #include <QDateTime>
 #include <QHash>
 #include <QList>
+#include <QPointer>
 #include <QString>
-
-class QComboBox;
+#include <QWidget>
 
 namespace kyv {
 
@@ -21,7 +24,6 @@ struct StringTrio {
 namespace kyv::ted::gui {
 
 class EditorPartsMixin;
-class EditorWidgetBase;
 class PartsSyncButton;
 class UndoBuffer;
 
@@ -63,10 +65,20 @@ private:
     NullUndoBufferItem(const NullUndoBufferItem &) = default;
 };
 
+// One part's value before and after an edit. The step may outlive the part (a unit
+// rebuilt while its history lives): the part's widget is watched, and a part whose
+// widget is gone is skipped.
 struct EditorPartsValueTransition {
+    EditorPartsValueTransition() = default;
+    EditorPartsValueTransition(EditorPartsMixin *part, QString previousValue, QString newValue);
+
+    // The part, or null once its widget has been destroyed.
+    EditorPartsMixin *livePart() const { return widget ? part : nullptr; }
+
     EditorPartsMixin *part = nullptr;
     QString previousValue;
     QString newValue;
+    QPointer<QWidget> widget;
 };
 
 // The values of bound parts before and after one edit.
@@ -101,7 +113,7 @@ public:
     UndoBufferItem *clone() const override { return new CopyAndPasteUndoBufferItem(*this); }
     void assignToCurrent(bool redo) const override;
 
-    EditorWidgetBase *page = nullptr;
+    QPointer<EditorWidgetBase> page;
     QList<kyv::StringTrio> entries;
 
 private:
@@ -136,7 +148,7 @@ public:
     UndoBufferItem *clone() const override { return new DrumAssignKeyUndoBufferItem(*this); }
     void assignToCurrent(bool redo) const override;
 
-    QComboBox *comboBox = nullptr;
+    QPointer<QComboBox> comboBox;
     int previousIndex = -1;
     int newIndex = -1;
 

@@ -1,11 +1,11 @@
 #include "psdata/dspareaswitchinfo.h"
 
+#include "catalogue/psids.h"
 namespace kyv::vyro::data {
 
 namespace PS = sysex::PS;
 
 namespace {
-constexpr unsigned short PATCH_SG_DSP_SETUP_NUMBER = 131;
 constexpr unsigned int PRESET_COUNT = 100;
 }  // namespace
 
@@ -21,7 +21,7 @@ PS::Category DspAreaSwitchInfo::category() const
 
 unsigned short DspAreaSwitchInfo::psId() const
 {
-    return PATCH_SG_DSP_SETUP_NUMBER;
+    return PsId::Patch::SgDspSetupNumber;
 }
 
 unsigned int DspAreaSwitchInfo::listIndexToArea(unsigned int index) const

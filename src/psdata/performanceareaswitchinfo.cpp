@@ -1,5 +1,6 @@
 #include "psdata/performanceareaswitchinfo.h"
 
+#include "catalogue/psids.h"
 #include "comm/commandqueue.h"
 #include "comm/keyboardcommunicatorted.h"
 
@@ -12,9 +13,6 @@ using ted::comm::KeyboardCommunicatorTed;
 
 namespace {
 
-constexpr unsigned short SPEC_PATCH_NUMBER = 0;
-constexpr unsigned short SPEC_PATCH_PC_ENABLE = 64;
-constexpr unsigned short SPEC_BASIC_CH = 69;
 constexpr unsigned int PRESET_COUNT = 100;
 // The largest value whose number within its memory still fits a 7-bit data byte.
 constexpr unsigned int LARGEST_VALUE = PRESET_COUNT + 0x7F;
@@ -41,7 +39,7 @@ PS::Category PerformanceAreaSwitchInfo::category() const
 
 unsigned short PerformanceAreaSwitchInfo::psId() const
 {
-    return SPEC_PATCH_NUMBER;
+    return PsId::Spec::PatchNumber;
 }
 
 unsigned int PerformanceAreaSwitchInfo::listIndexToArea(unsigned int index) const
@@ -85,8 +83,8 @@ void PerformanceAreaSwitchInfo::exeSpecialWay(unsigned int value) const
         return;
     KeyboardCommunicatorTed *communicator = KeyboardCommunicatorTed::instance();
     // A failed read counts as 0: bank select and program change on channel 1.
-    const unsigned int pcEnable = communicator->receiveParameter(PS::Spec, SPEC_PATCH_PC_ENABLE, 0, 0, {}, PS::User);
-    const unsigned int channel = communicator->receiveParameter(PS::Spec, SPEC_BASIC_CH, 0, 0, {}, PS::User) & 0x0F;
+    const unsigned int pcEnable = communicator->receiveParameter(PS::Spec, PsId::Spec::PatchPcEnable, 0, 0, {}, PS::User);
+    const unsigned int channel = communicator->receiveParameter(PS::Spec, PsId::Spec::BasicCh, 0, 0, {}, PS::User) & 0x0F;
     const unsigned int cc = 0xB0 + channel;
     const bool preset = value < PRESET_COUNT;
     const unsigned int number = preset ? value : value - PRESET_COUNT;

@@ -1,10 +1,12 @@
 #include "psdata/psallparameterhandler.h"
 
 #include "base/types/commandrecords.h"
+#include "catalogue/psids.h"
 #include "comm/keyboardcommunicatorted.h"
 #include "psdata/bitplacecsvhandler.h"
 #include "psdata/csourcegenerator.h"
 #include "psdata/psdatacontainer.h"
+#include "psdata/psdatacontainerguards.h"
 #include "psdata/psitemstringtable.h"
 
 #include <QDebug>
@@ -24,11 +26,6 @@ QSet<QPair<PS::Category, uint>> PsAllParameterHandler::s_preferentialParams;
 namespace {
 
 // System parameters that aim the keyboard's placement query at one value.
-constexpr unsigned short kSystemTargetBlock = 60;
-constexpr unsigned short kSystemTargetIndex = 61;
-constexpr unsigned short kSystemTargetId = 62;
-constexpr unsigned short kSystemPsCategory = 25;
-constexpr unsigned short kSystemParameterBitPlacement = 59;
 
 // Key list and bit-placement table of a category, and whether they name the same keys
 // in the same order (then a body packs from the values in key order directly).
@@ -151,12 +148,11 @@ void PsAllParameterHandler::assignBinaryToPsData(PsDataContainer *container, con
 {
     if (!container)
         return;
-    container->disableSend();
+    PsDataSendSuppression quiet(container);
     container->clearCompetely(false);
     const QList<QPair<QString, uint>> pairs = BitPlaceCsvHandler::binaryToPsTable(container->category(), binary);
     setData(container, pairs, true);
     setData(container, pairs, false);
-    container->enableSend();
 }
 
 void PsAllParameterHandler::setData(PsDataContainer *container, const QList<QPair<QString, uint>> &pairs,
@@ -248,15 +244,15 @@ QStringList PsAllParameterHandler::getParameterPlacement(Category category)
     };
     for (const KeyEntry &entry : allKeyEntries(category)) {
         const PsDataSpecifier &s = entry.specifier;
-        sendSystem(kSystemPsCategory, uint(category), 0);
-        sendSystem(kSystemTargetId, s.psId, 0);
-        sendSystem(kSystemTargetIndex, s.psIndex, 0);
+        sendSystem(PsId::System::PsCategory, uint(category), 0);
+        sendSystem(PsId::System::TargetId, s.psId, 0);
+        sendSystem(PsId::System::TargetIndex, s.psIndex, 0);
         for (qsizetype i = 0; i < s.psBlock.size(); ++i)
-            sendSystem(kSystemTargetBlock, s.psBlock.at(i), static_cast<unsigned short>(i));
+            sendSystem(PsId::System::TargetBlock, s.psBlock.at(i), static_cast<unsigned short>(i));
         bool okFirst = false;
         bool okLast = false;
-        const uint first = comm->receiveParameter(PS::System, kSystemParameterBitPlacement, 0, 0, {}, PS::User, &okFirst);
-        const uint last = comm->receiveParameter(PS::System, kSystemParameterBitPlacement, 1, 0, {}, PS::User, &okLast);
+        const uint first = comm->receiveParameter(PS::System, PsId::System::ParameterBitPlacement, 0, 0, {}, PS::User, &okFirst);
+        const uint last = comm->receiveParameter(PS::System, PsId::System::ParameterBitPlacement, 1, 0, {}, PS::User, &okLast);
         if (!okFirst || !okLast) {
             // A table with a made-up line would misplace every value packed with it.
             qWarning().noquote() << "bit placement of" << entry.key << "could not be read";

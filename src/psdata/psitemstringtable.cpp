@@ -1,5 +1,6 @@
 #include "psdata/psitemstringtable.h"
 
+#include "catalogue/psids.h"
 #include "psdata/settings.h"
 
 #include <QFile>
@@ -42,6 +43,15 @@ QString settingText(const QString &key)
 
 }  // namespace
 
+namespace {
+
+PsItemStringTable::Key stringTableKey(PS::ParamId id)
+{
+    return PsItemStringTable::Key(id.category, id.id);
+}
+
+}  // namespace
+
 void PsItemStringTable::initialize()
 {
     const QStringList gains = {
@@ -53,22 +63,22 @@ void PsItemStringTable::initialize()
     const QStringList zeroToThree = {QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")};
     const QStringList zeroToOne = {QStringLiteral("0"), QStringLiteral("1")};
 
-    assign(Key(PS::WaveParam, 4),
+    assign(stringTableKey(PsId::WaveParam::WaveFormat),
            {QStringLiteral("Store"), QStringLiteral("PCM"), QStringLiteral("PCM Reverse"), QStringLiteral("DPCM"),
             QStringLiteral("DPCM Reverse"), QStringLiteral("EDPCM"), QStringLiteral("EDPCM Reverse"),
             QStringLiteral("NDPCM")},
            {1, 2, 3, 4, 5, 6, 7, 8});
-    assign(Key(PS::Split, 4), gains, gainValues);
-    assign(Key(PS::Inst, 4), gains, gainValues);
-    assign(Key(PS::Drum, 1), {QStringLiteral("Thru"), QStringLiteral("DSP"), QStringLiteral("Common")});
-    assign(Key(PS::Split, 26), zeroToThree);
-    assign(Key(PS::Inst, 14), zeroToThree);
-    assign(Key(PS::Split, 27), zeroToOne);
-    assign(Key(PS::Inst, 13), zeroToOne);
-    assign(Key(PS::Split, 25), zeroToThree);
-    assign(Key(PS::Split, 24), zeroToThree);
-    assign(Key(PS::Melody, 1), {QStringLiteral("1"), QStringLiteral("2")});
-    assign(Key(PS::Melody, 26),
+    assign(stringTableKey(PsId::Split::KffGain), gains, gainValues);
+    assign(stringTableKey(PsId::Inst::KffGain), gains, gainValues);
+    assign(stringTableKey(PsId::Drum::InstrumentsLineSelect), {QStringLiteral("Thru"), QStringLiteral("DSP"), QStringLiteral("Common")});
+    assign(stringTableKey(PsId::Split::WaveSplitsWaveStartType), zeroToThree);
+    assign(stringTableKey(PsId::Inst::WaveStartType), zeroToThree);
+    assign(stringTableKey(PsId::Split::WaveSplitsWaveLoopType), zeroToOne);
+    assign(stringTableKey(PsId::Inst::WaveLoopType), zeroToOne);
+    assign(stringTableKey(PsId::Split::WaveSplitsTvaEnvNumber), zeroToThree);
+    assign(stringTableKey(PsId::Split::WaveSplitsTvfEnvNumber), zeroToThree);
+    assign(stringTableKey(PsId::Melody::DcoNumber), {QStringLiteral("1"), QStringLiteral("2")});
+    assign(stringTableKey(PsId::Melody::EditVibratoType),
            {QStringLiteral("Sine"), QStringLiteral("Triangle"), QStringLiteral("Saw"), QStringLiteral("Square")});
 }
 

@@ -3,6 +3,7 @@
 #include "psdata/tonecommon.h"
 
 #include "base/keyboardinfo.h"
+#include "catalogue/psids.h"
 #include "comm/commandqueue.h"
 #include "comm/keyboardcommunicatorted.h"
 
@@ -15,15 +16,6 @@ using kyv::ted::comm::KeyboardCommunicatorTed;
 using kyv::vyro::comm::CommandQueue;
 
 namespace {
-
-constexpr unsigned short WAVEPARAM_WAVE_FORMAT = 4;
-constexpr unsigned short SYSTEM_LOAD_SAMPLING_WAVE_TO_RAM = 63;
-constexpr unsigned short SYSTEM_UIM_MODE = 64;
-constexpr unsigned short SYSTEM_UIM_MODE_GET = 65;
-constexpr unsigned short SYSTEM_UIM_SELECTED_MODE_STATE = 66;
-constexpr unsigned short SYSTEM_UIM_EVENT = 67;
-constexpr unsigned short SYSTEM_UIM_EVENT_PARAM1 = 68;
-constexpr unsigned short SYSTEM_UIM_EVENT_PARAM2 = 69;
 
 // What the keyboard reports while its panel shows the base screen, and the panel event
 // that steps back towards it.
@@ -43,12 +35,12 @@ void sendSystem(KeyboardCommunicatorTed *communicator, unsigned short id, unsign
 // shows its base screen in *atBase.
 bool readPanelAtBase(KeyboardCommunicatorTed *communicator, bool *atBase)
 {
-    sendSystem(communicator, SYSTEM_UIM_MODE_GET, 0);
+    sendSystem(communicator, PsId::System::UimModeGet, 0);
     bool ok = false;
-    const unsigned int mode = communicator->receiveParameter(&ok, PS::System, SYSTEM_UIM_MODE);
+    const unsigned int mode = communicator->receiveParameter(&ok, PS::System, PsId::System::UimMode);
     if (!ok)
         return false;
-    const unsigned int state = communicator->receiveParameter(&ok, PS::System, SYSTEM_UIM_SELECTED_MODE_STATE);
+    const unsigned int state = communicator->receiveParameter(&ok, PS::System, PsId::System::UimSelectedModeState);
     if (!ok)
         return false;
     *atBase = mode == BASE_MODE && state == BASE_STATE;
@@ -59,7 +51,7 @@ bool readPanelAtBase(KeyboardCommunicatorTed *communicator, bool *atBase)
 bool readWaveFormat(KeyboardCommunicatorTed *communicator, unsigned int tone, unsigned int *format)
 {
     bool ok = false;
-    *format = communicator->receiveParameter(PS::WaveParam, WAVEPARAM_WAVE_FORMAT, 0,
+    *format = communicator->receiveParameter(PS::WaveParam, PsId::WaveParam::WaveFormat, 0,
                                              Sampling::memUserWaveParamBaseArea(tone), {}, PS::User, &ok);
     return ok;
 }
@@ -115,10 +107,10 @@ bool Sampling::goToBase()
         return false;
     if (atBase)
         return true;
-    sendSystem(communicator, SYSTEM_UIM_EVENT_PARAM1, 0);
-    sendSystem(communicator, SYSTEM_UIM_EVENT_PARAM2, 0);
+    sendSystem(communicator, PsId::System::UimEventParam1, 0);
+    sendSystem(communicator, PsId::System::UimEventParam2, 0);
     for (int i = 0; i < EVENT_BACK_REPEATS; ++i)
-        sendSystem(communicator, SYSTEM_UIM_EVENT, EVENT_BACK);
+        sendSystem(communicator, PsId::System::UimEvent, EVENT_BACK);
     communicator->registerWaitCommand(unsigned(std::max(0, basePauseMs())), CommandQueue::Normal);
     return readPanelAtBase(communicator, &atBase) && atBase;
 }
@@ -128,7 +120,7 @@ bool Sampling::goToBaseAndLoadSampling()
     KeyboardCommunicatorTed *communicator = KeyboardCommunicatorTed::instance();
     bool ok = false;
     const unsigned int tone =
-        communicator->receiveParameter(PS::Patch, PATCH_SG_PART_TONE_NUM, 0, 0, {0}, PS::User, &ok);
+        communicator->receiveParameter(PS::Patch, PsId::Patch::SgPartToneNum, 0, 0, {0}, PS::User, &ok);
     if (!ok)
         return false;
     unsigned int format = 0;
@@ -138,9 +130,9 @@ bool Sampling::goToBaseAndLoadSampling()
         return true;
     if (!goToBase())
         return false;
-    sendSystem(communicator, SYSTEM_LOAD_SAMPLING_WAVE_TO_RAM, 0);
+    sendSystem(communicator, PsId::System::LoadSamplingWaveToRam, 0);
     communicator->registerWaitCommand(unsigned(std::max(0, loadPauseMs())), CommandQueue::Normal);
-    sendSystem(communicator, SYSTEM_LOAD_SAMPLING_WAVE_TO_RAM, 0);
+    sendSystem(communicator, PsId::System::LoadSamplingWaveToRam, 0);
     return readWaveFormat(communicator, tone, &format) && format == FORMAT_PCM;
 }
 

@@ -3,6 +3,7 @@
 #include "base/datacategory.h"
 #include "base/keyboardinfo.h"
 #include "base/tonedatacategory.h"
+#include "catalogue/psids.h"
 #include "psdata/tonecommon.h"
 
 #include <algorithm>
@@ -14,7 +15,6 @@ namespace PS = sysex::PS;
 
 namespace {
 
-constexpr unsigned short PATCH_SG_PART_TONE_NUM = 105;
 // Tone numbers below this are presets. Fixed by the keyboard's numbering, not the tone
 // category's preset count.
 constexpr unsigned int FIRST_NON_PRESET_TONE = 420;
@@ -34,7 +34,7 @@ PS::Category ToneAreaSwitchInfo::category() const
 
 unsigned short ToneAreaSwitchInfo::psId() const
 {
-    return PATCH_SG_PART_TONE_NUM;
+    return PsId::Patch::SgPartToneNum;
 }
 
 QVector<unsigned short> ToneAreaSwitchInfo::psBlock() const

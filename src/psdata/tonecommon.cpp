@@ -1,15 +1,12 @@
 #include "psdata/tonecommon.h"
 
+#include "catalogue/psids.h"
 #include "comm/keyboardcommunicatorted.h"
 #include "psdata/sampling.h"
 
 namespace kyv::ted::data {
 
 namespace PS = kyv::vyro::sysex::PS;
-
-namespace {
-constexpr unsigned short TONE_TIMBRE_TYPE = 6;
-}  // namespace
 
 bool ToneCommon::isMemUserTone(unsigned tone)
 {
@@ -21,12 +18,12 @@ int ToneCommon::getCurrentPart1Timbre()
     comm::KeyboardCommunicatorTed *communicator = comm::KeyboardCommunicatorTed::instance();
     bool ok = false;
     const unsigned tone =
-        communicator->receiveParameter(PS::Patch, PATCH_SG_PART_TONE_NUM, 0, 0, {0}, PS::User, &ok);
+        communicator->receiveParameter(PS::Patch, PsId::Patch::SgPartToneNum, 0, 0, {0}, PS::User, &ok);
     if (!ok)
         return -1;
     // A user sampling tone keeps its tone parameters in its own set.
     const unsigned type = communicator->receiveParameter(
-        PS::Tone, TONE_TIMBRE_TYPE, 0, Sampling::memUserSamplingBaseArea(tone), {}, PS::User, &ok);
+        PS::Tone, PsId::Tone::TimbreType, 0, Sampling::memUserSamplingBaseArea(tone), {}, PS::User, &ok);
     if (!ok)
         return -1;
     return int(type);

@@ -2,9 +2,6 @@
 
 namespace kyv::ted::data {
 
-// The Patch parameter that holds the tone a part plays.
-inline constexpr unsigned short PATCH_SG_PART_TONE_NUM = 105;
-
 // Helpers about the tones a part plays.
 class ToneCommon
 {

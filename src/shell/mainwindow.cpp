@@ -64,6 +64,21 @@ QString MainWindow::generateDisconnectedWindowTitle()
 
 MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), m_ui(new Ui::MainWindow)
 {
+    setUpConnectionSupervision();
+    setUpForm();
+    connectPages();
+    setUpPages();
+    attemptFirstConnection();
+    showLibrarianPages();
+    connectModesAndCommunicator();
+    connectProducers();
+    initializeEditors();
+    finishStart();
+}
+
+// The connection follower and the MIDI client's plug reports.
+void MainWindow::setUpConnectionSupervision()
+{
     // The connection follower: its operations are the communicator's and the settings'.
     ConnectionSupervisor::Hooks hooks;
     hooks.busy = [this] { return m_ui->commandProgressIndicator->isVisible(); };
@@ -96,7 +111,11 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), m_ui(new Ui::Main
     midi::MidiClient *client = midi::MidiClient::client();
     connect(client, &midi::MidiClient::connected, this, &MainWindow::devicePluggedEvent);
     connect(client, &midi::MidiClient::disconnected, this, &MainWindow::deviceUnpluggedEvent);
+}
 
+// The form, the title and the splash window.
+void MainWindow::setUpForm()
+{
     WaitingNotifierWindow::setSuppression(true);
     m_ui->setupUi(this);
     // The form's minimum size is a floor: where the pages' texts need more room (fonts
@@ -107,7 +126,11 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), m_ui(new Ui::Main
     m_splashWindow = new SplashWindow(this);
     m_splashWindow->show();
     setProgressToSplash(BeforeEditorInitialization, 0.0);
+}
 
+// The connections between pages and to the window that the pages need from the start.
+void MainWindow::connectPages()
+{
     // Table A, then the page connections of table C.
     connectAll({
         {m_ui->pageParameterEditor, SIGNAL(signalInitializeProgress(double)), this,
@@ -161,7 +184,11 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), m_ui(new Ui::Main
         {m_ui->treeViewPackageContents, SIGNAL(notifyPackageFileName(QString)), m_ui->label_5, SLOT(setText(QString))},
         {m_ui->backupReloadButton, SIGNAL(requested()), m_ui->pcBackupFileTreeView, SLOT(reload())},
     });
+}
 
+// The menu, the communicator and the settings for the librarian pages; the window's place.
+void MainWindow::setUpPages()
+{
     auto *preferencesAction = new QAction(tr("Preferences"), this);
     preferencesAction->setMenuRole(QAction::PreferencesRole);
     QMenu *preferencesMenu = m_ui->menuBar->addMenu(tr("Preferences"));
@@ -209,13 +236,21 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), m_ui(new Ui::Main
     m_ui->transferKeyboardIcon->setPixmap(QPixmap(reference->smallKeyboardIconResourcePath()));
     m_ui->backupDataKeyboardLabel->setPixmap(QPixmap(reference->bigKeyboardIconResourcePath()));
     m_ui->packageDataKeyboardLabel->setPixmap(QPixmap(reference->bigKeyboardIconResourcePath()));
+}
 
+// The first connection attempt, waited for with a deadline.
+void MainWindow::attemptFirstConnection()
+{
     // The first connection attempt. Its answer comes through the event loop; the wait
     // has a deadline so that a worker that never answers cannot hang the start.
     m_supervisor->resetFinished();
     reconnect(true);
     m_supervisor->waitForOutcome(s_firstAttemptDeadline);
+}
 
+// The librarian pages' first contents and the progress bars' looks.
+void MainWindow::showLibrarianPages()
+{
     m_ui->pcBackupFileTreeView->reload(data::allDataCategory());
 
     m_ui->packageNewButton->click();
@@ -223,7 +258,11 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), m_ui(new Ui::Main
     m_ui->commandProgressIndicator->hide();
     m_ui->keyboardProgressBar->setStyle(sharedFusionStyle());
     m_ui->packageProgressBar->setStyle(sharedFusionStyle());
+}
 
+// Mode switching against heavy commands, and the pages' reloads on mode changes.
+void MainWindow::connectModesAndCommunicator()
+{
     // Table B, then the page connections of table D.
     connectAll({
         {m_communicator, SIGNAL(newHeavyCommandRegistered()), this, SLOT(disableModeChange())},
@@ -262,7 +301,11 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), m_ui(new Ui::Main
     // A deferred attempt runs once the strip hides.
     connect(m_ui->commandProgressIndicator, &CommandProgressIndicator::hided, m_supervisor,
             &ConnectionSupervisor::idle);
+}
 
+// Progress and cancel wiring of the command producers.
+void MainWindow::connectProducers()
+{
     // Progress and cancel wiring of the command producers.
     connectProducer(m_ui->pcTreeView, true);
     connectProducer(m_ui->keyboardTreeView, true);
@@ -280,7 +323,11 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), m_ui(new Ui::Main
         connectProducer(producer, true);
         connectCancelerAndSuspenderOf(producer);
     }
+}
 
+// The editor lists, settings and pages, then the detached tabs.
+void MainWindow::initializeEditors()
+{
     setProgressToSplash(BeforeEditorInitialization, 1.0);
 
     ted::data::PsItemStringTable::s_instance.initialize();
@@ -292,10 +339,14 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), m_ui(new Ui::Main
     connect(this, &MainWindow::midiDeviceConnectionSucceeded, m_ui->pageParameterEditor,
             &ped::gui::ParameterEditorRootWidget::midiDeviceConnectionSucceeded);
 
-    DetachableTabWidget::restoreAllDetachedTabs(settings->m_settings);
+    DetachableTabWidget::restoreAllDetachedTabs(etc::Settings::get()->m_settings);
 
     setProgressToSplash(Done, 1.0);
+}
 
+// The mode buttons, the first mode, and the end of the splash.
+void MainWindow::finishStart()
+{
     for (QToolButton *button : m_ui->frameModeChanger->findChildren<QToolButton *>())
         connect(button, &QToolButton::clicked, this, &MainWindow::onClickModeButton);
 
@@ -317,7 +368,6 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), m_ui(new Ui::Main
 
 MainWindow::~MainWindow()
 {
-    delete m_ui;
 }
 
 void MainWindow::connectAll(const QList<Connection> &rows)

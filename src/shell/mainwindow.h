@@ -7,6 +7,7 @@
 #include <QRect>
 #include <QStringList>
 #include <QTimer>
+#include <memory>
 
 namespace Ui {
 class MainWindow;
@@ -115,6 +116,17 @@ private:
         QObject *receiver;
         const char *slot;
     };
+    // The steps of the constructor, in order.
+    void setUpConnectionSupervision();
+    void setUpForm();
+    void connectPages();
+    void setUpPages();
+    void attemptFirstConnection();
+    void showLibrarianPages();
+    void connectModesAndCommunicator();
+    void connectProducers();
+    void initializeEditors();
+    void finishStart();
     void connectAll(const QList<Connection> &rows);
     void setProgressToSplash(InitalizePhase phase, double x);
     void changeCommunicationWidgetsEnabled(bool enabled);
@@ -122,7 +134,7 @@ private:
     void connectCancelerAndSuspenderOf(QObject *producer);
     void applyMidiUnavailableReason();
 
-    Ui::MainWindow *m_ui;
+    std::unique_ptr<Ui::MainWindow> m_ui;
     ConnectionSupervisor *m_supervisor = nullptr;
     SplashWindow *m_splashWindow = nullptr;
     comm::KeyboardCommunicator *m_communicator = nullptr;

@@ -118,7 +118,6 @@ PreferenceWidget::PreferenceWidget(QWidget *parent)
 
 PreferenceWidget::~PreferenceWidget()
 {
-    delete m_ui;
 }
 
 void PreferenceWidget::setKeyboardCommunicator(comm::KeyboardCommunicator *communicator)

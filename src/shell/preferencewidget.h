@@ -4,6 +4,7 @@
 #include <QString>
 #include <QTimer>
 #include <QWidget>
+#include <memory>
 
 class QAbstractButton;
 
@@ -74,7 +75,7 @@ private:
     bool guarded() const { return m_reloading || !m_listReady; }
     void selectStoredPorts();
 
-    Ui::PreferenceWidget *m_ui;
+    std::unique_ptr<Ui::PreferenceWidget> m_ui;
     comm::KeyboardCommunicator *m_communicator = nullptr;
     etc::Settings *m_settings = nullptr;
     // False while the port lists are rebuilt: the temporary selections are not choices.

@@ -38,15 +38,8 @@ void AllDataReceiveButton::beginAllDataReceive()
     }
     if (!m_communicator)
         return;
-    comm::KeyboardCommunicator::ConnectInfo info;
-    info.receiver = this;
-    info.startedSlot = SLOT(emitCommandTitle(QVariant));
-    info.finishedSlot = SLOT(onFinishAllDataReceive(QVariant));
-    info.progressSlot = SLOT(emitCommandProgress(int,int));
-    info.canceller = m_canceller;
-    info.cancelSignal = m_cancelSignal;
-    info.suspender = m_suspender;
-    info.suspendSignal = m_suspendSignal;
+    comm::KeyboardCommunicator::ConnectInfo info
+        = m_commandHooks.connectInfo(this, SLOT(onFinishAllDataReceive(QVariant)));
     if (!m_communicator->beginAllDataBulkReceive(info))
         return;
     emit newCommandRegistered();
@@ -76,16 +69,6 @@ void AllDataReceiveButton::onFinishAllDataReceive(QVariant v)
         MessageDialog::request(result.errorCode, QVariant());
     }
     emit commandFinished(v);
-}
-
-void AllDataReceiveButton::emitCommandTitle(QVariant v)
-{
-    emit commandStarted(v);
-}
-
-void AllDataReceiveButton::emitCommandProgress(int a, int b)
-{
-    emit commandProgress(a, b);
 }
 
 }  // namespace kyv::vyro::gui

@@ -25,8 +25,6 @@ private slots:
     // Also started by the backup file list when the keyboard picture is dropped on it.
     void beginAllDataReceive();
     void onFinishAllDataReceive(QVariant v);
-    void emitCommandTitle(QVariant v);
-    void emitCommandProgress(int a, int b);
 };
 
 }  // namespace kyv::vyro::gui

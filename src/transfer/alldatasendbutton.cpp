@@ -48,15 +48,7 @@ void AllDataSendButton::beginAllDataSend(QString path)
         return;
     if (!m_communicator)
         return;
-    comm::KeyboardCommunicator::ConnectInfo info;
-    info.receiver = this;
-    info.startedSlot = SLOT(emitCommandTitle(QVariant));
-    info.finishedSlot = SLOT(onFinishAllDataSend(QVariant));
-    info.progressSlot = SLOT(emitCommandProgress(int,int));
-    info.canceller = m_canceller;
-    info.cancelSignal = m_cancelSignal;
-    info.suspender = m_suspender;
-    info.suspendSignal = m_suspendSignal;
+    comm::KeyboardCommunicator::ConnectInfo info = m_commandHooks.connectInfo(this, SLOT(onFinishAllDataSend(QVariant)));
     const QString title = QStringLiteral("Sending \"") + fileName + QLatin1Char('"');
     if (!m_communicator->beginAllDataBulkSend(backup->body(), title, info))
         return;
@@ -70,16 +62,6 @@ void AllDataSendButton::onFinishAllDataSend(QVariant v)
         result.errorCode = comm::CommandErrorCode::NoResult;
     MessageDialog::request(result.errorCode, QVariant());
     emit commandFinished(v);
-}
-
-void AllDataSendButton::emitCommandTitle(QVariant v)
-{
-    emit commandStarted(v);
-}
-
-void AllDataSendButton::emitCommandProgress(int a, int b)
-{
-    emit commandProgress(a, b);
 }
 
 }  // namespace kyv::vyro::gui

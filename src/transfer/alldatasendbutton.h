@@ -26,8 +26,6 @@ public slots:
 private slots:
     void beginAllDataSend();
     void onFinishAllDataSend(QVariant v);
-    void emitCommandTitle(QVariant v);
-    void emitCommandProgress(int a, int b);
 
 private:
     QString m_sendFilePath;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "comm/commandhooks.h"
+
 #include <QIcon>
 #include <QList>
 #include <QModelIndex>
@@ -33,10 +35,7 @@ public:
 
     // The object and signal that cancel, and that suspend and resume, the list's keyboard
     // commands; copied into every command the list starts. Set by the main window.
-    QObject *m_canceller = nullptr;
-    const char *m_cancelSignal = "";
-    QObject *m_suspender = nullptr;
-    const char *m_suspendSignal = "";
+    comm::CommandHooks m_commandHooks;
 
     void setHeaderTitles(const QStringList &titles);
     void setUnselectableToNotDragDropInterfaceColumn(QStandardItemModel *model);

@@ -37,16 +37,8 @@ constexpr int RightCentred = Qt::AlignRight | Qt::AlignVCenter;
 
 comm::KeyboardCommunicator::ConnectInfo sendConnectInfo(const KeyboardTreeView *view)
 {
-    comm::KeyboardCommunicator::ConnectInfo info;
-    info.receiver = const_cast<KeyboardTreeView *>(view);
-    info.startedSlot = SLOT(onStartBulkSend(QVariant));
-    info.finishedSlot = SLOT(onFinishBulkSend(QVariant));
-    info.progressSlot = SLOT(emitCommandProgress(int,int));
-    info.canceller = view->m_canceller;
-    info.cancelSignal = view->m_cancelSignal;
-    info.suspender = view->m_suspender;
-    info.suspendSignal = view->m_suspendSignal;
-    return info;
+    return view->m_commandHooks.connectInfo(const_cast<KeyboardTreeView *>(view), SLOT(onFinishBulkSend(QVariant)),
+                                            SLOT(onStartBulkSend(QVariant)));
 }
 
 // The area of the category's own parameter set that a send's result names.
@@ -600,11 +592,6 @@ void KeyboardTreeView::applyDataPackage(const data::DataPackage *package)
         if (!path.isEmpty())
             sendToKeyboard(path, element.m_category, element.m_areaNumber);
     }
-}
-
-void KeyboardTreeView::emitCommandProgress(int done, int total)
-{
-    emit commandProgress(done, total);
 }
 
 void KeyboardTreeView::onStartBulkSend(QVariant value)

@@ -110,7 +110,6 @@ public slots:
     void dropToSelfAreaEventProc(const QModelIndex &index, const QMimeData *mimeData) override;
 
 private slots:
-    void emitCommandProgress(int done, int total);
     void onStartBulkSend(QVariant value);
     void onFinishBulkSend(QVariant value);
     void onStartAreaClear(QVariant value);

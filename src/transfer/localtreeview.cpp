@@ -311,27 +311,10 @@ void LocalTreeView::receiveFromKeyboard(const data::DataCategory *category, int 
     for (int i = 0; i < psIds.size() && i < areas.size(); ++i)
         blocks.append(comm::BulkDumpData(psIds.at(i), category->transferModeTargetMemType(), quint32(areas.at(i))));
 
-    comm::KeyboardCommunicator::ConnectInfo info;
-    info.receiver = this;
-    info.startedSlot = SLOT(emitCommandTitle(QVariant));
-    info.finishedSlot = SLOT(onFinishBulkReceive(QVariant));
-    info.progressSlot = SLOT(emitCommandProgress(int,int));
-    info.canceller = m_canceller;
-    info.cancelSignal = m_cancelSignal;
-    info.suspender = m_suspender;
-    info.suspendSignal = m_suspendSignal;
+    comm::KeyboardCommunicator::ConnectInfo info
+        = m_commandHooks.connectInfo(this, SLOT(onFinishBulkReceive(QVariant)));
     if (m_communicator->beginBulkReceive(blocks, title, compare, info))
         emit newCommandRegistered();
-}
-
-void LocalTreeView::emitCommandTitle(QVariant title)
-{
-    emit commandStarted(title);
-}
-
-void LocalTreeView::emitCommandProgress(int done, int total)
-{
-    emit commandProgress(done, total);
 }
 
 void LocalTreeView::onFinishBulkReceive(QVariant value)

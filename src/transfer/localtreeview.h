@@ -72,8 +72,6 @@ public slots:
     void sendToTrash() override;
 
 private slots:
-    void emitCommandTitle(QVariant title);
-    void emitCommandProgress(int done, int total);
     void onFinishBulkReceive(QVariant result);
     void emitSelectedFileName(const QItemSelection &selected, const QItemSelection &deselected);
 

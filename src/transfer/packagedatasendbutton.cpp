@@ -79,10 +79,7 @@ void PackageDataSendButton::beginSend(QString path)
     comm::PackageSender sender(m_communicator, this);
     sender.setSignalReceiver(this, SLOT(onCommandStart(QVariant)), SLOT(onCommandFinish(QVariant)),
                              SIGNAL(commandProgress(int,int)), SIGNAL(newCommandRegistered()));
-    sender.m_canceller = m_canceller;
-    sender.m_cancelSignal = m_cancelSignal;
-    sender.m_suspender = m_suspender;
-    sender.m_suspendSignal = m_suspendSignal;
+    sender.m_commandHooks = m_commandHooks;
     sender.m_packageChecked = true;
 
     // The package is read once: what is sent is exactly what was checked, even if the

@@ -157,10 +157,7 @@ int PackageSender::send(file::PackageFile &package)
             connectInfo.startedSlot = m_startSlot;
             connectInfo.finishedSlot = m_finishSlot;
             connectInfo.progressSlot = m_progressMember;
-            connectInfo.canceller = m_canceller;
-            connectInfo.cancelSignal = m_cancelSignal;
-            connectInfo.suspender = m_suspender;
-            connectInfo.suspendSignal = m_suspendSignal;
+            m_commandHooks.fill(connectInfo);
             UserDataCompareInfo compare{false, false, QString(), 0};
             if (!m_communicator->beginBulkSend(blocks, title, &ayc, compare, QStringLiteral(":/lcd/loading.lcd"),
                                                connectInfo))

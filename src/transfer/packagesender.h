@@ -1,5 +1,6 @@
 #pragma once
 
+#include "comm/commandhooks.h"
 #include "files/packagefile.h"
 
 #include <QList>
@@ -61,10 +62,7 @@ public:
     const char *m_startSlot = nullptr;
     const char *m_finishSlot = nullptr;
     const char *m_progressMember = nullptr;
-    QObject *m_canceller = nullptr;
-    const char *m_cancelSignal = nullptr;
-    QObject *m_suspender = nullptr;
-    const char *m_suspendSignal = nullptr;
+    CommandHooks m_commandHooks;
     bool m_packageChecked = false;
     QTemporaryFile m_temporaryFile;
     // Display names of the entries that were skipped: their data could not be read

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "comm/commandhooks.h"
+
 #include <QToolButton>
 #include <QVariant>
 
@@ -13,7 +15,9 @@ namespace kyv::vyro::gui {
 // package send). It follows the progress protocol: the four signals below feed the
 // progress strip, and the hooks are passed with every queued command so the strip can
 // suspend and cancel it. The owner (the main window) sets the hooks after construction;
-// connectCancelerAndSuspender() in progressattach.h fills them from the strip.
+// connectCancelerAndSuspender() in progressattach.h fills them from the strip. Commands
+// report their start and progress straight to the button's signals
+// (CommandHooks::connectInfo).
 class AbstractCommandButton : public QToolButton
 {
     Q_OBJECT
@@ -22,10 +26,7 @@ public:
     explicit AbstractCommandButton(QWidget *parent = nullptr);
 
     comm::KeyboardCommunicator *m_communicator = nullptr;
-    QObject *m_canceller = nullptr;
-    const char *m_cancelSignal = nullptr;   // a SIGNAL() string of m_canceller
-    QObject *m_suspender = nullptr;
-    const char *m_suspendSignal = nullptr;  // a SIGNAL() string of m_suspender
+    comm::CommandHooks m_commandHooks;
 
 signals:
     void commandStarted(QVariant title);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "comm/commandhooks.h"
 #include "ui/commandprogressindicator.h"
 
 class QObject;
@@ -23,15 +24,16 @@ bool connectToProgressIndicatorWithoutTotalProgress(QObject *producer, CommandPr
 
 // Makes the strip the producer's canceller and suspender, so that every command it
 // queues is cancelled by cancelRequested() and suspended by suspendChangeRequested().
-// For any producer with the hook members (m_canceller, m_cancelSignal, m_suspender,
-// m_suspendSignal): the command buttons and the data lists.
+// For any producer with the hooks member (m_commandHooks): the command buttons and the
+// data lists.
+inline comm::CommandHooks commandHooksOf(CommandProgressIndicator *strip)
+{
+    return {strip, SIGNAL(cancelRequested()), strip, SIGNAL(suspendChangeRequested(bool))};
+}
 template<typename Producer>
 void connectCancelerAndSuspender(Producer *producer, CommandProgressIndicator *strip)
 {
-    producer->m_canceller = strip;
-    producer->m_cancelSignal = SIGNAL(cancelRequested());
-    producer->m_suspender = strip;
-    producer->m_suspendSignal = SIGNAL(suspendChangeRequested(bool));
+    producer->m_commandHooks = commandHooksOf(strip);
 }
 
 }  // namespace kyv::vyro::gui

@@ -42,7 +42,6 @@ SplashWindow::SplashWindow(QWidget *parent) : QWidget(parent), m_ui(new Ui::Spla
 
 SplashWindow::~SplashWindow()
 {
-    delete m_ui;
 }
 
 std::optional<double> SplashWindow::progressForPhase(int phase, double x)

@@ -3,6 +3,7 @@
 #include <QWidget>
 
 #include <optional>
+#include <memory>
 
 namespace Ui {
 class SplashWindow;
@@ -33,7 +34,7 @@ public slots:
     void setProgress(double progress);
 
 private:
-    Ui::SplashWindow *m_ui;
+    std::unique_ptr<Ui::SplashWindow> m_ui;
 };
 
 }  // namespace kyv::vyro::gui

@@ -42,7 +42,6 @@ WaitingNotifierWindow::WaitingNotifierWindow(QWidget *parent)
 WaitingNotifierWindow::~WaitingNotifierWindow()
 {
     close();
-    delete m_ui;
     QMutexLocker locker(&s_mutex);
     --s_count;
 }

@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QMutex>
+#include <memory>
 
 namespace Ui {
 class WaitingNotifierWindow;
@@ -43,7 +44,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    Ui::WaitingNotifierWindow *m_ui;
+    std::unique_ptr<Ui::WaitingNotifierWindow> m_ui;
     bool m_displayable = false;
 
     static int s_count;

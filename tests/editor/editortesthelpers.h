@@ -6,6 +6,7 @@
 #include "catalogue/psutility.h"
 #include "comm/keyboardcommunicatorted.h"
 #include "editor/editorwidgetbase.h"
+#include "editor/partssyncbutton.h"
 #include "editor/partssynchronizer.h"
 #include "midi/sim/simkeyboard.h"
 #include "midi/sysex.h"
@@ -34,9 +35,14 @@ public:
         if (onInitialize)
             onInitialize(this);
     }
+    QList<kyv::ted::gui::PartsSyncButton *> syncButtons() const override
+    {
+        return onSyncButtons ? onSyncButtons() : EditorWidgetBase::syncButtons();
+    }
     using EditorWidgetBase::setSynchronizer;
 
     std::function<void(TestPage *)> onInitialize;
+    std::function<QList<kyv::ted::gui::PartsSyncButton *>()> onSyncButtons;
 
 private:
     Category m_category;

@@ -1,5 +1,6 @@
 // Dials and sliders: the vertical drag, the input box with the display offset, view
 // mode, and one undo step per drag on a page against the simulated keyboard.
+#include "catalogue/psids.h"
 #include "editortesthelpers.h"
 #include "widgettesthelpers.h"
 
@@ -195,8 +196,8 @@ protected:
     void SetUp() override
     {
         EditorKeyboardTest::SetUp();
-        levelId = PS::PsUtility::stringToId(PS::Tone, QStringLiteral("TONE_LEVEL"));
-        sendId = PS::PsUtility::stringToId(PS::Tone, QStringLiteral("TONE_DSP_REV_SEND"));
+        levelId = kyv::PsId::Tone::Level;
+        sendId = kyv::PsId::Tone::DspRevSend;
         container = std::make_unique<PsDataContainer>(PS::Tone);
         container->unlock();
         page = std::make_unique<zqtest::TestPage>(PS::Tone);
@@ -219,8 +220,8 @@ protected:
         return dynamic_cast<const EditorPartsUndoBufferItem *>(history()->peek(history()->count() - 1));
     }
 
-    uint levelId = 0;
-    uint sendId = 0;
+    PS::ParamId levelId{};
+    PS::ParamId sendId{};
     int steps = 0;
     std::unique_ptr<PsDataContainer> container;
     std::unique_ptr<zqtest::TestPage> page;
@@ -283,6 +284,44 @@ TEST_F(DragUndoTest, ASliderDragIsOneStepAndAnotherHeldSliderVetoesSteps)
     EXPECT_EQ(slider->value(), 30);
     slider->setValueFromString(QStringLiteral("x"));
     EXPECT_EQ(slider->value(), 0) << "an unparsable string gives 0";
+}
+
+TEST_F(DragUndoTest, APressThatChangesNothingLeavesNoStartValue)
+{
+    dial->performSliderPress();
+    dial->performSliderRelease();
+    EXPECT_TRUE(dial->startValue().isEmpty());
+    EXPECT_EQ(history()->count(), steps);
+
+    // The value changes behind the dial's back, then a change that is no drag.
+    container->setData(container->getKey(levelId, {}, 0), QStringLiteral("70"));
+    page->reload();
+    ASSERT_EQ(dial->value(), 70);
+    dial->setValue(71);
+    ASSERT_EQ(history()->count(), steps + 1);
+    EXPECT_EQ(lastStep()->transitions.first().previousValue, QStringLiteral("70"));
+
+    page->undoCurrentData();
+    EXPECT_EQ(dial->value(), 70);
+    EXPECT_EQ(container->getData(levelId, {}, 0), QStringLiteral("70"));
+}
+
+TEST_F(DragUndoTest, UndoHoldPartsHoldTheStepWhileTheyAreDown)
+{
+    EXPECT_EQ(dial->m_undoHoldParts, (QList<EditorPartsMixin *>{dial})) << "the part itself";
+    dial->m_undoHoldParts = {dial, slider};
+    slider->setSliderDown(true);
+    EXPECT_FALSE(dial->undoBufferAppendable());
+    dial->setValue(50);
+    EXPECT_EQ(history()->count(), steps) << "no step while a hold part is down";
+    EXPECT_EQ(container->getData(levelId, {}, 0), QStringLiteral("50")) << "the value is still stored";
+    slider->setSliderDown(false);
+    EXPECT_TRUE(dial->undoBufferAppendable());
+
+    dial->m_undoHoldParts = {slider};
+    dial->setSliderDown(true);
+    EXPECT_FALSE(dial->undoBufferAppendable()) << "the dial's own press always holds";
+    dial->setSliderDown(false);
 }
 
 TEST_F(DragUndoTest, ALinkedSliderHeldDownVetoesTheDialsSteps)

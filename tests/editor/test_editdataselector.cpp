@@ -49,7 +49,7 @@ TEST(EditDataSelectorTest, NewDialogShowsThePresetSoloSynthList)
     EXPECT_TRUE(d.findChild<QRadioButton *>(QStringLiteral("special"))->isHidden());
     EXPECT_TRUE(d.findChild<QRadioButton *>(QStringLiteral("vornLayer"))->isHidden());
 
-    EditDataSelector::Data beyond{1, 9, 100000, QString()};
+    EditDataSelector::Data beyond{1, 9, 100000, QString(), QString()};
     d.setState(&beyond);
     EXPECT_EQ(list(d)->currentItem(), nullptr) << "no current row for an area beyond the list";
 }
@@ -69,7 +69,7 @@ TEST(EditDataSelectorTest, DspToneChoiceAndOk)
 {
     EditDataSelector d;
     d.setupForDsp();
-    EditDataSelector::Data state{-1, PS::Dsp, 0, QString()};
+    EditDataSelector::Data state{-1, PS::Dsp, 0, QString(), QString()};
     d.setState(&state);
     EXPECT_EQ(d.windowTitle(), QStringLiteral("DSP Data Selector"));
     auto *special = d.findChild<QRadioButton *>(QStringLiteral("special"));
@@ -151,7 +151,7 @@ TEST_F(EditDataSelectorSimTest, SamplingUserListReadsNamesAndEndsWithTemporary)
 {
     nameSamplingArea(0, QStringLiteral("MyWave 01"));
     EditDataSelector d;
-    EditDataSelector::Data state{2, PS::Sampling, 0, QString()};
+    EditDataSelector::Data state{2, PS::Sampling, 0, QString(), QString()};
     d.setState(&state);
     const int stores = PS::PsUtility::categoryInfo(PS::Sampling).storeCount;
     ASSERT_EQ(list(d)->topLevelItemCount(), stores + 1);
@@ -166,7 +166,7 @@ TEST_F(EditDataSelectorSimTest, SamplingUserListReadsNamesAndEndsWithTemporary)
 TEST_F(EditDataSelectorSimTest, LooperLabelsCountFromZero)
 {
     EditDataSelector d;
-    EditDataSelector::Data state{2, PS::Sampling, 0, QString()};
+    EditDataSelector::Data state{2, PS::Sampling, 0, QString(), QString()};
     d.setStateForLooper(&state);
     EXPECT_EQ(d.windowTitle(), QStringLiteral("Looper Data Selector"));
     EXPECT_TRUE(d.findChild<QWidget *>(QStringLiteral("memTypeGroupBox"))->isHidden());
@@ -184,7 +184,7 @@ TEST_F(EditDataSelectorSimTest, EleventhFailedReadShowsError)
     fault.count = -1;
     m_keyboard->injectFault(fault);
     EditDataSelector d;
-    EditDataSelector::Data state{2, PS::Sampling, 0, QString()};
+    EditDataSelector::Data state{2, PS::Sampling, 0, QString(), QString()};
     d.setState(&state);
     QTRY_COMPARE_WITH_TIMEOUT(cell(d, 0, 2), QStringLiteral("<Error>"), 20000);
     EXPECT_EQ(d.m_errorRetryCount, EditDataSelector::MaxErrorRetries);
@@ -199,12 +199,13 @@ TEST_F(EditDataSelectorSimTest, ClosedDialogStopsReading)
 {
     EditDataSelector d;
     d.show();
-    EditDataSelector::Data state{2, PS::Sampling, 0, QString()};
+    EditDataSelector::Data state{2, PS::Sampling, 0, QString(), QString()};
     d.setState(&state);
     d.close();
     drain();
     QCoreApplication::processEvents();
-    EXPECT_EQ(cell(d, 1, 2), QStringLiteral("<Loading>")) << "replies after closing are ignored";
+    EXPECT_EQ(cell(d, 0, 2), QStringLiteral("<Loading>")) << "the reply to the read in flight is ignored";
+    EXPECT_EQ(cell(d, 1, 2), QStringLiteral("<Loading>")) << "no further area is read";
 }
 
 TEST_F(EditDataSelectorSimTest, UserAreaSelectorForSamplingLeavesOneRow)

@@ -1,5 +1,6 @@
 // The page base against the simulated keyboard: one edit is one store, one message and
 // one undo step; reloads, undo and synchronized units write nothing twice.
+#include "catalogue/psids.h"
 #include "editortesthelpers.h"
 
 #include "editor/actionwitheditorparts.h"
@@ -23,11 +24,6 @@ namespace PS = kyv::vyro::sysex::PS;
 
 namespace {
 
-uint toneId(const char *name)
-{
-    return PS::PsUtility::stringToId(PS::Tone, QString::fromLatin1(name));
-}
-
 // A tone page with a wave combo box (a listed parameter) and a lamp.
 class PageTest : public zqtest::EditorKeyboardTest
 {
@@ -35,8 +31,8 @@ protected:
     void SetUp() override
     {
         EditorKeyboardTest::SetUp();
-        waveId = toneId("TONE_TIMBRE_TYPE");
-        lampId = toneId("TONE_LINE_SELECT");
+        waveId = kyv::PsId::Tone::TimbreType;
+        lampId = kyv::PsId::Tone::LineSelect;
         PsItemStringTable::s_instance.assign({PS::Tone, waveId},
                                              {QStringLiteral("Saw"), QStringLiteral("Square"), QStringLiteral("Sine")});
         container = std::make_unique<PsDataContainer>(PS::Tone);
@@ -56,8 +52,8 @@ protected:
         return dynamic_cast<const EditorPartsUndoBufferItem *>(history()->peek(index));
     }
 
-    uint waveId = 0;
-    uint lampId = 0;
+    PS::ParamId waveId{};
+    PS::ParamId lampId{};
     std::unique_ptr<PsDataContainer> container;
     std::unique_ptr<zqtest::TestPage> page;
     EditorPartsComboBox *combo = nullptr;
@@ -204,7 +200,7 @@ TEST_F(PageTest, EveryDataNameHasItsOwnHistory)
 
 TEST_F(PageTest, BindingALampKeepsTheStoredValue)
 {
-    const uint modulationId = toneId("TONE_MODULATION_SW_TYPE");  // default 0
+    const PS::ParamId modulationId = kyv::PsId::Tone::ModulationSwType;  // default 0
     container->disableSend();
     container->setData(QStringLiteral("|TONE_MODULATION_SW_TYPE|0"), QStringLiteral("1"));
     container->enableSend();
@@ -239,7 +235,7 @@ protected:
     void SetUp() override
     {
         EditorKeyboardTest::SetUp();
-        paramId = toneId("TONE_DSP_PANEL_SW_ASSIGN_PARAMETER_INDEX");
+        paramId = kyv::PsId::Tone::DspPanelSwAssignParameterIndex;
         PsItemStringTable::s_instance.assign({PS::Tone, paramId},
                                              {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")});
         container = std::make_unique<PsDataContainer>(PS::Tone);
@@ -270,7 +266,7 @@ protected:
     }
     UndoBuffer *history() const { return page->getCurrentUndoBuffer(); }
 
-    uint paramId = 0;
+    PS::ParamId paramId{};
     std::unique_ptr<PsDataContainer> container;
     std::unique_ptr<zqtest::TestPage> page;
     zqtest::TestSynchronizer *synchronizer = nullptr;
@@ -352,9 +348,26 @@ TEST_F(SyncedUnitsTest, ResetToDefaultSpreadsAndSendsEachValueOnce)
 TEST_F(SyncedUnitsTest, SyncAllFromOneButtonSwitchesEveryGroup)
 {
     QSignalSpy request(buttons[0], &PartsSyncButton::allSyncStateChangeRequired);
+    // The page answers a button's request for all of its sync buttons.
+    page->onSyncButtons = [this] { return QList<PartsSyncButton *>{buttons[0], buttons[1]}; };
+    QObject::connect(buttons[0], &PartsSyncButton::allSyncStateChangeRequired, page.get(),
+            &EditorWidgetBase::setAllSyncButtonState);
     QMetaObject::invokeMethod(buttons[0], "syncAllOn");
     ASSERT_EQ(request.count(), 1);
     EXPECT_TRUE(request.first().first().toBool());
+    EXPECT_EQ(page->syncButtons().size(), 2);
+    for (PartsSyncButton *button : buttons)
+        EXPECT_TRUE(button->isOn()) << button->group().toStdString();
+    EXPECT_TRUE(synchronizer->isActive(QStringLiteral("0")));
+    EXPECT_TRUE(synchronizer->isActive(QStringLiteral("1")));
+    combos[1]->setCurrentIndex(2);
+    EXPECT_EQ(combos[0]->currentText(), QStringLiteral("C")) << "every group follows now";
+
+    QMetaObject::invokeMethod(buttons[0], "syncAllOff");
+    for (PartsSyncButton *button : buttons)
+        EXPECT_TRUE(button->isOff()) << button->group().toStdString();
+    EXPECT_FALSE(synchronizer->isActive(QStringLiteral("0")));
+    EXPECT_FALSE(synchronizer->isActive(QStringLiteral("1")));
 }
 
 TEST(PasteTest, PasteRewritesTheBlockOfEachKey)

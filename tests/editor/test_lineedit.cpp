@@ -1,5 +1,6 @@
 // The text part: one request per element with only the last undoable, data-name
 // clean-up, the grey editing look, and a 7-bit guard when data-name mode is off.
+#include "catalogue/psids.h"
 #include "editortesthelpers.h"
 
 #include "editor/editorpartslineedit.h"
@@ -32,7 +33,7 @@ protected:
     void SetUp() override
     {
         EditorKeyboardTest::SetUp();
-        nameId = PS::PsUtility::stringToId(PS::Tone, QStringLiteral("TONE_NAME"));
+        nameId = kyv::PsId::Tone::Name;
         container = std::make_unique<PsDataContainer>(PS::Tone);
         container->unlock();
         page = std::make_unique<zqtest::TestPage>(PS::Tone);
@@ -71,7 +72,7 @@ protected:
         return result;
     }
 
-    uint nameId = 0;
+    PS::ParamId nameId{};
     std::unique_ptr<PsDataContainer> container;
     std::unique_ptr<zqtest::TestPage> page;
     EditorPartsLineEdit *edit = nullptr;

@@ -334,10 +334,8 @@ TEST(PartsSyncButtonTest, AFreshButtonShowsItsLampColours)
 
 TEST(IlluminatedSwitchButtonTest, LooksAreDrawn)
 {
-    // Renders a row of lamps for a look by eye when ZQ_GRAB_DIR is set.
-    const QByteArray dir = qgetenv("ZQ_GRAB_DIR");
-    if (dir.isEmpty())
-        GTEST_SKIP() << "ZQ_GRAB_DIR not set";
+    // The lit lamps are drawn in their on colours; the row is also saved for a look by
+    // eye when ZQ_GRAB_DIR is set.
     QWidget row;
     row.resize(200, 40);
     IlluminatedSwitchButton off(&row), on(&row);
@@ -350,5 +348,14 @@ TEST(IlluminatedSwitchButtonTest, LooksAreDrawn)
     syncOff.move(150, 12);
     syncOn.move(172, 12);
     syncOn.setOnOff(true);
-    row.grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/lamps.png"));
+    const QImage image = row.grab().toImage();
+    const auto lampColour = [&image](const QWidget &lamp) {
+        return QColor(image.pixel(lamp.geometry().center().x(), lamp.geometry().top() + 2));
+    };
+    EXPECT_NE(lampColour(on), lampColour(off)) << "a lit lamp looks different from a dark one";
+    EXPECT_GT(lampColour(syncOn).green(), 200) << "the lit sync lamp is green";
+    EXPECT_LT(lampColour(syncOff).green(), 200) << "the dark sync lamp is not lit";
+    const QByteArray dir = qgetenv("ZQ_GRAB_DIR");
+    if (!dir.isEmpty())
+        row.grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/lamps.png"));
 }

@@ -1,5 +1,6 @@
 // The fader: clamping, saturating steps, display offset and radix, typed entry, and the
 // drag throttle, alone and on a page sending to the simulated keyboard.
+#include "catalogue/psids.h"
 #include "editortesthelpers.h"
 #include "widgettesthelpers.h"
 
@@ -296,7 +297,7 @@ class FaderPageTest : public zqtest::EditorKeyboardTest
 
 TEST_F(FaderPageTest, OneSecondOfDragSendsAtMostElevenMessages)
 {
-    const uint depthId = PS::PsUtility::stringToId(PS::Tone, QStringLiteral("TONE_MODULATION_SW_DEPTH"));
+    const PS::ParamId depthId = kyv::PsId::Tone::ModulationSwDepth;
     PsDataContainer container(PS::Tone);
     container.unlock();
     zqtest::TestPage page(PS::Tone);

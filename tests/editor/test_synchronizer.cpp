@@ -1,6 +1,8 @@
 // Parts synchronizer and sync buttons, without a page: which parts follow an edit.
 #include "editortesthelpers.h"
 
+#include "catalogue/psids.h"
+
 #include "editor/editorpartscombobox.h"
 #include "editor/partssyncbutton.h"
 #include "psdata/psdatacontainer.h"
@@ -23,7 +25,7 @@ protected:
     void SetUp() override
     {
         container.unlock();
-        paramId = PS::PsUtility::stringToId(PS::Tone, QStringLiteral("TONE_DSP_PANEL_SW_ASSIGN_ON_VALUE"));
+        paramId = kyv::PsId::Tone::DspPanelSwAssignOnValue;
         for (int unit = 0; unit < 3; ++unit) {
             auto *combo = new EditorPartsComboBox(&holder);
             combo->addItems({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")});

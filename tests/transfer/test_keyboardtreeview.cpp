@@ -290,8 +290,8 @@ TEST_F(KeyboardListTest, ASendThatIsNotQueuedLeavesNoSealedRow)
     const QString path = makeFile(arp, "A.ZAR", 'a');
     showLoaded(arp);
     QObject canceller;
-    m_list.m_canceller = &canceller;
-    m_list.m_cancelSignal = "2noSuchSignal()";
+    m_list.m_commandHooks.canceller = &canceller;
+    m_list.m_commandHooks.cancelSignal = "2noSuchSignal()";
     QSignalSpy registered(&m_list, &KeyboardTreeView::newCommandRegistered);
     auto payload = filesPayload({path});
     ASSERT_TRUE(dropAt(2, payload.get()));

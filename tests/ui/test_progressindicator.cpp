@@ -181,17 +181,17 @@ TEST_F(ProgressIndicatorTest, QuestionOpenWhileTheStripHidesCountsAsNo)
 TEST_F(ProgressIndicatorTest, HooksOfACommandButtonPointAtTheStrip)
 {
     kyv::vyro::gui::connectCancelerAndSuspender(m_button.get(), m_strip.get());
-    EXPECT_EQ(m_button->m_canceller, m_strip.get());
-    EXPECT_EQ(m_button->m_suspender, m_strip.get());
-    EXPECT_STREQ(m_button->m_cancelSignal, "2cancelRequested()");
-    EXPECT_STREQ(m_button->m_suspendSignal, "2suspendChangeRequested(bool)");
+    EXPECT_EQ(m_button->m_commandHooks.canceller.data(), m_strip.get());
+    EXPECT_EQ(m_button->m_commandHooks.suspender.data(), m_strip.get());
+    EXPECT_STREQ(m_button->m_commandHooks.cancelSignal, "2cancelRequested()");
+    EXPECT_STREQ(m_button->m_commandHooks.suspendSignal, "2suspendChangeRequested(bool)");
 
     // The hooks work as the communicator connects them to a command, by signature.
     QTimer running;
     running.start(100000);
     QWidget suspended;
-    ASSERT_TRUE(QObject::connect(m_button->m_canceller, m_button->m_cancelSignal, &running, SLOT(stop())));
-    ASSERT_TRUE(QObject::connect(m_button->m_suspender, m_button->m_suspendSignal, &suspended, SLOT(setDisabled(bool))));
+    ASSERT_TRUE(QObject::connect(m_button->m_commandHooks.canceller, m_button->m_commandHooks.cancelSignal, &running, SLOT(stop())));
+    ASSERT_TRUE(QObject::connect(m_button->m_commandHooks.suspender, m_button->m_commandHooks.suspendSignal, &suspended, SLOT(setDisabled(bool))));
     emit m_strip->suspendChangeRequested(true);
     EXPECT_FALSE(suspended.isEnabled());
     m_strip->requestCancelWithoutConfirm();

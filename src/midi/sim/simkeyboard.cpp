@@ -1,5 +1,6 @@
 #include "midi/sim/simkeyboard.h"
 
+#include "catalogue/psids.h"
 #include "midi/hbsdecoder.h"
 #include "midi/hbsencoder.h"
 #include "midi/ipsdecoder.h"
@@ -33,8 +34,6 @@ enum SystemId : unsigned int {
     FreeSize = 38,
     BulkSessionEnabled = 40,
 };
-constexpr unsigned int TONE_CHANGED = 5;
-constexpr unsigned int SPEC_SYNC_MODE = 63;
 
 qint64 nowUs()
 {
@@ -628,11 +627,11 @@ unsigned int SimKeyboard::readValue(int category, int memType, unsigned int setN
         return readValue(PS::System, PS::User, 0, zero, pid, 0);
     };
 
-    if (category == PS::Tone && id == TONE_CHANGED && memType == PS::Store) {
+    if (category == PS::Tone && id == PsId::Tone::Changed && memType == PS::Store) {
         const Area *a = findArea({PS::Tone, PS::Store, int(setNumber)});
         return a && a->exists ? 1u : 0u;
     }
-    if (category == PS::Spec && id == SPEC_SYNC_MODE)
+    if (category == PS::Spec && id == PsId::Spec::SyncMode)
         return stored(category, memType, int(setNumber), id, index);
     if (category != PS::System)
         return stored(category, memType, int(setNumber), id, index);
@@ -714,7 +713,7 @@ void SimKeyboard::setBulkSessionEnabled(unsigned int value)
 
 void SimKeyboard::setSyncMaster(bool master)
 {
-    setParameter(PS::Spec, SPEC_SYNC_MODE, master ? 1u : 0u);
+    setParameter(PS::Spec, PsId::Spec::SyncMode, master ? 1u : 0u);
 }
 
 void SimKeyboard::setPacketLength(int bytes)

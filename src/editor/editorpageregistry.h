@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+namespace kyv::ted::gui {
+
+class EditorWidgetBase;
+
+// Every editor page and unit class registers a maker here (ZQ_REGISTER_EDITOR_PAGE in
+// its .cpp), so that checks over all pages, such as the binding test, find a new page
+// without being told about it.
+class EditorPageRegistry
+{
+public:
+    using Maker = std::function<std::unique_ptr<EditorWidgetBase>()>;
+    struct Entry {
+        QString className;
+        Maker make;
+    };
+
+    EditorPageRegistry() = delete;
+
+    // Always true, so that a namespace-scope constant can hold the call.
+    static bool add(const QString &className, Maker make);
+    static QList<Entry> entries();
+};
+
+}  // namespace kyv::ted::gui
+
+// Registers a page class that can be made with no arguments (a parent of nullptr).
+// Use it once, at namespace scope in the page's .cpp.
+#define ZQ_REGISTER_EDITOR_PAGE(Class)                                                            \
+    namespace {                                                                                   \
+    [[maybe_unused]] const bool zqEditorPageRegistered_##Class = ::kyv::ted::gui::EditorPageRegistry::add( \
+        QStringLiteral(#Class), [] { return std::unique_ptr<::kyv::ted::gui::EditorWidgetBase>(new Class); }); \
+    }

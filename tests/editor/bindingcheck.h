@@ -1,0 +1,111 @@
+#pragma once
+
+// Checks a page's binding table against the catalogue. Test folders of page libraries
+// run checkRegisteredPages() over every page the registry knows; a page is covered as
+// soon as its .cpp registers it (and its library's objects are linked into the test).
+
+#include "catalogue/psutility.h"
+#include "editor/editorpageregistry.h"
+#include "editor/editorpartsmixin.h"
+#include "editor/editorwidgetbase.h"
+#include "psdata/psdatacontainer.h"
+
+#include <QComboBox>
+#include <QStringList>
+#include <QWidget>
+
+#include <memory>
+
+namespace zqtest {
+
+// The faults of one page's rows and of its sub-units' rows, each naming the page class,
+// the part and the fault; empty when every row fits the catalogue. Run it after
+// initialize() and reloadListItems().
+inline QStringList checkPageBindings(kyv::ted::gui::EditorWidgetBase *page)
+{
+    namespace PS = kyv::vyro::sysex::PS;
+    QStringList faults;
+    if (!page)
+        return faults;
+    const QString pageName = QString::fromLatin1(page->metaObject()->className());
+    const PS::Category category = page->category();
+    const PS::PsCategoryInfo &info = PS::PsUtility::categoryInfo(category);
+    for (const kyv::ted::gui::EditorWidgetBase::BoundPart &bound : page->boundParts()) {
+        const auto &row = bound.row;
+        QWidget *widget = row.part ? row.part->asWidget() : nullptr;
+        const QString where = QStringLiteral("%1: part %2 (%3), id %4")
+                                  .arg(pageName, widget ? widget->objectName() : QStringLiteral("?"),
+                                       widget ? QString::fromLatin1(widget->metaObject()->className())
+                                              : QStringLiteral("null"))
+                                  .arg(row.id.id);
+        if (!row.part) {
+            faults << where + QStringLiteral(": no part");
+            continue;
+        }
+        if (!bound.connected)
+            faults << where + QStringLiteral(": change request not connected");
+        if (row.id.category != category) {
+            faults << where + QStringLiteral(": id of category %1 on a page of category %2")
+                                  .arg(int(row.id.category))
+                                  .arg(int(category));
+            continue;
+        }
+        if (int(row.id.id) >= info.attribEntries || PS::PsUtility::idToString(category, row.id.id).isEmpty()) {
+            faults << where + QStringLiteral(": no such parameter in %1").arg(info.name);
+            continue;
+        }
+        const PS::ParameterAttrib &attrib = info.attribTable[row.id.id];
+        if (row.block.size() != attrib.blockCounts.size()) {
+            faults << where + QStringLiteral(": %1 block numbers for a parameter of %2 block levels")
+                                  .arg(row.block.size())
+                                  .arg(attrib.blockCounts.size());
+        } else {
+            for (int level = 0; level < row.block.size(); ++level)
+                if (row.block.at(level) >= attrib.blockCounts[level])
+                    faults << where + QStringLiteral(": block %1 at level %2 past its %3 blocks")
+                                          .arg(row.block.at(level))
+                                          .arg(level)
+                                          .arg(attrib.blockCounts[level]);
+        }
+        if (row.index < 0 || row.index >= int(attrib.elementCount))
+            faults << where + QStringLiteral(": index %1 past %2 elements").arg(row.index).arg(attrib.elementCount);
+        if (const auto *combo = qobject_cast<QComboBox *>(widget); combo && combo->count() == 0)
+            faults << where + QStringLiteral(": list part without a list");
+    }
+    for (kyv::ted::gui::EditorWidgetBase *unit : page->subUnits())
+        faults += checkPageBindings(unit);
+    return faults;
+}
+
+// Builds a page as the program does (initialize() on a container of its category, then
+// the lists) and checks its rows. The container must outlive the page.
+inline QStringList buildAndCheckPage(kyv::ted::gui::EditorWidgetBase *page, kyv::ted::data::PsDataContainer *container)
+{
+    page->setPsDataWithoutReload(container);
+    page->initialize();
+    page->reloadListItems();
+    return checkPageBindings(page);
+}
+
+// Every registered page's faults, and the number of pages checked.
+inline QStringList checkRegisteredPages(int *checked = nullptr)
+{
+    QStringList faults;
+    int count = 0;
+    for (const kyv::ted::gui::EditorPageRegistry::Entry &entry : kyv::ted::gui::EditorPageRegistry::entries()) {
+        std::unique_ptr<kyv::ted::data::PsDataContainer> container;
+        std::unique_ptr<kyv::ted::gui::EditorWidgetBase> page = entry.make();
+        if (!page) {
+            faults << entry.className + QStringLiteral(": the maker gave no page");
+            continue;
+        }
+        container = std::make_unique<kyv::ted::data::PsDataContainer>(page->category());
+        faults += buildAndCheckPage(page.get(), container.get());
+        ++count;
+    }
+    if (checked)
+        *checked = count;
+    return faults;
+}
+
+}  // namespace zqtest

@@ -1,0 +1,462 @@
+// The page kit: every registered page's binding table checked against the catalogue,
+// the scoped guards under a thrown QString, undo across a rebuilt unit, and the store
+// rules pages rely on (a declined store, a synchronizer without a container).
+#include "bindingcheck.h"
+#include "editortesthelpers.h"
+
+#include "catalogue/psids.h"
+#include "editor/editorpageregistry.h"
+#include "editor/editorpartscombobox.h"
+#include "editor/editorpartsdial2.h"
+#include "editor/editorpartshidden.h"
+#include "editor/editorpartsilluminatedswitchbutton.h"
+#include "editor/editorscopedguards.h"
+#include "editor/undobuffer.h"
+#include "psdata/psdatacontainer.h"
+#include "psdata/psitemstringtable.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QPointer>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace PS = kyv::vyro::sysex::PS;
+namespace PsId = kyv::PsId;
+using kyv::ted::data::PsDataContainer;
+using kyv::ted::data::PsItemStringTable;
+using kyv::ted::gui::EditorPartsComboBox;
+using kyv::ted::gui::EditorPartsDial2;
+using kyv::ted::gui::EditorPartsHidden;
+using kyv::ted::gui::EditorPartsIlluminatedSwitchButton;
+using kyv::ted::gui::EditorPartsMixin;
+using kyv::ted::gui::EditorWidgetBase;
+using kyv::ted::gui::UndoBuffer;
+
+namespace pagekittest {
+
+// One melody split, as a unit: its parameters have one block level of eight.
+class PageKitSplitUnit : public EditorWidgetBase
+{
+    Q_OBJECT
+
+public:
+    explicit PageKitSplitUnit(unsigned short split = 0, QWidget *parent = nullptr)
+        : EditorWidgetBase(parent)
+        , m_split(split)
+        , velocityLow(new EditorPartsDial2(this))
+        , velocityHigh(new EditorPartsDial2(this))
+    {
+        velocityLow->setObjectName(QStringLiteral("velocityLow"));
+        velocityHigh->setObjectName(QStringLiteral("velocityHigh"));
+    }
+    Category category() const override { return PS::Melody; }
+    void initialize() override
+    {
+        setupParts({
+            {velocityLow, PsId::Melody::MelodySplitsVelocityRangeLow, {m_split}, 0},
+            {velocityHigh, PsId::Melody::MelodySplitsVelocityRangeHigh, {m_split}, 0},
+        });
+    }
+
+    unsigned short m_split;
+    EditorPartsDial2 *velocityLow;
+    EditorPartsDial2 *velocityHigh;
+};
+
+// A page written as every page is: parts from its form, one binding table, units.
+class PageKitMelodyPage : public EditorWidgetBase
+{
+    Q_OBJECT
+
+public:
+    explicit PageKitMelodyPage(QWidget *parent = nullptr)
+        : EditorWidgetBase(parent)
+        , vibratoType(new EditorPartsComboBox(this))
+        , vibratoDepth(new EditorPartsDial2(this))
+        , dco(new EditorPartsIlluminatedSwitchButton(this))
+    {
+        vibratoType->setObjectName(QStringLiteral("vibratoType"));
+        vibratoDepth->setObjectName(QStringLiteral("vibratoDepth"));
+        dco->setObjectName(QStringLiteral("dco"));
+    }
+    Category category() const override { return PS::Melody; }
+    void initialize() override
+    {
+        setupParts({
+            {vibratoType, PsId::Melody::EditVibratoType, {}, 0},
+            {vibratoDepth, PsId::Melody::EditVibratoDepth, {}, 0},
+            {dco, PsId::Melody::DcoNumber, {}, 0},
+        });
+        for (unsigned short split = 0; split < 2; ++split)
+            initializeSubUnit(new PageKitSplitUnit(split, this));
+    }
+
+    EditorPartsComboBox *vibratoType;
+    EditorPartsDial2 *vibratoDepth;
+    EditorPartsIlluminatedSwitchButton *dco;
+};
+
+ZQ_REGISTER_EDITOR_PAGE(PageKitMelodyPage)
+
+}  // namespace pagekittest
+
+// The lists the program installs at start-up, for the pages' list parts.
+class PageKitBindingTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { PsItemStringTable::s_instance.initialize(); }
+
+    zqtest::StringTableGuard guard;
+};
+
+TEST_F(PageKitBindingTest, EveryRegisteredPageBindsParametersOfItsCategory)
+{
+    int checked = 0;
+    const QStringList faults = zqtest::checkRegisteredPages(&checked);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+    EXPECT_GE(checked, 1);
+    bool sampleRegistered = false;
+    for (const auto &entry : kyv::ted::gui::EditorPageRegistry::entries())
+        sampleRegistered |= entry.className == QStringLiteral("PageKitMelodyPage");
+    EXPECT_TRUE(sampleRegistered);
+}
+
+TEST_F(PageKitBindingTest, TheTableBindsEachRowAsTheOneRowFormDoes)
+{
+    PsDataContainer container(PS::Melody);
+    pagekittest::PageKitMelodyPage page;
+    ASSERT_TRUE(zqtest::buildAndCheckPage(&page, &container).isEmpty());
+    ASSERT_EQ(page.boundParts().size(), 3);
+    EXPECT_EQ(page.vibratoDepth->property("PSID").toUInt(), PsId::Melody::EditVibratoDepth.id);
+    EXPECT_EQ(page.getPsKeyFromParts(page.vibratoType), QStringLiteral("|MELODY_EDIT_VIBRATO_TYPE|0"));
+    EXPECT_EQ(page.vibratoType->count(), 4);
+    ASSERT_EQ(page.subUnits().size(), 2);
+    EXPECT_EQ(page.getPsKeyFromParts(static_cast<pagekittest::PageKitSplitUnit *>(page.subUnits().at(1))->velocityHigh),
+              QStringLiteral("1|MELODY_MELODY_SPLITS_VELOCITY_RANGE_HIGH|0"));
+    for (const EditorWidgetBase::BoundPart &bound : page.boundParts())
+        EXPECT_TRUE(bound.connected);
+}
+
+namespace {
+
+// A bare number or a run-time name cannot be a row's id: only the typed constants bind.
+template <typename Id>
+concept PageKitBindsWith = requires(EditorWidgetBase &page, EditorPartsMixin *part, Id id) {
+    page.setupParts(part, id, EditorWidgetBase::Block{}, 0);
+};
+static_assert(PageKitBindsWith<PS::ParamId>);
+static_assert(!PageKitBindsWith<unsigned int>);
+static_assert(!PageKitBindsWith<int>);
+
+// One planted fault on a melody page and the words its report must hold.
+struct PlantedBinding {
+    const char *name;
+    std::function<void(zqtest::TestPage *, EditorPartsMixin *dial, EditorPartsMixin *combo)> bind;
+    const char *expected;
+};
+
+}  // namespace
+
+TEST_F(PageKitBindingTest, PlantedFaultsAreReported)
+{
+    const PlantedBinding cases[] = {
+        {"id past the category's table",
+         [](zqtest::TestPage *p, EditorPartsMixin *dial, EditorPartsMixin *) {
+             p->setupParts({{dial, PS::ParamId{PS::Melody, 200}, {}, 0}});
+         },
+         "no such parameter"},
+        {"id of another category",
+         [](zqtest::TestPage *p, EditorPartsMixin *dial, EditorPartsMixin *) {
+             p->setupParts({{dial, PsId::Tone::Level, {}, 0}});
+         },
+         "category 3 on a page of category 5"},
+        {"block missing",
+         [](zqtest::TestPage *p, EditorPartsMixin *dial, EditorPartsMixin *) {
+             p->setupParts({{dial, PsId::Melody::MelodySplitsKeyRangeLow, {}, 0}});
+         },
+         "0 block numbers for a parameter of 1 block levels"},
+        {"block past its count",
+         [](zqtest::TestPage *p, EditorPartsMixin *dial, EditorPartsMixin *) {
+             p->setupParts({{dial, PsId::Melody::MelodySplitsKeyRangeLow, {8}, 0}});
+         },
+         "block 8 at level 0 past its 8 blocks"},
+        {"index past the elements",
+         [](zqtest::TestPage *p, EditorPartsMixin *dial, EditorPartsMixin *) {
+             p->setupParts({{dial, PsId::Melody::Volume, {}, 1}});
+         },
+         "index 1 past 1 elements"},
+        {"combo without a list",
+         [](zqtest::TestPage *p, EditorPartsMixin *, EditorPartsMixin *combo) {
+             p->setupParts({{combo, PsId::Melody::LfoVibWave, {}, 0}});
+         },
+         "list part without a list"},
+    };
+    for (const PlantedBinding &c : cases) {
+        SCOPED_TRACE(c.name);
+        PsDataContainer container(PS::Melody);
+        zqtest::TestPage page(PS::Melody);
+        auto *dial = new EditorPartsDial2(&page);
+        auto *combo = new EditorPartsComboBox(&page);
+        page.onInitialize = [&](zqtest::TestPage *self) { c.bind(self, dial, combo); };
+        const QStringList faults = zqtest::buildAndCheckPage(&page, &container);
+        ASSERT_EQ(faults.size(), 1) << faults.join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(faults.first().contains(QLatin1String(c.expected))) << faults.first().toStdString();
+    }
+}
+
+TEST_F(PageKitBindingTest, AFaultInAUnitIsFoundThroughItsPage)
+{
+    PsDataContainer container(PS::Melody);
+    zqtest::TestPage page(PS::Melody);
+    page.onInitialize = [](zqtest::TestPage *self) {
+        auto *unit = new zqtest::TestPage(PS::Melody, self);
+        unit->onInitialize = [](zqtest::TestPage *u) {
+            u->setupParts({{new EditorPartsComboBox(u), PsId::Melody::LfoLfoWave, {}, 0}});
+        };
+        self->initializeSubUnit(unit);
+    };
+    const QStringList faults = zqtest::buildAndCheckPage(&page, &container);
+    ASSERT_EQ(faults.size(), 1);
+    EXPECT_TRUE(faults.first().contains(QLatin1String("list part without a list")));
+}
+
+TEST(PageSourcesTest, NoEditorSourceBindsByANumberOrAName)
+{
+    // The binding overloads take typed ids only (checked above at compile time); what
+    // is left to look for is an id built by hand or looked up by name.
+    const QString editorDir = QDir::cleanPath(QStringLiteral(ZQ_TEST_DATA_DIR "/../../../src/editor"));
+    ASSERT_TRUE(QDir(editorDir).exists()) << editorDir.toStdString();
+    static const QRegularExpression handBuilt(QStringLiteral("ParamId\\s*\\{[^}]*\\b\\d+\\s*\\}|stringToId\\s*\\("));
+    QStringList offenders;
+    int files = 0;
+    QDirIterator it(editorDir, {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files);
+    while (it.hasNext()) {
+        QFile file(it.next());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        ++files;
+        const QString text = QString::fromUtf8(file.readAll());
+        if (text.contains(handBuilt))
+            offenders << QFileInfo(file).fileName();
+    }
+    EXPECT_GT(files, 10);
+    EXPECT_TRUE(offenders.isEmpty()) << offenders.join(QLatin1Char(' ')).toStdString();
+}
+
+namespace {
+
+// A tone page with one unit, against the simulated keyboard.
+class PageKitKeyboardTest : public zqtest::EditorKeyboardTest
+{
+protected:
+    void SetUp() override
+    {
+        EditorKeyboardTest::SetUp();
+        container = std::make_unique<PsDataContainer>(PS::Tone);
+        container->unlock();
+        page = std::make_unique<zqtest::TestPage>(PS::Tone);
+        page->setPsData(container.get());
+        clearSent();
+    }
+    UndoBuffer *history() const { return page->getCurrentUndoBuffer(); }
+    // A unit with a dial on the tone level.
+    zqtest::TestPage *buildUnit(EditorPartsDial2 **dial)
+    {
+        auto *unit = new zqtest::TestPage(PS::Tone, page.get());
+        unit->onInitialize = [dial](zqtest::TestPage *self) {
+            *dial = new EditorPartsDial2(self);
+            self->setupParts({{*dial, PsId::Tone::Level, {}, 0}});
+        };
+        page->initializeSubUnit(unit);
+        return unit;
+    }
+
+    std::unique_ptr<PsDataContainer> container;
+    std::unique_ptr<zqtest::TestPage> page;
+};
+
+// One guard: the counter it moves, and taking it around a thrown QString.
+struct PageKitGuardCase {
+    const char *name;
+    std::function<int()> count;
+    std::function<void()> takeAndThrow;
+};
+
+}  // namespace
+
+TEST_F(PageKitKeyboardTest, EveryGuardRestoresItsCounterWhenAPartThrows)
+{
+    using namespace kyv::ted::gui;
+    zqtest::TestSynchronizer sync(container.get());
+    int inside = 0;
+    const PageKitGuardCase cases[] = {
+        {"container lock", [&] { return container->lockCount(); },
+         [&] {
+             ContainerLock lock(container.get());
+             inside = container->lockCount();
+             throw QStringLiteral("x");
+         }},
+        {"send suppression", [&] { return container->sendEnableCount(); },
+         [&] {
+             SendSuppression quiet(container.get());
+             inside = container->sendEnableCount();
+             throw QStringLiteral("x");
+         }},
+        {"reload lock", [&] { return page->reloadLockCount(); },
+         [&] {
+             ReloadLock lock(page.get());
+             inside = page->reloadLockCount();
+             throw QStringLiteral("x");
+         }},
+        {"undo lock", [&] { return history()->lockCount(); },
+         [&] {
+             UndoLock lock(page.get());
+             inside = history()->lockCount();
+             throw QStringLiteral("x");
+         }},
+        {"synchronizer disable", [&] { return sync.disableCount(); },
+         [&] {
+             SyncDisable off(&sync);
+             inside = sync.disableCount();
+             throw QStringLiteral("x");
+         }},
+        {"all synchronizers disable", [&] { return PartsSynchronizer::isAllSyncEnabled() ? 0 : 1; },
+         [&] {
+             AllSyncDisable off;
+             inside = PartsSynchronizer::isAllSyncEnabled() ? 0 : 1;
+             throw QStringLiteral("x");
+         }},
+    };
+    for (const PageKitGuardCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        const int before = c.count();
+        inside = before;
+        bool thrown = false;
+        try {
+            c.takeAndThrow();
+        } catch (const QString &) {
+            thrown = true;
+        }
+        EXPECT_TRUE(thrown);
+        EXPECT_NE(inside, before) << "the guard takes its count";
+        EXPECT_EQ(c.count(), before) << "and gives it back";
+    }
+}
+
+TEST_F(PageKitKeyboardTest, GuardsLeaveAGoneTargetAlone)
+{
+    using namespace kyv::ted::gui;
+    auto extra = std::make_unique<PsDataContainer>(PS::Tone);
+    {
+        ContainerLock lock(extra.get());
+        SendSuppression quiet(extra.get());
+        extra.reset();
+    }
+    ContainerLock none(nullptr);
+    UndoLock noUndo(static_cast<UndoBuffer *>(nullptr));
+    SUCCEED();
+}
+
+TEST_F(PageKitKeyboardTest, UndoAfterTheUnitWasRebuiltSkipsTheGonePart)
+{
+    EditorPartsDial2 *dial = nullptr;
+    QPointer<zqtest::TestPage> unit = buildUnit(&dial);
+    dial->setValue(20);
+    dial->setValue(30);
+    ASSERT_EQ(history()->count(), 3);
+
+    // The unit is rebuilt while its history lives.
+    delete unit.data();
+    ASSERT_TRUE(page->subUnits().isEmpty()) << "a destroyed unit leaves its page";
+    EditorPartsDial2 *rebuilt = nullptr;
+    buildUnit(&rebuilt);
+    page->reload();
+    EXPECT_EQ(rebuilt->value(), 30);
+    clearSent();
+
+    page->undoCurrentData();  // a step of the gone dial: nothing to write back
+    page->undoCurrentData();
+    EXPECT_EQ(history()->position(), 0);
+    EXPECT_EQ(container->getData(PsId::Tone::Level, {}, 0), QStringLiteral("30"));
+    EXPECT_EQ(sendCount(), 0);
+    page->redoCurrentData();
+
+    // The rebuilt unit records and undoes as before.
+    rebuilt->setValue(40);
+    page->undoCurrentData();
+    EXPECT_EQ(rebuilt->value(), 30);
+    EXPECT_EQ(container->getData(PsId::Tone::Level, {}, 0), QStringLiteral("30"));
+}
+
+TEST_F(PageKitKeyboardTest, ADeclinedStoreThatMovesThePartIsOneStep)
+{
+    // The low dial is kept below the high one: a value at or above it is not stored,
+    // the dial is moved below it instead, and that move stores itself.
+    class KeyRangePage : public zqtest::TestPage
+    {
+    public:
+        using TestPage::TestPage;
+        void setPsDataValueFromParts(QWidget *part, QString value) override
+        {
+            if (part == low && value.toInt() >= high->value()) {
+                low->setValue(high->value() - 1);
+                return;
+            }
+            EditorWidgetBase::setPsDataValueFromParts(part, value);
+        }
+        EditorPartsDial2 *low = nullptr;
+        EditorPartsDial2 *high = nullptr;
+    };
+    KeyRangePage rangePage(PS::Tone);
+    rangePage.low = new EditorPartsDial2(&rangePage);
+    rangePage.high = new EditorPartsDial2(&rangePage);
+    rangePage.setupParts({
+        {rangePage.low, PsId::Tone::DspRevSend, {}, 0},
+        {rangePage.high, PsId::Tone::Level, {}, 0},
+    });
+    rangePage.setPsData(container.get());
+    rangePage.high->setValue(100);
+    rangePage.low->setValue(10);
+    UndoBuffer *buffer = rangePage.getCurrentUndoBuffer();
+    const int steps = buffer->count();
+
+    rangePage.low->setValue(120);
+    EXPECT_EQ(rangePage.low->value(), 99);
+    EXPECT_EQ(container->getData(PsId::Tone::DspRevSend, {}, 0), QStringLiteral("99"));
+    EXPECT_EQ(buffer->count(), steps + 1) << "one corrected edit is one step";
+
+    rangePage.undoCurrentData();
+    EXPECT_EQ(rangePage.low->value(), 10);
+    EXPECT_EQ(container->getData(PsId::Tone::DspRevSend, {}, 0), QStringLiteral("10"));
+
+    // An edit inside the range is stored and recorded as before.
+    rangePage.low->setValue(50);
+    EXPECT_EQ(buffer->count(), steps + 1);
+    EXPECT_EQ(buffer->position(), steps);
+}
+
+TEST(PageKitSynchronizerTest, WithoutAContainerNothingIsLinked)
+{
+    QWidget holder;
+    auto *a = new EditorPartsHidden(&holder);
+    auto *b = new EditorPartsHidden(&holder);
+    a->setProperty("PSID", PsId::Tone::Level.id);
+    b->setProperty("PSID", PsId::Tone::DspRevSend.id);
+    b->setValueFromString(QStringLiteral("7"));
+    zqtest::TestSynchronizer sync(nullptr);
+    sync.registerPartsList({a}, QStringLiteral("A"), false);
+    sync.registerPartsList({b}, QStringLiteral("B"), false);
+    sync.setActive(QStringLiteral("A"), true);
+    sync.setActive(QStringLiteral("B"), true);
+
+    EXPECT_TRUE(sync.getSyncPartsList(a).isEmpty());
+    sync.syncParts(a, QStringLiteral("99"));
+    EXPECT_EQ(b->getWidgetValueAsString(), QStringLiteral("7")) << "another parameter took the edit";
+}
+
+#include "test_pagekit.moc"

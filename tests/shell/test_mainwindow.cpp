@@ -596,7 +596,9 @@ TEST_F(MainWindowTest, PackageBuiltOnTheEditPageIsSentFromTheTransferPage)
     }
     ASSERT_TRUE(QFileInfo::exists(package));
     EXPECT_FALSE(packageEditor()->isModified());
-    EXPECT_EQ(label("label_5"), QStringLiteral("Set.ZPK"));
+    // The check pages have a "label_5" of their own; this one is the package editor's.
+    EXPECT_EQ(child<QWidget>("pagePackageEdit")->findChild<QLabel *>(QStringLiteral("label_5"))->text(),
+              QStringLiteral("Set.ZPK"));
 
     // Package Transfer: the list shows the package; selecting it arms the send button.
     enter("toolButtonPackageTransfer");

@@ -211,6 +211,15 @@ TEST_F(TransferForCheckTest, AMemoryTypeWithoutAreasOffersNoTransfer)
     choose("categorySelect", QStringLiteral("ALL"));
     choose("receiveMemTypeSelect", QStringLiteral("User"));
     EXPECT_TRUE(button("receiveButton")->isEnabled());
+
+    // The send side follows the received category's areas of the memory type chosen there.
+    m_keyboard->setArea(PS::Spec, PS::User, 0, zqtest::checkPageBlock('s'));
+    receiveArea(QStringLiteral("SPEC"), QStringLiteral("User"), 0);
+    choose("sendMemType", QStringLiteral("Store"));
+    EXPECT_FALSE(button("sendButton")->isEnabled());
+    EXPECT_EQ(child<SimpleFader>("sendPsNumber")->maximum(), 0u);
+    choose("sendMemType", QStringLiteral("User"));
+    EXPECT_TRUE(button("sendButton")->isEnabled());
 }
 
 TEST_F(TransferForCheckTest, ABackupEnablesAllSendAndTheRestoreIsIdentical)

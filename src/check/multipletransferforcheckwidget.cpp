@@ -393,6 +393,10 @@ void MultipleTransferForCheckWidget::on_setSendList_clicked()
     // Nothing is selected while the list is empty.
     if (m_sendIndex < 0 || m_sendIndex >= m_sendList.size())
         return;
+    // An entry received since the last display has not limited the number yet.
+    setSendPsNumMax();
+    if (!m_ui->setSendList->isEnabled())
+        return;
     MultipleCheck &entry = m_sendList[m_sendIndex];
     entry.memType = m_sendMemType;
     entry.number = m_sendPsNumber;
@@ -403,6 +407,9 @@ void MultipleTransferForCheckWidget::on_setSendList_clicked()
 void MultipleTransferForCheckWidget::on_setSendReceiveList_clicked()
 {
     if (m_sendReceiveIndex < 0 || m_sendReceiveIndex >= m_sendReceiveList.size())
+        return;
+    setSendReceivePsNumMax();
+    if (!m_ui->setSendReceiveList->isEnabled())
         return;
     comm::BulkDumpData &entry = m_sendReceiveList[m_sendReceiveIndex];
     entry.memType = m_sendReceiveMemType;

@@ -192,6 +192,17 @@ TEST_F(MultipleTransferForCheckTest, TheCancelButtonStopsTheRestOfARun)
     EXPECT_FALSE(m_keyboard->areaExists(PS::Tone, PS::Store, 32));
 }
 
+// "set" on an entry received since the last display still keeps the number inside the
+// areas of the entry's category.
+TEST_F(MultipleTransferForCheckTest, SetKeepsTheNumberInsideTheEntrysAreas)
+{
+    m_keyboard->setArea(PS::Tone, PS::User, 1, zqtest::checkPageBlock('j'));
+    child<SimpleFader>("sendPsNumber")->setValue(50);
+    receive(PS::User, 1);
+    button("setSendList")->click();
+    EXPECT_EQ(text("sendText"), QStringLiteral("0: Tone User 2\n"));
+}
+
 TEST_F(MultipleTransferForCheckTest, EmptyListsQueueNothingAndSetDoesNothing)
 {
     m_log.clear();

@@ -112,7 +112,7 @@ class PageKitBindingTest : public ::testing::Test
 protected:
     void SetUp() override { PsItemStringTable::s_instance.initialize(); }
 
-    zqtest::StringTableGuard guard;
+    zqtest::ProcessStateGuard guard;
 };
 
 TEST_F(PageKitBindingTest, EveryRegisteredPageBindsParametersOfItsCategory)

@@ -4,6 +4,8 @@
 #include "base/datacategories.h"
 #include "base/keyboardinfo.h"
 #include "base/settings.h"
+#include "check/multipletransferforcheckwidget.h"
+#include "check/transferforcheckwidget.h"
 #include "files/mimedata.h"
 #include "files/zqdatafilefactory.h"
 #include "files/zqfile.h"
@@ -225,6 +227,20 @@ TEST_F(MainWindowTest, StartsWithoutKeyboardDisconnectedOnTheTransferPage)
     EXPECT_TRUE(m_window->failedConnections().isEmpty()) << m_window->failedConnections().join('\n').toStdString();
     QCoreApplication::processEvents();
     EXPECT_TRUE(m_boxes.shown.isEmpty()) << m_boxes.texts().join('|').toStdString();
+}
+
+// The two check pages are built and kept in the stack although no button shows them.
+TEST_F(MainWindowTest, KeepsBothCheckPagesInItsStack)
+{
+    unplug();
+    build();
+    auto *stack = child<QStackedWidget>("stackedWidget");
+    auto *single = qobject_cast<gui::TransferForCheckWidget *>(child<QWidget>("pageForCheck"));
+    auto *multiple = qobject_cast<gui::MultipleTransferForCheckWidget *>(child<QWidget>("pageForMultiple"));
+    ASSERT_TRUE(single);
+    ASSERT_TRUE(multiple);
+    EXPECT_GE(stack->indexOf(single), 0);
+    EXPECT_GE(stack->indexOf(multiple), 0);
 }
 
 // No page is squeezed below the room its texts need, whatever the desktop's font: the
@@ -596,7 +612,7 @@ TEST_F(MainWindowTest, PackageBuiltOnTheEditPageIsSentFromTheTransferPage)
     }
     ASSERT_TRUE(QFileInfo::exists(package));
     EXPECT_FALSE(packageEditor()->isModified());
-    // Looked up on its own page: the User Wave Convert page has a "label_5" of its own.
+    // The User Wave Convert and check pages have a "label_5" of their own.
     EXPECT_EQ(child<QWidget>("pagePackageEdit")->findChild<QLabel *>(QStringLiteral("label_5"))->text(),
               QStringLiteral("Set.ZPK"));
 

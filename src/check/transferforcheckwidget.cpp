@@ -1,0 +1,425 @@
+#include "check/transferforcheckwidget.h"
+
+#include "base/alwaysyeschecker.h"
+#include "base/types/commandrecords.h"
+#include "check/checkarearange.h"
+#include "comm/keyboardcommunicator.h"
+#include "editor/simplefader.h"
+#include "ui_transferforcheckwidget.h"
+
+#include <QDebug>
+
+namespace kyv::vyro::gui {
+
+namespace PS = sysex::PS;
+
+namespace transferforcheck {
+
+// System parameters the page touches.
+constexpr unsigned short kSystemPsCategory = 25;
+constexpr unsigned short kSystemBulkSessionEnabled = 40;
+
+struct CategoryEntry {
+    const char *text;
+    PS::Category category;
+};
+
+constexpr CategoryEntry kCategories[] = {
+    {"PATCH", PS::Patch},         {"TONE", PS::Tone},
+    {"MELODY", PS::Melody},       {"DRUM", PS::Drum},
+    {"DRAWBAR", PS::Drawbar},     {"LAYERTONE", PS::LayerTone},
+    {"SYNTH", PS::Synth},         {"DSP", PS::Dsp},
+    {"ALL", PS::All},             {"STEPSEQ", PS::StepSeq},
+    {"STEPSEQCHAIN", PS::StepSeqChain}, {"ARPEGGIODIR", PS::ArpeggioDir},
+    {"PHRASEDIR", PS::PhraseDir}, {"SPEC", PS::Spec},
+};
+
+void fillMemTypes(QComboBox *box)
+{
+    box->addItem(QStringLiteral("User"), int(PS::User));
+    box->addItem(QStringLiteral("Store"), int(PS::Store));
+    box->addItem(QStringLiteral("Preset"), int(PS::Preset));
+}
+
+const char kLcdImage[] = ":/lcd/loading.lcd";
+
+}  // namespace transferforcheck
+
+TransferForCheckWidget::TransferForCheckWidget(QWidget *parent)
+    : QWidget(parent), m_ui(std::make_unique<Ui::TransferForCheckWidget>())
+{
+    // The transfers report their results across threads inside QVariant values.
+    comm::registerCommandRecordTypes();
+
+    m_ui->setupUi(this);
+    m_ui->sendButton->setEnabled(false);
+
+    for (const auto &entry : transferforcheck::kCategories)
+        m_ui->categorySelect->addItem(QString::fromLatin1(entry.text), int(entry.category));
+    connect(m_ui->categorySelect, &QComboBox::currentIndexChanged, this,
+            &TransferForCheckWidget::receiveCategoryChange);
+    const int tone = m_ui->categorySelect->findText(QStringLiteral("TONE"), Qt::MatchExactly | Qt::MatchCaseSensitive);
+    m_ui->categorySelect->setCurrentIndex(tone);
+
+    transferforcheck::fillMemTypes(m_ui->receiveMemTypeSelect);
+    connect(m_ui->receiveMemTypeSelect, &QComboBox::currentIndexChanged, this,
+            &TransferForCheckWidget::receiveMemTypeChanged);
+    connect(m_ui->receivePsNumber, qOverload<quint64>(&ted::gui::SimpleFader::valueChanged), this,
+            &TransferForCheckWidget::receivePsNumberChanged);
+    m_receiveCategoryInfo = PS::PsUtility::categoryInfo(m_receiveCategory);
+    setReceivePsNumMax();
+    m_ui->receivePsNumber->setValue(m_receivePsNumber);
+
+    transferforcheck::fillMemTypes(m_ui->sendMemType);
+    connect(m_ui->sendMemType, &QComboBox::currentIndexChanged, this, &TransferForCheckWidget::sendMemTypeChanged);
+    connect(m_ui->sendPsNumber, qOverload<quint64>(&ted::gui::SimpleFader::valueChanged), this,
+            &TransferForCheckWidget::sendPsNumberChanged);
+    m_ui->sendPsNumber->setValue(m_sendPsNumber);
+}
+
+TransferForCheckWidget::~TransferForCheckWidget() = default;
+
+comm::KeyboardCommunicator *TransferForCheckWidget::communicator() const
+{
+    return m_communicator ? m_communicator : comm::KeyboardCommunicator::instance();
+}
+
+// ---- pickers ----
+
+void TransferForCheckWidget::receiveCategoryChange(int index)
+{
+    qDebug() << m_ui->categorySelect->itemText(index);
+    m_receiveCategory = PS::Category(m_ui->categorySelect->itemData(index).toInt());
+    m_receiveCategoryInfo = PS::PsUtility::categoryInfo(m_receiveCategory);
+    qDebug() << int(m_receiveCategory);
+    setReceivePsNumMax();
+}
+
+void TransferForCheckWidget::receiveMemTypeChanged(int index)
+{
+    qDebug() << m_ui->receiveMemTypeSelect->itemText(index);
+    m_receiveMemType = PS::MemType(m_ui->receiveMemTypeSelect->itemData(index).toInt());
+    qDebug() << int(m_receiveMemType);
+    setReceivePsNumMax();
+}
+
+void TransferForCheckWidget::receivePsNumberChanged(quint64 value)
+{
+    m_receivePsNumber = quint32(value);
+    qDebug() << m_receivePsNumber;
+}
+
+void TransferForCheckWidget::sendMemTypeChanged(int index)
+{
+    qDebug() << m_ui->sendMemType->itemText(index);
+    m_sendMemType = PS::MemType(m_ui->sendMemType->itemData(index).toInt());
+    qDebug() << int(m_sendMemType);
+    setSendPsNumMax();
+}
+
+void TransferForCheckWidget::sendPsNumberChanged(quint64 value)
+{
+    m_sendPsNumber = quint32(value);
+    qDebug() << m_sendPsNumber;
+}
+
+void TransferForCheckWidget::setReceivePsNumMax()
+{
+    const qint32 count = checkPageAreaCount(m_receiveCategoryInfo, m_receiveMemType);
+    m_ui->receivePsNumber->setMaximum(checkPageHighestArea(count));
+    // "ALL" receives the whole backup, which takes no area number.
+    m_ui->receiveButton->setEnabled(count > 0 || m_receiveCategory == PS::All);
+}
+
+void TransferForCheckWidget::setSendPsNumMax()
+{
+    // Before the first successful receive there is nothing to send and no category to
+    // limit the number by.
+    if (!m_sendCategoryInfo) {
+        updateSendButton();
+        return;
+    }
+    const qint32 count = checkPageAreaCount(*m_sendCategoryInfo, m_sendMemType);
+    m_ui->sendPsNumber->setMaximum(checkPageHighestArea(count));
+    m_sendAreaAvailable = count > 0;
+    updateSendButton();
+}
+
+void TransferForCheckWidget::setSendCategory(PS::Category category)
+{
+    m_sendCategory = category;
+    m_sendCategoryInfo = PS::PsUtility::categoryInfo(category);
+    m_ui->sendCategory->setText(m_sendCategoryInfo->name);
+    setSendPsNumMax();
+}
+
+void TransferForCheckWidget::updateSendButton()
+{
+    // The backup send needs no area; a single item needs an area to go to.
+    m_ui->sendButton->setEnabled(m_sendCategory
+                                 && (*m_sendCategory == PS::All || m_sendAreaAvailable));
+}
+
+// ---- receiving ----
+
+void TransferForCheckWidget::on_receiveButton_clicked()
+{
+    if (m_receiveCategory == PS::All)
+        receiveBulkAll();
+    else
+        receiveBulkNormal();
+}
+
+void TransferForCheckWidget::on_allReceiveButton_clicked()
+{
+    receiveBulkAll();
+}
+
+void TransferForCheckWidget::receiveBulkNormal()
+{
+    comm::UserDataCompareInfo compare;
+    comm::KeyboardCommunicator::ConnectInfo info{this,
+                                                 SLOT(receiveStart(QVariant)),
+                                                 SLOT(receiveFinish(QVariant)),
+                                                 SLOT(receiveProgress(int,int)),
+                                                 m_ui->receiveCancel,
+                                                 SIGNAL(clicked()),
+                                                 this,
+                                                 SIGNAL(receiveSuspend(bool))};
+    communicator()->beginBulkReceive(comm::BulkDumpData(m_receiveCategory, m_receiveMemType, m_receivePsNumber),
+                                     tr("Receive Bulk Data"), compare, info);
+}
+
+void TransferForCheckWidget::receiveBulkAll()
+{
+    qDebug() << "ALL Receive";
+    comm::KeyboardCommunicator::ConnectInfo info{this,
+                                                 SLOT(allReceiveStart(QVariant)),
+                                                 SLOT(allReceiveFinish(QVariant)),
+                                                 SLOT(allReceiveProgress(int,int)),
+                                                 m_ui->receiveCancel,
+                                                 SIGNAL(clicked()),
+                                                 this,
+                                                 SIGNAL(receiveSuspend(bool))};
+    communicator()->beginAllDataBulkReceive(info);
+}
+
+void TransferForCheckWidget::receiveStart(QVariant info)
+{
+    qDebug() << "Receive Start: " << info;
+}
+
+void TransferForCheckWidget::receiveProgress(int current, int total)
+{
+    qDebug() << "Progress: " << current << ":" << total;
+}
+
+void TransferForCheckWidget::receiveFinish(QVariant result)
+{
+    qDebug() << "Receive Finish: " << result;
+    comm::BulkReceiveCommandResult received;
+    comm::recordFromVariant(result, received);
+    if (!received.received)
+        return;
+    communicator()->registerMultipleBulkSendEndCommand(PS::Category(received.category), received.number);
+    m_itemData = received.data;
+    m_ui->receiveText->setPlainText(QString::fromLatin1(m_itemData.toHex()));
+    // The bytes belong to the category they were received as, whatever the list shows now.
+    setSendCategory(PS::Category(received.category));
+}
+
+void TransferForCheckWidget::allReceiveStart(QVariant info)
+{
+    qDebug() << "All Receive Start";
+    qDebug() << info;
+}
+
+void TransferForCheckWidget::allReceiveProgress(int current, int total)
+{
+    qDebug() << "Progress: " << current << ":" << total;
+}
+
+void TransferForCheckWidget::allReceiveFinish(QVariant result)
+{
+    qDebug() << "All Receive Finish";
+    comm::BulkReceiveCommandResult received;
+    comm::recordFromVariant(result, received);
+    if (!received.received) {
+        qDebug() << "Error";
+        return;
+    }
+    communicator()->registerMultipleBulkSendEndCommand(PS::Category(received.category), received.number);
+    m_allData = received.data;
+    m_ui->receiveText->setPlainText(tr("All Data Received"));
+    setSendCategory(PS::All);
+    m_ui->allReceiveButton->setText(tr("All Received"));
+    m_ui->allSendButton->setEnabled(true);
+}
+
+// ---- sending ----
+
+void TransferForCheckWidget::on_sendButton_clicked()
+{
+    if (!m_sendCategory)
+        return;
+    if (*m_sendCategory == PS::All)
+        sendBulkAll();
+    else
+        sendBulkNormal();
+}
+
+void TransferForCheckWidget::on_allSendButton_clicked()
+{
+    sendBulkAll();
+}
+
+void TransferForCheckWidget::sendBulkNormal()
+{
+    if (!m_sendCategory)
+        return;
+    comm::UserDataCompareInfo compare;
+    comm::KeyboardCommunicator::ConnectInfo info{this,
+                                                 SLOT(sendStart(QVariant)),
+                                                 SLOT(sendFinish(QVariant)),
+                                                 SLOT(sendProgress(int,int)),
+                                                 m_ui->sendCancel,
+                                                 SIGNAL(clicked()),
+                                                 this,
+                                                 SIGNAL(sendSuspend(bool))};
+    communicator()->beginBulkSend(comm::BulkDumpData(*m_sendCategory, m_sendMemType, m_sendPsNumber, m_itemData),
+                                  tr("Sending Bulk Data"), new etc::AlwaysYesChecker(this), compare,
+                                  QString::fromLatin1(transferforcheck::kLcdImage), info);
+    m_ui->sendText->setPlainText(QString::fromLatin1(m_itemData.toHex()));
+}
+
+void TransferForCheckWidget::sendBulkAll()
+{
+    qDebug() << "All Send";
+    comm::KeyboardCommunicator::ConnectInfo info{this,
+                                                 SLOT(allSendStart(QVariant)),
+                                                 SLOT(allSendFinish(QVariant)),
+                                                 SLOT(allSendProgress(int,int)),
+                                                 m_ui->sendCancel,
+                                                 SIGNAL(clicked()),
+                                                 this,
+                                                 SIGNAL(sendSuspend(bool))};
+    communicator()->beginAllDataBulkSend(m_allData, tr("ALL Data Send"), info);
+}
+
+void TransferForCheckWidget::sendStart(QVariant info)
+{
+    qDebug() << "Start: " << info;
+}
+
+void TransferForCheckWidget::sendProgress(int current, int total)
+{
+    qDebug() << "Progress: " << current << total;
+}
+
+void TransferForCheckWidget::sendFinish(QVariant result)
+{
+    comm::BulkSendCommandResult sent;
+    if (!comm::recordFromVariant(result, sent)) {
+        // A report without a send result comes from a command that never ran.
+        sent.errorCode = comm::CommandErrorCode::Canceled;
+    }
+    qDebug() << "send Finish: ";
+    qDebug() << PS::PsUtility::categoryInfo(PS::Category(sent.category)).name << sent.number << sent.memType;
+    if (sent.errorCode == comm::CommandErrorCode::None) {
+        qDebug() << "No Error";
+        communicator()->registerMultipleBulkSendEndCommand(PS::Category(sent.category), sent.number);
+        if (sent.memType == PS::User) {
+            // Selects the category just written on the keyboard's panel.
+            qDebug() << "SYSTEM_PS_CATEGORY_ID:" << sent.category;
+            communicator()->sendParameter(PS::System, transferforcheck::kSystemPsCategory,
+                                          static_cast<unsigned int>(sent.category), 0, 0, {}, PS::User);
+        }
+    } else if (sent.errorCode == comm::CommandErrorCode::Canceled) {
+        qDebug() << "Cancel";
+    } else {
+        qDebug() << "Error";
+    }
+}
+
+void TransferForCheckWidget::allSendStart(QVariant)
+{
+    qDebug() << "All Send Start";
+}
+
+void TransferForCheckWidget::allSendProgress(int current, int total)
+{
+    qDebug() << "All Send" << current << ":" << total;
+}
+
+void TransferForCheckWidget::allSendFinish(QVariant result)
+{
+    qDebug() << "All Send Finish";
+    comm::BulkSendCommandResult sent;
+    comm::recordFromVariant(result, sent);
+    qDebug() << "Category: " << sent.category;
+    qDebug() << "MemType: " << sent.memType;
+    qDebug() << "Area: " << sent.number;
+}
+
+// ---- cancel, suspend, session query ----
+
+void TransferForCheckWidget::on_receiveCancel_clicked()
+{
+    qDebug() << "Receive Cancel";
+}
+
+void TransferForCheckWidget::on_sendCancel_clicked()
+{
+    qDebug() << "Send Cancel";
+}
+
+void TransferForCheckWidget::on_receiveSuspend_clicked()
+{
+    if (m_ui->receiveSuspend->text() == QLatin1String("Suspending")) {
+        m_ui->receiveSuspend->setText(QStringLiteral("suspend"));
+        emit receiveSuspend(false);
+    } else {
+        m_ui->receiveSuspend->setText(QStringLiteral("Suspending"));
+        emit receiveSuspend(true);
+    }
+    qDebug() << "Receive Suspend";
+}
+
+void TransferForCheckWidget::on_sendSuspend_clicked()
+{
+    if (m_ui->sendSuspend->text() == QLatin1String("Suspending")) {
+        m_ui->sendSuspend->setText(QStringLiteral("suspend"));
+        emit sendSuspend(false);
+    } else {
+        m_ui->sendSuspend->setText(QStringLiteral("Suspending"));
+        emit sendSuspend(true);
+    }
+    qDebug() << "Send Susupend";
+}
+
+void TransferForCheckWidget::on_sendEnable_clicked()
+{
+    bool ok = false;
+    const unsigned int value = communicator()->receiveParameter(PS::System, transferforcheck::kSystemBulkSessionEnabled,
+                                                                0, 0, {}, PS::User, &ok);
+    QString text = QStringLiteral("ERR");
+    // A request that got no answer says nothing about the session; only answers count.
+    if (ok) {
+        switch (value) {
+        case 1:
+            text = QStringLiteral("OK");
+            break;
+        case 0:
+            text = QStringLiteral("NG");
+            break;
+        case 2:
+            text = QStringLiteral("NOW");
+            break;
+        default:
+            break;
+        }
+    }
+    m_ui->sendEnableLabel->setText(text);
+}
+
+}  // namespace kyv::vyro::gui

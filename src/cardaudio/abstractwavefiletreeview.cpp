@@ -115,16 +115,7 @@ quint64 AbstractWaveFileTreeView::getRecordedDataLength(const QString &path)
 
 comm::KeyboardCommunicator::ConnectInfo AbstractWaveFileTreeView::connectInfo(const char *finishedSlot)
 {
-    comm::KeyboardCommunicator::ConnectInfo info;
-    info.receiver = this;
-    info.startedSlot = SIGNAL(commandStarted(QVariant));
-    info.finishedSlot = finishedSlot;
-    info.progressSlot = SIGNAL(commandProgress(int,int));
-    info.canceller = m_canceller;
-    info.cancelSignal = m_cancelSignal;
-    info.suspender = m_suspender;
-    info.suspendSignal = m_suspendSignal;
-    return info;
+    return m_commandHooks.connectInfo(this, finishedSlot);
 }
 
 bool AbstractWaveFileTreeView::exportLength(const QString &path, quint64 &length)

@@ -31,16 +31,7 @@ QIcon CardAudioPlayOnlyTreeView::icon(const CardAudioInfo &) const
 
 comm::KeyboardCommunicator::ConnectInfo CardAudioPlayOnlyTreeView::connectInfo(const char *finishedSlot)
 {
-    comm::KeyboardCommunicator::ConnectInfo info;
-    info.receiver = this;
-    info.startedSlot = SIGNAL(commandStarted(QVariant));
-    info.finishedSlot = finishedSlot;
-    info.progressSlot = SIGNAL(commandProgress(int,int));
-    info.canceller = m_canceller;
-    info.cancelSignal = m_cancelSignal;
-    info.suspender = m_suspender;
-    info.suspendSignal = m_suspendSignal;
-    return info;
+    return m_commandHooks.connectInfo(this, finishedSlot);
 }
 
 void CardAudioPlayOnlyTreeView::dropEventProc(const QModelIndex &, const QMimeData *mimeData)

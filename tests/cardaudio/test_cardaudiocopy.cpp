@@ -77,10 +77,10 @@ protected:
         cards.makeCard(QStringLiteral("CARD"), {entry("REC1", 0, 100, "Rec"), entry("_OLD0000", 2, 100, "Old")});
         comm = std::make_unique<KeyboardCommunicator>();
         list.m_communicator = comm.get();
-        list.m_canceller = &strip;
-        list.m_cancelSignal = SIGNAL(cancelClicked());
-        list.m_suspender = &strip;
-        list.m_suspendSignal = SIGNAL(suspendToggled(bool));
+        list.m_commandHooks.canceller = &strip;
+        list.m_commandHooks.cancelSignal = SIGNAL(cancelClicked());
+        list.m_commandHooks.suspender = &strip;
+        list.m_commandHooks.suspendSignal = SIGNAL(suspendToggled(bool));
         list.reload(QDir(cards.cardPath(QStringLiteral("CARD"))));
     }
     void TearDown() override

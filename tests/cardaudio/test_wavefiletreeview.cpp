@@ -62,10 +62,10 @@ protected:
         ASSERT_TRUE(QDir().mkpath(music.absolutePath()));
         comm = std::make_unique<KeyboardCommunicator>();
         list.m_communicator = comm.get();
-        list.m_canceller = &strip;
-        list.m_cancelSignal = SIGNAL(cancelClicked());
-        list.m_suspender = &strip;
-        list.m_suspendSignal = SIGNAL(suspendToggled(bool));
+        list.m_commandHooks.canceller = &strip;
+        list.m_commandHooks.cancelSignal = SIGNAL(cancelClicked());
+        list.m_commandHooks.suspender = &strip;
+        list.m_commandHooks.suspendSignal = SIGNAL(suspendToggled(bool));
     }
     void TearDown() override { comm.reset(); }
 

@@ -127,8 +127,8 @@ TEST_F(AudioPageTest, TheAudioPageListsTheCardOfTheMountRootAndCopiesADroppedFil
 
     // The lists were given the strip as their canceller.
     auto *cardList = child<kyv::vyro::gui::CardAudioPlayOnlyTreeView>("cardAudioPlayOnlyTreeView");
-    EXPECT_EQ(cardList->m_canceller, strip);
-    EXPECT_EQ(pcList->m_canceller, strip);
+    EXPECT_EQ(cardList->m_commandHooks.canceller, strip);
+    EXPECT_EQ(pcList->m_commandHooks.canceller, strip);
 
     // The musician drags the WAV file from the computer list onto the card list.
     pcList->selectionModel()->select(pcList->model()->index(0, 0), QItemSelectionModel::Select);

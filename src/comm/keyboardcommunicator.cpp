@@ -188,6 +188,12 @@ bool KeyboardCommunicator::beginCategoryMemoryGetting(Category category, const Q
 void KeyboardCommunicator::enqueueHeavy(const CommandPointer &command)
 {
     connectInternalCancelSystem(command.data());
+    enqueueBulk(command);
+}
+
+void KeyboardCommunicator::enqueueBulk(const CommandPointer &command)
+{
+    m_seriesEnded.store(false);
     enqueue(command, CommandQueue::Heavy);
     emit newHeavyCommandRegistered();
 }
@@ -289,8 +295,7 @@ bool KeyboardCommunicator::beginBulkSend(const QList<BulkDumpData> &blocks, cons
     QSharedPointer<BulkSendCommand> command = createBulkSendCommand(blocks, title, checker, lcdResource, compare, info);
     if (!command)
         return false;
-    enqueue(command, CommandQueue::Heavy);
-    emit newHeavyCommandRegistered();
+    enqueueBulk(command);
     return true;
 }
 
@@ -307,8 +312,7 @@ bool KeyboardCommunicator::beginBulkReceive(const QList<BulkDumpData> &blocks, c
     QSharedPointer<BulkReceiveCommand> command = createBulkReceiveCommand(blocks, title, compare, info);
     if (!command)
         return false;
-    enqueue(command, CommandQueue::Heavy);
-    emit newHeavyCommandRegistered();
+    enqueueBulk(command);
     return true;
 }
 
@@ -410,6 +414,8 @@ bool KeyboardCommunicator::beginRecordedAudioExport(const QString &cardFilePath,
 bool KeyboardCommunicator::registerMultipleBulkSendEndCommand(Category category, unsigned int number)
 {
     if (!queue().isEmpty(CommandQueue::Heavy) || BulkDumpCommand::existRunningBulkDumpCommand())
+        return false;
+    if (m_seriesEnded.exchange(true))
         return false;
     registerMultipleBulkSendEndCommandInternal(category, number, MemTypeUnset);
     return true;

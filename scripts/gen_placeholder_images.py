@@ -219,6 +219,74 @@ def package(marker=None):
     return c
 
 
+# A 5 x 5 letter for each category picture.
+GLYPHS = {
+    'A': ['.###.', '#...#', '#####', '#...#', '#...#'],
+    'B': ['####.', '#...#', '####.', '#...#', '####.'],
+    'C': ['.####', '#....', '#....', '#....', '.####'],
+    'D': ['####.', '#...#', '#...#', '#...#', '####.'],
+    'E': ['#####', '#....', '####.', '#....', '#####'],
+    'G': ['.####', '#....', '#.###', '#...#', '.###.'],
+    'H': ['#...#', '#...#', '#####', '#...#', '#...#'],
+    'L': ['#....', '#....', '#....', '#....', '#####'],
+    'M': ['#...#', '##.##', '#.#.#', '#...#', '#...#'],
+    'N': ['#...#', '##..#', '#.#.#', '#..##', '#...#'],
+    'P': ['####.', '#...#', '####.', '#....', '#....'],
+    'Q': ['.###.', '#...#', '#.#.#', '#..#.', '.##.#'],
+    'R': ['####.', '#...#', '####.', '#..#.', '#...#'],
+    'S': ['.####', '#....', '.###.', '....#', '####.'],
+    'T': ['#####', '..#..', '..#..', '..#..', '..#..'],
+    'W': ['#...#', '#...#', '#.#.#', '##.##', '#...#'],
+    'Y': ['#...#', '.#.#.', '..#..', '..#..', '..#..'],
+    'Z': ['#####', '...#.', '..#..', '.#...', '#####'],
+}
+
+# Category pictures of the lists and selectors: (file stem, colour, letter). Every size
+# of one category has the same colour, so the small and large pictures read as one.
+CATEGORIES = [
+    ('all', (90, 90, 100, 255), 'A'),
+    ('all_851', (90, 90, 100, 255), 'A'),
+    ('arpeggiator', (200, 110, 40, 255), 'R'),
+    ('chain', (150, 120, 40, 255), 'C'),
+    ('drawbar', (140, 80, 40, 255), 'B'),
+    ('drum', (180, 50, 50, 255), 'D'),
+    ('dsp', (120, 60, 160, 255), 'E'),
+    ('layertone', (40, 130, 170, 255), 'L'),
+    ('mps', (70, 140, 90, 255), 'M'),
+    ('performance_851', (200, 60, 120, 255), 'P'),
+    ('performance_852', (200, 60, 120, 255), 'P'),
+    ('phrase', (60, 150, 60, 255), 'H'),
+    ('registration', (160, 140, 40, 255), 'G'),
+    ('rhythm', (170, 80, 30, 255), 'Y'),
+    ('scale', (60, 110, 140, 255), 'S'),
+    ('seq', (100, 100, 170, 255), 'Q'),
+    ('setting', (110, 110, 120, 255), 'T'),
+    ('stepseq', (80, 80, 190, 255), 'Z'),
+    ('synth', (40, 90, 190, 255), 'N'),
+    ('tone', (30, 120, 200, 255), 'W'),
+    ('userwave', (40, 150, 150, 255), 'W'),
+]
+
+
+def category_icon(size, colour, letter):
+    c = Canvas(size, size)
+    c.rounded(0, 0, size, size, max(2, size // 6), colour)
+    scale = max(1, (size - 4) // 7)
+    x0 = (size - 5 * scale) // 2
+    y0 = (size - 5 * scale) // 2
+    for row, bits in enumerate(GLYPHS[letter]):
+        for col, bit in enumerate(bits):
+            if bit == '#':
+                c.rect(x0 + col * scale, y0 + row * scale, x0 + (col + 1) * scale, y0 + (row + 1) * scale, WHITE)
+    return c
+
+
+def category_file_name(stem, size):
+    # "performance_851" at 16 px is "performance16_851.png".
+    base, _, model = stem.partition('_')
+    return f'{base}{size}_{model}.png' if model else f'{base}{size}.png'
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     for model in ('851', '852'):
@@ -245,6 +313,9 @@ def main():
     package('open').save('package_open.png')
     package('save').save('savepackage.png')
     Canvas(24, 24).save('spacer_v24.png')
+    for stem, colour, letter in CATEGORIES:
+        for size in (16, 24):
+            category_icon(size, colour, letter).save(category_file_name(stem, size))
 
 
 if __name__ == '__main__':

@@ -195,6 +195,8 @@ bool KeyboardCommunicator::enqueueHeavyWired(const CommandPointer &command)
 {
     if (!command)
         return false;
+    // The series of transfers this one joins is open again.
+    m_seriesEnded.store(false);
     enqueue(command, CommandQueue::Heavy);
     emit newHeavyCommandRegistered();
     return true;
@@ -400,6 +402,8 @@ bool KeyboardCommunicator::beginFileCommand(const CommandPointer &command, const
 bool KeyboardCommunicator::registerMultipleBulkSendEndCommand(Category category, unsigned int number)
 {
     if (!queue().isEmpty(CommandQueue::Heavy) || BulkDumpCommand::existRunningBulkDumpCommand())
+        return false;
+    if (m_seriesEnded.exchange(true))
         return false;
     registerMultipleBulkSendEndCommandInternal(category, number, MemTypeUnset);
     return true;

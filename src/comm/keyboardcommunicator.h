@@ -10,6 +10,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <atomic>
 #include <functional>
 
 namespace kyv::vyro::etc {
@@ -133,8 +134,9 @@ public:
                                                                         const ConnectInfo &info);
 
     // Ends a series of bulk sessions (EBS at level 0), unless a heavy command still waits
-    // or a bulk command runs: then only that one's finish may end the series. Returns
-    // whether the end was queued.
+    // or a bulk command runs: then only that one's finish may end the series. A series is
+    // ended once: when the transfers ran faster than their finishes reached the caller,
+    // the later finishes find it ended already. Returns whether the end was queued.
     bool registerMultipleBulkSendEndCommand(sysex::PS::Category category, unsigned int number);
 
     // Blocking calls (GUI thread; no events are processed while they wait).
@@ -147,8 +149,12 @@ public:
 private:
     void enqueueHeavy(const CommandPointer &command);
     // Queues a heavy command that is already wired to the internal cancel (the bulk
-    // create functions do that); false, queuing nothing, for none.
+    // create functions do that) and opens the series it joins; false, queuing nothing,
+    // for none.
     bool enqueueHeavyWired(const CommandPointer &command);
+
+    // Whether the series of bulk transfers queued last has been ended.
+    std::atomic<bool> m_seriesEnded{false};
     bool beginSdCardCommand(const CommandPointer &command, const QString &title, const ConnectInfo &info,
                             bool conversion);
     CommandPointer createModelNameCommand();

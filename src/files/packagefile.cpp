@@ -4,6 +4,7 @@
 
 #include "base/keyboardinfo.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -15,6 +16,7 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cstdio>
 #include <limits>
 
@@ -503,7 +505,17 @@ bool PackageFile::appendFileToZip(void *archive, const QString &name, const QByt
 {
     if (!archive)
         return false;
+    // Entries carry the time they were written (a zeroed date reads as day 0 of 1980).
     zip_fileinfo info{};
+    const QDateTime now = QDateTime::currentDateTime();
+    const QDate date = now.date();
+    const QTime time = now.time();
+    info.tmz_date.tm_year = uInt(std::clamp(date.year(), 1980, 2107));
+    info.tmz_date.tm_mon = uInt(date.month() - 1);
+    info.tmz_date.tm_mday = uInt(date.day());
+    info.tmz_date.tm_hour = uInt(time.hour());
+    info.tmz_date.tm_min = uInt(time.minute());
+    info.tmz_date.tm_sec = uInt(time.second());
     const QByteArray local = name.toLocal8Bit();
     if (zipOpenNewFileInZip(archive, local.constData(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
                             Z_DEFAULT_COMPRESSION)

@@ -12,6 +12,7 @@
 #include <QVariant>
 
 #include <functional>
+#include <memory>
 
 class QStandardItemModel;
 
@@ -115,7 +116,9 @@ private:
 
     const data::DataCategory *m_category = nullptr;
     const data::DataCategory *m_previousCategory = nullptr;
-    QTemporaryFile m_temporaryFile;
+    // The working copy the package's archived entries are read from; a load replaces it
+    // only once the new package was read.
+    std::unique_ptr<QTemporaryFile> m_temporaryFile;
     QString m_filePath;
     QHash<const data::DataCategory *, qint64> m_categoryMemory;
     bool m_modified = false;
@@ -123,8 +126,7 @@ private:
 
     // Body sizes already measured, per (category keyword, area). An entry is used only
     // while the element (and, for a local file, its size and time) is unchanged; the
-    // whole cache goes whenever another package is put in place, since the working copy
-    // keeps its name across packages.
+    // whole cache goes whenever another package is put in place.
     struct MemoryCacheEntry {
         file::PackageFileElement element;
         QDateTime localModified;

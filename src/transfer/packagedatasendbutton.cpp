@@ -42,6 +42,9 @@ int PackageDataSendButton::messageTypeOfResult(int code, bool *withFileName)
         return Type::MemoryFull;
     case comm::PackageSender::FileUnreadable:
         return Type::FileRead;
+    case comm::PackageSender::CopyUnwritable:
+        // The package was read; its working copy could not be written.
+        return Type::FileWrite;
     case comm::PackageSender::NotAPackage:
         return Type::FileFormat;
     case comm::PackageSender::ModelMismatch:

@@ -35,22 +35,25 @@ int PackageSender::loadPackageFile(const QString &path, file::PackageFile &packa
     return loadThroughCopy(path, m_temporaryFile, package);
 }
 
-int PackageSender::loadThroughCopy(const QString &path, QTemporaryFile &copy, file::PackageFile &package)
+int PackageSender::loadThroughCopy(const QString &path, std::unique_ptr<QTemporaryFile> &copy,
+                                   file::PackageFile &package)
 {
     QFile source(path);
     if (!source.open(QIODevice::ReadOnly))
         return FileUnreadable;
     const QByteArray bytes = source.readAll();
     source.close();
-    if (!copy.isOpen() && !copy.open())
-        return FileUnreadable;
-    copy.resize(0);
-    copy.seek(0);
-    if (copy.write(bytes) != bytes.size() || !copy.flush())
-        return FileUnreadable;
-    if (!package.load(copy.fileName()))
+    auto fresh = std::make_unique<QTemporaryFile>();
+    if (!fresh->open())
+        return CopyUnwritable;
+    if (fresh->write(bytes) != bytes.size() || !fresh->flush())
+        return CopyUnwritable;
+    file::PackageFile loaded;
+    if (!loaded.load(fresh->fileName()))
         return NotAPackage;
-    package.updateFileSizeInfoFromZip();
+    loaded.updateFileSizeInfoFromZip();
+    package = loaded;
+    copy = std::move(fresh);
     return Success;
 }
 

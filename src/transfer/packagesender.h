@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <QTemporaryFile>
 
+#include <memory>
+
 namespace kyv::vyro::comm {
 
 class KeyboardCommunicator;
@@ -18,7 +20,8 @@ class KeyboardCommunicator;
 //
 // Result codes of the checks and of send(): 0 success; 1 the keyboard's area sizes could
 // not be had; 2 the package does not fit the keyboard's memory; 4 the file cannot be
-// read; 5 the file is no package; 6 the package is for another model; 7 no communicator.
+// read; 5 the file is no package; 6 the package is for another model; 7 no communicator;
+// 8 the working copy cannot be written (a full disk, say).
 class PackageSender : public QObject
 {
     Q_OBJECT
@@ -33,6 +36,7 @@ public:
         NotAPackage = 5,
         ModelMismatch = 6,
         NoCommunicator = 7,
+        CopyUnwritable = 8,
     };
 
     PackageSender(KeyboardCommunicator *communicator, QObject *parent = nullptr);
@@ -43,10 +47,12 @@ public:
                            const char *progressMember, const char *newCommandMember);
 
     int loadPackageFile(const QString &path, file::PackageFile &package);
-    // Loads the package at `path` through a working copy in `copy` (the file may change
-    // or go away while it is used): Success, FileUnreadable (the file, or the copy) or
-    // NotAPackage.
-    static int loadThroughCopy(const QString &path, QTemporaryFile &copy, file::PackageFile &package);
+    // Loads the package at `path` through a working copy (the file may change or go away
+    // while it is used): Success, FileUnreadable, CopyUnwritable or NotAPackage. The
+    // package is read from a fresh copy, which replaces `copy` only on Success: a package
+    // still read from the old copy keeps its archived entries whatever goes wrong.
+    static int loadThroughCopy(const QString &path, std::unique_ptr<QTemporaryFile> &copy,
+                               file::PackageFile &package);
     int checkPackageFile(const QString &path);
     int checkPackageFile(file::PackageFile &package);
     // Whether the category's data fit: the package's entries (their size less the file
@@ -64,7 +70,7 @@ public:
     const char *m_progressMember = nullptr;
     CommandHooks m_commandHooks;
     bool m_packageChecked = false;
-    QTemporaryFile m_temporaryFile;
+    std::unique_ptr<QTemporaryFile> m_temporaryFile;
     // Display names of the entries that were skipped: their data could not be read
     // from the package, or the send check refused them.
     QStringList m_unreadableFiles;

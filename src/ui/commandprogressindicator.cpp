@@ -5,9 +5,12 @@
 #include "ui_commandprogressindicator.h"
 
 #include <QEvent>
+#include <QFontMetrics>
 #include <QHideEvent>
 #include <QShowEvent>
 #include <QSpacerItem>
+
+#include <algorithm>
 
 namespace kyv::vyro::gui {
 
@@ -22,6 +25,7 @@ CommandProgressIndicator::CommandProgressIndicator(QWidget *parent)
     connect(&m_hideTimer, &QTimer::timeout, this, &QWidget::hide);
     connect(this, &CommandProgressIndicator::hided, this, &CommandProgressIndicator::resetCommandCount);
     connect(m_ui->cancelPushButton, &QPushButton::clicked, this, &CommandProgressIndicator::requestCancel);
+    m_ui->progressBarCurrent->installEventFilter(this);
 }
 
 CommandProgressIndicator::~CommandProgressIndicator()
@@ -60,9 +64,30 @@ void CommandProgressIndicator::startWithoutTotalProgress(const QVariant &title)
 void CommandProgressIndicator::startCommon(const QString &title)
 {
     m_hideTimer.stop();
-    m_ui->progressBarCurrent->setFormat(title + QStringLiteral("    (%p%)"));
+    m_title = title;
+    updateCurrentFormat();
     setProgressValue(0);
     show();
+}
+
+void CommandProgressIndicator::updateCurrentFormat()
+{
+    static const QString percent = QStringLiteral("    (%p%)");
+    QProgressBar *bar = m_ui->progressBarCurrent;
+    const QFontMetrics metrics(bar->font());
+    // Room for the widest percentage and the style's margins around the text.
+    const int room = bar->contentsRect().width() - metrics.horizontalAdvance(QStringLiteral("    (100%)"))
+        - 2 * metrics.averageCharWidth() - 8;
+    QString title = m_title;
+    title.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    bar->setFormat(metrics.elidedText(title, Qt::ElideMiddle, std::max(room, 0)) + percent);
+}
+
+bool CommandProgressIndicator::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_ui->progressBarCurrent && event->type() == QEvent::Resize)
+        updateCurrentFormat();
+    return QWidget::eventFilter(watched, event);
 }
 
 void CommandProgressIndicator::setCommandCount(int current, int max)

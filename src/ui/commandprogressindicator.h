@@ -62,6 +62,7 @@ protected:
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
     void changeEvent(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private slots:
     void hideWithDelay(int delayTime);
@@ -69,6 +70,9 @@ private slots:
 
 private:
     void startCommon(const QString &title);
+    // The current bar's format: the title, elided in the middle to the bar's width so
+    // that it stays one line with the percentage after it.
+    void updateCurrentFormat();
     void setTotalSpacerWidth(int width);
     static QString titleOf(const QVariant &title);
 
@@ -76,6 +80,7 @@ private:
     int m_currentCount = 0;
     int m_maxCount = 0;
     QTimer m_hideTimer;
+    QString m_title;
 };
 
 }  // namespace kyv::vyro::gui

@@ -2,10 +2,14 @@
 
 #include "base/errorconverter.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QDeadlineTimer>
 #include <QMetaType>
 #include <QPushButton>
+#include <QSpacerItem>
 #include <QThread>
 
 #include <atomic>
@@ -316,6 +320,11 @@ bool MessageDialog::confirmBackupSend(const QString &name)
     return confirm(QStringLiteral("Restore from \"%1\",\nSure?").arg(name));
 }
 
+bool MessageDialog::confirmOverwrite(const QString &name)
+{
+    return confirm(QStringLiteral("\"%1\" already exists.\nDo you want to replace it?").arg(name));
+}
+
 QMessageBox::StandardButton MessageDialog::askReplace(const QString &what)
 {
     const QMessageBox::StandardButton answer =
@@ -392,7 +401,23 @@ std::unique_ptr<QMessageBox> MessageDialog::createBox(const MessageBoxRequest &r
         box->addButton(button);
     if (request.defaultButton != QMessageBox::NoButton)
         box->setDefaultButton(request.defaultButton);
+    // A box sized to a one-word text is narrower than its title, and the window manager
+    // then cuts the title ("VAL... rror"): keep room for the title, its icon and the
+    // frame's buttons.
+    if (auto *grid = qobject_cast<QGridLayout *>(box->layout())) {
+        const int width = minimumBoxWidth(request.title);
+        grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+                      grid->columnCount());
+    }
     return box;
+}
+
+int MessageDialog::minimumBoxWidth(const QString &title)
+{
+    // Title bars often use a larger, bold font than the box's text.
+    QFont font = QApplication::font("QMdiSubWindowTitleBar");
+    font.setBold(true);
+    return QFontMetrics(font).horizontalAdvance(title) * 5 / 4 + 160;
 }
 
 void MessageDialog::setReplaceWaitInterval(std::chrono::milliseconds interval)

@@ -100,6 +100,8 @@ public:
     static bool confirmCurrentDataReset();
     static bool confirmPackageSend(const QString &name);
     static bool confirmBackupSend(const QString &name);
+    // "<name> already exists. Do you want to replace it?", Yes or No (the default).
+    static bool confirmOverwrite(const QString &name);
     // "Replace <what>,\nSure?" with Yes, Yes to All, No, No to All. Any thread; blocks
     // until answered. A box closed without a button counts as No.
     static QMessageBox::StandardButton confirmReplace(const QString &what);
@@ -114,6 +116,8 @@ public:
     // The real box of a request: no parent, buttons in order, default set; the caller
     // owns it. The default presenter runs it with exec().
     static std::unique_ptr<QMessageBox> createBox(const MessageBoxRequest &request);
+    // The least width a box keeps so that the window manager shows its whole title.
+    static int minimumBoxWidth(const QString &title);
 
     // Pause between two waitRequired() ticks of a waiting confirmReplace() (10 ms).
     static void setReplaceWaitInterval(std::chrono::milliseconds interval);

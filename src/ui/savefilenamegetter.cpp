@@ -1,6 +1,7 @@
 #include "ui/savefilenamegetter.h"
 
 #include "base/macversion.h"
+#include "ui/messagedialog.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -42,18 +43,26 @@ QString SaveFileNameGetter::get(QWidget *parent, const QString &caption, const Q
     if (!MacVersion::mavericksOrHigher())
         return runDialog(parent, caption, dir, filter, nullptr, {});
 
-    QString selectedFilter;
-    QString name = runDialog(parent, caption, dir, filter, &selectedFilter, QFileDialog::DontUseNativeDialog);
-    // A cancelled dialog answers an empty name; a filter list without patterns must not
-    // turn a chosen name into a cancel.
-    if (name.isEmpty())
-        return QString();
-    const QString extension = filterExtension(selectedFilter);
-    if (extension.isEmpty())
-        return name;
-    if (QFileInfo(name).suffix().toUpper() != extension.toUpper())
-        name += QLatin1Char('.') + extension;
-    return name;
+    QString proposal = dir;
+    for (;;) {
+        QString selectedFilter;
+        const QString chosen
+            = runDialog(parent, caption, proposal, filter, &selectedFilter, QFileDialog::DontUseNativeDialog);
+        // A cancelled dialog answers an empty name; a filter list without patterns must
+        // not turn a chosen name into a cancel.
+        if (chosen.isEmpty())
+            return QString();
+        const QString extension = filterExtension(selectedFilter);
+        if (extension.isEmpty() || QFileInfo(chosen).suffix().toUpper() == extension.toUpper())
+            return chosen;  // the dialog itself asked before replacing this very name
+        const QString name = chosen + QLatin1Char('.') + extension;
+        // The dialog asked about the name as typed, not about the one that is written:
+        // ask again about that one, and on No let the user choose another name, as the
+        // dialog does.
+        if (!QFileInfo::exists(name) || gui::MessageDialog::confirmOverwrite(QFileInfo(name).fileName()))
+            return name;
+        proposal = name;
+    }
 }
 
 }  // namespace kyv::vyro::etc

@@ -14,8 +14,9 @@ class SaveFileNameGetter
 {
 public:
     // Shows a modal save dialog; the chosen name gets the extension of the selected filter
-    // ("User Wave Tone File (*.ZWT)") when its suffix differs from it, ignoring case.
-    // An empty string when the user cancels.
+    // ("User Wave Tone File (*.ZWT)") when its suffix differs from it, ignoring case;
+    // when the name so made exists, the user is asked before it is replaced (No shows
+    // the dialog again). An empty string when the user cancels.
     static QString get(QWidget *parent, const QString &caption, const QString &dir, const QString &filter);
 
     // The dialog itself: the arguments of QFileDialog::getSaveFileName. Tests install

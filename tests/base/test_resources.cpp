@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QHash>
 #include <QImage>
 #include <QRegularExpression>
 
@@ -120,6 +121,49 @@ TEST(Resources, ImagesLoad)
     paths << ":/glass.png" << ":/swon.png" << ":/swoff.png" << ":/DrawbarTypeNormal.png" << ":/DrawbarTypeVintage.png";
     for (const QString &path : paths)
         EXPECT_FALSE(QImage(path).isNull()) << path.toStdString();
+}
+
+namespace {
+// The colour most opaque pixels of a picture have.
+QRgb resourcesMainColour(const QImage &image)
+{
+    QHash<QRgb, int> counts;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb pixel = image.pixel(x, y);
+            if (qAlpha(pixel) == 255)
+                ++counts[pixel];
+        }
+    }
+    QRgb best = 0;
+    int most = 0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        if (it.value() > most) {
+            most = it.value();
+            best = it.key();
+        }
+    }
+    return best;
+}
+}  // namespace
+
+// The small and the large picture of one category have one colour, so a list and a
+// selector show the same category alike.
+TEST(Resources, CategoryPicturesShareTheirColourAcrossSizes)
+{
+    const QStringList stems = words("all all@_851 arpeggiator chain drawbar drum dsp layertone mps performance@_851 "
+                                    "performance@_852 phrase registration rhythm scale seq setting stepseq synth "
+                                    "tone userwave");
+    for (const QString &stem : stems) {
+        const QString base = stem.section(QLatin1Char('@'), 0, 0);
+        const QString model = stem.section(QLatin1Char('@'), 1);
+        const QString prefix = QStringLiteral(":/images/") + base;
+        const QImage small(prefix + QStringLiteral("16") + model + QStringLiteral(".png"));
+        const QImage large(prefix + QStringLiteral("24") + model + QStringLiteral(".png"));
+        ASSERT_FALSE(small.isNull()) << stem.toStdString();
+        ASSERT_FALSE(large.isNull()) << stem.toStdString();
+        EXPECT_EQ(resourcesMainColour(small), resourcesMainColour(large)) << stem.toStdString();
+    }
 }
 
 TEST(Resources, RevisionIsSevenHexDigitsAndALineBreak)

@@ -1035,6 +1035,10 @@ TEST_F(BulkTest, LibrarianFacadeKeepsTheCallersOrderAndEndsOnlyTheLastOfASeries)
     EXPECT_TRUE(m_comm->registerMultipleBulkSendEndCommand(Patch, 1));
     ASSERT_TRUE(waitSent(1));
     EXPECT_EQ(join(all()), "EBS 2,2,1");
+    // The finishes of the series' other sends, arriving after everything ran, end it
+    // no more.
+    EXPECT_FALSE(m_comm->registerMultipleBulkSendEndCommand(Patch, 2));
+    EXPECT_FALSE(m_comm->registerMultipleBulkSendEndCommand(Patch, 1));
 
     // A receive of one block starts with the plain title.
     m_keyboard->setArea(Patch, User, 4, QByteArray(7, 'r'));
@@ -1042,6 +1046,9 @@ TEST_F(BulkTest, LibrarianFacadeKeepsTheCallersOrderAndEndsOnlyTheLastOfASeries)
     ASSERT_TRUE(finished.wait(5000));
     EXPECT_EQ(receiver.starts.last(), QVariant(QStringLiteral("Get")));
     EXPECT_EQ(receiveResult(receiver.finishes.last()).data, QByteArray(7, 'r'));
+    // That transfer opened a new series, which its finish ends.
+    ASSERT_TRUE(zqtest::eventually([] { return !BulkDumpCommand::existRunningBulkDumpCommand(); }));
+    EXPECT_TRUE(m_comm->registerMultipleBulkSendEndCommand(Patch, 4));
 }
 
 #include "test_bulk.moc"

@@ -4,11 +4,14 @@
 #include "files/packagefile.h"
 #include "files/ziphandler.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <minizip/unzip.h>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -284,6 +287,37 @@ TEST_F(PackageTest, SaveLoadRoundTripWithLocalAndArchivedElements)
     EXPECT_EQ(data(movedBack, QStringLiteral("PATCH"), 0), a);
     EXPECT_EQ(data(movedBack, QStringLiteral("PATCH"), 1, &code), QByteArray());
     EXPECT_EQ(code, PackageFile::NoData);
+}
+
+// Every entry of a saved package is dated when it was written (a zeroed date would read
+// as day 0 of January 1980).
+TEST_F(PackageTest, EntriesCarryTheSaveTime)
+{
+    PackageFile package = PackageFile::createInitialData({{QStringLiteral("PATCH"), 2}}, QStringLiteral("ZQ-M4"));
+    package.setLocalFileData(QStringLiteral("PATCH"), 1, local(QStringLiteral("p.ZPF"), "patch"));
+    const QString target = path(QStringLiteral("dated.ZPK"));
+    const QDateTime before = QDateTime::currentDateTime().addSecs(-2);
+    ASSERT_TRUE(package.save(target));
+    const QDateTime after = QDateTime::currentDateTime().addSecs(2);
+
+    unzFile zip = unzOpen(QFile::encodeName(target).constData());
+    ASSERT_TRUE(zip);
+    int entries = 0;
+    for (int at = unzGoToFirstFile(zip); at == UNZ_OK; at = unzGoToNextFile(zip)) {
+        unz_file_info info{};
+        char name[256] = {};
+        ASSERT_EQ(unzGetCurrentFileInfo(zip, &info, name, sizeof name, nullptr, 0, nullptr, 0), UNZ_OK);
+        const tm_unz &t = info.tmu_date;
+        const QDateTime written(QDate(int(t.tm_year), int(t.tm_mon) + 1, int(t.tm_mday)),
+                                QTime(int(t.tm_hour), int(t.tm_min), int(t.tm_sec)));
+        EXPECT_TRUE(written.isValid()) << name;
+        // Zip times are kept to two seconds.
+        EXPECT_GE(written, before) << name;
+        EXPECT_LE(written, after) << name;
+        ++entries;
+    }
+    unzClose(zip);
+    EXPECT_EQ(entries, 2) << "the control file and the patch";
 }
 
 TEST_F(PackageTest, LocalElementsAndCleanUp)

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 using kyv::vyro::gui::ConnectionSupervisor;
 
 namespace {
@@ -16,6 +18,7 @@ struct Machine {
     QString modelName;  // what a query answers
     bool workerAnswers = true;
     bool queueable = true;  // whether the model-name query can be queued
+    quint32 revision = 1;   // what a revision query answers
     int searches = 0;
     int queries = 0;
     ConnectionSupervisor *supervisor = nullptr;
@@ -38,7 +41,7 @@ struct Machine {
             return queueable;
         };
         h.readModelName = [this] { return modelName; };
-        h.readRevision = [] { return 1u; };
+        h.readRevision = [this] { return revision; };
         return h;
     }
 };
@@ -100,18 +103,53 @@ TEST(ConnectionSupervisor, AttemptsWhileBusyRunOnceWhenIdle)
     EXPECT_FALSE(supervisor.isTimerActive());
 }
 
-// A model that answers but is not supported (or a revision outside the range) is a
-// failure like no keyboard at all.
+// A model that answers but is not supported, or a supported model whose revision is
+// outside every range, is a failure like no keyboard at all; the same holds when a
+// connected keyboard is checked again.
 TEST(ConnectionSupervisor, UnsupportedModelsFail)
 {
-    for (const QString &name : {QString(), QStringLiteral("ZQ-M9"), QStringLiteral("   ")}) {
+    struct Case {
+        QString name;
+        quint32 revision;
+        bool supported;
+    } const cases[] = {
+        {QString(), 1, false},
+        {QStringLiteral("ZQ-M9"), 1, false},
+        {QStringLiteral("   "), 1, false},
+        {QStringLiteral("ZQ-M4   "), 0, false},  // no model description starts at revision 0
+        {QStringLiteral("ZQ-M4   "), 1, true},
+        {QStringLiteral("ZQ-M4"), 26242, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name.toStdString() + " revision " + std::to_string(c.revision));
         Machine machine;
+        machine.revision = c.revision;
         ConnectionSupervisor supervisor(machine.hooks());
         machine.supervisor = &supervisor;
         QSignalSpy disconnected(&supervisor, &ConnectionSupervisor::disconnected);
-        EXPECT_FALSE(supervisor.evaluate(name)) << name.toStdString();
-        EXPECT_EQ(disconnected.count(), 1);
+        QSignalSpy connected(&supervisor, &ConnectionSupervisor::connected);
+        EXPECT_EQ(supervisor.evaluate(c.name), c.supported);
+        EXPECT_EQ(supervisor.isConnected(), c.supported);
+        EXPECT_EQ(disconnected.count(), c.supported ? 0 : 1);
+        EXPECT_EQ(connected.count(), c.supported ? 1 : 0);
         EXPECT_TRUE(supervisor.isFinished());
+    }
+
+    // Connected, then the same keyboard answers a revision no model has, or nothing.
+    for (const bool silent : {false, true}) {
+        Machine machine;
+        machine.modelName = QStringLiteral("ZQ-M4   ");
+        ConnectionSupervisor supervisor(machine.hooks());
+        machine.supervisor = &supervisor;
+        ASSERT_TRUE(supervisor.evaluate(machine.modelName));
+        QSignalSpy disconnected(&supervisor, &ConnectionSupervisor::disconnected);
+        if (silent)
+            machine.modelName.clear();
+        else
+            machine.revision = 0;
+        supervisor.recheck();
+        EXPECT_FALSE(supervisor.isConnected()) << silent;
+        EXPECT_EQ(disconnected.count(), 1) << silent;
     }
 }
 

@@ -12,6 +12,7 @@
 #include "messageboxrecorder.h"
 #include "midi/midiclient.h"
 #include "shell/mainwindow.h"
+#include "shell/parametereditorrootwidget.h"
 #include "shell/preferencewidget.h"
 #include "simkeyboardtest.h"
 #include "transfer/alldatareceivebutton.h"
@@ -32,6 +33,7 @@
 #include <QRandomGenerator>
 #include <QTabWidget>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QStandardItemModel>
@@ -40,6 +42,8 @@
 #include <QToolButton>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace kyv::vyro;
 namespace PS = sysex::PS;
@@ -263,6 +267,22 @@ TEST_F(MainWindowTest, NoPageIsCutAtTheSmallestWindow)
     }
 }
 
+// A wide window gives its room to the lists; the mode column keeps its width.
+TEST_F(MainWindowTest, AWideWindowWidensTheListsNotTheModeColumn)
+{
+    unplug();
+    build();
+    auto *modeColumn = child<QWidget>("widget_4");
+    m_window->resize(m_window->minimumSize());
+    QCoreApplication::processEvents();
+    const int narrowModeColumn = modeColumn->width();
+    m_window->resize(1280, 800);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(modeColumn->width(), narrowModeColumn);
+    EXPECT_GT(pcList()->width(), modeColumn->width());
+    EXPECT_GT(keyboardList()->width(), modeColumn->width());
+}
+
 TEST_F(MainWindowTest, PluggingTheKeyboardInConnectsAndRemembersTheModel)
 {
     unplug();
@@ -437,13 +457,20 @@ TEST_F(MainWindowTest, FileDroppedOnTheKeyboardListIsSentWithProgress)
     struct Seen {
         int current, max;
         bool modesEnabled;
+        bool backupEnabled, packageTransferEnabled;
     };
     QList<Seen> atStart, atFinish;
     auto *modes = child<QFrame>("frameModeChanger");
+    auto *backup = child<QWidget>("pageBackup");
+    auto *packageTransfer = child<QWidget>("pagePackageTransfer");
+    const auto seen = [&] {
+        return Seen{strip()->currentCount(), strip()->maxCount(), modes->isEnabled(), backup->isEnabled(),
+                    packageTransfer->isEnabled()};
+    };
     QObject::connect(keyboardList(), &gui::KeyboardTreeView::commandStarted, m_window.get(),
-            [&] { atStart.append({strip()->currentCount(), strip()->maxCount(), modes->isEnabled()}); });
+            [&] { atStart.append(seen()); });
     QObject::connect(keyboardList(), &gui::KeyboardTreeView::commandFinished, m_window.get(),
-            [&] { atFinish.append({strip()->currentCount(), strip()->maxCount(), modes->isEnabled()}); });
+            [&] { atFinish.append(seen()); });
     QSignalSpy hided(strip(), &gui::CommandProgressIndicator::hided);
 
     const QPoint at = keyboardList()->visualRect(keyboardList()->model()->index(1, 1)).center();
@@ -454,11 +481,17 @@ TEST_F(MainWindowTest, FileDroppedOnTheKeyboardListIsSentWithProgress)
     EXPECT_EQ(atStart[0].current, 0);
     EXPECT_EQ(atStart[0].max, 1);
     EXPECT_FALSE(atStart[0].modesEnabled);
+    EXPECT_FALSE(atStart[0].backupEnabled);
+    EXPECT_FALSE(atStart[0].packageTransferEnabled);
     EXPECT_EQ(atFinish[0].current, 1);
     EXPECT_EQ(atFinish[0].max, 1);
     EXPECT_FALSE(atFinish[0].modesEnabled);
+    EXPECT_FALSE(atFinish[0].backupEnabled);
+    EXPECT_FALSE(atFinish[0].packageTransferEnabled);
     EXPECT_TRUE(strip()->isHidden());
     EXPECT_TRUE(modes->isEnabled());
+    EXPECT_TRUE(backup->isEnabled());
+    EXPECT_TRUE(packageTransfer->isEnabled());
 
     auto file = arp->getFileFormatter().dynamicCast<file::ZqFile>();
     ASSERT_EQ(file->loadFromFile(path), file::AbstractFile::Error::None);
@@ -467,6 +500,46 @@ TEST_F(MainWindowTest, FileDroppedOnTheKeyboardListIsSentWithProgress)
     EXPECT_EQ(m_keyboard->areaData(PS::ArpeggioDir, PS::Store, quint32(first + 1)), file->body());
     QCoreApplication::processEvents();
     EXPECT_TRUE(m_boxes.shown.isEmpty()) << m_boxes.texts().join('|').toStdString();
+}
+
+// The lists scroll per pixel as the form builds them, so a rubber band that scrolls the
+// list keeps the row it started on.
+TEST_F(MainWindowTest, ARubberBandThatScrollsKeepsItsFirstRow)
+{
+    build();
+    ASSERT_TRUE(m_window->isConnected());
+    showCategory(data::arpeggioDataCategory());
+    gui::KeyboardTreeView *list = keyboardList();
+    QWidget *viewport = list->viewport();
+    ASSERT_GT(list->model()->rowCount(), 40);
+    const auto mouse = [viewport](QEvent::Type type, const QPoint &pos, Qt::MouseButtons buttons) {
+        const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent event(type, QPointF(pos), viewport->mapToGlobal(QPointF(pos)), button, buttons, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &event);
+    };
+    const auto topRow = [&] { return list->indexAt(QPoint(1, 1)).row(); };
+    ASSERT_EQ(topRow(), 0);
+    const QPoint press = list->visualRect(list->model()->index(2, 2)).center();
+    mouse(QEvent::MouseButtonPress, press, Qt::LeftButton);
+    // Held below the bottom edge, the band scrolls the list row by row.
+    const QPoint below(press.x(), viewport->height() + 4);
+    for (int step = 0; step < 100 && topRow() < 10; ++step)
+        mouse(QEvent::MouseMove, below, Qt::LeftButton);
+    ASSERT_EQ(topRow(), 10);
+    // Over the name column, so that the band covers selectable cells.
+    const QPoint end = list->visualRect(list->model()->index(12, 1)).center();
+    mouse(QEvent::MouseMove, end, Qt::LeftButton);
+    mouse(QEvent::MouseButtonRelease, end, Qt::NoButton);
+    QList<int> rows;
+    for (const QModelIndex &index : list->selectionModel()->selectedIndexes()) {
+        if (!rows.contains(index.row()))
+            rows.append(index.row());
+    }
+    std::sort(rows.begin(), rows.end());
+    QList<int> expected;
+    for (int row = 2; row <= 12; ++row)
+        expected.append(row);
+    EXPECT_EQ(rows, expected);
 }
 
 TEST_F(MainWindowTest, KeyboardRowDraggedOntoTheComputerListBecomesAFile)
@@ -492,6 +565,52 @@ TEST_F(MainWindowTest, KeyboardRowDraggedOntoTheComputerListBecomesAFile)
     auto file = arp->getFileFormatter().dynamicCast<file::ZqFile>();
     ASSERT_EQ(file->loadFromFile(created), file::AbstractFile::Error::None);
     EXPECT_EQ(file->body(), body);
+}
+
+// A performance sent from the computer list is listed on the keyboard under the name
+// its data carries, and comes back to the computer as a file of that name.
+TEST_F(MainWindowTest, ASentFileIsListedAndReceivedUnderItsDataName)
+{
+    const data::DataCategory *performance = data::patchDataCategory();
+    auto file = performance->getFileFormatter().dynamicCast<file::ZqFile>();
+    ASSERT_TRUE(file);
+    ASSERT_EQ(file->load(performance->emptyData(0)), file::AbstractFile::Error::None);
+    QByteArray body = file->body();
+    ASSERT_GE(body.size(), 248);
+    body.replace(232, 16, QByteArray("Night Drive     "));
+    file->setBody(body);
+    const QString sent = m_dir.filePath(QStringLiteral("upload") + performance->fileExtension());
+    ASSERT_EQ(file->saveToFile(sent), file::AbstractFile::Error::None);
+    build();
+    ASSERT_TRUE(m_window->isConnected());
+    showCategory(performance);
+
+    pcList()->selectAll();
+    std::unique_ptr<data::MimeData> upload(pcList()->createMimeData(pcList()->selectionModel()->selectedIndexes()));
+    ASSERT_TRUE(upload);
+    QSignalSpy sentDone(keyboardList(), &gui::KeyboardTreeView::commandFinished);
+    ASSERT_TRUE(dropOn(keyboardList(), keyboardList()->visualRect(keyboardList()->model()->index(2, 1)).center(),
+                       upload.get()));
+    QTRY_COMPARE_WITH_TIMEOUT(sentDone.count(), 1, 15000);
+    QTRY_COMPARE_WITH_TIMEOUT(keyboardList()->model()->index(2, 1).data().toString().trimmed(),
+                              QStringLiteral("Night Drive"), 5000);
+
+    keyboardList()->clearSelection();
+    keyboardList()->selectionModel()->select(keyboardList()->model()->index(2, 0),
+                                             QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    std::unique_ptr<data::MimeData> download(
+        keyboardList()->createMimeData(keyboardList()->selectionModel()->selectedIndexes()));
+    ASSERT_TRUE(download);
+    QSignalSpy received(pcList(), &gui::LocalTreeView::commandFinished);
+    ASSERT_TRUE(dropOn(pcList(), QPoint(10, 10), download.get()));
+    QTRY_COMPARE_WITH_TIMEOUT(received.count(), 1, 10000);
+    const QString back = m_dir.filePath(QStringLiteral("Night Drive") + performance->fileExtension());
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(back), 5000);
+    auto again = performance->getFileFormatter().dynamicCast<file::ZqFile>();
+    ASSERT_EQ(again->loadFromFile(back), file::AbstractFile::Error::None);
+    EXPECT_EQ(again->body(), body);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(m_boxes.shown.isEmpty()) << m_boxes.texts().join('|').toStdString();
 }
 
 // The Backup page end to end: the keyboard picture dropped on the backup list and a click
@@ -749,6 +868,78 @@ TEST_F(MainWindowTest, ReloadButtonReloadsThenChecksTheConnection)
         QTest::mouseClick(child<QToolButton>("toolButtonTransfer"), Qt::LeftButton);
         EXPECT_EQ(order, QStringList{QStringLiteral("reload")});
         m_window.reset();
+    }
+}
+
+// A connected keyboard that is gone when it is checked again (its cable pulled, or the
+// reload button pressed) leaves the window disconnected.
+TEST_F(MainWindowTest, AKeyboardGoneAtTheRecheckEndsDisconnected)
+{
+    for (const bool byReloadButton : {false, true}) {
+        SCOPED_TRACE(byReloadButton ? "reload button" : "unplugged");
+        build();
+        ASSERT_TRUE(m_window->isConnected());
+        QSignalSpy failed(m_window.get(), &MainWindow::midiDeviceConnectionFailed);
+        if (byReloadButton) {
+            // Still plugged, but it no longer answers.
+            m_comm->setReplyTimeout(100);
+            kyv::vyro::midi::sim::SimFault silent;
+            silent.kind = kyv::vyro::midi::sim::SimFault::NoAnswer;
+            silent.count = 1000;
+            m_keyboard->injectFault(silent);
+            QTest::mouseClick(child<gui::ReloadButton>("transferReloadButton"), Qt::LeftButton);
+        } else {
+            unplug();
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(!m_window->isConnected(), 5000);
+        EXPECT_EQ(failed.count(), 1);
+        EXPECT_EQ(m_window->windowTitle(), QStringLiteral("VALKO Brenvo for ZQ-M4 <Disconnected>"));
+        for (const char *name : {"labelKeyboardName", "labelBackupKeyboardName", "labelPackageKeyboardName"})
+            EXPECT_EQ(label(name), QStringLiteral("<Disconnected>")) << name;
+        EXPECT_FALSE(child<QWidget>("widgetTransferKeyboard")->isEnabled());
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(m_boxes.shown.isEmpty()) << m_boxes.texts().join('|').toStdString();
+        m_window.reset();
+        m_keyboard->clearFaults();
+        m_comm->setReplyTimeout(4000);
+        plug();
+    }
+}
+
+// A keyboard that is MIDI sync master does not connect; the message about it comes once,
+// after the splash has closed.
+TEST_F(MainWindowTest, ASyncMasterKeyboardIsReportedAfterTheSplash)
+{
+    m_keyboard->setSyncMaster(true);
+    build();
+    EXPECT_FALSE(m_window->isConnected());
+    EXPECT_EQ(m_window->windowTitle(), QStringLiteral("VALKO Brenvo for ZQ-M4 <Disconnected>"));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(m_boxes.shown.size(), 1) << m_boxes.texts().join('|').toStdString();
+    EXPECT_EQ(m_boxes.shown[0].text, gui::MessageDialog::errorText(11, QVariant()));
+    EXPECT_TRUE(m_boxes.shown[0].text.startsWith(QStringLiteral("MIDI Sync Mode Error")));
+
+    // Once the keyboard is slave again, the reload button connects without a message.
+    m_keyboard->setSyncMaster(false);
+    m_boxes.shown.clear();
+    QTest::mouseClick(child<gui::ReloadButton>("transferReloadButton"), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(m_window->isConnected(), 5000);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(m_boxes.shown.isEmpty()) << m_boxes.texts().join('|').toStdString();
+}
+
+// Parameter Edit's detached windows are shown while its page is the mode and hidden
+// in every other mode.
+TEST_F(MainWindowTest, ParameterEditWindowsFollowTheMode)
+{
+    unplug();
+    build();
+    auto *editor = child<kyv::ped::gui::ParameterEditorRootWidget>("pageParameterEditor");
+    EXPECT_FALSE(editor->detachedWindowsVisible());
+    for (const char *button : {"toolButtonParameterEdit", "toolButtonPreference", "toolButtonParameterEdit",
+                               "toolButtonPackageEdit", "toolButtonParameterEdit", "toolButtonTransfer"}) {
+        enter(button);
+        EXPECT_EQ(editor->detachedWindowsVisible(), QByteArray(button) == "toolButtonParameterEdit") << button;
     }
 }
 

@@ -50,19 +50,31 @@ inline bool dropOnPackageRow(kyv::vyro::gui::DataPackageContentsTreeView &view, 
     return sendDrag(view.viewport(), DragStep::Drop, at, payload.get());
 }
 
-// Answers the save dialog with `answer` and remembers the proposed path.
+// Answers the save dialog with `answer` and remembers the proposed path. Given a list,
+// answers from it in order (the last one again once it is used up) and reports
+// `selectedFilter` as the filter the user chose, as a typed name without extension is
+// answered.
 struct SaveDialogAnswer {
     explicit SaveDialogAnswer(QString answer)
-        : m_answer(std::move(answer))
+        : SaveDialogAnswer(QStringList{std::move(answer)}, QString())
+    {
+    }
+    SaveDialogAnswer(QStringList answers, QString selectedFilter)
+        : m_answers(std::move(answers))
+        , m_selectedFilter(std::move(selectedFilter))
     {
         kyv::vyro::etc::SaveFileNameGetter::setDialog(
-            [this](QWidget *, const QString &, const QString &dir, const QString &, QString *, QFileDialog::Options) {
+            [this](QWidget *, const QString &, const QString &dir, const QString &, QString *selected,
+                   QFileDialog::Options) {
                 proposals.append(dir);
-                return m_answer;
+                if (selected && !m_selectedFilter.isEmpty())
+                    *selected = m_selectedFilter;
+                return m_answers.size() > 1 ? m_answers.takeFirst() : m_answers.value(0);
             });
     }
     ~SaveDialogAnswer() { kyv::vyro::etc::SaveFileNameGetter::setDialog({}); }
-    QString m_answer;
+    QStringList m_answers;
+    QString m_selectedFilter;
     QStringList proposals;
 };
 

@@ -9,12 +9,18 @@
 #include "midi/sysex.h"
 #include "simkeyboardtest.h"
 #include "transfer/keyboardtreeview.h"
+#include "transfer/keyboardtreeviewdelegate.h"
 #include "transfer/pctreeview.h"
 #include "packagetesthelpers.h"
 #include "transfertesthelpers.h"
 #include "ui/datareplaceuserconfirmchecker.h"
 
+#include <QImage>
+#include <QPainter>
+#include <QProxyStyle>
 #include <QScrollBar>
+#include <QStyleOptionProgressBar>
+#include <QTreeView>
 #include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QTest>
@@ -322,6 +328,55 @@ TEST_F(KeyboardListTest, AKeyboardErrorRejectsAndNamesTheArea)
     EXPECT_FALSE(m_list.containIgnoreRow(arp, 4));
 }
 
+// A send to a tone category finishes on the row it was dropped on, whichever block its
+// result names (the tone's own or the tone store's): a good one ends the series and the
+// row shows the name the keyboard reads from the tone data; a failed one names the row
+// and unseals it.
+TEST_F(KeyboardListTest, ASendToAToneCategoryFinishesOnItsOwnRow)
+{
+    const data::DataCategory *melody = data::melodyDataCategory();
+    auto file = melody->getFileFormatter().dynamicCast<file::ZqFile>();
+    ASSERT_TRUE(file);
+    ASSERT_EQ(file->load(melody->emptyData(0)), file::AbstractFile::Error::None);
+    QList<file::ZqFileBody> bodies = file->dataList();
+    bool named = false;
+    for (file::ZqFileBody &body : bodies) {
+        if (body.category == PS::Tone && body.data.size() >= 21) {
+            body.data.replace(5, 16, QByteArray("Bright Lead     "));
+            named = true;
+        }
+    }
+    ASSERT_TRUE(named);
+    file->setDataList(bodies);
+    const QString path = m_dir.filePath(QStringLiteral("Lead.ZTN"));
+    ASSERT_EQ(file->saveToFile(path), file::AbstractFile::Error::None);
+    showLoaded(melody);
+
+    QSignalSpy errors(&m_list, &KeyboardTreeView::notifyError);
+    QSignalSpy finished(&m_list, &KeyboardTreeView::commandFinished);
+    auto payload = filesPayload({path});
+    ASSERT_TRUE(dropAt(3, payload.get()));
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 15000);
+    QTRY_COMPARE_WITH_TIMEOUT(sentWithAction(sysex::EBS), 1, 3000);
+    EXPECT_FALSE(m_list.containIgnoreRow(melody, 3));
+    QTRY_COMPARE_WITH_TIMEOUT(name(3).trimmed(), QStringLiteral("Bright Lead"), 5000);
+    EXPECT_EQ(errors.count(), 0);
+
+    // The tone store's block fails: the message and the unsealing still find row 6.
+    kyv::vyro::midi::sim::SimFault refuse;
+    refuse.kind = kyv::vyro::midi::sim::SimFault::Err;
+    refuse.action = sysex::ESS;
+    refuse.skip = 1;     // the tone's own block goes through
+    refuse.count = 100;  // and every retry of the tone store's block fails
+    m_keyboard->injectFault(refuse);
+    ASSERT_TRUE(dropAt(6, payload.get()));
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 2, 15000);
+    ASSERT_EQ(errors.count(), 1);
+    EXPECT_EQ(errors.first().at(1).toString(), QStringLiteral("Send to PCM Melody area 7"));
+    EXPECT_FALSE(m_list.containIgnoreRow(melody, 6));
+    QCoreApplication::processEvents();
+}
+
 // The finish of a cancelled send: a reject, no message, the row unsealed and fetched again.
 TEST_F(KeyboardListTest, ACancelledSendUnsealsWithoutAMessage)
 {
@@ -409,6 +464,61 @@ TEST_F(KeyboardListTest, DisconnectedShowsOneEmptyRowAndNoBar)
     EXPECT_EQ(name(0), QString());
     ASSERT_EQ(bar.count(), 1);
     EXPECT_FALSE(bar.first().at(0).toBool());
+}
+
+}  // namespace
+
+namespace {
+
+// Remembers the progress bars it is asked to draw.
+class KeyboardDelegateRecordingStyle : public QProxyStyle
+{
+public:
+    KeyboardDelegateRecordingStyle() : QProxyStyle(QStringLiteral("Fusion")) {}
+    void drawControl(ControlElement element, const QStyleOption *option, QPainter *painter,
+                     const QWidget *widget) const override
+    {
+        if (element == CE_ProgressBar) {
+            if (const auto *bar = qstyleoption_cast<const QStyleOptionProgressBar *>(option))
+                bars.append({*bar, widget});
+        }
+        QProxyStyle::drawControl(element, option, painter, widget);
+    }
+    struct Drawn {
+        QStyleOptionProgressBar bar;
+        const QWidget *widget;
+    };
+    mutable QList<Drawn> bars;
+};
+
+// Every cell is drawn as a 35 % bar reading "test", over the cell, with the view's style.
+TEST(KeyboardTreeViewDelegate, DrawsEachCellAsAProgressBarInTheViewsStyle)
+{
+    QTreeView view;
+    auto *style = new KeyboardDelegateRecordingStyle;
+    style->setParent(&view);
+    view.setStyle(style);
+    gui::KeyboardTreeViewDelegate delegate(&view);
+    EXPECT_EQ(delegate.view(), &view);
+    QStandardItemModel model(2, 3);
+    view.setModel(&model);
+
+    QImage image(200, 40, QImage::Format_ARGB32);
+    QPainter painter(&image);
+    QStyleOptionViewItem option;
+    option.rect = QRect(10, 5, 120, 20);
+    delegate.paint(&painter, option, model.index(1, 2));
+    painter.end();
+
+    ASSERT_EQ(style->bars.size(), 1);
+    const QStyleOptionProgressBar &bar = style->bars.first().bar;
+    EXPECT_EQ(style->bars.first().widget, &view);
+    EXPECT_EQ(bar.rect, option.rect);
+    EXPECT_EQ(bar.minimum, 0);
+    EXPECT_EQ(bar.maximum, 100);
+    EXPECT_EQ(bar.progress, 35);
+    EXPECT_EQ(bar.text, QStringLiteral("test"));
+    EXPECT_TRUE(bar.textVisible);
 }
 
 }  // namespace

@@ -3,12 +3,16 @@
 #include "files/mimedata.h"
 #include "files/zqdatafilefactory.h"
 #include "messageboxrecorder.h"
+#include "transfer/datapackagefiletreeview.h"
 #include "transfer/localtreeviewdelegate.h"
 #include "transfer/localtreeviewsortfilterproxymodel.h"
 #include "transfer/pctreeview.h"
 #include "transfertesthelpers.h"
 
+#include <QDir>
 #include <QDirIterator>
+#include <QIcon>
+#include <QImage>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QStandardItemModel>
@@ -216,6 +220,34 @@ TEST_F(LocalListTest, DragsOutFilePathsAndUrls)
     EXPECT_TRUE(sendDrag(other.viewport(), DragStep::Enter, QPoint(5, 5), payload.get()));
     sendDrag(other.viewport(), DragStep::Drop, QPoint(5, 5), payload.get());
     EXPECT_EQ(folderNames(), (QStringList{"1.ZAR", "2.ZAR"}));
+}
+
+}  // namespace
+
+namespace {
+
+// The package list shows the files whose names end in ".ZPK" in any case, and no folder
+// or other file; every row under the package icon.
+TEST(DataPackageFileTreeViewTest, ListsPackageFilesOfAnyCaseUnderThePackageIcon)
+{
+    zqtest::LibrarianFolder dir;
+    ASSERT_TRUE(dir.isValid());
+    for (const char *name : {"Live.ZPK", "old.zpk", "Mixed.Zpk", "song.ZPF", "notes.ZPK.txt", "ZPK"})
+        writeFile(dir.filePath(QString::fromLatin1(name)), "x");
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("Folder.ZPK")));
+    gui::DataPackageFileTreeView list;
+    list.reload();
+    QStringList names;
+    const QImage packageIcon = QIcon(QStringLiteral(":/images/package.png")).pixmap(24, 24).toImage();
+    ASSERT_FALSE(packageIcon.isNull());
+    for (int row = 0; row < list.model()->rowCount(); ++row) {
+        const QModelIndex index = list.model()->index(row, 0);
+        names << index.data().toString();
+        const QIcon icon = index.data(Qt::DecorationRole).value<QIcon>();
+        EXPECT_EQ(icon.pixmap(24, 24).toImage(), packageIcon) << names.last().toStdString();
+    }
+    names.sort();
+    EXPECT_EQ(names, (QStringList{"Live.ZPK", "Mixed.Zpk", "old.zpk"}));
 }
 
 }  // namespace

@@ -14,6 +14,10 @@
 #include <QStandardItemModel>
 #include <QTest>
 
+#include <csignal>
+
+#include <sys/resource.h>
+
 #include "transfertesthelpers.h"
 
 #include <gtest/gtest.h>
@@ -180,6 +184,39 @@ TEST_F(PackageEditorTest, SaveProposalNameLabelAndReadBack)
     EXPECT_EQ(answer.proposals.last(), longName);
 }
 
+// A name typed without extension gets ".ZPK" after the dialog; when that file exists the
+// user is asked about it, and No keeps it and lets them choose again.
+TEST_F(PackageEditorTest, ATypedNameAsksBeforeReplacingTheZpkFile)
+{
+    newPackage(data::phraseDataCategory());
+    zqtest::dropOnPackageRow(m_view, &m_source, 0, {phraseFile(QStringLiteral("song.ZPF"), 300)});
+    const QString existing = m_dir.filePath(QStringLiteral("Set.ZPK"));
+    zqtest::writeFile(existing, "the user's older package");
+    const QString typed = m_dir.filePath(QStringLiteral("Set"));
+    m_boxes.shown.clear();
+    {
+        zqtest::SaveDialogAnswer answers{{typed, QString()}, gui::packageFileFilter()};
+        m_boxes.answers = {QMessageBox::No};
+        EXPECT_FALSE(m_view.save());
+        ASSERT_EQ(m_boxes.shown.size(), 1);
+        EXPECT_EQ(m_boxes.shown[0].text, QStringLiteral("\"Set.ZPK\" already exists.\nDo you want to replace it?"));
+        EXPECT_EQ(m_boxes.shown[0].defaultButton, QMessageBox::No);
+        ASSERT_EQ(answers.proposals.size(), 2) << "No shows the dialog again";
+        EXPECT_EQ(answers.proposals[1], existing);
+        EXPECT_EQ(zqtest::readFile(existing), QByteArray("the user's older package"));
+        EXPECT_TRUE(m_view.isModified());
+    }
+    m_boxes.shown.clear();
+    zqtest::SaveDialogAnswer answer{{typed}, gui::packageFileFilter()};
+    m_boxes.answers = {QMessageBox::Yes};
+    ASSERT_TRUE(m_view.save());
+    EXPECT_EQ(m_boxes.shown.size(), 1);
+    EXPECT_EQ(m_view.filePath(), existing);
+    file::PackageFile written;
+    EXPECT_TRUE(written.load(existing));
+    EXPECT_FALSE(QFileInfo::exists(typed));
+}
+
 TEST_F(PackageEditorTest, OpeningAFileThatIsNoPackageForgetsItsPath)
 {
     newPackage(data::phraseDataCategory());
@@ -209,6 +246,73 @@ TEST_F(PackageEditorTest, OpeningAFileThatIsNoPackageForgetsItsPath)
     QCoreApplication::processEvents();
     EXPECT_EQ(m_boxes.texts(), QStringList{QStringLiteral("File Read Error\nmissing.ZPK")});
     EXPECT_TRUE(m_view.filePath().isEmpty());
+}
+
+// While it lives, no file of this process may grow past `bytes` (a disk that is full);
+// a write beyond that fails instead of ending the process.
+class PackageEditorFileSizeLimit
+{
+public:
+    explicit PackageEditorFileSizeLimit(rlim_t bytes)
+    {
+        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &m_old);
+        rlimit limited = m_old;
+        limited.rlim_cur = bytes;
+        m_set = setrlimit(RLIMIT_FSIZE, &limited) == 0;
+    }
+    ~PackageEditorFileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_oldHandler);
+    }
+    bool isSet() const { return m_set; }
+
+private:
+    rlimit m_old{};
+    void (*m_oldHandler)(int) = nullptr;
+    bool m_set = false;
+};
+
+// An Open whose working copy cannot be written (a full disk) leaves the package being
+// edited whole: its archived entries stay readable, so it still saves, and the failure
+// is told as a write, not as an unreadable file.
+TEST_F(PackageEditorTest, AnOpenThatCannotWriteItsCopyKeepsTheEditedPackage)
+{
+    newPackage(data::phraseDataCategory());
+    const QString song = phraseFile(QStringLiteral("song.ZPF"), 3000);
+    const QByteArray songBytes = zqtest::readFile(song);
+    zqtest::dropOnPackageRow(m_view, &m_source, 4, {song});
+    const QString edited = m_dir.filePath(QStringLiteral("Edited.ZPK"));
+    {
+        zqtest::SaveDialogAnswer answer{edited};
+        ASSERT_TRUE(m_view.save());
+    }
+    // From here on the entry exists only in the editor's working copy.
+    ASSERT_TRUE(QFile::remove(song));
+    ASSERT_TRUE(QFile::remove(edited));
+
+    const QString big = m_dir.filePath(QStringLiteral("Big.ZPK"));
+    zqtest::writeFile(big, QByteArray(256 * 1024, 'z'));
+    m_boxes.shown.clear();
+    {
+        PackageEditorFileSizeLimit fullDisk(64 * 1024);
+        ASSERT_TRUE(fullDisk.isSet());
+        m_view.openSpecifiedFile(big);
+    }
+    QCoreApplication::processEvents();
+    EXPECT_EQ(m_boxes.texts(), QStringList{QStringLiteral("File Write Error")});
+    EXPECT_EQ(m_view.filePath(), edited);
+    EXPECT_EQ(fileName(4), QStringLiteral("song.ZPF"));
+
+    const QString again = m_dir.filePath(QStringLiteral("Again.ZPK"));
+    zqtest::SaveDialogAnswer answer{again};
+    ASSERT_TRUE(m_view.save());
+    file::PackageFile saved;
+    ASSERT_TRUE(saved.load(again));
+    QByteArray entry;
+    ASSERT_EQ(saved.getData(data::phraseDataCategory()->id(), 4, entry), file::PackageFile::DataRead);
+    EXPECT_EQ(entry, songBytes);
 }
 
 TEST_F(PackageEditorTest, RemovingTheLastEntryLeavesAnEmptyPackageAndTheDragPayload)
@@ -281,23 +385,4 @@ TEST(MultiYesNoMessageBox, RemembersTheToAllAnswers)
     gui::MultiYesNoMessageBox::setAsker({});
 }
 
-}  // namespace
-
-namespace {
-// Not a check: writes the editor's picture when ZQ_GRAB_DIR is set, for a look by eye.
-TEST_F(PackageEditorTest, GrabForALook)
-{
-    const QByteArray dir = qgetenv("ZQ_GRAB_DIR");
-    if (dir.isEmpty())
-        GTEST_SKIP();
-    newPackage(data::phraseDataCategory());
-    zqtest::dropOnPackageRow(m_view, &m_source, 1, {phraseFile(QStringLiteral("a_long_phrase_name.ZPF"), 4000)});
-    m_view.grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/editor.png"));
-    gui::DataPackageAllContentsTreeView overview;
-    overview.resize(400, 300);
-    overview.header()->setStretchLastSection(false);
-    overview.reload(QVariant::fromValue(m_view.m_package));
-    overview.show();
-    overview.grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/overview.png"));
-}
 }  // namespace

@@ -286,7 +286,8 @@ TEST(PackageSender, ResultMessages)
         int type;
         bool withName;
     } cases[] = {{0, 0, false}, {1, 1, false}, {2, 6, false}, {3, 6, false}, {4, 2, true},
-                 {5, 4, true},  {6, 7, false}, {7, 0, false}};
+                 {5, 4, true},  {6, 7, false}, {7, 0, false},
+                 {8, 3, false}};  // the working copy could not be written: a write error
     for (const Case &c : cases) {
         bool withName = !c.withName;
         EXPECT_EQ(gui::PackageDataSendButton::messageTypeOfResult(c.code, &withName), c.type) << c.code;

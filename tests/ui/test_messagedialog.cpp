@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QEventLoop>
+#include <QFontMetrics>
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -242,6 +243,10 @@ TEST_F(MessageDialogTest, ConfirmationsAskTheirQuestions)
          B::NoToAll},
         {"replace closed", [] { return int(MessageDialog::confirmReplace("Phrase Area U:001")); },
          "Replace Phrase Area U:001,\nSure?", {B::Yes, B::YesToAll, B::No, B::NoToAll}, B::No, B::NoButton, B::No},
+        {"overwrite", [] { return int(MessageDialog::confirmOverwrite("Set.ZPK")); },
+         "\"Set.ZPK\" already exists.\nDo you want to replace it?", yesNo, B::No, B::Yes, 1},
+        {"overwrite closed", [] { return int(MessageDialog::confirmOverwrite("Set.ZPK")); },
+         "\"Set.ZPK\" already exists.\nDo you want to replace it?", yesNo, B::No, B::NoButton, 0},
     };
     for (const ConfirmCase &c : cases) {
         SCOPED_TRACE(c.name);
@@ -330,6 +335,24 @@ TEST_F(MessageDialogTest, SetConnectionRelaysWaitTicks)
     EXPECT_TRUE(MessageDialog::setConnection(false, SIGNAL(waitRequired()), &receiver, SIGNAL(destroyed())));
     emit MessageDialog::instance()->waitRequired();
     EXPECT_EQ(relayed.count(), 1);
+}
+
+// A box whose text is one word is still wide enough for its whole title.
+TEST(MessageDialogRealBoxTest, ABoxIsWideEnoughForItsTitle)
+{
+    MessageBoxRequest request;
+    request.icon = QMessageBox::Warning;
+    request.title = QStringLiteral("VALKO Brenvo Error");
+    request.text = QStringLiteral("Error");
+    request.buttons = {QMessageBox::Ok};
+    std::unique_ptr<QMessageBox> box = MessageDialog::createBox(request);
+    box->show();
+    QCoreApplication::processEvents();
+    QFont titleFont = QApplication::font("QMdiSubWindowTitleBar");
+    titleFont.setBold(true);
+    EXPECT_GE(box->width(), QFontMetrics(titleFont).horizontalAdvance(request.title) + 150);
+    EXPECT_GE(box->width(), MessageDialog::minimumBoxWidth(request.title));
+    box->hide();
 }
 
 TEST(MessageDialogRealBoxTest, DefaultPresenterRunsAQMessageBox)

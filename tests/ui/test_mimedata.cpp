@@ -5,6 +5,8 @@
 #include <QMimeData>
 #include <QWidget>
 
+#include <QPointer>
+
 #include <gtest/gtest.h>
 
 using namespace kyv::vyro;
@@ -33,20 +35,28 @@ TEST(MimeData, NewPayload)
     EXPECT_EQ(qobject_cast<data::MimeData *>(&foreign), nullptr);
 }
 
-// The payload outlives neither its source nor the category it names: it owns neither.
+// The payload belongs to the drag, not to the list it came from: the source's end does
+// not take the payload with it, and the payload's end leaves its source and category.
 TEST(MimeData, DoesNotOwnSourceOrCategory)
 {
-    auto *source = new QWidget;
-    {
-        auto *payload = new data::MimeData(source);
-        payload->m_category = data::specDataCategory();
-        payload->m_deletable = payload->m_category->deletable();
-        payload->m_compareInfos.insert(3, comm::UserDataCompareInfo{true, true, "Name", 12});
-        EXPECT_FALSE(payload->m_deletable);  // the trash refuses the setting category
-        delete payload;
-    }
+    QPointer<QWidget> source = new QWidget;
+    auto *payload = new data::MimeData(source);
+    QPointer<QObject> alive(payload);
+    EXPECT_EQ(payload->parent(), nullptr);
+    EXPECT_EQ(payload->m_sourceWidget, source.data());
+    payload->m_category = data::specDataCategory();
+    payload->m_deletable = payload->m_category->deletable();
+    payload->m_compareInfos.insert(3, comm::UserDataCompareInfo{true, true, "Name", 12});
+    EXPECT_FALSE(payload->m_deletable);  // the trash refuses the setting category
+    delete source.data();
+    EXPECT_FALSE(alive.isNull());
+
+    QPointer<QWidget> other = new QWidget;
+    delete new data::MimeData(other);
+    EXPECT_FALSE(other.isNull());
+    delete other.data();
+    delete payload;
     EXPECT_EQ(data::specDataCategory()->id(), "SPEC");
-    delete source;
 }
 
 }  // namespace

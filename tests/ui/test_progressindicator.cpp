@@ -4,6 +4,7 @@
 #include "ui/progressattach.h"
 #include "ui/sharedstyle.h"
 
+#include <QFontMetrics>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -69,6 +70,27 @@ TEST_F(ProgressIndicatorTest, ThreeCommandsCountUpThenTheStripHidesAndResets)
     EXPECT_EQ(m_strip->currentCount(), 0);
     EXPECT_EQ(m_strip->maxCount(), 0);
     EXPECT_EQ(totalText(), QStringLiteral("0/0"));
+}
+
+// A long file name is elided in the middle so that the strip's bar keeps one line with
+// the percentage; with room enough the whole title shows.
+TEST_F(ProgressIndicatorTest, ALongTitleIsElidedToOneLineWithThePercentage)
+{
+    const QString name = QString(96, QLatin1Char('n')) + QStringLiteral(".ZPF");
+    const QString title = QStringLiteral("Sending \"%1\" to Phrase 001").arg(name);
+    m_strip->resize(640, 34);
+    m_strip->start(title);
+    QCoreApplication::processEvents();
+    const QProgressBar *bar = current();
+    const QString shown = bar->text();
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("Sending \"n"))) << shown.toStdString();
+    EXPECT_TRUE(shown.endsWith(QStringLiteral("Phrase 001    (0%)"))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QChar(0x2026))) << shown.toStdString();
+    EXPECT_LE(QFontMetrics(bar->font()).horizontalAdvance(shown), bar->contentsRect().width());
+
+    m_strip->resize(3000, 34);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(bar->text(), title + QStringLiteral("    (0%)"));
 }
 
 TEST_F(ProgressIndicatorTest, StartDuringTheDelayKeepsTheStrip)

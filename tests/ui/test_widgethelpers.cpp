@@ -3,8 +3,11 @@
 #include "ui/alphapixmapcreator.h"
 #include "ui/iconprovider.h"
 #include "ui/savefilenamegetter.h"
+#include "messageboxrecorder.h"
 
+#include <QFile>
 #include <QFileDialog>
+#include <QTemporaryDir>
 #include <QImage>
 #include <QPainter>
 #include <QPixmap>
@@ -115,6 +118,57 @@ TEST_F(FakeSaveDialog, ForcesTheSelectedFiltersExtension)
         EXPECT_EQ(m_filter, c.filter);
         EXPECT_TRUE(m_options.testFlag(QFileDialog::DontUseNativeDialog));
     }
+}
+
+// The question before replacing a file is about the name that is written: a typed name
+// that gets the extension appended asks when that file exists, and No shows the dialog
+// again with it; a name the dialog itself returned whole is not asked about twice.
+TEST(SaveFileNameGetterTest, AsksAboutTheAppendedNameWhenItExists)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString existing = dir.filePath(QStringLiteral("Set.ZPK"));
+    {
+        QFile file(existing);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    const QString filter = QStringLiteral("Package Files (*.ZPK)");
+    zqtest::MessageBoxRecorder boxes;
+    struct Case {
+        QStringList answers;  // the dialog's, in order
+        QList<QMessageBox::StandardButton> replies;
+        QString expected;
+        int asked;
+        QStringList proposals;
+    } const cases[] = {
+        {{dir.filePath("Set")}, {QMessageBox::Yes}, existing, 1, {"start"}},
+        {{dir.filePath("Set"), QString()}, {QMessageBox::No}, QString(), 1, {"start", existing}},
+        {{dir.filePath("Set"), dir.filePath("Other")}, {QMessageBox::No}, dir.filePath("Other.ZPK"), 1,
+         {"start", existing}},
+        {{existing}, {}, existing, 0, {"start"}},
+        {{dir.filePath("New")}, {}, dir.filePath("New.ZPK"), 0, {"start"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.answers.join(',').toStdString());
+        QStringList answers = c.answers;
+        QStringList proposals;
+        SaveFileNameGetter::setDialog([&](QWidget *, const QString &, const QString &proposed, const QString &,
+                                          QString *selected, QFileDialog::Options) {
+            proposals << proposed;
+            if (selected)
+                *selected = filter;
+            return answers.isEmpty() ? QString() : answers.takeFirst();
+        });
+        boxes.shown.clear();
+        boxes.answers = c.replies;
+        EXPECT_EQ(SaveFileNameGetter::get(nullptr, QStringLiteral("Save"), QStringLiteral("start"), filter),
+                  c.expected);
+        ASSERT_EQ(boxes.shown.size(), c.asked);
+        if (c.asked)
+            EXPECT_EQ(boxes.shown[0].text, QStringLiteral("\"Set.ZPK\" already exists.\nDo you want to replace it?"));
+        EXPECT_EQ(proposals, c.proposals);
+    }
+    SaveFileNameGetter::setDialog({});
 }
 
 TEST(SaveFileNameGetterTest, FilterExtension)

@@ -1,9 +1,11 @@
+#include "ui/commandprogressindicator.h"
 #include "ui/reloadbutton.h"
 #include "ui/sharedstyle.h"
 #include "ui/splashwindow.h"
 #include "ui/waitingnotifierwindow.h"
 
 #include <QLabel>
+#include <QPointer>
 #include <QProgressBar>
 #include <QSignalSpy>
 #include <QStyle>
@@ -169,12 +171,27 @@ TEST(ReloadButtonTest, ClickRequestsBeforeLaterClickSlotsAndRequestAlone)
     EXPECT_EQ(order, QStringList{QStringLiteral("requested")});
 }
 
+// The widgets that were given the removed styles share one Fusion object, and it
+// outlives every widget that uses it.
 TEST(SharedStyleTest, OneFusionObject)
 {
-    QStyle *style = kyv::vyro::gui::sharedFusionStyle();
-    ASSERT_NE(style, nullptr);
+    QPointer<QStyle> style = kyv::vyro::gui::sharedFusionStyle();
+    ASSERT_FALSE(style.isNull());
     EXPECT_EQ(style->name().toLower(), QStringLiteral("fusion"));
-    EXPECT_EQ(kyv::vyro::gui::sharedFusionStyle(), style);
+    {
+        kyv::vyro::gui::CommandProgressIndicator strip;
+        const QList<QProgressBar *> bars = strip.findChildren<QProgressBar *>();
+        ASSERT_EQ(bars.size(), 2);
+        for (const QProgressBar *bar : bars)
+            EXPECT_EQ(bar->style(), style.data()) << bar->objectName().toStdString();
+    }
+    ASSERT_FALSE(style.isNull()) << "a user's end leaves the shared style";
+    EXPECT_EQ(kyv::vyro::gui::sharedFusionStyle(), style.data());
+    QProgressBar later;
+    later.setStyle(style);
+    later.resize(120, 20);
+    later.setValue(40);
+    EXPECT_FALSE(later.grab().isNull());
 }
 
 }  // namespace

@@ -42,8 +42,11 @@ qint64 nowUs()
         .count();
 }
 
-// Below this a wait spins: a sleeping thread wakes tens of microseconds late.
-constexpr qint64 SPIN_BELOW_US = 2000;
+// Below this a wait spins: a sleeping thread wakes tens of microseconds late. Longer
+// waits sleep until shortly before the due time and spin only the rest, so that a set
+// latency does not keep a core busy.
+constexpr qint64 SPIN_BELOW_US = 300;
+constexpr qint64 SPIN_MARGIN_US = 150;
 
 qint64 nowMs()
 {
@@ -207,7 +210,7 @@ void SimKeyboard::run()
             }
             lock.lock();
         } else {
-            m_wake.wait_for(lock, std::chrono::microseconds(next - now - SPIN_BELOW_US / 2));
+            m_wake.wait_for(lock, std::chrono::microseconds(next - now - SPIN_MARGIN_US));
         }
     }
 }
@@ -574,9 +577,42 @@ void SimKeyboard::storeBlock(const AreaKey &key, const QByteArray &data)
     const QString oldName = area.name;
     area.data = data;
     area.exists = true;
-    area.name = m_nameResolver
-        ? m_nameResolver(PS::Category(key[0]), PS::MemType(key[1]), quint32(key[2]), data, oldName)
-        : oldName;
+    if (m_nameResolver)
+        area.name = m_nameResolver(PS::Category(key[0]), PS::MemType(key[1]), quint32(key[2]), data, oldName);
+    else if (const std::optional<QString> name = dataName(PS::Category(key[0]), data))
+        area.name = *name;
+    else
+        area.name = oldName;
+}
+
+std::optional<QString> SimKeyboard::dataName(PS::Category category, const QByteArray &data)
+{
+    // Where a block of each category holds its name, as the bit-placement tables and
+    // the phrase header place it: first byte and number of characters.
+    struct NameField {
+        PS::Category category;
+        int offset;
+        int length;
+    };
+    static const NameField fields[] = {
+        {PS::Patch, 232, 16},    // PATCH_ETC_NAME
+        {PS::Tone, 5, 16},       // TONE_NAME
+        {PS::Dsp, 0, 16},        // DSP_DSP_NAME
+        {PS::PhraseDir, 18, 12}, // the name at the end of the phrase header
+    };
+    for (const NameField &field : fields) {
+        if (field.category != category)
+            continue;
+        QString name;
+        for (int i = field.offset; i < field.offset + field.length && i < data.size(); ++i) {
+            const char c = data.at(i);
+            if (c == '\0')
+                break;
+            name.append(QChar(QLatin1Char(c)));
+        }
+        return name;
+    }
+    return std::nullopt;
 }
 
 QByteArray SimKeyboard::blockForTransfer(const AreaKey &key) const

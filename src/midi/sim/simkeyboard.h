@@ -13,6 +13,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 namespace kyv::vyro::midi::sim {
@@ -98,8 +99,8 @@ public:
     void setLatency(int ms);
     // Delay of every message in each direction, in microseconds: a message from the
     // computer is handled `toKeyboardUs` after it arrived, a reply leaves
-    // `fromKeyboardUs` after it was made. Delays under a few milliseconds are kept by
-    // spinning, so that they hold to a few microseconds.
+    // `fromKeyboardUs` after it was made. Waits sleep but for their last few hundred
+    // microseconds, which are spun, so that delays hold to a few microseconds.
     void setLatencyMicroseconds(int toKeyboardUs, int fromKeyboardUs);
     // Delivers each reply in packets of this many bytes (0: whole), to exercise the
     // computer's reassembly.
@@ -116,10 +117,15 @@ public:
     bool areaExists(sysex::PS::Category category, sysex::PS::MemType memType, quint32 number) const;
     QByteArray areaData(sysex::PS::Category category, sysex::PS::MemType memType, quint32 number) const;
     QString areaName(sysex::PS::Category category, sysex::PS::MemType memType, quint32 number) const;
-    // Name given to data stored by a bulk send (default: the area keeps its old name).
+    // Name given to data stored by a bulk send. By default the name field of the data
+    // itself where its category has one (performances, tones, DSP, phrases), as the
+    // keyboard reports it; other categories keep the area's old name.
     using NameResolver = std::function<QString(sysex::PS::Category, sysex::PS::MemType, quint32,
                                                const QByteArray &data, const QString &oldName)>;
     void setNameResolver(NameResolver resolver);
+    // The name a block of this category carries in its own data; none when the
+    // category has no name field.
+    static std::optional<QString> dataName(sysex::PS::Category category, const QByteArray &data);
     // What follows a stored name's last character when it is read: blanks, as the
     // keyboard's name parameter holds them (the default), or NUL bytes.
     enum class NamePadding { Blank, Nul };

@@ -145,3 +145,19 @@ TEST(BackendSelector, SimulatedKeyboardFromTheEnvironment)
     EXPECT_EQ(MidiBackendSelector::install(), "sim");
     MidiBackend::install(nullptr);
 }
+
+// The simulated keyboard's latency comes from ZQ_SIM_LATENCY_MS, bounded; anything that is
+// not a number leaves it at 0.
+TEST(BackendSelector, SimulatedLatencyFromTheEnvironment)
+{
+    const struct {
+        const char *value;
+        int ms;
+    } cases[] = {{"20", 20}, {" 7 ", 7}, {"0", 0}, {"", 0}, {"fast", 0}, {"-5", 0}, {"5000", 1000}, {"12ms", 0}};
+    for (const auto &c : cases) {
+        qputenv("ZQ_SIM_LATENCY_MS", c.value);
+        EXPECT_EQ(MidiBackendSelector::simLatencyMs(), c.ms) << c.value;
+    }
+    qunsetenv("ZQ_SIM_LATENCY_MS");
+    EXPECT_EQ(MidiBackendSelector::simLatencyMs(), 0);
+}

@@ -247,6 +247,41 @@ TEST_F(SimKeyboardTest, BulkSessionToTheKeyboardStoresOnEss)
     EXPECT_TRUE(m_keyboard->violations().isEmpty());
 }
 
+// Stored data is named by its own name field, as the keyboard names it; data of a
+// category without one keeps the area's name.
+TEST_F(SimKeyboardTest, StoredDataIsNamedByItsNameField)
+{
+    QByteArray patch(476, '\0');
+    patch.replace(232, 16, "Groove          ");
+    QByteArray phrase(40, '\0');
+    phrase.replace(18, 12, "Verse");  // NUL after the name ends it
+    const QByteArray synth(460, 's');
+    m_keyboard->setArea(PS::Synth, PS::Store, 4, QByteArray(10, 'x'), QStringLiteral("Kept"));
+    const struct {
+        PS::Category category;
+        quint16 number;
+        QByteArray data;
+    } blocks[] = {{PS::Patch, 3, patch}, {PS::PhraseDir, 7, phrase}, {PS::Synth, 4, synth}};
+    EXPECT_EQ(actionOf(exchange(encoded(SBSEncoder(ComputerToKeyboard)))), ACK);
+    for (const auto &block : blocks) {
+        for (qsizetype at = 0; at < block.data.size(); at += 152)
+            EXPECT_EQ(actionOf(exchange(hbs(block.category, PS::Store, block.number, block.data.mid(at, 152)))), ACK);
+        EXPECT_EQ(actionOf(exchange(encoded(ESSEncoder(block.category, PS::Store, block.number)))), ACK);
+    }
+    m_handler.send(encoded(EBSEncoder(PS::Synth, PS::Store, 4)));
+    ASSERT_TRUE(m_keyboard->waitIdle(2000));
+
+    EXPECT_EQ(m_keyboard->areaName(PS::Patch, PS::Store, 3), QStringLiteral("Groove          "));
+    EXPECT_EQ(m_keyboard->areaName(PS::PhraseDir, PS::Store, 7), QStringLiteral("Verse"));
+    EXPECT_EQ(m_keyboard->areaName(PS::Synth, PS::Store, 4), QStringLiteral("Kept"));
+    select(PS::PhraseDir, PS::Store, 7);
+    QString asked;
+    for (const unsigned int c : request(ipr(PS::System, 33, 0, 7)) + request(ipr(PS::System, 33, 8, 7)))
+        asked += QChar(c);
+    EXPECT_EQ(asked, QStringLiteral("Verse           "));
+    EXPECT_TRUE(m_keyboard->violations().isEmpty());
+}
+
 TEST_F(SimKeyboardTest, BulkSessionFromTheKeyboardAnswersHbr)
 {
     const QByteArray data = QByteArray(300, '\x5a') + QByteArray::fromHex("ff");

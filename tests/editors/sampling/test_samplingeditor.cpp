@@ -215,3 +215,17 @@ TEST_F(SamplingEditorTest, AWaveThatCannotBeLoadedReloadsNothing)
     EXPECT_NE(page->ui()->lfoVibRate->value(), 33);
     EXPECT_EQ(traffic(PS::Sampling), QStringList());
 }
+
+TEST_F(SamplingEditorTest, PlainPageIgnoresBarMovesInItsData)
+{
+    SamplingEditorWidget plain;
+    plain.setPsDataWithoutReload(container.get());
+    plain.reloadListItems();
+    plain.initialize();
+    clearSent();
+    const QMap<QString, QString> before = container->data();
+    plain.ui()->splitPoints->setSplitPoint(0, SplitPointType::Start, 0.5);
+    plain.ui()->splitPoints->setSplitPoint(4, SplitPointType::End, 0.25);
+    EXPECT_EQ(container->data(), before);
+    EXPECT_EQ(sendCount(), 0);
+}

@@ -7,6 +7,7 @@
 #include "catalogue/psids.h"
 #include "catalogue/psutility.h"
 #include "editor/editorpartsdial2.h"
+#include "editor/editorpartshidden.h"
 #include "editor/partssynchronizer.h"
 #include "psdata/psdataconverter.h"
 #include "psdata/psdatacontainer.h"
@@ -22,8 +23,11 @@ SamplingSplitUnitWidget::SamplingSplitUnitWidget(int splitNumber, SamplingEditor
     , m_ui(std::make_unique<Ui::SamplingSplitUnitWidget>())
     , m_splitNumber(splitNumber)
     , m_editor(editor)
+    , m_partnerPan(new EditorPartsHidden(this))
 {
     m_ui->setupUi(this);
+    m_partnerPan->setObjectName(QStringLiteral("partnerPan"));
+    m_partnerPan->hide();
     connect(m_ui->goToPoints, &QPushButton::clicked, this, &SamplingSplitUnitWidget::pointEditRequired);
 }
 
@@ -77,8 +81,12 @@ void SamplingSplitUnitWidget::initialize()
     });
 
     // Sync button n of the page links the controls of split n with the other linked splits.
+    const QList<EditorPartsMixin *> controls = parts();
     if (PartsSynchronizer *sync = synchronizer())
-        sync->registerPartsList(parts(), QString::number(m_splitNumber), true);
+        sync->registerPartsList(controls, QString::number(m_splitNumber), true);
+
+    // Not linked: the synchronizer copies by parameter, and this one belongs to the partner.
+    setupParts(m_partnerPan, PsId::Sampling::SplitPan, {static_cast<unsigned short>(getPartnerSplitNumber())}, 0);
 }
 
 bool SamplingSplitUnitWidget::isStereoTone() const
@@ -124,6 +132,14 @@ void SamplingSplitUnitWidget::reloadWidget(EditorPartsMixin *part)
         return;
     }
     EditorWidgetBase::reloadWidget(part);
+}
+
+QList<EditorPartsMixin *> SamplingSplitUnitWidget::getLinkagePartsListForUndo(EditorPartsMixin *part)
+{
+    // The partner first: undo restores it before the pan dial is shown again.
+    if (part == m_ui->pan && isStereoTone())
+        return {m_partnerPan, part};
+    return EditorWidgetBase::getLinkagePartsListForUndo(part);
 }
 
 void SamplingSplitUnitWidget::partsToDefault(EditorPartsMixin *part)

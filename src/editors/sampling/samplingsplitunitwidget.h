@@ -11,6 +11,7 @@ class SamplingSplitUnitWidget;
 
 namespace kyv::ted::gui {
 
+class EditorPartsHidden;
 class SamplingEditorWidget;
 
 // One split tab of the sampled-tone page: the 25 parameters of one split (block {split}).
@@ -36,6 +37,7 @@ public:
     void initialize() override;
     void setPsDataValueFromParts(QWidget *part, QString value) override;
     void reloadWidget(EditorPartsMixin *part) override;
+    QList<EditorPartsMixin *> getLinkagePartsListForUndo(EditorPartsMixin *part) override;
     Category category() const override { return kyv::vyro::sysex::PS::Sampling; }
 
     // A point moved in the split-point editor for this split; a variant applies it.
@@ -63,6 +65,9 @@ private:
     int m_splitNumber;
     EditorWidgetBase *m_editor;
     bool m_stereo = false;
+    // The partner split's pan, which a stereo pan change writes too: bound so that one
+    // undo step restores both channels.
+    EditorPartsHidden *m_partnerPan;
 };
 
 }  // namespace kyv::ted::gui

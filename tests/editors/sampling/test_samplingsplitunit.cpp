@@ -8,6 +8,7 @@
 
 #include "editor/editorpartsdial2.h"
 #include "editor/editorscopedguards.h"
+#include "editor/partssyncbutton.h"
 #include "psdata/psdatacontainer.h"
 
 #include <gtest/gtest.h>
@@ -158,4 +159,33 @@ TEST_F(SamplingSplitUnitTest, OrdinaryControlsStoreAtTheirSplit)
     EXPECT_EQ(container->getDataAsPsValue(PsId::Sampling::SplitVolume.id, {3}, 0), 77u);
     EXPECT_EQ(container->getDataAsPsValue(PsId::Sampling::SplitKeyRangeLow.id, {3}, 0), 36u);
     EXPECT_EQ(split(3)->getUi()->keyRangeLow->count(), 128);
+}
+
+TEST_F(SamplingSplitUnitTest, UndoOfAStereoPanRestoresBothChannels)
+{
+    setStereo(true);
+    kyv::ted::gui::EditorPartsDial2 *dial = split(0)->getUi()->pan;
+    dial->setValue(20);  // left 0, right 84
+    dial->setValue(100);  // left 37, right 127
+    ASSERT_EQ(pan(5), 127u);
+    page->undoCurrentData();
+    EXPECT_EQ(pan(0), 0u);
+    EXPECT_EQ(pan(5), 84u);
+    EXPECT_EQ(dial->value(), 20);
+    page->redoCurrentData();
+    EXPECT_EQ(pan(0), 37u);
+    EXPECT_EQ(pan(5), 127u);
+    EXPECT_EQ(dial->value(), 100);
+}
+
+TEST_F(SamplingSplitUnitTest, LinkedSplitsTakeThePanPairOfTheirOwn)
+{
+    setStereo(true);
+    page->syncButtons().at(0)->setOnOff(true);
+    page->syncButtons().at(2)->setOnOff(true);
+    split(0)->getUi()->pan->setValue(90);
+    EXPECT_EQ(split(2)->getUi()->pan->value(), 90);
+    EXPECT_EQ(pan(2), 27u);
+    EXPECT_EQ(pan(7), 127u);
+    EXPECT_EQ(pan(1), 64u) << "an unlinked split keeps its pan";
 }

@@ -1,0 +1,235 @@
+#include "editors/sampling/samplingsplitwaveparamunitwidget.h"
+
+#include "catalogue/psids.h"
+#include "comm/keyboardcommunicatorted.h"
+#include "editor/editorpageregistry.h"
+#include "editor/editorpartsdial2.h"
+#include "editor/editorscopedguards.h"
+#include "psdata/psdatacontainer.h"
+#include "psdata/sampling.h"
+
+#include <QScopedValueRollback>
+
+#include <algorithm>
+#include <utility>
+#include <cmath>
+
+namespace kyv::ted::gui {
+
+namespace PS = kyv::vyro::sysex::PS;
+using kyv::ted::comm::KeyboardCommunicatorTed;
+using kyv::ted::data::PsDataContainer;
+using kyv::ted::data::Sampling;
+
+SamplingSplitWaveParamUnitWidget::SamplingSplitWaveParamUnitWidget(QWidget *parent)
+    : EditorWidgetBase(parent)
+{
+}
+
+SamplingSplitWaveParamUnitWidget::~SamplingSplitWaveParamUnitWidget() = default;
+
+void SamplingSplitWaveParamUnitWidget::initialize()
+{
+    m_startPart = setupPointWidget(PsId::WaveParam::StartPointsPoint);
+    m_startPart->setObjectName(QStringLiteral("startPoint"));
+    m_loopPart = setupPointWidget(PsId::WaveParam::LoopPointsTop);
+    m_loopPart->setObjectName(QStringLiteral("loopPoint"));
+    m_endPart = setupPointWidget(PsId::WaveParam::LoopPointsEnd);
+    m_endPart->setObjectName(QStringLiteral("endPoint"));
+    if (container())
+        connect(container(), qOverload<PsDataContainer *, QString>(&PsDataContainer::changed), this,
+                &SamplingSplitWaveParamUnitWidget::onPointChanged);
+}
+
+EditorPartsDial2 *SamplingSplitWaveParamUnitWidget::setupPointWidget(PS::ParamId id)
+{
+    auto *dial = new EditorPartsDial2(this);
+    setupParts(dial, id, {0}, 0);
+    dial->setMinimum(0);
+    dial->setMaximum(DialMaximum);
+    dial->setWheelStep(WheelStep);
+    dial->updateMoveRange();
+    m_pointWidgets.insert(dial);
+    return dial;
+}
+
+bool SamplingSplitWaveParamUnitWidget::isPointPart(const QWidget *part) const
+{
+    return part && m_pointWidgets.contains(const_cast<QWidget *>(part));
+}
+
+bool SamplingSplitWaveParamUnitWidget::isLoopPart(const QWidget *part) const
+{
+    return part && part == m_loopPart;
+}
+
+EditorPartsDial2 *SamplingSplitWaveParamUnitWidget::pointPart(SplitPointType::E type) const
+{
+    switch (type) {
+    case SplitPointType::Start:
+        return m_startPart;
+    case SplitPointType::Loop:
+        return m_loopPart;
+    case SplitPointType::End:
+        return m_endPart;
+    }
+    return nullptr;
+}
+
+unsigned SamplingSplitWaveParamUnitWidget::splitNumber() const
+{
+    return container() ? unsigned(std::max(0, container()->number())) % 5 : 0;
+}
+
+bool SamplingSplitWaveParamUnitWidget::waveFormatCheckRequired() const
+{
+    if (container() && container()->number() > LastWaveCheckedSet)
+        return false;
+    return m_waveFormatCheck;
+}
+
+void SamplingSplitWaveParamUnitWidget::reload()
+{
+    if (!Sampling::goToBaseAndLoadSampling()) {
+        emit communicationErrorOccured();
+        return;
+    }
+    // The wave is loaded once for all three dials.
+    QScopedValueRollback<bool> once(m_waveFormatCheck, false);
+    EditorWidgetBase::reload();
+}
+
+void SamplingSplitWaveParamUnitWidget::showStoredPoint(EditorPartsDial2 *dial)
+{
+    const unsigned stored = getPsData(dial).toUInt();
+    dial->setValueFromString(QString::number(Sampling::calcPoint_PsDataToGui(isLoopPart(dial), stored)));
+}
+
+void SamplingSplitWaveParamUnitWidget::reloadWidget(EditorPartsMixin *part)
+{
+    QWidget *widget = part ? part->asWidget() : nullptr;
+    if (!isPointPart(widget)) {
+        EditorWidgetBase::reloadWidget(part);
+        return;
+    }
+    if (waveFormatCheckRequired() && !Sampling::goToBaseAndLoadSampling()) {
+        emit communicationErrorOccured();
+        return;
+    }
+    showStoredPoint(static_cast<EditorPartsDial2 *>(widget));
+}
+
+bool SamplingSplitWaveParamUnitWidget::setPsDataValueFromPartsWithResult(QWidget *part, QString value)
+{
+    m_writeRefused = false;
+    const bool result = EditorWidgetBase::setPsDataValueFromPartsWithResult(part, value);
+    return result && !std::exchange(m_writeRefused, false);
+}
+
+void SamplingSplitWaveParamUnitWidget::setPsDataValueFromParts(QWidget *part, QString value)
+{
+    if (!isPointPart(part) || !container()) {
+        EditorWidgetBase::setPsDataValueFromParts(part, value);
+        return;
+    }
+    auto *dial = static_cast<EditorPartsDial2 *>(part);
+    const bool loop = isLoopPart(part);
+
+    if (waveFormatCheckRequired() && !Sampling::goToBaseAndLoadSampling()) {
+        emit communicationErrorOccured();
+        // Nothing reached the keyboard: the dial goes back to the point it has.
+        m_writeRefused = true;
+        ContainerLock lock(container());
+        showStoredPoint(dial);
+        return;
+    }
+
+    const unsigned dialValue = dial->getWidgetValueAsString().toUInt();
+    EditorWidgetBase::setPsDataValueFromParts(part, QString::number(Sampling::calcPoint_GuiToPsData(loop, dialValue)));
+
+    // The keyboard may keep another point than the one sent (it snaps points to its
+    // wave); while the unit can be seen, show what it kept.
+    if (!isVisibleTo(parentWidget()))
+        return;
+    bool ok = false;
+    const unsigned kept = KeyboardCommunicatorTed::instance()->receiveParameter(
+        category(), static_cast<unsigned short>(getPsIdFromParts(part)), 0,
+        static_cast<unsigned short>(std::max(0, container()->number())), {0}, PS::User, &ok);
+    if (!ok)
+        return;
+    const unsigned keptDialValue = Sampling::calcPoint_PsDataToGui(loop, kept);
+    if (keptDialValue == value.toUInt())
+        return;
+    SendSuppression quiet(container());
+    dial->setValueFromString(QString::number(keptDialValue));
+}
+
+void SamplingSplitWaveParamUnitWidget::onPointChanged(PsDataContainer *changedContainer, QString key)
+{
+    if (m_settingFromExternal || !changedContainer || changedContainer != container())
+        return;
+    uint id = 0;
+    uint index = 0;
+    PsDataContainer::BlockNumber block;
+    changedContainer->extractPsInfoFromKey(key, id, block, index);
+    if (block.size() != 1 || block.at(0) != 0 || index != 0)
+        return;
+    SplitPointType::E type;
+    if (id == PsId::WaveParam::StartPointsPoint.id)
+        type = SplitPointType::Start;
+    else if (id == PsId::WaveParam::LoopPointsTop.id)
+        type = SplitPointType::Loop;
+    else if (id == PsId::WaveParam::LoopPointsEnd.id)
+        type = SplitPointType::End;
+    else
+        return;
+    EditorPartsDial2 *dial = pointPart(type);
+    if (!dial)
+        return;
+    {
+        ContainerLock lock(changedContainer);
+        reloadWidget(dial);
+    }
+    emit pointChanged(splitNumber(), type, dial->value() / scale());
+}
+
+void SamplingSplitWaveParamUnitWidget::setStereoOrMono(bool stereo)
+{
+    PsDataContainer *own = container();
+    ContainerLock lock(own);
+    m_stereo = stereo;
+    if (!own)
+        return;
+    for (const PS::ParamId &id : {PsId::WaveParam::StartPointsPoint, PsId::WaveParam::LoopPointsTop,
+                                  PsId::WaveParam::LoopPointsEnd})
+        onPointChanged(own, PsDataContainer::getKey(PS::WaveParam, id.id, {0}, 0));
+}
+
+void SamplingSplitWaveParamUnitWidget::setSplitPointFromExternal(SplitPointType::E type, double value)
+{
+    EditorPartsDial2 *dial = pointPart(type);
+    if (!dial)
+        return;
+    // The nearest point, a half going up; outside the scale the dial's ends.
+    double scaled = std::floor(value * (m_stereo ? StereoScale : MonoScale) + 0.5);
+    if (!(scaled >= 0.0))
+        scaled = 0.0;
+    scaled = std::min(scaled, double(DialMaximum));
+    QScopedValueRollback<bool> fromExternal(m_settingFromExternal, true);
+    dial->setValueFromString(QString::number(static_cast<int>(scaled)));
+}
+
+void SamplingSplitWaveParamUnitWidget::performMouseButtonToSplitPointParts(SplitPointType::E type, bool down)
+{
+    EditorPartsDial2 *dial = pointPart(type);
+    if (!dial)
+        return;
+    if (down)
+        dial->performSliderPress();
+    else
+        dial->performSliderRelease();
+}
+
+ZQ_REGISTER_EDITOR_PAGE(SamplingSplitWaveParamUnitWidget)
+
+}  // namespace kyv::ted::gui

@@ -184,6 +184,8 @@ TEST_F(MultipleTransferForCheckTest, TheCancelButtonStopsTheRestOfARun)
     for (int i = 0; i < 3; ++i)
         setEntry(i, PS::Store, quint64(30 + i), false);
     m_log.clear();
+    // Slow replies, so the first send is still running when Cancel is clicked.
+    m_keyboard->setLatency(20);
     button("sendButton")->click();
     button("sendCancel")->click();
     ASSERT_TRUE(waitLines(QStringLiteral("Send Finish"), 3)) << m_log.dump().toStdString();

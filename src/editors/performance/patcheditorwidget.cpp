@@ -83,6 +83,7 @@ void PatchEditorWidget::buildZoneTab()
     }
     row->addItem(new QSpacerItem(0, 0, QSizePolicy::Expanding, QSizePolicy::Minimum));
     row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(2);
     auto *zones = new QWidget;
     zones->setLayout(row);
 

@@ -241,6 +241,32 @@ TEST_F(PerformancePageTest, KeyRangeKeepsLowBelowHigh)
     EXPECT_LT(ui->keyRangeLow->currentIndex(), ui->keyRangeHigh->currentIndex()) << "never equal";
 }
 
+TEST_F(PerformancePageTest, SyncedKeyRangesAreCorrectedInEveryZone)
+{
+    unit(1)->setSyncButtonState(true);
+    unit(2)->setSyncButtonState(true);
+    zoneUi(1)->keyRangeHigh->setCurrentIndex(60);
+    ASSERT_EQ(zoneUi(2)->keyRangeHigh->currentIndex(), 60);
+    history()->clear();
+    clearSent();
+
+    zoneUi(1)->keyRangeLow->setCurrentIndex(62);
+    for (int zone : {1, 2}) {
+        SCOPED_TRACE(zone);
+        EXPECT_EQ(zoneUi(zone)->keyRangeLow->currentIndex(), 59);
+        EXPECT_EQ(container->getDataAsPsValue(PatchId::EtcZoneKeyrangeLow.id, {static_cast<unsigned short>(zone - 1)}, 0),
+                  59u);
+    }
+    const QList<PerformanceSentParam> sentParams = sentPatchParams();
+    EXPECT_EQ(sentParams.size(), 2);
+    EXPECT_TRUE(sentParams.contains(PerformanceSentParam{PatchId::EtcZoneKeyrangeLow.id, 0, 59}));
+    EXPECT_TRUE(sentParams.contains(PerformanceSentParam{PatchId::EtcZoneKeyrangeLow.id, 1, 59}));
+    EXPECT_EQ(steps(), 1);
+    page->undoCurrentData();
+    EXPECT_EQ(zoneUi(1)->keyRangeLow->currentIndex(), 0);
+    EXPECT_EQ(zoneUi(2)->keyRangeLow->currentIndex(), 0);
+}
+
 TEST_F(PerformancePageTest, KeyRangeAtTheEndsOfTheListIsRefused)
 {
     // A performance whose range is already out of order at either end of the list.

@@ -272,18 +272,25 @@ bool EditorWidgetBase::setPsDataValueWithSynchronizer(EditorPartsMixin *part, QS
             value = part->getWidgetValueAsString();
         }
         ok = setPsDataValueFromPartsWithResult(part->asWidget(), value);
-        m_synchronizer->syncParts(part, value);
+        // A declined value is not spread: a part the page moved instead (a key range kept
+        // in order) has spread its own corrected value already.
+        if (ok)
+            m_synchronizer->syncParts(part, value);
     }
 
-    if (ok) {
-        EditorPartsUndoBufferItem item;
-        for (EditorPartsMixin *g : group)
-            for (EditorPartsMixin *p : linkageOf(g))
-                if (p && p->undoable())
-                    item.transitions.append({p, previous.value(p), p->getPsData(m_container)});
-        if (!item.transitions.isEmpty())
-            appendToUndoBuffer(&item);
-    }
+    // The moved part's step was held back above, so a declined edit that changed values
+    // records them here as its one step; one that changed nothing records none.
+    EditorPartsUndoBufferItem item;
+    bool changed = false;
+    for (EditorPartsMixin *g : group)
+        for (EditorPartsMixin *p : linkageOf(g))
+            if (p && p->undoable()) {
+                const QString now = p->getPsData(m_container);
+                changed |= now != previous.value(p);
+                item.transitions.append({p, previous.value(p), now});
+            }
+    if ((ok || changed) && !item.transitions.isEmpty())
+        appendToUndoBuffer(&item);
     return true;
 }
 

@@ -41,7 +41,7 @@ std::unique_ptr<QMenu> DetachableTabWidget::createPopupMenu(int index) const
 {
     auto menu = std::make_unique<QMenu>();
     QAction *detach = menu->addAction(tr("Detach"));
-    if (m_windows.contains(index))
+    if (isDetached(index))
         detach->setEnabled(false);
     return menu;
 }
@@ -57,10 +57,8 @@ void DetachableTabWidget::onPopupMenuRequested(const QPoint &pos)
 
 void DetachableTabWidget::detachTab(int index, bool visible)
 {
-    if (m_windows.contains(index))
-        return;
     QWidget *page = widget(index);
-    if (!page)
+    if (!page || m_windows.contains(page))
         return;
 
     auto *window = new DetachableWindow(nullptr);
@@ -74,7 +72,7 @@ void DetachableTabWidget::detachTab(int index, bool visible)
     placeholderLayout->addWidget(label);
     placeholderLayout->addItem(new QSpacerItem(0, 0, QSizePolicy::Preferred, QSizePolicy::Expanding));
 
-    m_windows.insert(index, window);
+    m_windows.insert(page, window);
     m_placeholders.insert(window, label);
 
     if (page->property("RESIZE_AT_DETACH").toBool())
@@ -84,12 +82,18 @@ void DetachableTabWidget::detachTab(int index, bool visible)
 
 void DetachableTabWidget::restoreTab(QLayout *layout, int tabIndex)
 {
-    if (QWidget *page = widget(tabIndex)) {
+    // The window knows the index its tab had when it was detached; the page it belongs
+    // to is the one it was made for, wherever that tab is now.
+    auto *window = qobject_cast<DetachableWindow *>(sender());
+    QWidget *page = window ? m_windows.key(window) : widget(tabIndex);
+    if (!window)
+        window = m_windows.value(page);
+    if (page) {
         delete page->layout();
         if (layout)
             page->setLayout(layout);  // takes the layout back from the window, with its widgets
     }
-    DetachableWindow *window = m_windows.take(tabIndex);
+    m_windows.remove(page);
     if (QLabel *label = m_placeholders.take(window))
         delete label;
     // The window is not used again; the next Detach builds a new one.
@@ -101,7 +105,7 @@ void DetachableTabWidget::restoreTab(QLayout *layout, int tabIndex)
 
 QWidget *DetachableTabWidget::getWidget(int index) const
 {
-    if (DetachableWindow *window = m_windows.value(index))
+    if (DetachableWindow *window = detachedWindow(index))
         return window;
     return widget(index);
 }

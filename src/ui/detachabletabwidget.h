@@ -21,8 +21,9 @@ class DetachableWindow;
 // menu offers Detach); closing such a window puts the page back. The emptied page shows
 // "Detached." meanwhile. The dynamic property "ID" names the widget in the settings.
 //
-// Tabs are built once and never inserted or removed afterwards: the detached windows
-// are kept by tab index.
+// Detached windows are kept by page, so tabs inserted or removed meanwhile (a tab shown
+// only for some models) do not mix them up; a window closing returns its layout to its
+// own page.
 class DetachableTabWidget : public QTabWidget
 {
     Q_OBJECT
@@ -42,8 +43,8 @@ public:
     // The title the page's window gets when it is next detached (else the tab text).
     void setDetachedWindowTitle(QWidget *page, const QString &title);
 
-    bool isDetached(int index) const { return m_windows.contains(index); }
-    DetachableWindow *detachedWindow(int index) const { return m_windows.value(index); }
+    bool isDetached(int index) const { return m_windows.contains(widget(index)); }
+    DetachableWindow *detachedWindow(int index) const { return m_windows.value(widget(index)); }
 
     // The context menu of tab `index` (-1: no tab): the one action "Detach", disabled
     // when that tab is detached already.
@@ -67,7 +68,7 @@ private slots:
 
 private:
     QHash<QWidget *, QString> m_detachedWindowTitles;
-    QHash<int, DetachableWindow *> m_windows;
+    QHash<QWidget *, DetachableWindow *> m_windows;
     QHash<DetachableWindow *, QLabel *> m_placeholders;
 };
 

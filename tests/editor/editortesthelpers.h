@@ -39,9 +39,16 @@ public:
     {
         return onSyncButtons ? onSyncButtons() : EditorWidgetBase::syncButtons();
     }
+    // A store rule: true when the hook took the value (declined it, moved a part ...).
+    void setPsDataValueFromParts(QWidget *part, QString value) override
+    {
+        if (!onStore || !onStore(this, part, value))
+            EditorWidgetBase::setPsDataValueFromParts(part, value);
+    }
     using EditorWidgetBase::setSynchronizer;
 
     std::function<void(TestPage *)> onInitialize;
+    std::function<bool(TestPage *, QWidget *, const QString &)> onStore;
     std::function<QList<kyv::ted::gui::PartsSyncButton *>()> onSyncButtons;
 
 private:

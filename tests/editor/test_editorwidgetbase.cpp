@@ -320,6 +320,32 @@ TEST_F(SyncedUnitsTest, SyncedEditIsOneStepWithTwoTransitions)
     EXPECT_EQ(history()->count(), 2);
 }
 
+TEST_F(SyncedUnitsTest, ASyncedEditThePageMovesInsteadSpreadsTheMoveAsOneStep)
+{
+    buttons[0]->setOnOff(true);
+    buttons[1]->setOnOff(true);
+    // Unit 0 takes no "C": it moves its box to "B" instead.
+    units[0]->onStore = [this](zqtest::TestPage *, QWidget *, const QString &value) {
+        if (value != QLatin1String("C"))
+            return false;
+        combos[0]->setCurrentIndex(1);
+        return true;
+    };
+
+    combos[0]->setCurrentIndex(2);
+    EXPECT_EQ(combos[0]->currentText(), QStringLiteral("B"));
+    EXPECT_EQ(combos[1]->currentText(), QStringLiteral("B")) << "the partner follows the move, not the declined value";
+    EXPECT_EQ(container->getData(key(1)), QStringLiteral("B"));
+    EXPECT_EQ(sendCount(), 2);
+    ASSERT_EQ(history()->count(), 2);
+    const auto *item = dynamic_cast<const EditorPartsUndoBufferItem *>(history()->peek(1));
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->transitions.size(), 2);
+    page->undoCurrentData();
+    EXPECT_EQ(combos[0]->currentText(), QStringLiteral("A"));
+    EXPECT_EQ(combos[1]->currentText(), QStringLiteral("A"));
+}
+
 TEST_F(SyncedUnitsTest, AnInactiveUnitStaysLocal)
 {
     buttons[0]->setOnOff(true);

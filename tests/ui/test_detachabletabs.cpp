@@ -90,6 +90,33 @@ TEST_F(DetachableTabTest, DetachMovesTheWidgetsAndClosingBringsThemBack)
     EXPECT_EQ(m_tabs->detachedWindow(0)->windowTitle(), QStringLiteral("Tone Editor"));
 }
 
+TEST_F(DetachableTabTest, ATabInsertedOrRemovedBeforeADetachedOneLeavesItsWindowWithItsPage)
+{
+    QWidget *dsp = m_tabs->widget(1);
+    auto *edit = dsp->findChild<QLineEdit *>(QStringLiteral("DSP"));
+    m_tabs->detachTab(1, true);
+    DetachableWindow *window = m_tabs->detachedWindow(1);
+    ASSERT_NE(window, nullptr);
+
+    auto *inserted = new QWidget;
+    m_tabs->insertTab(1, inserted, QStringLiteral("Zone MIDI"));
+    EXPECT_FALSE(m_tabs->isDetached(1));
+    EXPECT_EQ(m_tabs->detachedWindow(2), window);
+    EXPECT_EQ(m_tabs->getWidget(1), inserted);
+
+    window->close();
+    EXPECT_FALSE(m_tabs->isDetached(2));
+    EXPECT_EQ(edit->parentWidget(), dsp) << "the layout went back to its own page";
+    EXPECT_EQ(placeholder(dsp), nullptr);
+    EXPECT_EQ(inserted->layout(), nullptr);
+
+    m_tabs->detachTab(2, false);
+    m_tabs->removeTab(1);
+    EXPECT_TRUE(m_tabs->isDetached(1));
+    EXPECT_EQ(m_tabs->getWidget(1), m_tabs->detachedWindow(1));
+    delete inserted;
+}
+
 TEST_F(DetachableTabTest, WithoutTitleTheWindowTakesTheTabTextAndResizeFollowsTheProperty)
 {
     QWidget *page = m_tabs->widget(1);

@@ -1,0 +1,139 @@
+#include "editors/performance/patcheditorwidget.h"
+
+#include "ui_patcheditorwidget.h"
+
+#include "base/checkedconnect.h"
+#include "catalogue/psids.h"
+#include "editor/editorpageregistry.h"
+#include "editor/editorpartslineedit.h"
+#include "editors/performance/patchitemlists.h"
+#include "editors/performance/patchpartssynchronizer.h"
+#include "editors/performance/patchpartunitwidget.h"
+#include "psdata/psitemstringtable.h"
+
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QPixmap>
+#include <QSpacerItem>
+#include <QVBoxLayout>
+
+namespace kyv::ted::gui {
+
+namespace {
+constexpr int PATCH_PAGE_ZONES = 4;
+}
+
+PatchEditorWidget::PatchEditorWidget(QWidget *parent)
+    : EditorWidgetBase(parent)
+    , m_ui(std::make_unique<Ui::PatchEditorWidget>())
+{
+    m_ui->setupUi(this);
+}
+
+PatchEditorWidget::~PatchEditorWidget() = default;
+
+PatchPartUnitWidget *PatchEditorWidget::createPartUnitWidget(int part)
+{
+    return new PatchPartUnitWidget(part, this);
+}
+
+void PatchEditorWidget::initialize()
+{
+    // Every unit attached below shares the one synchronizer.
+    setSynchronizer(new PatchPartsSynchronizer(container(), this));
+    m_ui->tabWidget->setMinimumSize(10, 10);
+
+    buildZoneTab();
+    // Shown only for models that send zone MIDI (changeZoneMidiTabVisible); the page
+    // stays alive for that.
+    m_ui->tabWidget->removeTab(m_ui->tabWidget->indexOf(m_ui->tabZoneMidi));
+    // The Controller, Sequencers, Effect, MIDI and MF-Key tabs keep their placeholders
+    // until their units exist.
+    m_ui->tabWidget->setCurrentIndex(0);
+
+    m_nameLineEdit = new EditorPartsLineEdit(this);
+    m_nameLineEdit->setObjectName(QStringLiteral("nameLineEdit"));
+    setupParts({{m_nameLineEdit, kyv::PsId::Patch::EtcName, {}, 0}});
+    m_nameLineEdit->hide();
+
+    // The units were bound after the container was handed to them.
+    reload();
+}
+
+void PatchEditorWidget::buildZoneTab()
+{
+    auto *row = new QHBoxLayout;
+    for (int part = 0; part < PATCH_PAGE_ZONES; ++part) {
+        PatchPartUnitWidget *unit = createPartUnitWidget(part);
+        initializeSubUnit(unit);
+        row->addWidget(unit);
+        m_partUnits.append(unit);
+        connect(unit, &PatchPartUnitWidget::allSyncStateChangeRequired, this, &PatchEditorWidget::setAllSyncButtonState);
+        if (part == 0) {
+            // Only the publishing unit takes the tone area; with any other unit the
+            // missing slot is reported, not silently dropped.
+            kyv::vyro::etc::connectChecked(this, SIGNAL(part1ToneAreaChangedFromExternal(int)), unit,
+                                           SLOT(setPart1ToneAreaWithoutSend(int)));
+            connect(this, &PatchEditorWidget::part1DspLineChangedFromExternal, unit,
+                    &PatchPartUnitWidget::setPart1DspLineWithoutSend);
+        }
+        connect(unit, &PatchPartUnitWidget::part1234Changed, this, &PatchEditorWidget::part1234ChangedFromInternal);
+        connect(this, &PatchEditorWidget::part1234ChangedFromExternal, unit,
+                &PatchPartUnitWidget::setPart1234DataWithoutSend);
+    }
+    row->addItem(new QSpacerItem(0, 0, QSizePolicy::Expanding, QSizePolicy::Minimum));
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(2);
+    auto *zones = new QWidget;
+    zones->setLayout(row);
+
+    auto *column = new QVBoxLayout;
+    column->addWidget(zones);
+    column->addItem(new QSpacerItem(0, 0, QSizePolicy::Preferred, QSizePolicy::Expanding));
+    // Detaching the tab moves this layout, units and all, into its window.
+    delete m_ui->tabZone->layout();
+    m_ui->tabZone->setLayout(column);
+
+    QPixmap spacer(1, 16);
+    spacer.fill(Qt::transparent);
+    m_ui->tabWidget->setTabIcon(0, QIcon(spacer));
+    m_ui->tabWidget->setIconSize(spacer.size());
+}
+
+void PatchEditorWidget::reloadListItems_Substance()
+{
+    PatchItemLists::install(kyv::ted::data::PsItemStringTable::s_instance);
+}
+
+QList<PartsSyncButton *> PatchEditorWidget::syncButtons() const
+{
+    QList<PartsSyncButton *> buttons;
+    for (const PatchPartUnitWidget *unit : m_partUnits)
+        buttons.append(unit->syncButton());
+    return buttons;
+}
+
+QLineEdit *PatchEditorWidget::nameLineEdit() const
+{
+    return m_nameLineEdit;
+}
+
+void PatchEditorWidget::changeZoneMidiTabVisible(bool on)
+{
+    const int index = m_ui->tabWidget->indexOf(m_ui->tabZoneMidi);
+    if (on && index == -1)
+        m_ui->tabWidget->insertTab(m_ui->tabWidget->indexOf(m_ui->tabZone) + 1, m_ui->tabZoneMidi,
+                                   QStringLiteral("Zone MIDI"));
+    else if (!on && index != -1)
+        m_ui->tabWidget->removeTab(index);
+}
+
+void PatchEditorWidget::setDetachedWindowVisibles(bool visible)
+{
+    m_ui->tabWidget->setDetachedWindowVisibles(visible);
+    EditorWidgetBase::setDetachedWindowVisibles(visible);
+}
+
+ZQ_REGISTER_EDITOR_PAGE(PatchEditorWidget)
+
+}  // namespace kyv::ted::gui

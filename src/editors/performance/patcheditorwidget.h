@@ -1,0 +1,67 @@
+#pragma once
+
+#include "editor/editorwidgetbase.h"
+
+#include <memory>
+
+class QLineEdit;
+
+namespace Ui {
+class PatchEditorWidget;
+}
+
+namespace kyv::ted::gui {
+
+class EditorPartsLineEdit;
+class PatchPartUnitWidget;
+
+// The page of one performance: the four zones on the "Zone" tab and the units of the
+// other tabs, sharing the performance's container, undo history and zone synchronizer.
+// Values of the zones changed elsewhere arrive through the FromExternal signals and are
+// routed to the units; the zones' own changes leave through part1234ChangedFromInternal.
+class PatchEditorWidget : public EditorWidgetBase
+{
+    Q_OBJECT
+
+public:
+    explicit PatchEditorWidget(QWidget *parent = nullptr);
+    ~PatchEditorWidget() override;
+
+    void initialize() override;
+    void reloadListItems_Substance() override;
+    QList<PartsSyncButton *> syncButtons() const override;
+    Category category() const override { return kyv::vyro::sysex::PS::Patch; }
+
+    // The unit of zone part + 1; the publishing page supplies its own unit class.
+    virtual PatchPartUnitWidget *createPartUnitWidget(int part);
+
+    // The hidden editor of the performance name, which the publishing page takes over.
+    QLineEdit *nameLineEdit() const;
+    // Shows the "Zone MIDI" tab right after "Zone", or removes it.
+    void changeZoneMidiTabVisible(bool on);
+
+    // The zone units, zone 1 first.
+    const QList<PatchPartUnitWidget *> &partUnits() const { return m_partUnits; }
+
+signals:
+    void dspSelectRequired();
+    void dspNumberChangedFromExternal(int number);
+    void part1ToneAreaChangedFromExternal(int area);
+    void masterDspLineChangedFromExternal(bool on);
+    void part1DspLineChangedFromExternal(bool on);
+    void part1234ChangedFromInternal(uint part, uint psId, QString value);
+    void part1234ChangedFromExternal(uint part, uint psId, QString value);
+    void keyboardConnected();
+
+public slots:
+    void setDetachedWindowVisibles(bool visible) override;
+
+private:
+    void buildZoneTab();
+
+    std::unique_ptr<Ui::PatchEditorWidget> m_ui;
+    QList<PatchPartUnitWidget *> m_partUnits;
+    EditorPartsLineEdit *m_nameLineEdit = nullptr;
+};
+
+}  // namespace kyv::ted::gui

@@ -1,0 +1,95 @@
+#pragma once
+
+// A performance page built as the program builds it, on a category 2 container, against
+// the simulated keyboard behind the process's communicator.
+
+#include "../../editor/editortesthelpers.h"
+
+#include "catalogue/psids.h"
+#include "editor/undobuffer.h"
+#include "editors/performance/patcheditorwidget.h"
+#include "editors/performance/patchpartunitwidget.h"
+#include "midi/ipsdecoder.h"
+#include "midi/msgerror.h"
+#include "psdata/psdatacontainer.h"
+#include "ui_patchpartunitwidget.h"
+
+#include <QList>
+
+#include <ostream>
+
+#include <memory>
+
+namespace performancetest {
+
+// One parameter message the keyboard received, with its block numbers.
+struct PerformanceSentParam {
+    unsigned int id = 0;
+    unsigned int block = 0;
+    unsigned int value = 0;
+
+    bool operator==(const PerformanceSentParam &) const = default;
+};
+
+inline void PrintTo(const PerformanceSentParam &p, std::ostream *os)
+{
+    *os << "{id " << p.id << ", block " << p.block << ", value " << p.value << "}";
+}
+
+class PerformancePageTest : public zqtest::EditorKeyboardTest
+{
+protected:
+    void SetUp() override
+    {
+        EditorKeyboardTest::SetUp();
+        container = std::make_unique<kyv::ted::data::PsDataContainer>(kyv::vyro::sysex::PS::Patch);
+        container->unlock();
+        page = std::make_unique<kyv::ted::gui::PatchEditorWidget>();
+        page->setPsData(container.get());
+        page->reloadListItems();
+        page->initialize();
+        clearSent();
+        history()->clear();
+    }
+    void TearDown() override
+    {
+        page.reset();
+        container.reset();
+        EditorKeyboardTest::TearDown();
+    }
+
+    kyv::ted::gui::PatchPartUnitWidget *unit(int zone) const { return page->partUnits().at(zone - 1); }
+    Ui::PatchPartUnitWidget *zoneUi(int zone) const { return unit(zone)->getUi(); }
+    kyv::ted::gui::UndoBuffer *history() const { return page->getCurrentUndoBuffer(); }
+    // Steps recorded since SetUp.
+    int steps() const { return history()->position(); }
+    QString stored(kyv::vyro::sysex::PS::ParamId id, unsigned short part) const
+    {
+        return container->getData(id.id, {part}, 0);
+    }
+    // The parameter messages of category 2 the keyboard received since the last clear.
+    QList<PerformanceSentParam> sentPatchParams()
+    {
+        drain();
+        QList<PerformanceSentParam> params;
+        for (const QByteArray &bytes : sent()) {
+            if (bytes.size() < 6 || static_cast<unsigned char>(bytes[5]) != kyv::vyro::sysex::IPS)
+                continue;
+            kyv::vyro::sysex::IPSDecoder decoder;
+            try {
+                decoder.decode(bytes);
+            } catch (const kyv::vyro::sysex::msg_error &) {
+                continue;
+            }
+            if (decoder.header().category != kyv::vyro::sysex::PS::Patch || decoder.getData().isEmpty())
+                continue;
+            params.append({decoder.header().id, decoder.header().blocks[0], decoder.getData().first()});
+        }
+        return params;
+    }
+
+    std::unique_ptr<kyv::ted::data::PsDataContainer> container;
+    std::unique_ptr<kyv::ted::gui::PatchEditorWidget> page;
+};
+
+}  // namespace performancetest

@@ -26,6 +26,7 @@
 #include <QFont>
 #include <QGridLayout>
 #include <QHash>
+#include <QScopedValueRollback>
 #include <QSignalBlocker>
 
 #include <memory>
@@ -192,6 +193,8 @@ void DspEditorWidget::reloadListItems_Substance()
     targets->initialize(&m_algorithmList);
     targets->m_mode = 1;
     table.assignDelegate({category(), assignTargetId()}, targets);
+    // The parts get their lists next: the target list of the stored algorithm.
+    table.setDelegateMode({category(), assignTargetId()}, container(), {}, 0);
 }
 
 void DspEditorWidget::reloadAlgorithmList()
@@ -204,13 +207,19 @@ void DspEditorWidget::reloadAlgorithmList()
 void DspEditorWidget::reloadAlgorithmList(uint timbre)
 {
     const bool solo = timbre == dspeditorwidget::soloSynthTimbre;
-    if ((m_algorithmListType == 1 && solo) || (m_algorithmListType == 0 && !solo))
+    // A choice made while the list is rebuilt is checked against the list being built.
+    if (m_rebuildingAlgorithmList || (m_algorithmListType == 1 && solo) || (m_algorithmListType == 0 && !solo))
         return;
+    const QScopedValueRollback<bool> rebuilding(m_rebuildingAlgorithmList, true);
     const QStringList full = kyv::ted::data::PsItemStringTable::instance().getList({category(), algorithmId()});
     m_algorithmListType = solo ? 1 : 0;
     emit algorithmTypeChanged(!solo);
-    m_ui->algorithm->setFilter(solo ? DspAlgorithmComboBox::Filter::SoloSynth : DspAlgorithmComboBox::Filter::Normal,
-                               full);
+    {
+        // Refilling the box moves its entry on the way; none of those moves is a choice.
+        ContainerLock lock(container());
+        m_ui->algorithm->setFilter(
+            solo ? DspAlgorithmComboBox::Filter::SoloSynth : DspAlgorithmComboBox::Filter::Normal, full);
+    }
     if (m_ui->algorithm->currentIndex() < 0 && m_ui->algorithm->count() > 0)
         m_ui->algorithm->setCurrentIndex(0);
     if (UndoBuffer *buffer = getCurrentUndoBuffer())
@@ -342,12 +351,11 @@ void DspEditorWidget::reloadAlgorithmPart()
 {
     if (!container())
         return;
+    // A stored algorithm the shown list lacks leaves the box on its entry.
+    if (m_ui->algorithm->findText(container()->getData(algorithmId(), {}, 0)) < 0)
+        return;
     ContainerLock lock(container());
-    try {
-        reloadWidget(m_ui->algorithm);
-    } catch (const QString &) {
-        // The stored algorithm is not in the shown list: the box keeps its entry.
-    }
+    reloadWidget(m_ui->algorithm);
 }
 
 bool DspEditorWidget::storeFromPart(QWidget *part, const QString &value)
@@ -413,6 +421,14 @@ void DspEditorWidget::reload()
 
 void DspEditorWidget::reloadWidget(EditorPartsMixin *part)
 {
+    if (part == m_ui->rotarySwTarget) {
+        // The targets are the stored algorithm's parameters, which may have changed
+        // since the list was last given.
+        auto &table = kyv::ted::data::PsItemStringTable::instance();
+        const kyv::ted::data::PsItemStringTable::Key key(category(), assignTargetId());
+        table.setDelegateMode(key, container(), {}, 0);
+        m_ui->rotarySwTarget->assignItemList(table.getList(key));
+    }
     EditorWidgetBase::reloadWidget(part);
     if (EditorPartsUndoBufferItem::isAssigning()
         && (part == m_ui->rotarySwOnValueDial || part == m_ui->rotarySwOffValueDial))
@@ -683,6 +699,15 @@ void DspEditorWidget::setDataNameByCurrentAlgorithm()
         m_ui->name->editTextFromExternal(algorithm->shortName());
 }
 
-ZQ_REGISTER_EDITOR_PAGE(DspEditorWidget)
+namespace {
+
+// Every host of the page loads the compiled-in algorithm list.
+[[maybe_unused]] const bool zqEditorPageRegistered_DspEditorWidget = EditorPageRegistry::add(QStringLiteral("DspEditorWidget"), [] {
+    auto page = std::make_unique<DspEditorWidget>();
+    page->m_dspListResourcePath = QStringLiteral(":/dsp/dsp.lst");
+    return std::unique_ptr<EditorWidgetBase>(page.release());
+});
+
+}  // namespace
 
 }  // namespace kyv::ted::gui

@@ -114,6 +114,7 @@ private:
     bool m_reloading = false;
     bool m_initialized = false;
     int m_algorithmListType = 2;
+    bool m_rebuildingAlgorithmList = false;
     QMetaObject::Connection m_rotSwTargetConnection;
 };
 

@@ -63,6 +63,13 @@ void DspParameter7UnitWidget::reloadWidget(EditorPartsMixin *part)
         EditorWidgetBase::reloadWidget(part);
 }
 
+void DspParameter7UnitWidget::reloadListItems_Substance()
+{
+    // The value list the box gets next is this element's under the stored algorithm.
+    kyv::ted::data::PsItemStringTable::instance().setDelegateMode({category(), m_editor->parameter7Id()}, container(),
+                                                                 {}, m_index);
+}
+
 EditorPartsMixin *DspParameter7UnitWidget::currentParameterParts() const
 {
     if (isShownAndEnabled(m_ui->comboBox))

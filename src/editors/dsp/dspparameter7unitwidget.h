@@ -33,6 +33,7 @@ public:
     void setPsDataValueFromParts(QWidget *part, QString value) override;
     QString getDefaultValueFromParts(EditorPartsMixin *part) override;
     void reloadWidget(EditorPartsMixin *part) override;
+    void reloadListItems_Substance() override;
     Category category() const override;
 
     // Shows `parameter` (nothing for null); with setDefault the shown control moves to

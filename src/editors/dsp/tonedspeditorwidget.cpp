@@ -4,6 +4,8 @@
 #include "editor/editorpageregistry.h"
 #include "editors/dsp/dspparameterdelegate.h"
 
+#include <memory>
+
 namespace kyv::ted::gui {
 
 ToneDspEditorWidget::ToneDspEditorWidget(QWidget *parent)
@@ -38,6 +40,15 @@ void ToneDspEditorWidget::setupForPublish()
     EditorWidgetBase::setupForPublish();
 }
 
-ZQ_REGISTER_EDITOR_PAGE(ToneDspEditorWidget)
+namespace {
+
+// Every host of the page loads the compiled-in algorithm list.
+[[maybe_unused]] const bool zqEditorPageRegistered_ToneDspEditorWidget = EditorPageRegistry::add(QStringLiteral("ToneDspEditorWidget"), [] {
+    auto page = std::make_unique<ToneDspEditorWidget>();
+    page->m_dspListResourcePath = QStringLiteral(":/dsp/dsp.lst");
+    return std::unique_ptr<EditorWidgetBase>(page.release());
+});
+
+}  // namespace
 
 }  // namespace kyv::ted::gui

@@ -254,7 +254,11 @@ void DspEditorWidget::assignDspParameterInfo(bool setDefault)
     const QStringList targets = table.getList(targetKey);
 
     disconnect(m_rotSwTargetConnection);
-    m_ui->rotarySwTarget->assignItemList(targets);
+    {
+        // Refilling passes other entries; the choice of entry 0 below is the one stored.
+        ContainerLock lock(container());
+        m_ui->rotarySwTarget->assignItemList(targets);
+    }
     if (!m_reloading || m_ui->rotarySwTarget->currentIndex() < 0) {
         m_ui->rotarySwTarget->setCurrentIndex(0);
         cleanUndoBufferItemsForRotSw();
@@ -427,6 +431,7 @@ void DspEditorWidget::reloadWidget(EditorPartsMixin *part)
         auto &table = kyv::ted::data::PsItemStringTable::instance();
         const kyv::ted::data::PsItemStringTable::Key key(category(), assignTargetId());
         table.setDelegateMode(key, container(), {}, 0);
+        ContainerLock lock(container());
         m_ui->rotarySwTarget->assignItemList(table.getList(key));
     }
     EditorWidgetBase::reloadWidget(part);

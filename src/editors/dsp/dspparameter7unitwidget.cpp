@@ -9,6 +9,7 @@
 #include "psdata/dspparameter.h"
 #include "psdata/dspparametertype.h"
 #include "psdata/psdatacontainer.h"
+#include "psdata/psdatacontainerguards.h"
 #include "psdata/psitemstringtable.h"
 
 namespace kyv::ted::gui {
@@ -122,7 +123,11 @@ void DspParameter7UnitWidget::assignDspParameterInfo(const kyv::ted::data::DspPa
         const kyv::ted::data::PsItemStringTable::Key key(category(), m_editor->parameter7Id());
         auto &table = kyv::ted::data::PsItemStringTable::instance();
         table.setDelegateMode(key, container(), {}, m_index);
-        m_ui->comboBox->assignItemList(table.getList(key));
+        {
+            // The box passes other entries while it is refilled; none of them is a value.
+            kyv::ted::data::PsDataContainerLock lock(container());
+            m_ui->comboBox->assignItemList(table.getList(key));
+        }
         if (setDefault)
             m_ui->comboBox->setCurrentIndex(parameter->defaultValue() - parameter->minimum());
     } else {

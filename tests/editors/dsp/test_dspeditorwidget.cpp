@@ -279,17 +279,30 @@ TEST_F(DspPageTest, TheToneVariantBindsTheToneIds)
     EXPECT_TRUE(part<QWidget>("revSendBase")->isHidden());
 }
 
+// Renders the page with a few algorithms; with ZQ_GRAB_DIR set the pictures are kept
+// there for a look.
 TEST_F(DspPageTest, GrabsForALook)
 {
     build();
     page->resize(page->sizeHint());
-    choose(QStringLiteral("Wah-Auto Pan"));
     page->show();
-    QCoreApplication::processEvents();
-    EXPECT_TRUE(page->grab().save(QStringLiteral("/tmp/dsp_wahpan.png")));
+    const QString grabDir = qEnvironmentVariable("ZQ_GRAB_DIR");
+    const auto grabAs = [&](const QString &file) {
+        QCoreApplication::processEvents();
+        const QPixmap picture = page->grab();
+        EXPECT_FALSE(picture.isNull()) << file.toStdString();
+        if (!grabDir.isEmpty())
+            EXPECT_TRUE(picture.save(grabDir + QLatin1Char('/') + file));
+    };
+    choose(QStringLiteral("Wah-Auto Pan"));
+    grabAs(QStringLiteral("dsp_wahpan.png"));
     choose(QStringLiteral("Delay"));
-    QCoreApplication::processEvents();
-    EXPECT_TRUE(page->grab().save(QStringLiteral("/tmp/dsp_delay.png")));
+    grabAs(QStringLiteral("dsp_delay.png"));
+    choose(QStringLiteral("Rotary"));
+    part<kyv::ted::gui::LookupComboBox>("rotarySwTarget")->setCurrentIndex(3);  // "Speed": named values
+    grabAs(QStringLiteral("dsp_rotary_speed.png"));
+    part<kyv::ted::gui::LookupComboBox>("rotarySwTarget")->setCurrentIndex(2);  // "Od Level": a number
+    grabAs(QStringLiteral("dsp_rotary_level.png"));
 }
 
 }  // namespace dsppagetest

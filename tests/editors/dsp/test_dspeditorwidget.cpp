@@ -1,0 +1,308 @@
+// The DSP page: the algorithm list and its filter, the units' layout, leaving the
+// keyboard's DSP edit screen, refused algorithm choices, defaults and the changed mark.
+#include "dsppagetest.h"
+
+#include "../../editor/bindingcheck.h"
+
+#include <QGridLayout>
+
+#include <gtest/gtest.h>
+
+namespace dsppagetest {
+
+using kyv::ted::gui::DspEditorWidget;
+using kyv::ted::gui::DspParameter7UnitWidget;
+
+class DspPageTest : public DspPageFixture
+{
+};
+
+TEST_F(DspPageTest, TheRegisteredPagesBindTheirRows)
+{
+    int checked = 0;
+    QStringList faults = zqtest::checkRegisteredPages(&checked);
+    // A unit's value box has a list only while its parameter has named values; the units
+    // of plain parameters show their dial and keep the box empty and hidden.
+    faults.removeIf([](const QString &fault) {
+        return fault.startsWith(QStringLiteral("kyv::ted::gui::DspParameter7UnitWidget: part comboBox"))
+               && fault.endsWith(QStringLiteral("list part without a list"));
+    });
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+    EXPECT_GE(checked, 2);
+}
+
+TEST_F(DspPageTest, TheAlgorithmListFollowsTheTimbre)
+{
+    build();
+    EXPECT_EQ(page->algorithmList().size(), 53);
+    ASSERT_EQ(algorithm()->count(), 46);
+    EXPECT_EQ(algorithmItems().first(), QStringLiteral("Wah"));
+    EXPECT_FALSE(algorithmItems().join(QLatin1Char('|')).toLower().contains(QStringLiteral("solo-synth")));
+    ASSERT_EQ(typeChanges->count(), 1);
+    EXPECT_TRUE(typeChanges->at(0).at(0).toBool());
+    typeChanges->clear();
+
+    keyboard->setParameter(PS::Tone, 6, 5);
+    page->reloadAlgorithmList(5);
+    ASSERT_EQ(algorithm()->count(), 7);
+    EXPECT_EQ(algorithmItems().first(), QStringLiteral("Solo-Synth Bypass"));
+    EXPECT_EQ(algorithmItems().at(1), QStringLiteral("Solo-Synth Auto Pan"));  // 0082 before 0081
+    ASSERT_EQ(typeChanges->count(), 1);
+    EXPECT_FALSE(typeChanges->at(0).at(0).toBool());
+    page->reloadAlgorithmList(5);
+    EXPECT_EQ(typeChanges->count(), 1) << "the same list again emits nothing";
+
+    // A list reload gives the box the full list; the filter holds.
+    page->reloadListItems();
+    EXPECT_EQ(algorithm()->count(), 7);
+
+    keyboard->setParameter(PS::Tone, 6, 0);
+    for (uint timbre : {0u, 2u, 6u}) {
+        page->reloadAlgorithmList(5);
+        page->reloadAlgorithmList(timbre);
+        EXPECT_EQ(algorithm()->count(), 46) << timbre;
+    }
+    page->reloadListItems();
+    EXPECT_EQ(algorithm()->count(), 46);
+}
+
+TEST_F(DspPageTest, ASoloSynthListClearsTheUndoHistory)
+{
+    build();
+    part<kyv::ted::gui::EditorPartsDial2>("rotarySwOnValueDial")->setValue(30);
+    ASSERT_GT(page->getCurrentUndoBuffer()->count(), 1);
+    page->reloadAlgorithmList(5);
+    EXPECT_EQ(page->getCurrentUndoBuffer()->count(), 1);
+}
+
+namespace {
+
+QPair<int, int> dspGridCell(QWidget *base, QWidget *unit)
+{
+    auto *grid = qobject_cast<QGridLayout *>(base->layout());
+    if (!grid || grid->indexOf(unit) < 0)
+        return {-1, -1};
+    int row = 0, column = 0, rows = 0, columns = 0;
+    grid->getItemPosition(grid->indexOf(unit), &row, &column, &rows, &columns);
+    return {row, column};
+}
+
+}  // namespace
+
+TEST_F(DspPageTest, UnitsFollowTheAlgorithmsDivision)
+{
+    build();
+    QWidget *base = part<QWidget>("parameter7Base");
+    const QList<DspParameter7UnitWidget *> &units = page->parameter7Units();
+    ASSERT_EQ(units.size(), 8);
+
+    choose(QStringLiteral("Wah-Auto Pan"));
+    ASSERT_EQ(stored(2), QStringLiteral("Wah-Auto Pan"));
+    const QList<QPair<int, int>> wahPan{{0, 0}, {0, 1}, {0, 2}, {1, 0}, {1, 1}, {1, 2}, {1, 3}, {1, 3}};
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(dspGridCell(base, units.at(i)), wahPan.at(i)) << i;
+    EXPECT_FALSE(units.at(7)->isValid());
+    EXPECT_EQ(units.at(7)->currentParameterParts(), nullptr);
+    EXPECT_TRUE(units.at(6)->isValid());
+
+    choose(QStringLiteral("Delay"));
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(dspGridCell(base, units.at(i)), qMakePair(i / 4, i % 4)) << i;
+
+    EXPECT_EQ(DspEditorWidget::parameterDivision(QStringLiteral("wah")), 0);
+    EXPECT_EQ(DspEditorWidget::parameterDivision(QStringLiteral("Wah")), 2);
+    EXPECT_EQ(DspEditorWidget::parameterDivision(QStringLiteral("Tremolo-Flanger")), 3);
+}
+
+TEST_F(DspPageTest, ANewAlgorithmSendsItsDefaults)
+{
+    build();
+    clearSent();
+    choose(QStringLiteral("Wah"));
+    EXPECT_EQ(stored(2), QStringLiteral("Wah"));
+    // "Resonance" 111, "LFOWaveform" (type 16, default position) as its string.
+    EXPECT_EQ(stored(3, {}, 0), QStringLiteral("111"));
+    kyv::ted::gui::EditorPartsMixin *wave = page->parameter7Units().at(4)->currentParameterParts();
+    ASSERT_NE(wave, nullptr);
+    EXPECT_EQ(wave->asWidget()->objectName(), QStringLiteral("comboBox"));
+    EXPECT_EQ(stored(3, {}, 4), QStringLiteral("SIN"));
+    bool algorithmSent = false;
+    int elementSends = 0;
+    for (const auto &s : sends()) {
+        algorithmSent |= s[0] == PS::Dsp && s[1] == 2 && s[2] == 1;
+        elementSends += s[0] == PS::Dsp && s[1] == 3 ? 1 : 0;
+    }
+    EXPECT_TRUE(algorithmSent);
+    EXPECT_GE(elementSends, 4);
+    // One step: the choice, holding the units' former values.
+    page->undoCurrentData();
+    EXPECT_EQ(stored(2), QStringLiteral("Delay"));
+}
+
+// (mode, state, answers) -> what the keyboard saw after the first send.
+TEST_F(DspPageTest, LeavingTheDspEditScreen)
+{
+    build();
+    struct Case {
+        unsigned mode;
+        unsigned state;
+        int lostRequest;  // 0: every request answered; 1: the mode request lost; 2: the state request
+        bool leaves;
+    };
+    const QList<Case> cases{
+        {16, 0, 0, true}, {17, 1, 0, true},  {16, 1, 0, false}, {17, 0, 0, false},
+        {3, 0, 0, false}, {16, 0, 1, false}, {16, 0, 2, false}, {17, 1, 2, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << "mode " << c.mode << " state " << c.state << " lost " << c.lostRequest);
+        keyboard->setParameter(PS::System, 64, c.mode);
+        keyboard->setParameter(PS::System, 66, c.state);
+        clearSent();
+        if (c.lostRequest) {
+            kyv::vyro::midi::sim::SimFault fault;
+            fault.kind = kyv::vyro::midi::sim::SimFault::NoAnswer;
+            fault.action = kyv::vyro::sysex::IPR;
+            fault.skip = c.lostRequest - 1;
+            fault.count = -1;  // retries are lost too
+            keyboard->injectFault(fault);
+        }
+        page->exitOzvDspEdit();
+        keyboard->clearFaults();
+        drain();
+        QList<std::array<unsigned, 3>> expected{{PS::System, 65, 3}};
+        if (c.leaves)
+            expected += {{PS::System, 68, 0}, {PS::System, 69, 0}, {PS::System, 67, 15}};
+        EXPECT_EQ(sends(), expected);
+        // Requests (a lost one is retried): the mode always, the state after a 16 or 17.
+        QSet<unsigned> asked;
+        for (const zqtest::ParamMessage &m : sentParams())
+            if (m.action == kyv::vyro::sysex::IPR && m.category == PS::System && (m.id == 64 || m.id == 66))
+                asked.insert(m.id);
+        const bool asksState = c.lostRequest != 1 && (c.mode == 16 || c.mode == 17);
+        EXPECT_EQ(asked, asksState ? (QSet<unsigned>{64, 66}) : (QSet<unsigned>{64}));
+    }
+}
+
+TEST_F(DspPageTest, AChoiceTheTimbreDoesNotTakeIsRefused)
+{
+    build();
+    page->clearUndoBuffer();
+    part<kyv::ted::gui::EditorPartsDial2>("rotarySwOnValueDial")->setValue(30);
+    ASSERT_GT(page->getCurrentUndoBuffer()->count(), 1);
+    keyboard->setParameter(PS::Tone, 6, 5);  // part 1 now plays a solo-synth tone
+    clearSent();
+    choose(QStringLiteral("Chorus"));
+    EXPECT_EQ(stored(2), QStringLiteral("Delay")) << "nothing stored";
+    EXPECT_EQ(algorithm()->count(), 7);
+    EXPECT_EQ(page->getCurrentUndoBuffer()->count(), 1);
+    for (const auto &s : sends())
+        EXPECT_FALSE(s[0] == PS::Dsp) << "sent id " << s[1];
+
+    // The solo-synth list fits now: a choice from it is stored.
+    choose(QStringLiteral("Solo-Synth Chorus"));
+    EXPECT_EQ(stored(2), QStringLiteral("Solo-Synth Chorus"));
+}
+
+TEST_F(DspPageTest, AChoiceWithoutAnswerShowsTheStoredAlgorithmAgain)
+{
+    build();
+    kyv::vyro::midi::sim::SimFault fault;
+    fault.kind = kyv::vyro::midi::sim::SimFault::NoAnswer;
+    fault.action = kyv::vyro::sysex::IPR;
+    fault.count = 2;
+    keyboard->injectFault(fault);
+    choose(QStringLiteral("Chorus"));
+    keyboard->clearFaults();
+    EXPECT_EQ(stored(2), QStringLiteral("Delay"));
+    EXPECT_EQ(algorithm()->currentText(), QStringLiteral("Delay"));
+    EXPECT_EQ(algorithm()->count(), 46);
+}
+
+TEST_F(DspPageTest, AFullListInTheBoxStillNeverStoresAForeignAlgorithm)
+{
+    build();
+    // Whatever the box holds, a normal tone never gets a solo-synth algorithm.
+    algorithm()->setFilter(kyv::ted::gui::DspAlgorithmComboBox::Filter::None,
+                           kyv::ted::data::PsItemStringTable::instance().getList({PS::Dsp, 2}));
+    choose(QStringLiteral("Solo-Synth Delay"));
+    EXPECT_EQ(stored(2), QStringLiteral("Delay"));
+}
+
+TEST_F(DspPageTest, DefaultingTheAlgorithmPicksTheListsFirstChoice)
+{
+    build();
+    choose(QStringLiteral("Chorus"));
+    ASSERT_EQ(stored(2), QStringLiteral("Chorus"));
+    page->partsToDefault(algorithm());
+    EXPECT_EQ(stored(2), QStringLiteral("Delay"));
+
+    keyboard->setParameter(PS::Tone, 6, 5);
+    page->reloadAlgorithmList(5);
+    QCoreApplication::processEvents();
+    page->partsToDefault(algorithm());
+    EXPECT_EQ(stored(2), QStringLiteral("Solo-Synth Bypass"));
+    EXPECT_FALSE(page->parameter7Units().at(0)->isValid()) << "the bypass has no parameters";
+}
+
+TEST_F(DspPageTest, AReloadMarksTheDspRecordChangedWithoutSending)
+{
+    build();
+    container->disableSend();
+    container->setData(QStringLiteral("0"), kyv::PsId::Dsp::Changed, {}, 0, false);
+    container->enableSend();
+    clearSent();
+    page->reload();
+    EXPECT_EQ(stored(8), QStringLiteral("1"));
+    for (const auto &s : sends())
+        EXPECT_FALSE(s[0] == PS::Dsp && s[1] == 8);
+}
+
+TEST_F(DspPageTest, TheToneVariantBindsTheToneIds)
+{
+    build(true);
+    EXPECT_EQ(page->category(), PS::Tone);
+    EXPECT_EQ(algorithm()->count(), 46);
+    choose(QStringLiteral("Wah-Auto Pan"));
+    EXPECT_EQ(stored(11), QStringLiteral("Wah-Auto Pan"));
+    EXPECT_EQ(stored(12, {}, 1), QStringLiteral("32"));  // "Wah Rate" default
+    EXPECT_TRUE(page->parameter7Units().at(6)->isValid());
+    page->reload();
+    EXPECT_EQ(stored(5), QStringLiteral("0")) << "no changed mark in a tone";
+    // Published inside a tone page it keeps every area.
+    page->setupForPublish();
+    EXPECT_FALSE(part<QWidget>("rotaryGroupBox")->isHidden());
+
+    build(false);
+    page->setupForPublish();
+    EXPECT_TRUE(part<QWidget>("rotaryGroupBox")->isHidden());
+    EXPECT_TRUE(part<QWidget>("nameBase")->isHidden());
+    EXPECT_TRUE(part<QWidget>("revSendBase")->isHidden());
+}
+
+// Renders the page with a few algorithms; with ZQ_GRAB_DIR set the pictures are kept
+// there for a look.
+TEST_F(DspPageTest, GrabsForALook)
+{
+    build();
+    page->resize(page->sizeHint());
+    page->show();
+    const QString grabDir = qEnvironmentVariable("ZQ_GRAB_DIR");
+    const auto grabAs = [&](const QString &file) {
+        QCoreApplication::processEvents();
+        const QPixmap picture = page->grab();
+        EXPECT_FALSE(picture.isNull()) << file.toStdString();
+        if (!grabDir.isEmpty())
+            EXPECT_TRUE(picture.save(grabDir + QLatin1Char('/') + file));
+    };
+    choose(QStringLiteral("Wah-Auto Pan"));
+    grabAs(QStringLiteral("dsp_wahpan.png"));
+    choose(QStringLiteral("Delay"));
+    grabAs(QStringLiteral("dsp_delay.png"));
+    choose(QStringLiteral("Rotary"));
+    part<kyv::ted::gui::LookupComboBox>("rotarySwTarget")->setCurrentIndex(3);  // "Speed": named values
+    grabAs(QStringLiteral("dsp_rotary_speed.png"));
+    part<kyv::ted::gui::LookupComboBox>("rotarySwTarget")->setCurrentIndex(2);  // "Od Level": a number
+    grabAs(QStringLiteral("dsp_rotary_level.png"));
+}
+
+}  // namespace dsppagetest

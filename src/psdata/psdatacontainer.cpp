@@ -231,8 +231,11 @@ uint PsDataContainer::stringToPsValue(const QString &value, uint id, BlockNumber
     if (table.isValid(pair) && table.existDelegate(pair)) {
         table.setDelegateMode(pair, this, block, static_cast<int>(index));
         bool ok = false;
-        const uint raw = table.psValue(pair, value, &ok);
-        if (ok)
+        bool fromNumber = false;
+        const uint raw = table.psValue(pair, value, &ok, &fromNumber);
+        // A number the list has no item for is a raw value kept as its decimal text:
+        // it stands for itself as long as the parameter can hold it.
+        if (ok && (!fromNumber || withinRange(raw, id, block, index)))
             return raw;
     } else {
         uint raw = 0;
@@ -240,6 +243,18 @@ uint PsDataContainer::stringToPsValue(const QString &value, uint id, BlockNumber
             return raw;
     }
     return defaultPsValue(id, block, index, getKey(id, block, index));
+}
+
+bool PsDataContainer::withinRange(uint raw, uint id, const BlockNumber &block, uint index) const
+{
+    const PS::ParameterAttrib *special =
+        s_specialAttribute.isEmpty() ? nullptr : specialAttribute(getKey(id, block, index));
+    const PS::ParameterAttrib &attribute = special ? *special : PsGetParameterAttrib(m_category, id);
+    // Raw values are unsigned; a negative maximum is the all-bits-set one of 32-bit
+    // parameters.
+    const quint64 low = attribute.minValue < 0 ? 0u : quint64(attribute.minValue);
+    const quint64 high = attribute.maxValue < 0 ? quint64(0xFFFFFFFFu) : quint64(attribute.maxValue);
+    return high < low || (low <= raw && raw <= high);
 }
 
 uint PsDataContainer::stringToPsValue(const QString &value, const QString &key) const

@@ -43,6 +43,8 @@ void SynthEditorWidget::initialize()
     layout->addStretch(1);
     m_totalFilterEnvelopeEditor = new SynthTotalFilterEnvelopeEditorWidget(-1, this);
     initializeSubUnitWindow(m_totalFilterEnvelopeEditor);
+    // The units were bound after the page's first reload: show the tone's values now.
+    reload();
 }
 
 SynthOscUnitWidget *SynthEditorWidget::createOscUnitWidget(int oscillator)

@@ -110,20 +110,24 @@ void SynthOscUnitWidget::initialize()
             {m_ui->pwmLfo2Depth, SynthId::OscPwmLfoDepth, block, 1},
         });
     }
+    // The sync switch and the external input exist once per tone: their parameters have
+    // no block, and a block number would store them under a key no tone file or
+    // keyboard message knows.
+    const Block once;
     if (m_ui->syncOsc->isVisibleTo(this))
-        setupParts({{m_ui->syncOsc, SynthId::SyncOsc, block, 0}});
+        setupParts({{m_ui->syncOsc, SynthId::SyncOsc, once, 0}});
     if (m_ui->extOscEtcWidget->isVisibleTo(this)) {
         setupParts({
-            {m_ui->originalKey, SynthId::ExtOscOriginalKey, block, 0},
-            {m_ui->micInstLevel, SynthId::ExtOscMicInstLevel, block, 0},
-            {m_ui->noiseGateThreashold, SynthId::ExtOscNoiseGateThreshold, block, 0},
-            {m_ui->noiseGateRelease, SynthId::ExtOscNoiseGateRelease, block, 0},
-            {m_ui->pitchEgTrigger, SynthId::ExtOscPitchEgTrigger, block, 0},
-            {m_ui->filterEgTrigger, SynthId::ExtOscFilterEgTrigger, block, 0},
-            {m_ui->ampEgTrigger, SynthId::ExtOscAmpEgTrigger, block, 0},
-            {m_ui->totalFilterEgTrigger, SynthId::ExtOscTotalFilterEgTrigger, block, 0},
-            {m_ui->pitchShifterMode, SynthId::ExtOscPitchShifterMode, block, 0},
-            {m_ui->pitchShifterMix, SynthId::ExtOscPitchShifterMix, block, 0},
+            {m_ui->originalKey, SynthId::ExtOscOriginalKey, once, 0},
+            {m_ui->micInstLevel, SynthId::ExtOscMicInstLevel, once, 0},
+            {m_ui->noiseGateThreashold, SynthId::ExtOscNoiseGateThreshold, once, 0},
+            {m_ui->noiseGateRelease, SynthId::ExtOscNoiseGateRelease, once, 0},
+            {m_ui->pitchEgTrigger, SynthId::ExtOscPitchEgTrigger, once, 0},
+            {m_ui->filterEgTrigger, SynthId::ExtOscFilterEgTrigger, once, 0},
+            {m_ui->ampEgTrigger, SynthId::ExtOscAmpEgTrigger, once, 0},
+            {m_ui->totalFilterEgTrigger, SynthId::ExtOscTotalFilterEgTrigger, once, 0},
+            {m_ui->pitchShifterMode, SynthId::ExtOscPitchShifterMode, once, 0},
+            {m_ui->pitchShifterMix, SynthId::ExtOscPitchShifterMix, once, 0},
         });
     }
 

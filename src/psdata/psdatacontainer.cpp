@@ -1,6 +1,7 @@
 #include "psdata/psdatacontainer.h"
 
 #include "comm/keyboardcommunicatorted.h"
+#include "psdata/bitplacecsvhandler.h"
 #include "psdata/psallparameterhandler.h"
 #include "psdata/psitemstringtable.h"
 
@@ -247,14 +248,25 @@ uint PsDataContainer::stringToPsValue(const QString &value, uint id, BlockNumber
 
 bool PsDataContainer::withinRange(uint raw, uint id, const BlockNumber &block, uint index) const
 {
-    const PS::ParameterAttrib *special =
-        s_specialAttribute.isEmpty() ? nullptr : specialAttribute(getKey(id, block, index));
-    const PS::ParameterAttrib &attribute = special ? *special : PsGetParameterAttrib(m_category, id);
-    // Raw values are unsigned; a negative maximum is the all-bits-set one of 32-bit
-    // parameters.
-    const quint64 low = attribute.minValue < 0 ? 0u : quint64(attribute.minValue);
-    const quint64 high = attribute.maxValue < 0 ? quint64(0xFFFFFFFFu) : quint64(attribute.maxValue);
-    return high < low || (low <= raw && raw <= high);
+    // The values a parameter can take are those its place in the tone's packed data can
+    // hold; a file may hold values past the catalogue's maximum, and those stay too.
+    static QHash<PS::Category, QHash<QString, quint32>> widths;
+    auto it = widths.find(m_category);
+    if (it == widths.end()) {
+        QHash<QString, quint32> table;
+        for (const BitPlaceCsvHandler::Line &line : BitPlaceCsvHandler::lines(m_category))
+            table.insert(line.key, line.last - line.first + 1);
+        it = widths.insert(m_category, table);
+    }
+    quint32 width = it->value(getKey(id, block, index), 0);
+    if (width == 0) {
+        // No packed place: the attribute's bit width (its special attribute's when one is
+        // registered for the key).
+        const PS::ParameterAttrib *special =
+            s_specialAttribute.isEmpty() ? nullptr : specialAttribute(getKey(id, block, index));
+        width = (special ? *special : PsGetParameterAttrib(m_category, id)).bitWidth;
+    }
+    return width == 0 || width >= 32 || raw <= ((1u << width) - 1u);
 }
 
 uint PsDataContainer::stringToPsValue(const QString &value, const QString &key) const

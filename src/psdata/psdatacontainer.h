@@ -138,8 +138,8 @@ signals:
     void changed(kyv::ted::data::PsDataContainer *, QString key);
 
 private:
-    // Whether a raw value lies inside the parameter's range (its special attribute's
-    // when one is registered for the key).
+    // Whether a raw value fits the parameter (its special attribute's when one is
+    // registered for the key).
     bool withinRange(uint raw, uint id, const BlockNumber &block, uint index) const;
     friend class PsAllParameterHandler;
     struct LinkChain;

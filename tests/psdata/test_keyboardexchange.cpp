@@ -193,14 +193,15 @@ TEST_F(KeyboardExchangeTest, RawValuesWithoutListItemSurviveEveryRoundTrip)
         uint id;
         Block block;
         QStringList list;
-        uint raw;      // a value past the list's end, inside the parameter's range
-        uint outside;  // past the parameter's range: not a value of it
+        uint raw;      // a value past the list's end that the parameter can hold
+        uint outside;  // past what its place in the packed data holds: not a value of it
     };
     const QStringList lfoWaves{"Sin", "Tri", "SawUp", "SawDown", "Puls_1:3", "Puls_2:2", "Puls_3:1", "Random"};
     const Case cases[] = {
         {PS::Synth, 91, Block{1}, lfoWaves, 8, 16},
         {PS::Synth, 91, Block{0}, lfoWaves, 15, 99},
-        {PS::Tone, toneId("TONE_TIMBRE_NUM"), Block{}, {"Piano", "Organ", "Strings"}, 200, 16384},
+        {PS::Synth, 99, Block{7}, {"OFF", "Control Change 000"}, 127, 256},
+        {PS::Tone, toneId("TONE_TIMBRE_NUM"), Block{}, {"Piano", "Organ", "Strings"}, 200, 65536},
     };
     QTemporaryDir dir;
     for (const Case &c : cases) {
@@ -217,8 +218,10 @@ TEST_F(KeyboardExchangeTest, RawValuesWithoutListItemSurviveEveryRoundTrip)
 
         // Stored back from a part (as a page does) and sent.
         keyboard->setParameter(c.category, c.id, 0, 0, PS::User, 3, c.block);
+        keyboard->waitIdle(1000);
+        keyboard->clearTranscript();
         source.setData(shown, c.id, c.block, 0, true);
-        ipsCount(1);
+        ASSERT_EQ(ipsCount(1), 1);
         EXPECT_EQ(keyboard->parameter(c.category, c.id, 0, PS::User, 3, c.block), c.raw);
 
         // The whole set packed for the keyboard, and the file saved and loaded.

@@ -365,3 +365,32 @@ TEST_F(SynthPageTest, LfoCopyAndPasteMovesAllEightValues)
     EXPECT_EQ(child<EditorPartsDial2>(lfo(1), "rate")->value(), 90);
     EXPECT_EQ(child<QComboBox>(lfo(1), "wave")->currentText(), "Random");
 }
+
+// Writes pictures of the units when ZQ_GRAB_DIR names a folder, for looking at them.
+TEST_F(SynthPageTest, GrabsOfTheUnits)
+{
+    const QString dir = qEnvironmentVariable("ZQ_GRAB_DIR");
+    if (dir.isEmpty())
+        GTEST_SKIP() << "set ZQ_GRAB_DIR to write the pictures";
+    container->setData(QStringLiteral("Split"), SynthId::OscSplitWaveSelect.id, {0}, 0, false);
+    for (int n = 0; n < 6; ++n) {
+        osc(n)->adjustSize();
+        EXPECT_TRUE(osc(n)->grab().save(QStringLiteral("%1/synth_osc%2.png").arg(dir).arg(n)));
+    }
+    const auto set = [this](PS::ParamId id, unsigned value) {
+        container->setData(QString::number(value), id.id, {0}, 0, false);
+    };
+    set(SynthId::OscPitchEnvelopeInitLevel, 64);
+    set(SynthId::OscPitchEnvelopeAttackLevel, 127);
+    set(SynthId::OscPitchEnvelopeAttackTime, 20);
+    set(SynthId::OscPitchEnvelopeSustainLevel, 90);
+    set(SynthId::OscPitchEnvelopeDecayTime, 60);
+    set(SynthId::OscPitchEnvelopeRelease1Level, 40);
+    set(SynthId::OscPitchEnvelopeRelease1Time, 90);
+    set(SynthId::OscPitchEnvelopeRelease2Time, 40);
+    SynthEnvelopeEditorWidget *pitch = osc(0)->pitchEnvelopeEditor();
+    pitch->resize(pitch->sizeHint().width(), 260);
+    EXPECT_TRUE(pitch->grab().save(dir + QStringLiteral("/synth_pitch_envelope.png")));
+    page->adjustSize();
+    EXPECT_TRUE(page->grab().save(dir + QStringLiteral("/synth_page_lfos.png")));
+}

@@ -394,3 +394,36 @@ TEST_F(SynthPageTest, GrabsOfTheUnits)
     page->adjustSize();
     EXPECT_TRUE(page->grab().save(dir + QStringLiteral("/synth_page_lfos.png")));
 }
+
+// Synced oscillators follow an edit in every control of the unit and of its envelope
+// windows; oscillators whose group is off keep their values.
+TEST_F(SynthPageTest, ActiveSyncGroupsFollowUnitAndEnvelopeEdits)
+{
+    kyv::ted::gui::PartsSynchronizer *sync = page->synchronizer();
+    ASSERT_NE(sync, nullptr);
+    struct Case {
+        QStringList active;
+        int source;
+        QList<int> following;
+    };
+    const Case cases[] = {
+        {{"0", "1", "2"}, 0, {1, 2}},
+        {{"2", "3"}, 3, {2}},
+        {{}, 1, {}},
+    };
+    unsigned value = 40;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.source);
+        for (int n = 0; n < 6; ++n)
+            sync->setActive(QString::number(n), c.active.contains(QString::number(n)));
+        ++value;
+        child<EditorPartsDial2>(osc(c.source), "ampLevel")->setValue(int(value));
+        child<EditorPartsDial2>(osc(c.source)->pitchEnvelopeEditor(), "attackTime")->setValue(int(value));
+        for (int n = 0; n < 6; ++n) {
+            const bool follows = n == c.source || c.following.contains(n);
+            const QVector<unsigned short> block{static_cast<unsigned short>(n)};
+            EXPECT_EQ(stored(SynthId::OscAmpLevel, block) == QString::number(value), follows) << n;
+            EXPECT_EQ(stored(SynthId::OscPitchEnvelopeAttackTime, block) == QString::number(value), follows) << n;
+        }
+    }
+}

@@ -15,8 +15,7 @@ namespace kyv::ted::gui {
 
 SynthEditorWidget::SynthEditorWidget(QWidget *parent)
     : EditorWidgetBase(parent)
-{
-}
+{ }
 
 SynthEditorWidget::~SynthEditorWidget() = default;
 

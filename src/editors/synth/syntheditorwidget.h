@@ -29,7 +29,10 @@ public:
 
     const QList<SynthOscUnitWidget *> &oscUnits() const { return m_oscUnits; }
     const QList<SynthLfoUnitWidget *> &lfoUnits() const { return m_lfoUnits; }
-    SynthTotalFilterEnvelopeEditorWidget *totalFilterEnvelopeEditor() const { return m_totalFilterEnvelopeEditor; }
+    SynthTotalFilterEnvelopeEditorWidget *totalFilterEnvelopeEditor() const
+    {
+        return m_totalFilterEnvelopeEditor;
+    }
 
 signals:
     void keyboardConnected();

@@ -54,8 +54,9 @@ void SynthEnvelopeEditorWidget::initialize()
         {m_ui->clockTrigger, clockTriggerId(), m_block, 0},
     });
     if (data::PsDataContainer *c = container()) {
-        connect(c, qOverload<PS::Category, uint, QVector<unsigned short>, uint>(&data::PsDataContainer::changed), this,
-                [this](PS::Category category, uint psId) { updateGraph(category, psId); });
+        connect(c,
+                qOverload<PS::Category, uint, QVector<unsigned short>, uint>(&data::PsDataContainer::changed),
+                this, [this](PS::Category category, uint psId) { updateGraph(category, psId); });
     }
     updateGraph();
 }
@@ -99,8 +100,8 @@ void SynthEnvelopeEditorWidget::updateGraph(PS::Category changedCategory, unsign
 {
     if (changedCategory != category())
         return;
-    const QList<unsigned int> drawn{initLevelId(),    attackTimeId(),    attackLevelId(),
-                                    decayTimeId(),    sustainLevelId(),  release1TimeId(),
+    const QList<unsigned int> drawn{initLevelId(),     attackTimeId(),   attackLevelId(),
+                                    decayTimeId(),     sustainLevelId(), release1TimeId(),
                                     release1LevelId(), release2TimeId(), release2LevelId()};
     if (!drawn.contains(psId))
         return;

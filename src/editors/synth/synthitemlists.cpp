@@ -41,8 +41,9 @@ QStringList SynthItemLists::controllerSourceList()
     for (int controller = 0; controller <= 97; ++controller)
         list.append(QStringLiteral("Control Change %1").arg(controller, 3, 10, QLatin1Char('0')));
     list << QStringLiteral("Note On Key Number") << QStringLiteral("Note On Velocity")
-         << QStringLiteral("Channel Aftertouch") << QStringLiteral("Pitch Bend Up") << QStringLiteral("Pitch Bend Down")
-         << QStringLiteral("Modulation") << QStringLiteral("LFO1") << QStringLiteral("LFO2");
+         << QStringLiteral("Channel Aftertouch") << QStringLiteral("Pitch Bend Up")
+         << QStringLiteral("Pitch Bend Down") << QStringLiteral("Modulation") << QStringLiteral("LFO1")
+         << QStringLiteral("LFO2");
     return list;
 }
 
@@ -86,11 +87,12 @@ QStringList SynthItemLists::controllerDestinationList()
     plain({SynthId::ExtOscOriginalKey, SynthId::ExtOscMicInstLevel, SynthId::ExtOscNoiseGateThreshold,
            SynthId::ExtOscNoiseGateRelease});
     plain({SynthId::OscFilterCutoff, SynthId::OscFilterTouchSensitivity, SynthId::OscFilterKeyFollow,
-           SynthId::OscFilterKeyFollowBase, SynthId::OscFilterEnvelopeDepth, SynthId::OscFilterEnvelopeInitLevel,
-           SynthId::OscFilterEnvelopeAttackTime, SynthId::OscFilterEnvelopeAttackLevel,
-           SynthId::OscFilterEnvelopeDecayTime, SynthId::OscFilterEnvelopeSustainLevel,
-           SynthId::OscFilterEnvelopeRelease1Time, SynthId::OscFilterEnvelopeRelease1Level,
-           SynthId::OscFilterEnvelopeRelease2Time, SynthId::OscFilterEnvelopeRelease2Level});
+           SynthId::OscFilterKeyFollowBase, SynthId::OscFilterEnvelopeDepth,
+           SynthId::OscFilterEnvelopeInitLevel, SynthId::OscFilterEnvelopeAttackTime,
+           SynthId::OscFilterEnvelopeAttackLevel, SynthId::OscFilterEnvelopeDecayTime,
+           SynthId::OscFilterEnvelopeSustainLevel, SynthId::OscFilterEnvelopeRelease1Time,
+           SynthId::OscFilterEnvelopeRelease1Level, SynthId::OscFilterEnvelopeRelease2Time,
+           SynthId::OscFilterEnvelopeRelease2Level});
     bothElements(SynthId::OscFilterLfoDepth);
     plain({SynthId::OscAmpLevel, SynthId::OscAmpTouchSensitivity, SynthId::OscAmpKeyFollow,
            SynthId::OscAmpKeyFollowBase, SynthId::OscAmpEnvelopeInitLevel, SynthId::OscAmpEnvelopeAttackTime,
@@ -100,14 +102,15 @@ QStringList SynthItemLists::controllerDestinationList()
            SynthId::OscAmpEnvelopeRelease2Level});
     bothElements(SynthId::OscAmpLfoDepth);
     plain({SynthId::TotalFilterCutoff, SynthId::TotalFilterResonance, SynthId::TotalFilterTouchSensitivity,
-           SynthId::TotalFilterKeyFollow, SynthId::TotalFilterKeyFollowBase, SynthId::TotalFilterEnvelopeDepth,
-           SynthId::TotalFilterEnvelopeInitLevel, SynthId::TotalFilterEnvelopeAttackTime,
-           SynthId::TotalFilterEnvelopeAttackLevel, SynthId::TotalFilterEnvelopeDecayTime,
-           SynthId::TotalFilterEnvelopeSustainLevel, SynthId::TotalFilterEnvelopeRelease1Time,
-           SynthId::TotalFilterEnvelopeRelease1Level, SynthId::TotalFilterEnvelopeRelease2Time,
-           SynthId::TotalFilterEnvelopeRelease2Level});
+           SynthId::TotalFilterKeyFollow, SynthId::TotalFilterKeyFollowBase,
+           SynthId::TotalFilterEnvelopeDepth, SynthId::TotalFilterEnvelopeInitLevel,
+           SynthId::TotalFilterEnvelopeAttackTime, SynthId::TotalFilterEnvelopeAttackLevel,
+           SynthId::TotalFilterEnvelopeDecayTime, SynthId::TotalFilterEnvelopeSustainLevel,
+           SynthId::TotalFilterEnvelopeRelease1Time, SynthId::TotalFilterEnvelopeRelease1Level,
+           SynthId::TotalFilterEnvelopeRelease2Time, SynthId::TotalFilterEnvelopeRelease2Level});
     bothElements(SynthId::TotalFilterLfoDepth);
-    plain({SynthId::LfoRate, SynthId::LfoDepth, SynthId::LfoDelay, SynthId::LfoRise, SynthId::LfoModulationDepth});
+    plain({SynthId::LfoRate, SynthId::LfoDepth, SynthId::LfoDelay, SynthId::LfoRise,
+           SynthId::LfoModulationDepth});
     const QString dspParameter = PS::PsUtility::idToString(PS::Dsp, kyv::PsId::Dsp::DspParameter7.id);
     for (int element = 0; element < 8; ++element)
         list.append(dspParameter + QLatin1Char('|') + QString::number(element));
@@ -117,7 +120,9 @@ QStringList SynthItemLists::controllerDestinationList()
 
 QList<SynthItemLists::Entry> SynthItemLists::all()
 {
-    const auto categoryName = [](PS::Category category) { return PS::PsUtility::categoryInfo(category).name; };
+    const auto categoryName = [](PS::Category category) {
+        return PS::PsUtility::categoryInfo(category).name;
+    };
     QStringList clockWithOff{QStringLiteral("OFF")};
     clockWithOff += clockList();
     const QStringList noteNames = data::MidiNoteName::get();
@@ -149,7 +154,9 @@ QList<SynthItemLists::Entry> SynthItemLists::all()
          {QStringLiteral("Flat"), QStringLiteral("-3dB"), QStringLiteral("-6dB"), QStringLiteral("-12dB"),
           QStringLiteral("-18dB")},
          {}},
-        {SynthId::TotalFilterType.id, {QStringLiteral("LPF"), QStringLiteral("BPF"), QStringLiteral("HPF")}, {}},
+        {SynthId::TotalFilterType.id,
+         {QStringLiteral("LPF"), QStringLiteral("BPF"), QStringLiteral("HPF")},
+         {}},
         {SynthId::OscType.id, {QStringLiteral("Full"), QStringLiteral("Down"), QStringLiteral("Bass")}, {}},
         {SynthId::ExtOscPitchShifterMode.id,
          {QStringLiteral("OFF"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")},

@@ -57,8 +57,8 @@ void SynthLfoUnitWidget::assignItemListToParts(EditorPartsMixin *part)
 
 void SynthLfoUnitWidget::removeSelfSync()
 {
-    const QString selfSync =
-        data::PsItemStringTable::s_instance.psValueToString({PS::Synth, SynthId::LfoSync.id}, synthLfoSyncToLfo1);
+    const QString selfSync = data::PsItemStringTable::s_instance.psValueToString(
+        {PS::Synth, SynthId::LfoSync.id}, synthLfoSyncToLfo1);
     const int position = selfSync.isEmpty() ? -1 : m_ui->sync->findText(selfSync);
     if (position < 0)
         return;

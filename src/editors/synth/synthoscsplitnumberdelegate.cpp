@@ -20,8 +20,8 @@ QList<unsigned int> splitNumberPositions(qsizetype count)
 
 }  // namespace
 
-void SynthOscSplitNumberDelegate::setMode(const data::PsDataContainer *container, QVector<unsigned short> blocks,
-                                          int index)
+void SynthOscSplitNumberDelegate::setMode(const data::PsDataContainer *container,
+                                          QVector<unsigned short> blocks, int index)
 {
     QString selection;
     if (container)

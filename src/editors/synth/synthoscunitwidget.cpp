@@ -6,8 +6,8 @@
 #include "editors/synth/syntheditorwidget.h"
 #include "editors/synth/synthenvelopeeditorwidget.h"
 #include "editors/synth/synthoscsplitnumberdelegate.h"
-#include "psdata/psdataconverter.h"
 #include "psdata/psdatacontainer.h"
+#include "psdata/psdataconverter.h"
 
 #include "ui_synthoscunitwidget.h"
 
@@ -55,7 +55,8 @@ int SynthOscUnitWidget::pitchPsToDial(unsigned int stored)
 unsigned int SynthOscUnitWidget::detuneDialToPs(int dial, int dialMaximum)
 {
     if (dial >= dialMaximum)
-        return static_cast<unsigned int>(PsGetParameterAttrib(PS::Synth, SynthId::OscPitchDetune.id).maxValue);
+        return static_cast<unsigned int>(
+            PsGetParameterAttrib(PS::Synth, SynthId::OscPitchDetune.id).maxValue);
     return static_cast<unsigned int>(qMax(dial, 0)) * 2u;
 }
 
@@ -182,11 +183,12 @@ void SynthOscUnitWidget::initialize()
     });
 
     m_ui->splitNumber->m_category = PS::Split;
-    m_ui->splitNumber->connectSlot(this, SIGNAL(otherEditorRequired(int,QString)));
+    m_ui->splitNumber->connectSlot(this, SIGNAL(otherEditorRequired(int, QString)));
 
     if (data::PsDataContainer *c = container()) {
-        connect(c, qOverload<PS::Category, uint, QVector<unsigned short>, uint>(&data::PsDataContainer::changed), this,
-                &SynthOscUnitWidget::onPsDataChanged);
+        connect(c,
+                qOverload<PS::Category, uint, QVector<unsigned short>, uint>(&data::PsDataContainer::changed),
+                this, &SynthOscUnitWidget::onPsDataChanged);
     }
 
     QFont noteFont(QStringLiteral("Monospace"));
@@ -281,7 +283,8 @@ void SynthOscUnitWidget::reloadSplitNumberWidget()
     m_ui->splitNumber->setCurrentIndex(position < m_ui->splitNumber->count() ? position : -1);
 }
 
-void SynthOscUnitWidget::onPsDataChanged(PS::Category changedCategory, uint id, QVector<unsigned short> block, uint)
+void SynthOscUnitWidget::onPsDataChanged(PS::Category changedCategory, uint id, QVector<unsigned short> block,
+                                         uint)
 {
     if (changedCategory == PS::Synth && block.size() == 1 && block.first() == m_oscillator &&
         id == SynthId::OscSplitWaveSelect.id)

@@ -11,8 +11,7 @@ namespace kyv::ted::gui {
 
 SynthPartsSynchronizer::SynthPartsSynchronizer(data::PsDataContainer *container, QObject *parent)
     : PartsSynchronizer(container, parent)
-{
-}
+{ }
 
 bool SynthPartsSynchronizer::isSkip(EditorPartsMixin *source, EditorPartsMixin *target)
 {

@@ -43,8 +43,7 @@ QList<QPointF> simpleEnvelopePoints(const QList<TvaEnvelopeStep> &steps, double 
 
 TvaEnvelopeSimpleGraph::TvaEnvelopeSimpleGraph(QWidget *parent)
     : TvaEnvelopeGraphBase(parent)
-{
-}
+{ }
 
 void TvaEnvelopeSimpleGraph::setSteps(QList<TvaEnvelopeStep> steps)
 {
@@ -52,9 +51,9 @@ void TvaEnvelopeSimpleGraph::setSteps(QList<TvaEnvelopeStep> steps)
     update();
 }
 
-void TvaEnvelopeSimpleGraph::setHorzRatio(unsigned) {}
+void TvaEnvelopeSimpleGraph::setHorzRatio(unsigned) { }
 
-void TvaEnvelopeSimpleGraph::setHorzPosition(unsigned) {}
+void TvaEnvelopeSimpleGraph::setHorzPosition(unsigned) { }
 
 void TvaEnvelopeSimpleGraph::drawNodePoint(QPainter *painter, QPointF centre)
 {

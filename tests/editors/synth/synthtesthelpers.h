@@ -32,8 +32,8 @@ struct SynthSentParam {
 
 inline void PrintTo(const SynthSentParam &p, std::ostream *os)
 {
-    *os << "{id " << p.id << ", block0 " << (p.blocks.isEmpty() ? -1 : int(p.blocks.first())) << ", value " << p.value
-        << "}";
+    *os << "{id " << p.id << ", block0 " << (p.blocks.isEmpty() ? -1 : int(p.blocks.first())) << ", value "
+        << p.value << "}";
 }
 
 class SynthPageTest : public zqtest::EditorKeyboardTest
@@ -59,14 +59,14 @@ protected:
 
     kyv::ted::gui::SynthOscUnitWidget *osc(int n) const { return page->oscUnits().at(n); }
     kyv::ted::gui::SynthLfoUnitWidget *lfo(int n) const { return page->lfoUnits().at(n); }
-    template<typename T = QWidget>
-    static T *child(QWidget *unit, const char *name)
+    template<typename T = QWidget> static T *child(QWidget *unit, const char *name)
     {
         T *found = unit->findChild<T *>(QString::fromLatin1(name));
         EXPECT_NE(found, nullptr) << name;
         return found;
     }
-    QString stored(kyv::vyro::sysex::PS::ParamId id, QVector<unsigned short> block, unsigned int index = 0) const
+    QString stored(kyv::vyro::sysex::PS::ParamId id, QVector<unsigned short> block,
+                   unsigned int index = 0) const
     {
         return container->getData(id.id, block, index);
     }

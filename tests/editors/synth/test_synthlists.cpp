@@ -31,11 +31,15 @@ class SynthItemListsTest : public ::testing::Test
 {
 protected:
     void SetUp() override { SynthItemLists::install(PsItemStringTable::s_instance); }
-    static QStringList list(PS::ParamId id) { return PsItemStringTable::s_instance.getList({PS::Synth, id.id}); }
+    static QStringList list(PS::ParamId id)
+    {
+        return PsItemStringTable::s_instance.getList({PS::Synth, id.id});
+    }
     static unsigned int raw(PS::ParamId id, const char *text)
     {
         bool ok = false;
-        const unsigned int value = PsItemStringTable::s_instance.psValue({PS::Synth, id.id}, QString::fromLatin1(text), &ok);
+        const unsigned int value =
+            PsItemStringTable::s_instance.psValue({PS::Synth, id.id}, QString::fromLatin1(text), &ok);
         EXPECT_TRUE(ok) << text;
         return value;
     }
@@ -53,8 +57,8 @@ TEST_F(SynthItemListsTest, TwentyThreeListsInOrderWithTheirLengths)
 {
     const QList<SynthItemLists::Entry> lists = SynthItemLists::all();
     const QList<QPair<unsigned int, int>> expected{
-        {4, 2},   {0, 2},   {6, 2},   {1, 2},   {91, 8},   {92, 3},   {97, 18},  {20, 19},
-        {40, 19}, {57, 19}, {88, 19}, {26, 5},  {72, 3},   {7, 3},    {70, 4},   {24, 128},
+        {4, 2},    {0, 2},    {6, 2},    {1, 2},    {91, 8},   {92, 3},   {97, 18},  {20, 19},
+        {40, 19},  {57, 19},  {88, 19},  {26, 5},   {72, 3},   {7, 3},    {70, 4},   {24, 128},
         {46, 128}, {29, 128}, {77, 128}, {62, 128}, {99, 107}, {100, 95}, {101, 128}};
     ASSERT_EQ(lists.size(), expected.size());
     for (int i = 0; i < lists.size(); ++i) {
@@ -179,8 +183,14 @@ TEST_F(SynthSyncRuleTest, SplitUiNumberCrossesOnlyInsideItsPair)
         QList<unsigned short> following;  // of the other five oscillators
     };
     const Case cases[] = {
-        {3, 0, {1}}, {3, 1, {0}}, {3, 2, {3}}, {3, 3, {2}}, {3, 4, {}}, {3, 5, {}},
-        {2, 0, {1, 2, 3, 4, 5}}, {9, 4, {0, 1, 2, 3, 5}},
+        {3, 0, {1}},
+        {3, 1, {0}},
+        {3, 2, {3}},
+        {3, 3, {2}},
+        {3, 4, {}},
+        {3, 5, {}},
+        {2, 0, {1, 2, 3, 4, 5}},
+        {9, 4, {0, 1, 2, 3, 5}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(QStringLiteral("id %1 from osc %2").arg(c.id).arg(c.source).toStdString());

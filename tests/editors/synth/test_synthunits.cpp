@@ -53,14 +53,14 @@ TEST_F(SynthPageTest, EveryRegisteredPageBindsParametersOfItsCategory)
 TEST_F(SynthPageTest, OscillatorKindsShowAndBindTheirGroups)
 {
     const QStringList pwm{"pwmPulseWidth", "pwmLfo1Depth", "pwmLfo2Depth"};
-    const QStringList ext{"originalKey",    "micInstLevel",  "noiseGateThreashold", "noiseGateRelease",
-                          "pitchEgTrigger", "filterEgTrigger", "ampEgTrigger",      "totalFilterEgTrigger",
-                          "pitchShifterMode", "pitchShifterMix"};
+    const QStringList ext{
+        "originalKey",     "micInstLevel", "noiseGateThreashold",  "noiseGateRelease", "pitchEgTrigger",
+        "filterEgTrigger", "ampEgTrigger", "totalFilterEgTrigger", "pitchShifterMode", "pitchShifterMix"};
     struct Case {
         bool pwm, sync, ext, portamento;
     };
     const Case cases[6] = {
-        {true, false, false, true}, {true, true, false, true},  {false, false, false, true},
+        {true, false, false, true},  {true, true, false, true},  {false, false, false, true},
         {false, false, false, true}, {false, false, true, true}, {false, false, false, false},
     };
     for (int n = 0; n < 6; ++n) {
@@ -80,14 +80,18 @@ TEST_F(SynthPageTest, OscillatorKindsShowAndBindTheirGroups)
         for (const QString &name : ext)
             EXPECT_EQ(bound.contains(name), c.ext) << name.toStdString();
         // Always bound, hidden portamento controls included; the split row before the pitch.
-        for (const char *name : {"oscOn", "portamentoOn", "portamentoTime", "splitNumber", "filterEnvelopeDepth"})
+        for (const char *name :
+             {"oscOn", "portamentoOn", "portamentoTime", "splitNumber", "filterEnvelopeDepth"})
             EXPECT_TRUE(bound.contains(name)) << name;
         EXPECT_LT(bound.indexOf("type"), bound.indexOf("pitch"));
         EXPECT_EQ(bound.size(), 28 + (c.pwm ? 3 : 0) + (c.sync ? 1 : 0) + (c.ext ? 10 : 0));
         // The sync switch and the external input have no block: there is one of each.
         for (const auto &row : unit->boundParts()) {
-            const bool once = row.row.id.id >= SynthId::SyncOsc.id && row.row.id.id <= SynthId::ExtOscPitchShifterMix.id;
-            EXPECT_EQ(row.row.block, once ? QVector<unsigned short>{} : QVector<unsigned short>{static_cast<unsigned short>(n)});
+            const bool once =
+                row.row.id.id >= SynthId::SyncOsc.id && row.row.id.id <= SynthId::ExtOscPitchShifterMix.id;
+            EXPECT_EQ(row.row.block,
+                      once ? QVector<unsigned short>{}
+                           : QVector<unsigned short>{static_cast<unsigned short>(n)});
         }
     }
 }
@@ -109,9 +113,12 @@ TEST_F(SynthPageTest, PitchAndDetuneDialsStoreAndShowOnTheirScales)
         unsigned int stored;
     };
     const Store stores[] = {
-        {pitch, SynthId::OscPitchOffsetPitchKeyCent, 511, 12288}, {pitch, SynthId::OscPitchOffsetPitchKeyCent, 510, 12192},
-        {pitch, SynthId::OscPitchOffsetPitchKeyCent, 0, 53248},   {pitch, SynthId::OscPitchOffsetPitchKeyCent, 256, 0},
-        {detune, SynthId::OscPitchDetune, 511, 1023},             {detune, SynthId::OscPitchDetune, 510, 1020},
+        {pitch, SynthId::OscPitchOffsetPitchKeyCent, 511, 12288},
+        {pitch, SynthId::OscPitchOffsetPitchKeyCent, 510, 12192},
+        {pitch, SynthId::OscPitchOffsetPitchKeyCent, 0, 53248},
+        {pitch, SynthId::OscPitchOffsetPitchKeyCent, 256, 0},
+        {detune, SynthId::OscPitchDetune, 511, 1023},
+        {detune, SynthId::OscPitchDetune, 510, 1020},
         {detune, SynthId::OscPitchDetune, 256, 512},
     };
     for (const Store &s : stores) {
@@ -129,8 +136,10 @@ TEST_F(SynthPageTest, PitchAndDetuneDialsStoreAndShowOnTheirScales)
         int position;
     };
     const Show shows[] = {
-        {pitch, SynthId::OscPitchOffsetPitchKeyCent, 12240, 510}, {pitch, SynthId::OscPitchOffsetPitchKeyCent, 12288, 511},
-        {pitch, SynthId::OscPitchOffsetPitchKeyCent, 65535, 256}, {pitch, SynthId::OscPitchOffsetPitchKeyCent, 32768, 0},
+        {pitch, SynthId::OscPitchOffsetPitchKeyCent, 12240, 510},
+        {pitch, SynthId::OscPitchOffsetPitchKeyCent, 12288, 511},
+        {pitch, SynthId::OscPitchOffsetPitchKeyCent, 65535, 256},
+        {pitch, SynthId::OscPitchOffsetPitchKeyCent, 32768, 0},
         {detune, SynthId::OscPitchDetune, 1021, 510},
     };
     for (const Show &s : shows) {
@@ -216,7 +225,8 @@ TEST_F(SynthPageTest, EnvelopeEditorsNameTheirOscillatorAndOnlyPitchDrawsTheCent
         SCOPED_TRACE(n);
         SynthOscUnitWidget *unit = osc(n);
         EXPECT_EQ(unit->pitchEnvelopeEditor()->windowTitle(), QStringLiteral("OSC%1 Pitch Envelope").arg(n));
-        EXPECT_EQ(unit->filterEnvelopeEditor()->windowTitle(), QStringLiteral("OSC%1 Filter Envelope").arg(n));
+        EXPECT_EQ(unit->filterEnvelopeEditor()->windowTitle(),
+                  QStringLiteral("OSC%1 Filter Envelope").arg(n));
         EXPECT_EQ(unit->ampEnvelopeEditor()->windowTitle(), QStringLiteral("OSC%1 Amp Envelope").arg(n));
         EXPECT_TRUE(unit->pitchEnvelopeEditor()->graph()->m_horzCenterLineExist);
         EXPECT_FALSE(unit->filterEnvelopeEditor()->graph()->m_horzCenterLineExist);
@@ -240,7 +250,8 @@ TEST_F(SynthPageTest, EnvelopeLevelsAndTimesBecomeStepsAndTheClockTriggerDoesNot
     const QList<QPair<unsigned, unsigned>> levels{{0, 0}, {1, 96}, {64, 6191}, {127, 12287}};
     for (const auto &l : levels)
         EXPECT_EQ(amp->fixLevel(l.first), l.second) << l.first;
-    const QList<QPair<unsigned, unsigned>> rates{{0, 1023}, {1, 1014}, {64, 507}, {100, 217}, {126, 8}, {127, 0}};
+    const QList<QPair<unsigned, unsigned>> rates{{0, 1023},  {1, 1014}, {64, 507},
+                                                 {100, 217}, {126, 8},  {127, 0}};
     for (const auto &r : rates)
         EXPECT_EQ(amp->timeToRate(r.first), r.second) << r.first;
 
@@ -258,7 +269,8 @@ TEST_F(SynthPageTest, EnvelopeLevelsAndTimesBecomeStepsAndTheClockTriggerDoesNot
     set(SynthId::OscAmpEnvelopeRelease2Time, 32);
     const QList<TvaEnvelopeStep> steps = amp->graph()->steps();
     ASSERT_EQ(steps.size(), 5);
-    const QList<QPair<unsigned, unsigned>> expected{{0, 1023}, {12287, 942}, {6191, 507}, {1934, 0}, {0, 765}};
+    const QList<QPair<unsigned, unsigned>> expected{
+        {0, 1023}, {12287, 942}, {6191, 507}, {1934, 0}, {0, 765}};
     for (int i = 0; i < 5; ++i) {
         EXPECT_EQ(steps.at(i).level, expected.at(i).first) << i;
         EXPECT_EQ(steps.at(i).rate, expected.at(i).second) << i;
@@ -350,10 +362,14 @@ TEST_F(SynthPageTest, LfoOneNeverOffersSyncToItselfAndUnitsWriteTheirOwnBlock)
 
 TEST_F(SynthPageTest, LfoCopyAndPasteMovesAllEightValues)
 {
-    const QList<QPair<PS::ParamId, QString>> values{
-        {SynthId::LfoWave, "Random"},        {SynthId::LfoSync, "Sync to Tempo"}, {SynthId::LfoRate, "90"},
-        {SynthId::LfoDepth, "80"},           {SynthId::LfoDelay, "70"},           {SynthId::LfoRise, "60"},
-        {SynthId::LfoClockTrigger, "3 beat"}, {SynthId::LfoModulationDepth, "50"}};
+    const QList<QPair<PS::ParamId, QString>> values{{SynthId::LfoWave, "Random"},
+                                                    {SynthId::LfoSync, "Sync to Tempo"},
+                                                    {SynthId::LfoRate, "90"},
+                                                    {SynthId::LfoDepth, "80"},
+                                                    {SynthId::LfoDelay, "70"},
+                                                    {SynthId::LfoRise, "60"},
+                                                    {SynthId::LfoClockTrigger, "3 beat"},
+                                                    {SynthId::LfoModulationDepth, "50"}};
     for (const auto &v : values)
         container->setData(v.second, v.first.id, {0}, 0, false);
     QMetaObject::invokeMethod(lfo(0), "copyLfoBlock");
@@ -423,7 +439,8 @@ TEST_F(SynthPageTest, ActiveSyncGroupsFollowUnitAndEnvelopeEdits)
             const bool follows = n == c.source || c.following.contains(n);
             const QVector<unsigned short> block{static_cast<unsigned short>(n)};
             EXPECT_EQ(stored(SynthId::OscAmpLevel, block) == QString::number(value), follows) << n;
-            EXPECT_EQ(stored(SynthId::OscPitchEnvelopeAttackTime, block) == QString::number(value), follows) << n;
+            EXPECT_EQ(stored(SynthId::OscPitchEnvelopeAttackTime, block) == QString::number(value), follows)
+                << n;
         }
     }
 }

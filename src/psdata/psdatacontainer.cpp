@@ -8,6 +8,8 @@
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QStringConverter>
@@ -250,15 +252,22 @@ bool PsDataContainer::withinRange(uint raw, uint id, const BlockNumber &block, u
 {
     // The values a parameter can take are those its place in the tone's packed data can
     // hold; a file may hold values past the catalogue's maximum, and those stay too.
+    // Conversions may run off the GUI thread (whole-set transfers): the table of widths,
+    // filled per category on first use, is guarded.
+    static QMutex widthsMutex;
     static QHash<PS::Category, QHash<QString, quint32>> widths;
-    auto it = widths.find(m_category);
-    if (it == widths.end()) {
-        QHash<QString, quint32> table;
-        for (const BitPlaceCsvHandler::Line &line : BitPlaceCsvHandler::lines(m_category))
-            table.insert(line.key, line.last - line.first + 1);
-        it = widths.insert(m_category, table);
+    quint32 width = 0;
+    {
+        QMutexLocker locker(&widthsMutex);
+        auto it = widths.find(m_category);
+        if (it == widths.end()) {
+            QHash<QString, quint32> table;
+            for (const BitPlaceCsvHandler::Line &line : BitPlaceCsvHandler::lines(m_category))
+                table.insert(line.key, line.last - line.first + 1);
+            it = widths.insert(m_category, table);
+        }
+        width = it->value(getKey(id, block, index), 0);
     }
-    quint32 width = it->value(getKey(id, block, index), 0);
     if (width == 0) {
         // No packed place: the attribute's bit width (its special attribute's when one is
         // registered for the key).

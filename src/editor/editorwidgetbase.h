@@ -119,7 +119,9 @@ public:
     void reloadSpecificWidget(EditorPartsMixin *part);
     void reloadSpecificWidget(QString key);
     void reloadListItems();
-    void assignItemListToParts(EditorPartsMixin *part);
+    // Gives a part its display list, when it is bound and at every list reload; a unit
+    // that narrows one part's list overrides it, so the narrowing outlives reloads.
+    virtual void assignItemListToParts(EditorPartsMixin *part);
 
     // --- sub-units and layout ---
     void initializeSubUnit(EditorWidgetBase *unit);

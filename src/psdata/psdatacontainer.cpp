@@ -1,12 +1,15 @@
 #include "psdata/psdatacontainer.h"
 
 #include "comm/keyboardcommunicatorted.h"
+#include "psdata/bitplacecsvhandler.h"
 #include "psdata/psallparameterhandler.h"
 #include "psdata/psitemstringtable.h"
 
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QStringConverter>
@@ -231,8 +234,11 @@ uint PsDataContainer::stringToPsValue(const QString &value, uint id, BlockNumber
     if (table.isValid(pair) && table.existDelegate(pair)) {
         table.setDelegateMode(pair, this, block, static_cast<int>(index));
         bool ok = false;
-        const uint raw = table.psValue(pair, value, &ok);
-        if (ok)
+        bool fromNumber = false;
+        const uint raw = table.psValue(pair, value, &ok, &fromNumber);
+        // A number the list has no item for is a raw value kept as its decimal text:
+        // it stands for itself as long as the parameter can hold it.
+        if (ok && (!fromNumber || withinRange(raw, id, block, index)))
             return raw;
     } else {
         uint raw = 0;
@@ -240,6 +246,36 @@ uint PsDataContainer::stringToPsValue(const QString &value, uint id, BlockNumber
             return raw;
     }
     return defaultPsValue(id, block, index, getKey(id, block, index));
+}
+
+bool PsDataContainer::withinRange(uint raw, uint id, const BlockNumber &block, uint index) const
+{
+    // The values a parameter can take are those its place in the tone's packed data can
+    // hold; a file may hold values past the catalogue's maximum, and those stay too.
+    // Conversions may run off the GUI thread (whole-set transfers): the table of widths,
+    // filled per category on first use, is guarded.
+    static QMutex widthsMutex;
+    static QHash<PS::Category, QHash<QString, quint32>> widths;
+    quint32 width = 0;
+    {
+        QMutexLocker locker(&widthsMutex);
+        auto it = widths.find(m_category);
+        if (it == widths.end()) {
+            QHash<QString, quint32> table;
+            for (const BitPlaceCsvHandler::Line &line : BitPlaceCsvHandler::lines(m_category))
+                table.insert(line.key, line.last - line.first + 1);
+            it = widths.insert(m_category, table);
+        }
+        width = it->value(getKey(id, block, index), 0);
+    }
+    if (width == 0) {
+        // No packed place: the attribute's bit width (its special attribute's when one is
+        // registered for the key).
+        const PS::ParameterAttrib *special =
+            s_specialAttribute.isEmpty() ? nullptr : specialAttribute(getKey(id, block, index));
+        width = (special ? *special : PsGetParameterAttrib(m_category, id)).bitWidth;
+    }
+    return width == 0 || width >= 32 || raw <= ((1u << width) - 1u);
 }
 
 uint PsDataContainer::stringToPsValue(const QString &value, const QString &key) const

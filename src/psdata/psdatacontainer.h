@@ -138,6 +138,9 @@ signals:
     void changed(kyv::ted::data::PsDataContainer *, QString key);
 
 private:
+    // Whether a raw value fits the parameter (its special attribute's when one is
+    // registered for the key).
+    bool withinRange(uint raw, uint id, const BlockNumber &block, uint index) const;
     friend class PsAllParameterHandler;
     struct LinkChain;
     // The one store; `key` is getKey(id, block, index), passed by callers that have it.

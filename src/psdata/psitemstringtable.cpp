@@ -231,10 +231,12 @@ void PsItemStringTable::setDelegateMode(Key key, const PsDataContainer *containe
         d->setMode(container, std::move(blocks), index);
 }
 
-unsigned int PsItemStringTable::psValue(Key key, const QString &text, bool *ok) const
+unsigned int PsItemStringTable::psValue(Key key, const QString &text, bool *ok, bool *fromNumber) const
 {
     if (ok)
         *ok = true;
+    if (fromNumber)
+        *fromNumber = false;
     Delegate *d = delegate(key);
     if (!d) {
         if (ok)
@@ -249,8 +251,11 @@ unsigned int PsItemStringTable::psValue(Key key, const QString &text, bool *ok) 
     const qsizetype position = strings.indexOf(text);
     if (position < 0) {
         unsigned int number = 0;
-        if (readDecimal(text, &number))
+        if (readDecimal(text, &number)) {
+            if (fromNumber)
+                *fromNumber = true;
             return number;
+        }
         if (ok)
             *ok = false;
         return 0;

@@ -94,8 +94,9 @@ public:
 
     // Display string to raw value. A text missing from the list that is a plain unsigned
     // decimal number converts to that number, so a raw value that had no string (and was
-    // therefore kept as its decimal text) comes back unchanged.
-    unsigned int psValue(Key key, const QString &text, bool *ok = nullptr) const;
+    // therefore kept as its decimal text) comes back unchanged; `fromNumber`, when given,
+    // tells the caller so (the table knows no parameter ranges, the container does).
+    unsigned int psValue(Key key, const QString &text, bool *ok = nullptr, bool *fromNumber = nullptr) const;
     // Raw value to display string; the empty string and ok false when there is none.
     QString psValueToString(Key key, unsigned int value, bool *ok = nullptr) const;
 

@@ -182,3 +182,61 @@ TEST_F(KeyboardExchangeTest, PlacementsComeFromTheKeyboardsAnswers)
     EXPECT_TRUE(PsAllParameterHandler::getParameterPlacement(PS::WaveData).isEmpty());
     PsDataContainer::keyComm()->unlock_receiveParameter();
 }
+
+// A raw value that its parameter's list has no item for is kept as its decimal text; every
+// way back to a raw value (reading the store, sending one value, sending the whole set,
+// saving and loading the file) must give that value, not the parameter's default.
+TEST_F(KeyboardExchangeTest, RawValuesWithoutListItemSurviveEveryRoundTrip)
+{
+    struct Case {
+        PS::Category category;
+        uint id;
+        Block block;
+        QStringList list;
+        uint raw;      // a value past the list's end that the parameter can hold
+        uint outside;  // past what its place in the packed data holds: not a value of it
+    };
+    const QStringList lfoWaves{"Sin", "Tri", "SawUp", "SawDown", "Puls_1:3", "Puls_2:2", "Puls_3:1", "Random"};
+    const Case cases[] = {
+        {PS::Synth, 91, Block{1}, lfoWaves, 8, 16},
+        {PS::Synth, 91, Block{0}, lfoWaves, 15, 99},
+        {PS::Synth, 99, Block{7}, {"OFF", "Control Change 000"}, 127, 256},
+        {PS::Tone, toneId("TONE_TIMBRE_NUM"), Block{}, {"Piano", "Organ", "Strings"}, 200, 65536},
+    };
+    QTemporaryDir dir;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1/%2 raw %3").arg(int(c.category)).arg(c.id).arg(c.raw).toStdString());
+        PsItemStringTable::s_instance.assign({c.category, c.id}, c.list);
+        keyboard->setParameter(c.category, c.id, c.raw, 0, PS::User, 3, c.block);
+        PsDataContainer source(c.category);
+        source.unlock();
+        source.setPsRelationship(PS::User, 3);
+        ASSERT_TRUE(source.setDataFromKeyboard(c.id, PS::User, 3, c.block, 0));
+        const QString shown = source.getData(c.id, c.block, 0);
+        EXPECT_EQ(shown, QString::number(c.raw));
+        EXPECT_EQ(source.getDataAsPsValue(c.id, c.block, 0), c.raw);
+
+        // Stored back from a part (as a page does) and sent.
+        keyboard->setParameter(c.category, c.id, 0, 0, PS::User, 3, c.block);
+        keyboard->waitIdle(1000);
+        keyboard->clearTranscript();
+        source.setData(shown, c.id, c.block, 0, true);
+        ASSERT_EQ(ipsCount(1), 1);
+        EXPECT_EQ(keyboard->parameter(c.category, c.id, 0, PS::User, 3, c.block), c.raw);
+
+        // The whole set packed for the keyboard, and the file saved and loaded.
+        PsDataContainer unpacked(c.category);
+        unpacked.unlock();
+        PsAllParameterHandler::assignBinaryToPsData(&unpacked, PsAllParameterHandler::psDataToBinary(&source));
+        EXPECT_EQ(unpacked.getDataAsPsValue(c.id, c.block, 0), c.raw);
+        const QString file = dir.filePath(QStringLiteral("set%1").arg(c.raw));
+        source.save(file);
+        PsDataContainer loaded(c.category);
+        loaded.load(file, QStringLiteral("x"), PS::User, 3);
+        EXPECT_EQ(loaded.getDataAsPsValue(c.id, c.block, 0), c.raw);
+
+        // A number the parameter cannot hold is no value of it: the default stands.
+        const uint fallback = source.defaultPsValue(source.getKey(c.id, c.block, 0));
+        EXPECT_EQ(source.stringToPsValue(QString::number(c.outside), c.id, c.block, 0), fallback);
+    }
+}

@@ -1,0 +1,331 @@
+#include "editors/synth/synthoscunitwidget.h"
+
+#include "editor/editorpartsdial2.h"
+#include "editor/editorscopedguards.h"
+#include "editor/partssynchronizer.h"
+#include "editors/synth/syntheditorwidget.h"
+#include "editors/synth/synthenvelopeeditorwidget.h"
+#include "editors/synth/synthoscsplitnumberdelegate.h"
+#include "psdata/psdatacontainer.h"
+#include "psdata/psdataconverter.h"
+
+#include "ui_synthoscunitwidget.h"
+
+#include <QFont>
+
+namespace kyv::ted::gui {
+
+namespace {
+
+namespace PS = kyv::vyro::sysex::PS;
+namespace SynthId = kyv::PsId::Synth;
+using PitchConverter = kyv::ted::data::PsDataConverter::SynthOscPitch;
+
+// A stored decimal text as a number; anything else is 0.
+unsigned int synthOscStoredNumber(const QString &text)
+{
+    bool ok = false;
+    const unsigned int value = text.toUInt(&ok, 10);
+    return ok ? value : 0;
+}
+
+}  // namespace
+
+SynthOscUnitWidget::SynthOscUnitWidget(int oscillator, SynthEditorWidget *page)
+    : EditorWidgetBase(page)
+    , m_ui(std::make_unique<Ui::SynthOscUnitWidget>())
+    , m_oscillator(oscillator)
+    , m_page(page)
+{
+    m_ui->setupUi(this);
+}
+
+SynthOscUnitWidget::~SynthOscUnitWidget() = default;
+
+unsigned int SynthOscUnitWidget::pitchDialToPs(int dial)
+{
+    return PitchConverter::toPs(static_cast<unsigned int>(qMax(dial, 0)));
+}
+
+int SynthOscUnitWidget::pitchPsToDial(unsigned int stored)
+{
+    return static_cast<int>(PitchConverter::fromPs(stored & 0xFFFFu));
+}
+
+unsigned int SynthOscUnitWidget::detuneDialToPs(int dial, int dialMaximum)
+{
+    if (dial >= dialMaximum)
+        return static_cast<unsigned int>(
+            PsGetParameterAttrib(PS::Synth, SynthId::OscPitchDetune.id).maxValue);
+    return static_cast<unsigned int>(qMax(dial, 0)) * 2u;
+}
+
+int SynthOscUnitWidget::detunePsToDial(unsigned int stored)
+{
+    return static_cast<int>(stored >> 1);
+}
+
+void SynthOscUnitWidget::hideGroupsOfOtherKinds()
+{
+    switch (m_oscillator) {
+    case 0:
+        m_ui->extOscEtcWidget->setVisible(false);
+        m_ui->syncOsc->setVisible(false);
+        break;
+    case 1:
+        m_ui->extOscEtcWidget->setVisible(false);
+        break;
+    case 4:
+        m_ui->synthOscEtcWidget->setVisible(false);
+        break;
+    case 5:
+        m_ui->portamentoOn->setVisible(false);
+        m_ui->portaTimeBase->setVisible(false);
+        m_ui->synthOscEtcWidget->setVisible(false);
+        m_ui->extOscEtcWidget->setVisible(false);
+        break;
+    default:
+        m_ui->synthOscEtcWidget->setVisible(false);
+        m_ui->extOscEtcWidget->setVisible(false);
+        break;
+    }
+}
+
+void SynthOscUnitWidget::initialize()
+{
+    m_pitchEnvelope = new SynthOscPitchEnvelopeEditorWidget(m_oscillator, this);
+    initializeSubUnitWindow(m_pitchEnvelope);
+    m_filterEnvelope = new SynthOscFilterEnvelopeEditorWidget(m_oscillator, this);
+    initializeSubUnitWindow(m_filterEnvelope);
+    m_ampEnvelope = new SynthOscAmpEnvelopeEditorWidget(m_oscillator, this);
+    initializeSubUnitWindow(m_ampEnvelope);
+
+    const Block block = oscBlock();
+    hideGroupsOfOtherKinds();
+
+    // Only the groups this kind shows are bound.
+    if (m_ui->synthOscEtcWidget->isVisibleTo(this)) {
+        setupParts({
+            {m_ui->pwmPulseWidth, SynthId::OscPwmPulseWidth, block, 0},
+            {m_ui->pwmLfo1Depth, SynthId::OscPwmLfoDepth, block, 0},
+            {m_ui->pwmLfo2Depth, SynthId::OscPwmLfoDepth, block, 1},
+        });
+    }
+    // The sync switch and the external input exist once per tone: their parameters have
+    // no block, and a block number would store them under a key no tone file or
+    // keyboard message knows.
+    const Block once;
+    if (m_ui->syncOsc->isVisibleTo(this))
+        setupParts({{m_ui->syncOsc, SynthId::SyncOsc, once, 0}});
+    if (m_ui->extOscEtcWidget->isVisibleTo(this)) {
+        setupParts({
+            {m_ui->originalKey, SynthId::ExtOscOriginalKey, once, 0},
+            {m_ui->micInstLevel, SynthId::ExtOscMicInstLevel, once, 0},
+            {m_ui->noiseGateThreashold, SynthId::ExtOscNoiseGateThreshold, once, 0},
+            {m_ui->noiseGateRelease, SynthId::ExtOscNoiseGateRelease, once, 0},
+            {m_ui->pitchEgTrigger, SynthId::ExtOscPitchEgTrigger, once, 0},
+            {m_ui->filterEgTrigger, SynthId::ExtOscFilterEgTrigger, once, 0},
+            {m_ui->ampEgTrigger, SynthId::ExtOscAmpEgTrigger, once, 0},
+            {m_ui->totalFilterEgTrigger, SynthId::ExtOscTotalFilterEgTrigger, once, 0},
+            {m_ui->pitchShifterMode, SynthId::ExtOscPitchShifterMode, once, 0},
+            {m_ui->pitchShifterMix, SynthId::ExtOscPitchShifterMix, once, 0},
+        });
+    }
+
+    initializeSplitWidget();
+
+    {
+        // Rescaling moves the dials; with the container locked that stores nothing, and
+        // the stored values are shown on the new scales right after.
+        ContainerLock lock(container());
+        setupParts({{m_ui->pitch, SynthId::OscPitchOffsetPitchKeyCent, block, 0}});
+        const int resolution = PitchConverter::s_specResolution;
+        m_ui->pitch->setMinimum(0);
+        m_ui->pitch->setMaximum(2 * resolution - 1);
+        m_ui->pitch->setDisplayOffset(resolution);
+        m_ui->pitch->setValue(m_ui->pitch->displayOffset());
+        m_ui->pitch->updateMoveRange();
+
+        setupParts({{m_ui->pitchDetune, SynthId::OscPitchDetune, block, 0}});
+        m_ui->pitchDetune->setMinimum(0);
+        m_ui->pitchDetune->setMaximum(m_ui->pitchDetune->maximum() / 2);
+        m_ui->pitchDetune->setDisplayOffset(m_ui->pitchDetune->displayOffset() / 2);
+        m_ui->pitchDetune->setValue(m_ui->pitchDetune->displayOffset());
+        m_ui->pitchDetune->updateMoveRange();
+    }
+    reloadSpecificWidget(m_ui->pitch);
+    reloadSpecificWidget(m_ui->pitchDetune);
+
+    setupParts({
+        {m_ui->oscOn, SynthId::OscOnoff, block, 0},
+        {m_ui->portamentoOn, SynthId::OscPortamentoOnoff, block, 0},
+        {m_ui->portamentoTime, SynthId::OscPortamentoTime, block, 0},
+        {m_ui->legatoOn, SynthId::OscLegatoOnoff, block, 0},
+        {m_ui->pitchKeyFollow, SynthId::OscPitchKeyFollow, block, 0},
+        {m_ui->pitchKeyFollowBase, SynthId::OscPitchKeyFollowBase, block, 0},
+        {m_ui->pitchLfo1Depth, SynthId::OscPitchLfoDepth, block, 0},
+        {m_ui->pitchLfo2Depth, SynthId::OscPitchLfoDepth, block, 1},
+        {m_ui->pitchEnvelopeDepth, SynthId::OscPitchEnvelopeDepth, block, 0},
+        {m_ui->ampLevel, SynthId::OscAmpLevel, block, 0},
+        {m_ui->ampTouchSensitivity, SynthId::OscAmpTouchSensitivity, block, 0},
+        {m_ui->ampKeyFollow, SynthId::OscAmpKeyFollow, block, 0},
+        {m_ui->ampKeyFollowBase, SynthId::OscAmpKeyFollowBase, block, 0},
+        {m_ui->ampLfo1Depth, SynthId::OscAmpLfoDepth, block, 0},
+        {m_ui->ampLfo2Depth, SynthId::OscAmpLfoDepth, block, 1},
+        {m_ui->filterCutoff, SynthId::OscFilterCutoff, block, 0},
+        {m_ui->gain, SynthId::OscFilterGain, block, 0},
+        {m_ui->filterTouchSensitivity, SynthId::OscFilterTouchSensitivity, block, 0},
+        {m_ui->filterKeyFollow, SynthId::OscFilterKeyFollow, block, 0},
+        {m_ui->filterKeyFollowBase, SynthId::OscFilterKeyFollowBase, block, 0},
+        {m_ui->filterLfo1Depth, SynthId::OscFilterLfoDepth, block, 0},
+        {m_ui->filterLfo2Depth, SynthId::OscFilterLfoDepth, block, 1},
+        {m_ui->filterEnvelopeDepth, SynthId::OscFilterEnvelopeDepth, block, 0},
+    });
+
+    m_ui->splitNumber->m_category = PS::Split;
+    m_ui->splitNumber->connectSlot(this, SIGNAL(otherEditorRequired(int, QString)));
+
+    if (data::PsDataContainer *c = container()) {
+        connect(c,
+                qOverload<PS::Category, uint, QVector<unsigned short>, uint>(&data::PsDataContainer::changed),
+                this, &SynthOscUnitWidget::onPsDataChanged);
+    }
+
+    QFont noteFont(QStringLiteral("Monospace"));
+    noteFont.setStyleHint(QFont::TypeWriter, QFont::PreferDefault);
+    for (LookupComboBox *box :
+         {m_ui->pitchKeyFollowBase, m_ui->ampKeyFollowBase, m_ui->filterKeyFollowBase, m_ui->originalKey})
+        box->setWidgetFont(noteFont);
+
+    const auto addGroup = [this](const QString &name, const char *copySlot, const char *pasteSlot) {
+        addContextMenuItem(QStringLiteral("Copy %1").arg(name), copySlot, this);
+        addContextMenuItem(QStringLiteral("Paste %1").arg(name), pasteSlot, this);
+    };
+    addGroup(QStringLiteral("Current Osc (except OscCtrl)"), SLOT(copyOscBlock()), SLOT(pasteOscBlock()));
+    addGroup(QStringLiteral("Current OscCtrl"), SLOT(copyOscCtrl()), SLOT(pasteOscCtrl()));
+
+    // One sync group per oscillator: this unit's parts and its three envelope windows'.
+    if (PartsSynchronizer *sync = synchronizer()) {
+        const QString group = QString::number(m_oscillator);
+        sync->registerPartsList(parts(), group, true);
+        sync->registerPartsList(m_pitchEnvelope->parts(), group, true);
+        sync->registerPartsList(m_ampEnvelope->parts(), group, true);
+        sync->registerPartsList(m_filterEnvelope->parts(), group, true);
+    }
+}
+
+void SynthOscUnitWidget::initializeSplitWidget()
+{
+    const Block block = oscBlock();
+    setupParts({
+        {m_ui->splitWaveSelect, SynthId::OscSplitWaveSelect, block, 0},
+        {m_ui->splitNumber, SynthId::OscSplitNumber, block, 0},
+        {m_ui->type, SynthId::OscType, block, 0},
+    });
+}
+
+data::PsItemStringTable::Delegate *SynthOscUnitWidget::createSplitDelegate() const
+{
+    return new SynthOscSplitNumberDelegate;
+}
+
+void SynthOscUnitWidget::setPsDataValueFromParts(QWidget *part, QString value)
+{
+    if (part == m_ui->pitch) {
+        EditorWidgetBase::setPsDataValueFromParts(part, QString::number(pitchDialToPs(m_ui->pitch->value())));
+        return;
+    }
+    if (part == m_ui->pitchDetune) {
+        const unsigned int stored = detuneDialToPs(m_ui->pitchDetune->value(), m_ui->pitchDetune->maximum());
+        EditorWidgetBase::setPsDataValueFromParts(part, QString::number(stored));
+        return;
+    }
+    EditorWidgetBase::setPsDataValueFromParts(part, value);
+}
+
+void SynthOscUnitWidget::showScaledDial(EditorPartsMixin *part, int position)
+{
+    ContainerLock lock(container());
+    static_cast<EditorPartsDial2 *>(part->asWidget())->setValue(position);
+}
+
+void SynthOscUnitWidget::reloadWidget(EditorPartsMixin *part)
+{
+    if (part->asWidget() == m_ui->pitch) {
+        showScaledDial(part, pitchPsToDial(synthOscStoredNumber(getPsData(part))));
+    } else if (part->asWidget() == m_ui->pitchDetune) {
+        showScaledDial(part, detunePsToDial(synthOscStoredNumber(getPsData(part))));
+    } else {
+        EditorWidgetBase::reloadWidget(part);
+    }
+    if (part->asWidget() == m_ui->splitWaveSelect)
+        reloadSplitNumberWidget();
+}
+
+void SynthOscUnitWidget::reloadListItems_Substance()
+{
+    data::PsItemStringTable::s_instance.assignDelegate({PS::Synth, splitNumberPsId()}, createSplitDelegate());
+    reloadSplitNumberWidget();
+}
+
+void SynthOscUnitWidget::reloadSplitNumberWidget()
+{
+    // Refilling the box and putting it back where it was only shows: with the container
+    // locked nothing is stored. (An empty selection, for a position past the new list,
+    // would otherwise store the default over a split number the list lacks.)
+    ContainerLock lock(container());
+    const int position = m_ui->splitNumber->currentIndex();
+    data::PsItemStringTable &table = data::PsItemStringTable::s_instance;
+    const data::PsItemStringTable::Key key(PS::Synth, splitNumberPsId());
+    table.setDelegateMode(key, container(), oscBlock(), 0);
+    m_ui->splitNumber->assignItemList(table.getList(key));
+    m_ui->splitNumber->m_category = PS::PsUtility::stringToCategory(m_ui->splitWaveSelect->currentText());
+    m_ui->splitNumber->setCurrentIndex(position < m_ui->splitNumber->count() ? position : -1);
+}
+
+void SynthOscUnitWidget::onPsDataChanged(PS::Category changedCategory, uint id, QVector<unsigned short> block,
+                                         uint)
+{
+    if (changedCategory == PS::Synth && block.size() == 1 && block.first() == m_oscillator &&
+        id == SynthId::OscSplitWaveSelect.id)
+        reloadSplitNumberWidget();
+}
+
+void SynthOscUnitWidget::on_pitchEnvelope_clicked()
+{
+    m_pitchEnvelope->setVisible(true);
+}
+
+void SynthOscUnitWidget::on_filterEnvelope_clicked()
+{
+    m_filterEnvelope->setVisible(true);
+}
+
+void SynthOscUnitWidget::on_ampEnvelope_clicked()
+{
+    m_ampEnvelope->setVisible(true);
+}
+
+void SynthOscUnitWidget::copyOscBlock()
+{
+    copyFromSelectedBlock(oscBlock(), QStringLiteral("SYNTH_OSC_(?!CTRL_)"), QStringLiteral("OscBlock"));
+}
+
+void SynthOscUnitWidget::pasteOscBlock()
+{
+    pasteToSelectedBlock(oscBlock(), QStringLiteral("OscBlock"));
+    reload();
+}
+
+void SynthOscUnitWidget::copyOscCtrl()
+{
+    copyFromSelectedBlock(oscBlock(), QStringLiteral("SYNTH_OSC_CTRL_"), QStringLiteral("OscCtrl"));
+}
+
+void SynthOscUnitWidget::pasteOscCtrl()
+{
+    pasteToSelectedBlock(oscBlock(), QStringLiteral("OscCtrl"));
+    reload();
+}
+
+}  // namespace kyv::ted::gui

@@ -6,7 +6,7 @@ namespace kyv::vyro::data {
 namespace PS = sysex::PS;
 
 namespace {
-constexpr unsigned int PRESET_COUNT = 100;
+constexpr unsigned int DSP_PRESET_COUNT = 100;
 }  // namespace
 
 DspAreaSwitchInfo::DspAreaSwitchInfo(QObject *parent)
@@ -43,12 +43,12 @@ bool DspAreaSwitchInfo::getCurrentMemTypeAndAreaFromKeyboard(PS::MemType *memTyp
     unsigned int number = 0;
     if (value == 0) {
         // no DSP
-    } else if (unsigned(value) <= PRESET_COUNT) {
+    } else if (unsigned(value) <= DSP_PRESET_COUNT) {
         type = PS::Preset;
         number = unsigned(value) - 1;
     } else {
         type = PS::Store;
-        number = unsigned(value) - PRESET_COUNT - 1;
+        number = unsigned(value) - DSP_PRESET_COUNT - 1;
     }
     if (memType)
         *memType = type;

@@ -13,9 +13,9 @@ using ted::comm::KeyboardCommunicatorTed;
 
 namespace {
 
-constexpr unsigned int PRESET_COUNT = 100;
+constexpr unsigned int PERFORMANCE_PRESET_COUNT = 100;
 // The largest value whose number within its memory still fits a 7-bit data byte.
-constexpr unsigned int LARGEST_VALUE = PRESET_COUNT + 0x7F;
+constexpr unsigned int PERFORMANCE_LARGEST_VALUE = PERFORMANCE_PRESET_COUNT + 0x7F;
 
 QByteArray message(std::initializer_list<unsigned int> bytes)
 {
@@ -58,11 +58,11 @@ bool PerformanceAreaSwitchInfo::getCurrentMemTypeAndAreaFromKeyboard(PS::MemType
     const int value = getCurrentAreaFromKeyboard();
     if (value < 0)
         return false;
-    const bool preset = unsigned(value) < PRESET_COUNT;
+    const bool preset = unsigned(value) < PERFORMANCE_PRESET_COUNT;
     if (memType)
         *memType = preset ? PS::Preset : PS::Store;
     if (area)
-        *area = preset ? unsigned(value) : unsigned(value) - PRESET_COUNT;
+        *area = preset ? unsigned(value) : unsigned(value) - PERFORMANCE_PRESET_COUNT;
     return true;
 }
 
@@ -79,15 +79,15 @@ bool PerformanceAreaSwitchInfo::isSpecialWay() const
 void PerformanceAreaSwitchInfo::exeSpecialWay(unsigned int value) const
 {
     // A data byte above 127 would read as a status byte and garble the stream.
-    if (value > LARGEST_VALUE)
+    if (value > PERFORMANCE_LARGEST_VALUE)
         return;
     KeyboardCommunicatorTed *communicator = KeyboardCommunicatorTed::instance();
     // A failed read counts as 0: bank select and program change on channel 1.
     const unsigned int pcEnable = communicator->receiveParameter(PS::Spec, PsId::Spec::PatchPcEnable, 0, 0, {}, PS::User);
     const unsigned int channel = communicator->receiveParameter(PS::Spec, PsId::Spec::BasicCh, 0, 0, {}, PS::User) & 0x0F;
     const unsigned int cc = 0xB0 + channel;
-    const bool preset = value < PRESET_COUNT;
-    const unsigned int number = preset ? value : value - PRESET_COUNT;
+    const bool preset = value < PERFORMANCE_PRESET_COUNT;
+    const unsigned int number = preset ? value : value - PERFORMANCE_PRESET_COUNT;
 
     const auto level = vyro::comm::CommandQueue::Normal;
     communicator->registerWaitCommand(unsigned(std::max(0, m_waitBeforeMs)), level);

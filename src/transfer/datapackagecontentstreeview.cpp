@@ -31,7 +31,7 @@ namespace kyv::vyro::gui {
 namespace {
 
 using Type = MessageDialogType;
-constexpr int RightCentred = Qt::AlignRight | Qt::AlignVCenter;
+constexpr int ContentsRightCentred = Qt::AlignRight | Qt::AlignVCenter;
 const QString PackageExtension = QStringLiteral(".ZPK");
 
 DataPackageContentsTreeView::OpenDialog &openDialog()
@@ -247,11 +247,11 @@ void DataPackageContentsTreeView::reload()
             m_package.setLocalFileData(keyword, row, QString());
         const file::PackageFileElement &shown = entries->m_elements.at(row);
         auto *area = new QStandardItem(model->areaNumberToUiString(m_category->psId(), sysex::PS::Store, row));
-        area->setData(RightCentred, Qt::TextAlignmentRole);
+        area->setData(ContentsRightCentred, Qt::TextAlignmentRole);
         QStandardItem *name = shown.isFilled() ? new QStandardItem(icon, shown.m_displayName)
                                                : new QStandardItem(dummyCategoryIcon(), QString());
         auto *size = new QStandardItem(shown.isFilled() ? dataSizeString(quint64(shown.m_size)) : QString());
-        size->setData(RightCentred, Qt::TextAlignmentRole);
+        size->setData(ContentsRightCentred, Qt::TextAlignmentRole);
         m_itemModel->appendRow({area, name, size});
     }
     if (QStandardItem *first = m_itemModel->item(0, 0))

@@ -33,7 +33,7 @@ const QString KeyboardTreeView::ErrorItemString = QStringLiteral("<Error>");
 namespace {
 
 using Type = MessageDialogType;
-constexpr int RightCentred = Qt::AlignRight | Qt::AlignVCenter;
+constexpr int AreaRightCentred = Qt::AlignRight | Qt::AlignVCenter;
 
 comm::KeyboardCommunicator::ConnectInfo sendConnectInfo(const KeyboardTreeView *view)
 {
@@ -128,8 +128,8 @@ void KeyboardTreeView::reload(data::const_DataCategory *category)
             auto *area = new QStandardItem(model->areaNumberToUiString(category->psId(), sysex::PS::Store, row));
             auto *name = new QStandardItem(dummyCategoryIcon(), LoadingItemString);
             auto *size = new QStandardItem(QString());
-            area->setData(RightCentred, Qt::TextAlignmentRole);
-            size->setData(RightCentred, Qt::TextAlignmentRole);
+            area->setData(AreaRightCentred, Qt::TextAlignmentRole);
+            size->setData(AreaRightCentred, Qt::TextAlignmentRole);
             items->appendRow({area, name, size});
             if (containIgnoreRow(category, row))
                 sealArea(row);

@@ -166,6 +166,8 @@ TEST_F(MultipleTransferForCheckTest, AfterAFailureTheRestOfARunCancels)
     reject.action = kyv::vyro::sysex::SBS;
     m_keyboard->injectFault(reject);
     m_log.clear();
+    // Slow replies, so the next send cannot finish before the failure is handled.
+    m_keyboard->setLatency(50);
     button("sendButton")->click();
     ASSERT_TRUE(waitLines(QStringLiteral("Send Finish"), 3)) << m_log.dump().toStdString();
     settle();
@@ -185,7 +187,7 @@ TEST_F(MultipleTransferForCheckTest, TheCancelButtonStopsTheRestOfARun)
         setEntry(i, PS::Store, quint64(30 + i), false);
     m_log.clear();
     // Slow replies, so the first send is still running when Cancel is clicked.
-    m_keyboard->setLatency(20);
+    m_keyboard->setLatency(50);
     button("sendButton")->click();
     button("sendCancel")->click();
     ASSERT_TRUE(waitLines(QStringLiteral("Send Finish"), 3)) << m_log.dump().toStdString();

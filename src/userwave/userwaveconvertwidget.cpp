@@ -16,12 +16,16 @@
 #include "psdata/psdatacontainer.h"
 #include "psdata/sampling.h"
 #include "ui/messagedialog.h"
+#include "ui/savefilenamegetter.h"
 #include "ui/waitingnotifierwindow.h"
 #include "userwave/userwaveconvertgaindialog.h"
 #include "userwave/userwaveconvertwavmultiselectdialog.h"
+#include "userwave/userwavedatabody.h"
+#include "userwave/userwavetonefile.h"
 
 #include <QCoreApplication>
 #include <QDragEnterEvent>
+#include <QDir>
 #include <QDropEvent>
 #include <QFile>
 #include <QFileDialog>
@@ -80,6 +84,12 @@ UserWaveConvertWidget::FileChooser &userWaveFileChooser()
 {
     static UserWaveConvertWidget::FileChooser chooser;
     return chooser;
+}
+
+UserWaveConvertWidget::GainDialogRunner &userWaveGainDialogRunner()
+{
+    static UserWaveConvertWidget::GainDialogRunner runner;
+    return runner;
 }
 
 UserWaveConvertWidget::MultiSelectRunner &userWaveMultiSelectRunner()
@@ -981,127 +991,40 @@ void UserWaveConvertWidget::on_reduction_clicked()
 
 // --- loading a tone file ---
 
-void UserWaveConvertWidget::loadFromFile(const QString &path)
+bool UserWaveConvertWidget::loadFromFile(const QString &path)
 {
     const QString name = QFileInfo(path).fileName();
-    const auto error = m_dataFile->loadFromFile(path);
+    // Read into a file object of its own: the page takes it over only when every step
+    // went through, so a failed open leaves the page as it was.
+    auto loaded = std::make_unique<file::ZqSamplingDataFile>();
+    auto error = loaded->loadFromFile(path);
+    UserWaveToneFile::Loaded tone;
+    if (error == file::FileError::None) {
+        WaitingNotifierWindow wait;
+        wait.display();
+        // The template New loads is silence at the catalogue's default rate.
+        error = UserWaveToneFile::decode(*loaded, &tone, path == userWaveTemplatePath() ? kRate21k : 0);
+    }
     if (error != file::FileError::None) {
         MessageDialog::request(error, QVariant(name));
-        return;
+        return false;
     }
     WaitingNotifierWindow wait;
     wait.display();
 
-    // Stored positions of the crest bytes are counted from these bases.
-    constexpr quint32 kCrestBaseLow = 0x1C036AE0;
-    constexpr quint32 kCrestBaseHigh = 0x1C09AC78;
-    struct Crest {
-        bool valid = false;
-        quint32 point = 0;
-        QByteArray value = QByteArray(4, '\0');
-    };
-    quint32 rate = 0;
-    bool stereo = false;
-    QList<audio::NdpcmParameter> parameters;
-    QList<QPair<Crest, Crest>> crests;
-    QByteArray waveBytes;
-
-    for (const file::ZqFileBody &body : m_dataFile->dataList()) {
-        if (body.category == quint32(PS::WaveParam)) {
-            ted::data::PsDataContainer params(PS::WaveParam);
-            params.unlock();
-            ted::data::PsAllParameterHandler::assignBinaryToPsData(&params, body.data);
-            if (parameters.isEmpty())
-                rate = params.getDataAsPsValue(0, {}, 0);
-            audio::NdpcmParameter p;
-            p.start = params.getDataAsPsValue(8, {0}, 0);
-            p.loop = params.getDataAsPsValue(12, {0}, 0);
-            p.end = params.getDataAsPsValue(13, {0}, 0);
-            p.startIntegralWave = qint32(params.getDataAsPsValue(11, {0}, 0));
-            p.loopIntegralWave = qint32(params.getDataAsPsValue(15, {0}, 0));
-            parameters.append(p);
-        } else if (body.category == quint32(PS::Sampling)) {
-            ted::data::PsDataContainer sampling(PS::Sampling);
-            sampling.unlock();
-            ted::data::PsAllParameterHandler::assignBinaryToPsData(&sampling, body.data);
-            stereo = sampling.getDataAsPsValue(47, {}, 0) != 0;
-            for (unsigned short k = 0; k < 10; ++k) {
-                const quint32 base = k <= 4 ? kCrestBaseLow : kCrestBaseHigh;
-                const auto crest = [&](uint pointId, uint valueId) {
-                    Crest c;
-                    const quint32 point = sampling.getDataAsPsValue(pointId, {k}, 0);
-                    if (point >= base) {
-                        c.valid = true;
-                        c.point = point - base;
-                        qToLittleEndian<quint32>(sampling.getDataAsPsValue(valueId, {k}, 0), c.value.data());
-                    }
-                    return c;
-                };
-                crests.append({crest(27, 28), crest(29, 30)});
-            }
-        } else if (body.category == quint32(PS::WaveData)) {
-            waveBytes = body.data;
-        }
+    m_dataFile = std::move(loaded);
+    {
+        // The old wave is replaced below; converting it to the file's format first would
+        // only cost time. The points are the file's, counted at its rate.
+        const QSignalBlocker blocker(m_ui->format);
+        m_ui->format->setCurrentIndex(getFormatIndex(tone.rate, tone.stereo));
     }
-
-    // The NDPCM areas of the channels inside the wave data body.
-    constexpr qsizetype kLeftAreaStart = 508;
-    constexpr qsizetype kLeftAreaEnd = 262140;
-    constexpr qsizetype kRightAreaStart = 262652;
-    const QByteArray leftArea = stereo ? waveBytes.mid(kLeftAreaStart, kLeftAreaEnd - kLeftAreaStart)
-                                       : waveBytes.mid(kLeftAreaStart);
-    const QByteArray rightArea = stereo ? waveBytes.mid(kRightAreaStart) : QByteArray();
-
-    m_ui->format->setCurrentIndex((rate == kRate42k ? 2 : 0) + (stereo ? 1 : 0));
-    m_loadedStereo = stereo;
-
-    while (parameters.size() < 2 * kSplitCount)
-        parameters.append(audio::NdpcmParameter());
-    audio::NdpcmConverter converter;
-    const audio::NdpcmConverterIoData left = converter.ndpcmToPcm({leftArea, parameters.mid(0, kSplitCount)});
-    QByteArray leftPcm = left.data;
-    QByteArray rightPcm;
-    if (stereo) {
-        QList<audio::NdpcmParameter> rightParams = parameters.mid(kSplitCount, kSplitCount);
-        for (int i = 0; i < kSplitCount; ++i) {
-            rightParams[i].start = parameters.at(i).start;
-            rightParams[i].loop = parameters.at(i).loop;
-            rightParams[i].end = parameters.at(i).end;
-        }
-        rightPcm = converter.ndpcmToPcm({rightArea, rightParams}).data;
-    }
-    // Put back the bytes that saving overwrote around each split.
-    const auto restore = [](QByteArray &pcm, const Crest &c) {
-        if (!c.valid)
-            return;
-        const qsizetype end = qsizetype(c.point) + 4;
-        if (end > pcm.size())
-            pcm.resize(end, '\0');
-        pcm.replace(qsizetype(c.point), 4, c.value);
-    };
-    for (int j = 0; j < kSplitCount && j < crests.size(); ++j) {
-        restore(leftPcm, crests.at(j).first);
-        restore(leftPcm, crests.at(j).second);
-        if (stereo && j + kSplitCount < crests.size()) {
-            restore(rightPcm, crests.at(j + kSplitCount).first);
-            restore(rightPcm, crests.at(j + kSplitCount).second);
-        }
-    }
-    if (leftPcm.size() % 2)
-        leftPcm.chop(1);
-    if (stereo && rightPcm.size() != leftPcm.size())
-        rightPcm.resize(leftPcm.size(), '\0');
-
-    m_pcmL = leftPcm;
-    m_pcmR = rightPcm;
-    m_pcmRate = rate;
-    m_points.clear();
-    for (int i = 0; i < kSplitCount; ++i) {
-        const audio::NdpcmParameter &p = i < left.parameters.size() ? left.parameters.at(i) : audio::NdpcmParameter();
-        m_points.append({ted::data::Sampling::calcPoint_PsDataToGui(false, p.start),
-                         ted::data::Sampling::calcPoint_PsDataToGui(true, p.loop),
-                         ted::data::Sampling::calcPoint_PsDataToGui(false, p.end)});
-    }
+    m_pointsAre42k = tone.rate == kRate42k;
+    m_loadedStereo = tone.stereo;
+    m_pcmL = tone.pcmL;
+    m_pcmR = tone.pcmR;
+    m_pcmRate = tone.rate;
+    m_points = tone.points;
     m_currentFileName = name;
     m_wavFileNames.clear();
 
@@ -1110,6 +1033,86 @@ void UserWaveConvertWidget::loadFromFile(const QString &path)
     updateSplitEditorWidgetResolution();
     updateFormatComboBoxFont();
     m_ui->splitPointEditor->updateAllHandlePositionWithMinMax();
+    m_modified = false;
+    return true;
+}
+
+// --- opening and saving tone files ---
+
+void UserWaveConvertWidget::openZwtFile()
+{
+    if (!confirmModifiedDataSave())
+        return;
+    const QString folder = etc::Settings::get()->m_mainDataDirectory;
+    etc::Settings::setupDir(folder);
+    const QString caption = tr("Open User Wave Tone File");
+    const QString dir = QDir(folder).absolutePath();
+    const QString filter = tr("User Wave Tone File (*.ZWT)");
+    const FileChooser &chooser = userWaveFileChooser();
+    const QString path = chooser ? chooser(this, caption, dir, filter)
+                                 : QFileDialog::getOpenFileName(this, caption, dir, filter);
+    if (path.isEmpty())
+        return;
+    // A failed open leaves the page as it was, its new and modified marks included.
+    if (!loadFromFile(path))
+        return;
+    m_isNewData = false;
+    m_modified = false;
+    updateFileNameText();
+}
+
+int UserWaveConvertWidget::runGainDialog()
+{
+    const GainDialogRunner &runner = userWaveGainDialogRunner();
+    return runner ? runner(m_gainDialog) : m_gainDialog->exec();
+}
+
+void UserWaveConvertWidget::setGainDialogRunner(GainDialogRunner runner)
+{
+    userWaveGainDialogRunner() = std::move(runner);
+}
+
+QString UserWaveConvertWidget::askSavePath(const QString &folder, const QString &caption, const QString &filter)
+{
+    etc::Settings::setupDir(folder);
+    const QString base = getCurrentDefaultSaveBaseName();
+    QString proposal = base.isEmpty() ? QDir(folder).absolutePath() : QDir(folder).absoluteFilePath(base);
+    for (;;) {
+        const QString path = etc::SaveFileNameGetter::get(this, caption, proposal, filter);
+        if (path.isEmpty())
+            return QString();
+        if (runGainDialog() == QDialog::Accepted)
+            return path;
+        proposal = path;
+    }
+}
+
+void UserWaveConvertWidget::saveZwtFile()
+{
+    const QString path = askSavePath(etc::Settings::get()->m_mainDataDirectory, tr("Save User Wave Tone File"),
+                                     tr("User Wave Tone File (*.ZWT)"));
+    if (path.isEmpty())
+        return;
+    UserWaveToneFile::SaveInput input;
+    input.gain = getSubstanceGain(true, m_gainDialog->gain());
+    m_ui->splitPointEditor->updateAllHandlePositionWithMinMax();
+    input.wave = m_waveInfo;
+    input.points = m_points;
+    input.stereo = isStereoSelected();
+    input.rate = currentFreq();
+    input.pointsAre42k = m_pointsAre42k;
+    input.isNewData = m_isNewData;
+    input.loadedStereo = m_loadedStereo;
+    input.firstWavFileName = m_wavFileNames.isEmpty() ? QString() : m_wavFileNames.first();
+
+    WaitingNotifierWindow wait;
+    wait.display();
+    const file::ZqSamplingDataFile composed = UserWaveToneFile::compose(*m_dataFile, input);
+    const auto error = composed.saveToFile(path);
+    if (error != file::FileError::None) {
+        MessageDialog::request(error, QVariant(path));
+        return;
+    }
     m_modified = false;
 }
 
@@ -1153,8 +1156,6 @@ void UserWaveConvertWidget::dropEvent(QDropEvent *event)
 
 // --- operations that arrive with the tone-file saving and test playback ---
 
-void UserWaveConvertWidget::openZwtFile() {}
-void UserWaveConvertWidget::saveZwtFile() {}
 void UserWaveConvertWidget::saveWavFile() {}
 void UserWaveConvertWidget::stopSound() {}
 void UserWaveConvertWidget::on_playLooper_clicked() {}

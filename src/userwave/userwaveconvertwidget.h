@@ -146,7 +146,7 @@ public:
     void setMagnification(double magnification);
     // Loads a user wave tone file into the page (the empty template on New); a failure is
     // reported and leaves the page's wave as it was.
-    void loadFromFile(const QString &path);
+    bool loadFromFile(const QString &path);
 
     // --- State, read by the main window's tests and the page's own tests ---
     const QList<Point3> &points() const { return m_points; }
@@ -174,6 +174,10 @@ public:
     // paths. Tests install their own; an empty function restores the real dialog.
     using MultiSelectRunner = std::function<bool(QWidget *parent, QStringList *paths)>;
     static void setMultiSelectRunner(MultiSelectRunner runner);
+    // Runs the gain dialog modally and returns its result. Tests install their own; an
+    // empty function restores exec().
+    using GainDialogRunner = std::function<int(UserWaveConvertGainDialog *dialog)>;
+    static void setGainDialogRunner(GainDialogRunner runner);
 
 signals:
     void enablingModeChangeRequired();
@@ -207,6 +211,10 @@ protected:
 
 private:
     void updateFileNameText();
+    int runGainDialog();
+    // Asks for the path to save to, then for the gain; cancelling the gain dialog asks
+    // for the path again. Empty when the path dialog is cancelled.
+    QString askSavePath(const QString &folder, const QString &caption, const QString &filter);
     QToolButton *splitNumToToolButton(int splitNumber) const;
     // One converter step from file to file; the step's result, with m_lastError set.
     int convertWaveFile(ConvType::E type, const QString &source, const QString &target, quint32 param);

@@ -448,7 +448,19 @@ void UserWaveConvertWidget::on_newButton_clicked()
 {
     if (!confirmModifiedDataSave())
         return;
-    loadFromFile(userWaveTemplatePath());
+    if (loadFromFile(userWaveTemplatePath())) {
+        // The template's points are all 0, which the editor's ordering would turn into
+        // five one-point splits; a new page holds none, so each split is laid out empty
+        // (its loop at its end, one point after its start).
+        m_points.clear();
+        for (quint32 j = 0; j < quint32(kSplitCount); ++j) {
+            const quint32 start = j * (kSplitGap + 1);
+            m_points.append({start, start + 1, start + 1});
+        }
+        updateSplitEditorWidgetResolution();
+        m_ui->splitPointEditor->updateAllHandlePositionWithMinMax();
+        m_modified = false;
+    }
     m_isNewData = true;
     m_currentFileName = QString();
     updateFileNameText();

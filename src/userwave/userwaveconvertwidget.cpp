@@ -21,11 +21,17 @@
 #include "userwave/userwaveconvertgaindialog.h"
 #include "userwave/userwaveconvertwavmultiselectdialog.h"
 #include "userwave/userwavedatabody.h"
+#include "userwave/userwaveplayer.h"
 #include "userwave/userwavetonefile.h"
 
 #include <QCoreApplication>
 #include <QDragEnterEvent>
+#include <QDateTime>
 #include <QDir>
+#include <QIcon>
+#include <QPixmap>
+#include <QSaveFile>
+#include <QToolButton>
 #include <QDropEvent>
 #include <QFile>
 #include <QFileDialog>
@@ -90,6 +96,18 @@ UserWaveConvertWidget::GainDialogRunner &userWaveGainDialogRunner()
 {
     static UserWaveConvertWidget::GainDialogRunner runner;
     return runner;
+}
+
+UserWavePlayer::Factory &userWavePlayerFactory()
+{
+    static UserWavePlayer::Factory factory;
+    return factory;
+}
+
+UserWaveConvertWidget::Clock &userWaveClock()
+{
+    static UserWaveConvertWidget::Clock clock;
+    return clock;
 }
 
 UserWaveConvertWidget::MultiSelectRunner &userWaveMultiSelectRunner()
@@ -236,7 +254,11 @@ UserWaveConvertWidget::UserWaveConvertWidget(QWidget *parent)
     setMagnification(0.0);
 }
 
-UserWaveConvertWidget::~UserWaveConvertWidget() = default;
+UserWaveConvertWidget::~UserWaveConvertWidget()
+{
+    if (m_sound)
+        m_sound->stop();
+}
 
 void UserWaveConvertWidget::setFileChooser(FileChooser chooser)
 {
@@ -1168,13 +1190,221 @@ void UserWaveConvertWidget::dropEvent(QDropEvent *event)
 
 // --- operations that arrive with the tone-file saving and test playback ---
 
-void UserWaveConvertWidget::saveWavFile() {}
-void UserWaveConvertWidget::stopSound() {}
-void UserWaveConvertWidget::on_playLooper_clicked() {}
-void UserWaveConvertWidget::on_playSplit1_clicked() {}
-void UserWaveConvertWidget::on_playSplit2_clicked() {}
-void UserWaveConvertWidget::on_playSplit3_clicked() {}
-void UserWaveConvertWidget::on_playSplit4_clicked() {}
-void UserWaveConvertWidget::on_playSplit5_clicked() {}
+// --- test playback ---
+
+QByteArray UserWaveConvertWidget::createWaveData(int split, int repeats, bool withHeader, bool fromEarlierPoint,
+                                                 bool fromPlaybackData, int *durationMs)
+{
+    if (split > 4)
+        return QByteArray();
+    if (!checkWaveInfo()) {
+        updateWaveInfoByPcmInfo();
+        if (!checkWaveInfo())
+            return QByteArray();
+    }
+    const QByteArray &source = fromPlaybackData ? m_waveInfo.playbackData : m_waveInfo.data;
+    const bool stereo = m_waveInfo.stereo;
+    if (source.isEmpty() || (stereo && source.size() % 2 != 0))
+        return QByteArray();
+
+    const quint32 max = chMaxPoint(stereo);
+    quint32 start = 0;
+    quint32 loop = 0;
+    quint32 end = max;
+    if (split >= 0) {
+        const Point3 p = m_points.value(split);
+        start = p.start;
+        loop = p.loop;
+        end = p.end;
+    } else if (split == -1) {
+        end = m_points.isEmpty() ? 0 : m_points.last().end;
+    }
+    start = std::min(start, max);
+    loop = std::min(loop, max);
+    end = std::min(end, max);
+
+    const qsizetype b = stereo ? 4 : 2;
+    const quint32 headStart = fromEarlierPoint && loop < start ? loop : start;
+    // A range whose end lies before its start is empty.
+    const auto slice = [&source, b](quint32 from, quint32 to) {
+        const qsizetype at = b * qsizetype(from);
+        if (at >= source.size())
+            return QByteArray();
+        return source.mid(at, b * qsizetype(spanLength(from, to)));
+    };
+    QByteArray result = slice(headStart, end);
+    const QByteArray loopSection = slice(loop, end);
+    if (!loopSection.isEmpty()) {
+        for (int i = 0; i < repeats; ++i) {
+            result += loopSection;
+            if (result.size() > kTestSoundCapBytes)
+                break;
+        }
+    }
+    if (durationMs) {
+        const quint64 frames = quint64(result.size()) / quint64(b);
+        *durationMs = int(frames * 1000 / std::max<quint32>(m_waveInfo.sampleRate, 1));
+    }
+    if (withHeader) {
+        file::WaveFileHeader::SmplChunkData none;
+        none.present = false;
+        result.prepend(file::WaveFileHeader::createHeader(quint32(result.size()), m_waveInfo.sampleRate, 16,
+                                                          stereo ? 2 : 1, none));
+    }
+    return result;
+}
+
+QString UserWaveConvertWidget::createTestWaveFile(int split, int repeats, int *durationMs)
+{
+    const QByteArray data = createWaveData(split, repeats, true, false, true, durationMs);
+    if (data.isEmpty())
+        return QString();
+    auto file = std::make_shared<QTemporaryFile>();
+    m_testWaveFile = file;
+    if (!file->open())
+        return QString();
+    const bool written = file->write(data) == data.size() && file->flush();
+    file->close();
+    return written ? file->fileName() : QString();
+}
+
+void UserWaveConvertWidget::setPlayerFactory(UserWavePlayer::Factory factory)
+{
+    userWavePlayerFactory() = std::move(factory);
+}
+
+void UserWaveConvertWidget::actForSoundTest(int split, bool play)
+{
+    m_soundTimer.stop();
+    QToolButton *button = splitNumToToolButton(split);
+    const bool looper = button == m_ui->playLooper;
+    button->setProperty("PLAYING", play);
+    const char *icon = looper ? (play ? ":/images/looperstop.png" : ":/images/looperplay.png")
+                              : (play ? ":/images/audiostop.png" : ":/images/audio_right.png");
+    button->setIcon(QIcon(QPixmap(QString::fromLatin1(icon))));
+    if (m_sound) {
+        m_sound->stop();
+        m_sound.reset();
+    }
+    if (play) {
+        int durationMs = 0;
+        const QString path = createTestWaveFile(split, kTestSoundRepeats, &durationMs);
+        const QFileInfo info(path);
+        if (path.isEmpty() || !info.exists() || info.size() == 0) {
+            actForSoundTest(split, false);
+            return;
+        }
+        const UserWavePlayer::Factory &factory = userWavePlayerFactory();
+        m_sound = factory ? factory() : UserWavePlayer::createDefault();
+        // Without an audio device the sound ends at once and the page goes idle again.
+        if (!m_sound || !m_sound->play(path)) {
+            actForSoundTest(split, false);
+            return;
+        }
+        connect(m_sound.get(), &UserWavePlayer::failed, this, &UserWaveConvertWidget::stopSound,
+                Qt::QueuedConnection);
+        m_soundTimer.start(durationMs);
+    }
+    m_ui->format->setEnabled(!play);
+    for (int i = 0; i < m_ui->buttonBase->count(); ++i) {
+        if (QWidget *widget = m_ui->buttonBase->itemAt(i)->widget())
+            widget->setEnabled(!play);
+    }
+    m_ui->splitPointEditor->setContentsEnables(!play);
+    if (play)
+        emit disablingModeChangeRequired();
+    else
+        emit enablingModeChangeRequired();
+}
+
+void UserWaveConvertWidget::actForSoundTest(int split)
+{
+    if (split > 4)
+        return;
+    const QVariant playing = splitNumToToolButton(split)->property("PLAYING");
+    const bool wasPlaying = playing.isValid() && playing.toBool();
+    stopSound();
+    if (!wasPlaying)
+        actForSoundTest(split, true);
+}
+
+void UserWaveConvertWidget::stopSound()
+{
+    for (int n = -1; n < kSplitCount; ++n)
+        actForSoundTest(n, false);
+}
+
+void UserWaveConvertWidget::on_playLooper_clicked() { actForSoundTest(-1); }
+void UserWaveConvertWidget::on_playSplit1_clicked() { actForSoundTest(0); }
+void UserWaveConvertWidget::on_playSplit2_clicked() { actForSoundTest(1); }
+void UserWaveConvertWidget::on_playSplit3_clicked() { actForSoundTest(2); }
+void UserWaveConvertWidget::on_playSplit4_clicked() { actForSoundTest(3); }
+void UserWaveConvertWidget::on_playSplit5_clicked() { actForSoundTest(4); }
+
+// --- WAV export ---
+
+void UserWaveConvertWidget::setClock(Clock clock)
+{
+    userWaveClock() = std::move(clock);
+}
+
+void UserWaveConvertWidget::saveWavFile()
+{
+    const QString path = askSavePath(etc::Settings::get()->m_waveDataDirectory, tr("Export as WAVE File"),
+                                     tr("WAVE File (*.WAV)"));
+    if (path.isEmpty())
+        return;
+    const double gain = getSubstanceGain(false, m_gainDialog->gain());
+    m_ui->splitPointEditor->updateAllHandlePositionWithMinMax();
+
+    const QFileInfo chosen(path);
+    const QString base = chosen.completeBaseName();
+    const QDir dir = chosen.dir();
+    QString folderName = base + QStringLiteral("-splits");
+    while (QFileInfo(dir.filePath(folderName)).isDir()) {
+        const Clock &clock = userWaveClock();
+        const QDateTime now = clock ? clock() : QDateTime::currentDateTime();
+        folderName = base + QStringLiteral("-splits") + now.toString(QStringLiteral("@yyMMdd-hhmmss-zzz"));
+    }
+    const QString folder = dir.filePath(folderName);
+    if (!QDir().mkpath(folder)) {
+        MessageDialog::request(file::FileError::Write, QVariant(folder));
+        return;
+    }
+
+    const bool stereo = m_waveInfo.stereo;
+    const qsizetype b = stereo ? 4 : 2;
+    QList<QPair<int, QString>> jobs = {{-2, path}};
+    for (int n = 1; n <= kSplitCount; ++n)
+        jobs.append({n - 1, QDir(folder).filePath(base + QLatin1Char('-') + QString::number(n) + QStringLiteral(".WAV"))});
+    for (const auto &[split, target] : jobs) {
+        QByteArray data = createWaveData(split, 0, false, true, false, nullptr);
+        data = changeWaveGain(data, gain);
+        file::WaveFileHeader::SmplChunkData smpl;
+        smpl.present = true;
+        smpl.midiUnityNote = 0;
+        smpl.midiPitchFraction = 0;
+        file::WaveFileHeader::Loop loop;
+        if (split < 0) {
+            loop.end = m_points.isEmpty() ? 0 : m_points.last().end;
+        } else {
+            const Point3 p = m_points.value(split);
+            loop.start = p.loop >= p.start ? p.loop - p.start : 0;
+            loop.end = quint32(data.size() / b);
+        }
+        smpl.loops = {loop};
+        const QByteArray header = file::WaveFileHeader::createHeader(quint32(data.size()), m_waveInfo.sampleRate, 16,
+                                                                     stereo ? 2 : 1, smpl);
+        // Written whole or not at all: a failed write leaves no partial file behind.
+        QSaveFile out(target);
+        const bool written = out.open(QIODevice::WriteOnly) && out.write(header) == header.size()
+                             && out.write(data) == data.size() && out.commit();
+        if (!written) {
+            out.cancelWriting();
+            MessageDialog::request(file::FileError::Write, QVariant(QFileInfo(target).fileName()));
+            return;
+        }
+    }
+}
 
 }  // namespace kyv::vyro::gui

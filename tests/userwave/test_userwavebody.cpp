@@ -114,8 +114,9 @@ TEST(UserWaveBody, SeamStretches)
         // In front: the end's bytes when the loop begins at the start, else zeros.
         const QByteArray expectedFront = row.p.start == row.p.loop ? original.mid(E, 4) : QByteArray(4, '\0');
         for (int i = 0; i < 4; ++i) {
-            if (row.beforePoint + i >= 0)
+            if (row.beforePoint + i >= 0) {
                 EXPECT_EQ(channel.at(row.beforePoint + i), expectedFront.at(i)) << row.what << i;
+            }
         }
         // At the end: the loop point's bytes.
         EXPECT_EQ(channel.mid(E, 4), original.mid(2 * row.p.loop, 4)) << row.what;

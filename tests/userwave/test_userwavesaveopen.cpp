@@ -169,8 +169,9 @@ TEST_F(UserWaveSaveOpenTest, RoundTrip)
         EXPECT_TRUE(page->wavFileNames().isEmpty());
         EXPECT_EQ(fileNameLine(), QString("a%1.ZWT").arg(index));
         EXPECT_EQ(page->pcmR().isEmpty(), !stereo);
-        if (stereo)
+        if (stereo) {
             EXPECT_EQ(page->pcmR().size(), page->pcmL().size());
+        }
 
         // The bytes the seams took come back exactly: those of the saved channel (at 0.24).
         QByteArray left;
@@ -181,8 +182,9 @@ TEST_F(UserWaveSaveOpenTest, RoundTrip)
             if (!UserWaveToneFile::splitExists(p))
                 continue;
             const qsizetype front = 2 * qsizetype(std::min(p.start, p.loop)) - 4;
-            if (front >= 0)
+            if (front >= 0) {
                 EXPECT_EQ(page->pcmL().mid(front, 4), left.mid(front, 4));
+            }
             EXPECT_EQ(page->pcmL().mid(2 * p.end, 4), left.mid(2 * p.end, 4));
         }
 

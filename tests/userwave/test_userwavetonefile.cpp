@@ -174,8 +174,9 @@ TEST(UserWaveToneFile, MonoComposition)
         for (const char *key : {"0|WAVEPARAM_START_POINTS_POINT|0", "0|WAVEPARAM_LOOP_POINTS_TOP|0",
                                 "0|WAVEPARAM_LOOP_POINTS_END|0", "0|WAVEPARAM_START_POINTS_INTEGRAL_WAVE|0",
                                 "0|WAVEPARAM_LOOP_POINTS_INTEGRAL_WAVE|0"}) {
-            if (i >= 5)
+            if (i >= 5) {
                 EXPECT_EQ(t.value(key), 0u) << i << key;
+            }
         }
     }
     EXPECT_NE(params.at(1).value("0|WAVEPARAM_START_POINTS_POINT|0"), 0u);

@@ -279,3 +279,17 @@ TEST_F(UserWavePlaybackTest, Export)
     EXPECT_TRUE(QDir(folder.filePath("blocked/B-splits")).entryList(QDir::Files).isEmpty());
     EXPECT_TRUE(QDir(folder.filePath("blocked")).entryList({"*.WAV.*", ".*WAV*"}, QDir::Files | QDir::Hidden).isEmpty());
 }
+
+// The page while a split plays, for a look; run when ZQ_GRAB_DIR is set.
+TEST_F(UserWavePlaybackTest, GrabWhilePlaying)
+{
+    const QByteArray dir = qgetenv("ZQ_GRAB_DIR");
+    if (dir.isEmpty())
+        GTEST_SKIP();
+    setSplit(1, 2000, 2050, 2100);
+    page->resize(760, 420);
+    page->show();
+    button("playSplit2")->click();
+    page->grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/userwave-playing.png"));
+    button("playSplit2")->click();
+}

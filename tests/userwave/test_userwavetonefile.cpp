@@ -204,3 +204,28 @@ TEST(UserWaveToneFile, MonoComposition)
     EXPECT_TRUE(loaded.pcmR.isEmpty());
     EXPECT_EQ(loaded.points, input.points);
 }
+
+// Points past the valid range (left after halving a 42 kHz layout) are coded as its end.
+TEST(UserWaveToneFile, PointsPastTheRangeComeBackAsItsEnd)
+{
+    UserWaveToneFile::SaveInput input;
+    input.wave.data = userwavetest::pcm16(1000, 2, [](quint32 n, int) { return qint16(n); });
+    input.wave.stereo = true;
+    input.stereo = true;
+    input.loadedStereo = true;
+    input.rate = 21409;
+    input.points = uwTonePoints(1);
+    input.points[4] = {204000, 204500, 300000};
+    const ZqSamplingDataFile file = UserWaveToneFile::compose(uwToneTemplate(), input);
+    UserWaveToneFile::Loaded loaded;
+    ASSERT_EQ(UserWaveToneFile::decode(file, &loaded), kyv::vyro::file::FileError::None);
+    EXPECT_TRUE(loaded.stereo);
+    EXPECT_EQ(loaded.rate, 21409u);
+    EXPECT_EQ(loaded.pcmR.size(), loaded.pcmL.size());
+    EXPECT_EQ(loaded.points.mid(0, 4), input.points.mid(0, 4));
+    EXPECT_EQ(loaded.points.at(4), (UwTonePoint{204000, 204500, 205000}));
+    // The existence of a split uses the stored points, not the coded ones.
+    const auto sampling = uwToneTables(file, UwTonePS::Sampling).value(0);
+    EXPECT_EQ(sampling.value(uwToneKey(4, "SAMPLING_SPLIT_EXISTENCE")), 1u);
+    EXPECT_EQ(sampling.value(uwToneKey(9, "SAMPLING_SPLIT_EXISTENCE")), 1u);
+}

@@ -16,12 +16,22 @@
 #include "psdata/psdatacontainer.h"
 #include "psdata/sampling.h"
 #include "ui/messagedialog.h"
+#include "ui/savefilenamegetter.h"
 #include "ui/waitingnotifierwindow.h"
 #include "userwave/userwaveconvertgaindialog.h"
 #include "userwave/userwaveconvertwavmultiselectdialog.h"
+#include "userwave/userwavedatabody.h"
+#include "userwave/userwaveplayer.h"
+#include "userwave/userwavetonefile.h"
 
 #include <QCoreApplication>
 #include <QDragEnterEvent>
+#include <QDateTime>
+#include <QDir>
+#include <QIcon>
+#include <QPixmap>
+#include <QSaveFile>
+#include <QToolButton>
 #include <QDropEvent>
 #include <QFile>
 #include <QFileDialog>
@@ -80,6 +90,24 @@ UserWaveConvertWidget::FileChooser &userWaveFileChooser()
 {
     static UserWaveConvertWidget::FileChooser chooser;
     return chooser;
+}
+
+UserWaveConvertWidget::GainDialogRunner &userWaveGainDialogRunner()
+{
+    static UserWaveConvertWidget::GainDialogRunner runner;
+    return runner;
+}
+
+UserWavePlayer::Factory &userWavePlayerFactory()
+{
+    static UserWavePlayer::Factory factory;
+    return factory;
+}
+
+UserWaveConvertWidget::Clock &userWaveClock()
+{
+    static UserWaveConvertWidget::Clock clock;
+    return clock;
 }
 
 UserWaveConvertWidget::MultiSelectRunner &userWaveMultiSelectRunner()
@@ -226,7 +254,11 @@ UserWaveConvertWidget::UserWaveConvertWidget(QWidget *parent)
     setMagnification(0.0);
 }
 
-UserWaveConvertWidget::~UserWaveConvertWidget() = default;
+UserWaveConvertWidget::~UserWaveConvertWidget()
+{
+    if (m_sound)
+        m_sound->stop();
+}
 
 void UserWaveConvertWidget::setFileChooser(FileChooser chooser)
 {
@@ -438,7 +470,19 @@ void UserWaveConvertWidget::on_newButton_clicked()
 {
     if (!confirmModifiedDataSave())
         return;
-    loadFromFile(userWaveTemplatePath());
+    if (loadFromFile(userWaveTemplatePath())) {
+        // The template's points are all 0, which the editor's ordering would turn into
+        // five one-point splits; a new page holds none, so each split is laid out empty
+        // (its loop at its end, one point after its start).
+        m_points.clear();
+        for (quint32 j = 0; j < quint32(kSplitCount); ++j) {
+            const quint32 start = j * (kSplitGap + 1);
+            m_points.append({start, start + 1, start + 1});
+        }
+        updateSplitEditorWidgetResolution();
+        m_ui->splitPointEditor->updateAllHandlePositionWithMinMax();
+        m_modified = false;
+    }
     m_isNewData = true;
     m_currentFileName = QString();
     updateFileNameText();
@@ -981,127 +1025,40 @@ void UserWaveConvertWidget::on_reduction_clicked()
 
 // --- loading a tone file ---
 
-void UserWaveConvertWidget::loadFromFile(const QString &path)
+bool UserWaveConvertWidget::loadFromFile(const QString &path)
 {
     const QString name = QFileInfo(path).fileName();
-    const auto error = m_dataFile->loadFromFile(path);
+    // Read into a file object of its own: the page takes it over only when every step
+    // went through, so a failed open leaves the page as it was.
+    auto loaded = std::make_unique<file::ZqSamplingDataFile>();
+    auto error = loaded->loadFromFile(path);
+    UserWaveToneFile::Loaded tone;
+    if (error == file::FileError::None) {
+        WaitingNotifierWindow wait;
+        wait.display();
+        // The template New loads is silence at the catalogue's default rate.
+        error = UserWaveToneFile::decode(*loaded, &tone, path == userWaveTemplatePath() ? kRate21k : 0);
+    }
     if (error != file::FileError::None) {
         MessageDialog::request(error, QVariant(name));
-        return;
+        return false;
     }
     WaitingNotifierWindow wait;
     wait.display();
 
-    // Stored positions of the crest bytes are counted from these bases.
-    constexpr quint32 kCrestBaseLow = 0x1C036AE0;
-    constexpr quint32 kCrestBaseHigh = 0x1C09AC78;
-    struct Crest {
-        bool valid = false;
-        quint32 point = 0;
-        QByteArray value = QByteArray(4, '\0');
-    };
-    quint32 rate = 0;
-    bool stereo = false;
-    QList<audio::NdpcmParameter> parameters;
-    QList<QPair<Crest, Crest>> crests;
-    QByteArray waveBytes;
-
-    for (const file::ZqFileBody &body : m_dataFile->dataList()) {
-        if (body.category == quint32(PS::WaveParam)) {
-            ted::data::PsDataContainer params(PS::WaveParam);
-            params.unlock();
-            ted::data::PsAllParameterHandler::assignBinaryToPsData(&params, body.data);
-            if (parameters.isEmpty())
-                rate = params.getDataAsPsValue(0, {}, 0);
-            audio::NdpcmParameter p;
-            p.start = params.getDataAsPsValue(8, {0}, 0);
-            p.loop = params.getDataAsPsValue(12, {0}, 0);
-            p.end = params.getDataAsPsValue(13, {0}, 0);
-            p.startIntegralWave = qint32(params.getDataAsPsValue(11, {0}, 0));
-            p.loopIntegralWave = qint32(params.getDataAsPsValue(15, {0}, 0));
-            parameters.append(p);
-        } else if (body.category == quint32(PS::Sampling)) {
-            ted::data::PsDataContainer sampling(PS::Sampling);
-            sampling.unlock();
-            ted::data::PsAllParameterHandler::assignBinaryToPsData(&sampling, body.data);
-            stereo = sampling.getDataAsPsValue(47, {}, 0) != 0;
-            for (unsigned short k = 0; k < 10; ++k) {
-                const quint32 base = k <= 4 ? kCrestBaseLow : kCrestBaseHigh;
-                const auto crest = [&](uint pointId, uint valueId) {
-                    Crest c;
-                    const quint32 point = sampling.getDataAsPsValue(pointId, {k}, 0);
-                    if (point >= base) {
-                        c.valid = true;
-                        c.point = point - base;
-                        qToLittleEndian<quint32>(sampling.getDataAsPsValue(valueId, {k}, 0), c.value.data());
-                    }
-                    return c;
-                };
-                crests.append({crest(27, 28), crest(29, 30)});
-            }
-        } else if (body.category == quint32(PS::WaveData)) {
-            waveBytes = body.data;
-        }
+    m_dataFile = std::move(loaded);
+    {
+        // The old wave is replaced below; converting it to the file's format first would
+        // only cost time. The points are the file's, counted at its rate.
+        const QSignalBlocker blocker(m_ui->format);
+        m_ui->format->setCurrentIndex(getFormatIndex(tone.rate, tone.stereo));
     }
-
-    // The NDPCM areas of the channels inside the wave data body.
-    constexpr qsizetype kLeftAreaStart = 508;
-    constexpr qsizetype kLeftAreaEnd = 262140;
-    constexpr qsizetype kRightAreaStart = 262652;
-    const QByteArray leftArea = stereo ? waveBytes.mid(kLeftAreaStart, kLeftAreaEnd - kLeftAreaStart)
-                                       : waveBytes.mid(kLeftAreaStart);
-    const QByteArray rightArea = stereo ? waveBytes.mid(kRightAreaStart) : QByteArray();
-
-    m_ui->format->setCurrentIndex((rate == kRate42k ? 2 : 0) + (stereo ? 1 : 0));
-    m_loadedStereo = stereo;
-
-    while (parameters.size() < 2 * kSplitCount)
-        parameters.append(audio::NdpcmParameter());
-    audio::NdpcmConverter converter;
-    const audio::NdpcmConverterIoData left = converter.ndpcmToPcm({leftArea, parameters.mid(0, kSplitCount)});
-    QByteArray leftPcm = left.data;
-    QByteArray rightPcm;
-    if (stereo) {
-        QList<audio::NdpcmParameter> rightParams = parameters.mid(kSplitCount, kSplitCount);
-        for (int i = 0; i < kSplitCount; ++i) {
-            rightParams[i].start = parameters.at(i).start;
-            rightParams[i].loop = parameters.at(i).loop;
-            rightParams[i].end = parameters.at(i).end;
-        }
-        rightPcm = converter.ndpcmToPcm({rightArea, rightParams}).data;
-    }
-    // Put back the bytes that saving overwrote around each split.
-    const auto restore = [](QByteArray &pcm, const Crest &c) {
-        if (!c.valid)
-            return;
-        const qsizetype end = qsizetype(c.point) + 4;
-        if (end > pcm.size())
-            pcm.resize(end, '\0');
-        pcm.replace(qsizetype(c.point), 4, c.value);
-    };
-    for (int j = 0; j < kSplitCount && j < crests.size(); ++j) {
-        restore(leftPcm, crests.at(j).first);
-        restore(leftPcm, crests.at(j).second);
-        if (stereo && j + kSplitCount < crests.size()) {
-            restore(rightPcm, crests.at(j + kSplitCount).first);
-            restore(rightPcm, crests.at(j + kSplitCount).second);
-        }
-    }
-    if (leftPcm.size() % 2)
-        leftPcm.chop(1);
-    if (stereo && rightPcm.size() != leftPcm.size())
-        rightPcm.resize(leftPcm.size(), '\0');
-
-    m_pcmL = leftPcm;
-    m_pcmR = rightPcm;
-    m_pcmRate = rate;
-    m_points.clear();
-    for (int i = 0; i < kSplitCount; ++i) {
-        const audio::NdpcmParameter &p = i < left.parameters.size() ? left.parameters.at(i) : audio::NdpcmParameter();
-        m_points.append({ted::data::Sampling::calcPoint_PsDataToGui(false, p.start),
-                         ted::data::Sampling::calcPoint_PsDataToGui(true, p.loop),
-                         ted::data::Sampling::calcPoint_PsDataToGui(false, p.end)});
-    }
+    m_pointsAre42k = tone.rate == kRate42k;
+    m_loadedStereo = tone.stereo;
+    m_pcmL = tone.pcmL;
+    m_pcmR = tone.pcmR;
+    m_pcmRate = tone.rate;
+    m_points = tone.points;
     m_currentFileName = name;
     m_wavFileNames.clear();
 
@@ -1110,6 +1067,86 @@ void UserWaveConvertWidget::loadFromFile(const QString &path)
     updateSplitEditorWidgetResolution();
     updateFormatComboBoxFont();
     m_ui->splitPointEditor->updateAllHandlePositionWithMinMax();
+    m_modified = false;
+    return true;
+}
+
+// --- opening and saving tone files ---
+
+void UserWaveConvertWidget::openZwtFile()
+{
+    if (!confirmModifiedDataSave())
+        return;
+    const QString folder = etc::Settings::get()->m_mainDataDirectory;
+    etc::Settings::setupDir(folder);
+    const QString caption = tr("Open User Wave Tone File");
+    const QString dir = QDir(folder).absolutePath();
+    const QString filter = tr("User Wave Tone File (*.ZWT)");
+    const FileChooser &chooser = userWaveFileChooser();
+    const QString path = chooser ? chooser(this, caption, dir, filter)
+                                 : QFileDialog::getOpenFileName(this, caption, dir, filter);
+    if (path.isEmpty())
+        return;
+    // A failed open leaves the page as it was, its new and modified marks included.
+    if (!loadFromFile(path))
+        return;
+    m_isNewData = false;
+    m_modified = false;
+    updateFileNameText();
+}
+
+int UserWaveConvertWidget::runGainDialog()
+{
+    const GainDialogRunner &runner = userWaveGainDialogRunner();
+    return runner ? runner(m_gainDialog) : m_gainDialog->exec();
+}
+
+void UserWaveConvertWidget::setGainDialogRunner(GainDialogRunner runner)
+{
+    userWaveGainDialogRunner() = std::move(runner);
+}
+
+QString UserWaveConvertWidget::askSavePath(const QString &folder, const QString &caption, const QString &filter)
+{
+    etc::Settings::setupDir(folder);
+    const QString base = getCurrentDefaultSaveBaseName();
+    QString proposal = base.isEmpty() ? QDir(folder).absolutePath() : QDir(folder).absoluteFilePath(base);
+    for (;;) {
+        const QString path = etc::SaveFileNameGetter::get(this, caption, proposal, filter);
+        if (path.isEmpty())
+            return QString();
+        if (runGainDialog() == QDialog::Accepted)
+            return path;
+        proposal = path;
+    }
+}
+
+void UserWaveConvertWidget::saveZwtFile()
+{
+    const QString path = askSavePath(etc::Settings::get()->m_mainDataDirectory, tr("Save User Wave Tone File"),
+                                     tr("User Wave Tone File (*.ZWT)"));
+    if (path.isEmpty())
+        return;
+    UserWaveToneFile::SaveInput input;
+    input.gain = getSubstanceGain(true, m_gainDialog->gain());
+    m_ui->splitPointEditor->updateAllHandlePositionWithMinMax();
+    input.wave = m_waveInfo;
+    input.points = m_points;
+    input.stereo = isStereoSelected();
+    input.rate = currentFreq();
+    input.pointsAre42k = m_pointsAre42k;
+    input.isNewData = m_isNewData;
+    input.loadedStereo = m_loadedStereo;
+    input.firstWavFileName = m_wavFileNames.isEmpty() ? QString() : m_wavFileNames.first();
+
+    WaitingNotifierWindow wait;
+    wait.display();
+    const file::ZqSamplingDataFile composed = UserWaveToneFile::compose(*m_dataFile, input);
+    const auto error = composed.saveToFile(path);
+    if (error != file::FileError::None) {
+        MessageDialog::request(error, QVariant(path));
+        return;
+    }
     m_modified = false;
 }
 
@@ -1153,15 +1190,221 @@ void UserWaveConvertWidget::dropEvent(QDropEvent *event)
 
 // --- operations that arrive with the tone-file saving and test playback ---
 
-void UserWaveConvertWidget::openZwtFile() {}
-void UserWaveConvertWidget::saveZwtFile() {}
-void UserWaveConvertWidget::saveWavFile() {}
-void UserWaveConvertWidget::stopSound() {}
-void UserWaveConvertWidget::on_playLooper_clicked() {}
-void UserWaveConvertWidget::on_playSplit1_clicked() {}
-void UserWaveConvertWidget::on_playSplit2_clicked() {}
-void UserWaveConvertWidget::on_playSplit3_clicked() {}
-void UserWaveConvertWidget::on_playSplit4_clicked() {}
-void UserWaveConvertWidget::on_playSplit5_clicked() {}
+// --- test playback ---
+
+QByteArray UserWaveConvertWidget::createWaveData(int split, int repeats, bool withHeader, bool fromEarlierPoint,
+                                                 bool fromPlaybackData, int *durationMs)
+{
+    if (split > 4)
+        return QByteArray();
+    if (!checkWaveInfo()) {
+        updateWaveInfoByPcmInfo();
+        if (!checkWaveInfo())
+            return QByteArray();
+    }
+    const QByteArray &source = fromPlaybackData ? m_waveInfo.playbackData : m_waveInfo.data;
+    const bool stereo = m_waveInfo.stereo;
+    if (source.isEmpty() || (stereo && source.size() % 2 != 0))
+        return QByteArray();
+
+    const quint32 max = chMaxPoint(stereo);
+    quint32 start = 0;
+    quint32 loop = 0;
+    quint32 end = max;
+    if (split >= 0) {
+        const Point3 p = m_points.value(split);
+        start = p.start;
+        loop = p.loop;
+        end = p.end;
+    } else if (split == -1) {
+        end = m_points.isEmpty() ? 0 : m_points.last().end;
+    }
+    start = std::min(start, max);
+    loop = std::min(loop, max);
+    end = std::min(end, max);
+
+    const qsizetype b = stereo ? 4 : 2;
+    const quint32 headStart = fromEarlierPoint && loop < start ? loop : start;
+    // A range whose end lies before its start is empty.
+    const auto slice = [&source, b](quint32 from, quint32 to) {
+        const qsizetype at = b * qsizetype(from);
+        if (at >= source.size())
+            return QByteArray();
+        return source.mid(at, b * qsizetype(spanLength(from, to)));
+    };
+    QByteArray result = slice(headStart, end);
+    const QByteArray loopSection = slice(loop, end);
+    if (!loopSection.isEmpty()) {
+        for (int i = 0; i < repeats; ++i) {
+            result += loopSection;
+            if (result.size() > kTestSoundCapBytes)
+                break;
+        }
+    }
+    if (durationMs) {
+        const quint64 frames = quint64(result.size()) / quint64(b);
+        *durationMs = int(frames * 1000 / std::max<quint32>(m_waveInfo.sampleRate, 1));
+    }
+    if (withHeader) {
+        file::WaveFileHeader::SmplChunkData none;
+        none.present = false;
+        result.prepend(file::WaveFileHeader::createHeader(quint32(result.size()), m_waveInfo.sampleRate, 16,
+                                                          stereo ? 2 : 1, none));
+    }
+    return result;
+}
+
+QString UserWaveConvertWidget::createTestWaveFile(int split, int repeats, int *durationMs)
+{
+    const QByteArray data = createWaveData(split, repeats, true, false, true, durationMs);
+    if (data.isEmpty())
+        return QString();
+    auto file = std::make_shared<QTemporaryFile>();
+    m_testWaveFile = file;
+    if (!file->open())
+        return QString();
+    const bool written = file->write(data) == data.size() && file->flush();
+    file->close();
+    return written ? file->fileName() : QString();
+}
+
+void UserWaveConvertWidget::setPlayerFactory(UserWavePlayer::Factory factory)
+{
+    userWavePlayerFactory() = std::move(factory);
+}
+
+void UserWaveConvertWidget::actForSoundTest(int split, bool play)
+{
+    m_soundTimer.stop();
+    QToolButton *button = splitNumToToolButton(split);
+    const bool looper = button == m_ui->playLooper;
+    button->setProperty("PLAYING", play);
+    const char *icon = looper ? (play ? ":/images/looperstop.png" : ":/images/looperplay.png")
+                              : (play ? ":/images/audiostop.png" : ":/images/audio_right.png");
+    button->setIcon(QIcon(QPixmap(QString::fromLatin1(icon))));
+    if (m_sound) {
+        m_sound->stop();
+        m_sound.reset();
+    }
+    if (play) {
+        int durationMs = 0;
+        const QString path = createTestWaveFile(split, kTestSoundRepeats, &durationMs);
+        const QFileInfo info(path);
+        if (path.isEmpty() || !info.exists() || info.size() == 0) {
+            actForSoundTest(split, false);
+            return;
+        }
+        const UserWavePlayer::Factory &factory = userWavePlayerFactory();
+        m_sound = factory ? factory() : UserWavePlayer::createDefault();
+        // Without an audio device the sound ends at once and the page goes idle again.
+        if (!m_sound || !m_sound->play(path)) {
+            actForSoundTest(split, false);
+            return;
+        }
+        connect(m_sound.get(), &UserWavePlayer::failed, this, &UserWaveConvertWidget::stopSound,
+                Qt::QueuedConnection);
+        m_soundTimer.start(durationMs);
+    }
+    m_ui->format->setEnabled(!play);
+    for (int i = 0; i < m_ui->buttonBase->count(); ++i) {
+        if (QWidget *widget = m_ui->buttonBase->itemAt(i)->widget())
+            widget->setEnabled(!play);
+    }
+    m_ui->splitPointEditor->setContentsEnables(!play);
+    if (play)
+        emit disablingModeChangeRequired();
+    else
+        emit enablingModeChangeRequired();
+}
+
+void UserWaveConvertWidget::actForSoundTest(int split)
+{
+    if (split > 4)
+        return;
+    const QVariant playing = splitNumToToolButton(split)->property("PLAYING");
+    const bool wasPlaying = playing.isValid() && playing.toBool();
+    stopSound();
+    if (!wasPlaying)
+        actForSoundTest(split, true);
+}
+
+void UserWaveConvertWidget::stopSound()
+{
+    for (int n = -1; n < kSplitCount; ++n)
+        actForSoundTest(n, false);
+}
+
+void UserWaveConvertWidget::on_playLooper_clicked() { actForSoundTest(-1); }
+void UserWaveConvertWidget::on_playSplit1_clicked() { actForSoundTest(0); }
+void UserWaveConvertWidget::on_playSplit2_clicked() { actForSoundTest(1); }
+void UserWaveConvertWidget::on_playSplit3_clicked() { actForSoundTest(2); }
+void UserWaveConvertWidget::on_playSplit4_clicked() { actForSoundTest(3); }
+void UserWaveConvertWidget::on_playSplit5_clicked() { actForSoundTest(4); }
+
+// --- WAV export ---
+
+void UserWaveConvertWidget::setClock(Clock clock)
+{
+    userWaveClock() = std::move(clock);
+}
+
+void UserWaveConvertWidget::saveWavFile()
+{
+    const QString path = askSavePath(etc::Settings::get()->m_waveDataDirectory, tr("Export as WAVE File"),
+                                     tr("WAVE File (*.WAV)"));
+    if (path.isEmpty())
+        return;
+    const double gain = getSubstanceGain(false, m_gainDialog->gain());
+    m_ui->splitPointEditor->updateAllHandlePositionWithMinMax();
+
+    const QFileInfo chosen(path);
+    const QString base = chosen.completeBaseName();
+    const QDir dir = chosen.dir();
+    QString folderName = base + QStringLiteral("-splits");
+    while (QFileInfo(dir.filePath(folderName)).isDir()) {
+        const Clock &clock = userWaveClock();
+        const QDateTime now = clock ? clock() : QDateTime::currentDateTime();
+        folderName = base + QStringLiteral("-splits") + now.toString(QStringLiteral("@yyMMdd-hhmmss-zzz"));
+    }
+    const QString folder = dir.filePath(folderName);
+    if (!QDir().mkpath(folder)) {
+        MessageDialog::request(file::FileError::Write, QVariant(folder));
+        return;
+    }
+
+    const bool stereo = m_waveInfo.stereo;
+    const qsizetype b = stereo ? 4 : 2;
+    QList<QPair<int, QString>> jobs = {{-2, path}};
+    for (int n = 1; n <= kSplitCount; ++n)
+        jobs.append({n - 1, QDir(folder).filePath(base + QLatin1Char('-') + QString::number(n) + QStringLiteral(".WAV"))});
+    for (const auto &[split, target] : jobs) {
+        QByteArray data = createWaveData(split, 0, false, true, false, nullptr);
+        data = changeWaveGain(data, gain);
+        file::WaveFileHeader::SmplChunkData smpl;
+        smpl.present = true;
+        smpl.midiUnityNote = 0;
+        smpl.midiPitchFraction = 0;
+        file::WaveFileHeader::Loop loop;
+        if (split < 0) {
+            loop.end = m_points.isEmpty() ? 0 : m_points.last().end;
+        } else {
+            const Point3 p = m_points.value(split);
+            loop.start = p.loop >= p.start ? p.loop - p.start : 0;
+            loop.end = quint32(data.size() / b);
+        }
+        smpl.loops = {loop};
+        const QByteArray header = file::WaveFileHeader::createHeader(quint32(data.size()), m_waveInfo.sampleRate, 16,
+                                                                     stereo ? 2 : 1, smpl);
+        // Written whole or not at all: a failed write leaves no partial file behind.
+        QSaveFile out(target);
+        const bool written = out.open(QIODevice::WriteOnly) && out.write(header) == header.size()
+                             && out.write(data) == data.size() && out.commit();
+        if (!written) {
+            out.cancelWriting();
+            MessageDialog::request(file::FileError::Write, QVariant(QFileInfo(target).fileName()));
+            return;
+        }
+    }
+}
 
 }  // namespace kyv::vyro::gui

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "base/types/commanderrorcode.h"
+#include "userwave/userwaveplayer.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -82,6 +84,9 @@ public:
     static constexpr double kMagnificationMin = 1.0;
     static constexpr double kMagnificationMax = 500.0;
     static constexpr double kMagnificationStep = 1.4;
+    // A test sound stops adding loop repeats once it is longer than this.
+    static constexpr qsizetype kTestSoundCapBytes = 0x500000;
+    static constexpr int kTestSoundRepeats = 10;
 
     explicit UserWaveConvertWidget(QWidget *parent = nullptr);
     ~UserWaveConvertWidget() override;
@@ -146,7 +151,24 @@ public:
     void setMagnification(double magnification);
     // Loads a user wave tone file into the page (the empty template on New); a failure is
     // reported and leaves the page's wave as it was.
-    void loadFromFile(const QString &path);
+    bool loadFromFile(const QString &path);
+
+    // --- Test playback and export ---
+    // A piece of the wave: split 0 to 4, -1 the looper range (0 to split 5's end), any
+    // other negative number the whole buffer; the head, then the loop section repeated
+    // (stopping once the result passes the cap). Empty when there is no wave.
+    QByteArray createWaveData(int split, int repeats, bool withHeader, bool fromEarlierPoint, bool fromPlaybackData,
+                              int *durationMs);
+    // The test sound as a temporary WAV file; empty on failure.
+    QString createTestWaveFile(int split, int repeats, int *durationMs);
+    void actForSoundTest(int split, bool play);
+    // Stops whatever plays; starts this split unless its button was the one playing.
+    void actForSoundTest(int split);
+    // Tests put in a player of their own; an empty function restores the real one.
+    static void setPlayerFactory(UserWavePlayer::Factory factory);
+    // The clock that names a second export folder; tests put in their own.
+    using Clock = std::function<QDateTime()>;
+    static void setClock(Clock clock);
 
     // --- State, read by the main window's tests and the page's own tests ---
     const QList<Point3> &points() const { return m_points; }
@@ -174,6 +196,10 @@ public:
     // paths. Tests install their own; an empty function restores the real dialog.
     using MultiSelectRunner = std::function<bool(QWidget *parent, QStringList *paths)>;
     static void setMultiSelectRunner(MultiSelectRunner runner);
+    // Runs the gain dialog modally and returns its result. Tests install their own; an
+    // empty function restores exec().
+    using GainDialogRunner = std::function<int(UserWaveConvertGainDialog *dialog)>;
+    static void setGainDialogRunner(GainDialogRunner runner);
 
 signals:
     void enablingModeChangeRequired();
@@ -207,6 +233,10 @@ protected:
 
 private:
     void updateFileNameText();
+    int runGainDialog();
+    // Asks for the path to save to, then for the gain; cancelling the gain dialog asks
+    // for the path again. Empty when the path dialog is cancelled.
+    QString askSavePath(const QString &folder, const QString &caption, const QString &filter);
     QToolButton *splitNumToToolButton(int splitNumber) const;
     // One converter step from file to file; the step's result, with m_lastError set.
     int convertWaveFile(ConvType::E type, const QString &source, const QString &target, quint32 param);
@@ -223,7 +253,7 @@ private:
     quint32 m_validResolution = 1;
     bool m_pointsAre42k = false;
     QList<Point3> m_points;
-    std::unique_ptr<QObject> m_sound;
+    std::unique_ptr<UserWavePlayer> m_sound;
     QByteArray m_pcmL;
     QByteArray m_pcmR;
     quint32 m_pcmRate = 0;

@@ -140,6 +140,11 @@ void BM_BackupAndRestoreGuiGaps(benchmark::State &state)
         QElapsedTimer wall;
         wall.start();
         for (int pair = 0; pair < pairs; ++pair) {
+            // The page's buttons come back once the strip of the last command hides.
+            QElapsedTimer ready;
+            ready.start();
+            while (!receive->isEnabled() && ready.elapsed() < 30000)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
             probe.start();
             receive->click();
             if (!waitFinished(receive, 600000)) {

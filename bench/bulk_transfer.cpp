@@ -10,7 +10,10 @@
 // the protocol prescribes (the restore's wait after its first image); round_trips, the
 // keyboard's replies, each awaited by the computer; bound_s, what the latency alone
 // costs (round trips x both delays) plus the pause; over_bound_pct, how far the wall
-// time lies above that bound.
+// time lies above that bound; cpu_per_wall, the process's CPU time over the transfer's
+// wall time, to be read beside over_bound_pct: the same work shows the same CPU time on
+// any machine, so a wall time far over the bound with a cpu_per_wall well below an idle
+// run's is a run that waited for a core on a saturated machine, not a slow program.
 #include "comm/alldatabulkreceivecommand.h"
 #include "comm/alldatabulksendcommand.h"
 #include "comm/finishwaiter.h"
@@ -178,6 +181,7 @@ void runTransfer(benchmark::State &state, Direction direction)
     rig.keyboard->setLatencyMicroseconds(latencyUs, latencyUs);
 
     for (auto _ : state) {
+        rig.keyboard->setTranscriptLimit(0);  // every reply is counted
         rig.keyboard->clearTranscript();
         comm::CommandPointer command;
         int pauseMs = 0;
@@ -211,7 +215,8 @@ void runTransfer(benchmark::State &state, Direction direction)
             state.counters["gui_progress"] = double(sink.reports);
         }
         state.SetIterationTime(wallS);
-        state.counters["process_cpu_s"] = cpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - processBefore;
+        const double processCpuS = cpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - processBefore;
+        state.counters["process_cpu_s"] = processCpuS;
         state.counters["worker_cpu_s"] = cpuSeconds(worker) - workerBefore;
         if (command->errorCode() != comm::CommandErrorCode::None) {
             state.SkipWithError("the transfer failed");
@@ -225,6 +230,7 @@ void runTransfer(benchmark::State &state, Direction direction)
         state.counters["round_trips"] = replies;
         state.counters["bound_s"] = boundS;
         state.counters["over_bound_pct"] = boundS > 0 ? (wallS - boundS) / boundS * 100.0 : 0.0;
+        state.counters["cpu_per_wall"] = wallS > 0 ? processCpuS / wallS : 0.0;
         state.counters["wall_beyond_pause_s"] = wallS - pauseMs / 1e3;
     }
     state.SetBytesProcessed(state.iterations() * backup.size());

@@ -14,31 +14,61 @@
 #include "ui/multiplerundetector.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QIcon>
 #include <QTimer>
 
 #include <cstdio>
+#include <functional>
 
 namespace kyv::app {
 
 namespace {
 
+// Reports once the window's first paint has been handled: what the user sees first.
+class FirstPaintReporter : public QObject
+{
+public:
+    FirstPaintReporter(QWidget *window, std::function<void()> report)
+        : QObject(window), m_report(std::move(report))
+    {
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && !m_seen) {
+            m_seen = true;
+            watched->removeEventFilter(this);
+            // Queued: runs after this paint has been handled and flushed.
+            QMetaObject::invokeMethod(this, [this] { m_report(); }, Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> m_report;
+    bool m_seen = false;
+};
+
 // Seams for scripts and tests, never for users: boxes answered on stderr instead of
 // shown (a headless run must not block on a box nobody can click), and a run that ends
-// as soon as the main window is shown, optionally grabbing it into a PNG first.
+// as soon as the main window has been painted, optionally grabbing it into a PNG first.
 void installHeadlessSeams(vyro::gui::MainWindow *window)
 {
     const QString grabPath = qEnvironmentVariable("ZQ_GRAB_MAIN_WINDOW");
     const bool quit = qEnvironmentVariableIsSet("ZQ_QUIT_WHEN_SHOWN") || !grabPath.isEmpty();
     if (!quit)
         return;
-    // Runs once the event loop has delivered the show and the first paint.
-    // A grab waits a moment more, so that the keyboard list has its names.
-    QTimer::singleShot(grabPath.isEmpty() ? 0 : 1500, window, [window, grabPath] {
-        if (!grabPath.isEmpty() && !window->grab().save(grabPath))
-            std::fprintf(stderr, "Could not write %s\n", qPrintable(grabPath));
-        std::fprintf(stderr, "main window shown\n");
-        QCoreApplication::exit(0);
+    new FirstPaintReporter(window, [window, grabPath] {
+        // A grab waits a moment more, so that the keyboard list has its names.
+        QTimer::singleShot(grabPath.isEmpty() ? 0 : 1500, window, [window, grabPath] {
+            if (!grabPath.isEmpty() && !window->grab().save(grabPath))
+                std::fprintf(stderr, "Could not write %s\n", qPrintable(grabPath));
+            std::fprintf(stderr, "main window shown\n");
+            QCoreApplication::exit(0);
+        });
     });
 }
 
@@ -95,8 +125,8 @@ int run(int argc, char **argv)
     communicator->lock_receiveParameter();
     vyro::gui::MainWindow window;
     communicator->unlock_receiveParameter();
+    installHeadlessSeams(&window);  // before the show, so that it sees the first paint
     window.setVisible(true);
-    installHeadlessSeams(&window);
     return QApplication::exec();
 }
 

@@ -50,60 +50,92 @@ AbstractFile::Error::E AbstractFile::loadFromFile(QIODevice *device)
     if (!device || !device->open(QIODevice::ReadOnly))
         return Error::Read;
     const qint64 limit = maxFileSize();
+    // A file of gigabytes is refused by its size, never read into memory.
+    if (limit >= 0 && !device->isSequential() && device->size() > limit) {
+        device->close();
+        return Error::Format;
+    }
+    const Error::E result = readFrom(*device, limit);
+    device->close();
+    return result;
+}
+
+AbstractFile::Error::E AbstractFile::readFrom(QIODevice &device, qint64 limit)
+{
     QByteArray bytes;
     if (limit < 0) {
-        bytes = device->readAll();
+        bytes = device.readAll();
     } else {
-        // A file of gigabytes is refused by its size, never read into memory.
-        if (!device->isSequential() && device->size() > limit) {
-            device->close();
+        bytes = device.read(limit + 1);
+        if (bytes.size() > limit)
             return Error::Format;
-        }
-        bytes = device->read(limit + 1);
-        if (bytes.size() > limit) {
-            device->close();
-            return Error::Format;
-        }
     }
-    device->close();
     return load(bytes);
 }
 
-AbstractFile::Error::E AbstractFile::saveToFile(const QString &path) const
+qint64 AbstractFile::streamedSize() const
+{
+    return -1;
+}
+
+AbstractFile::Error::E AbstractFile::writeTo(QIODevice &device) const
 {
     QByteArray bytes;
     const Error::E result = save(bytes);
     if (result != Error::None)
         return result;
+    return device.write(bytes) == bytes.size() ? Error::None : Error::Write;
+}
+
+AbstractFile::Error::E AbstractFile::saveToFile(const QString &path) const
+{
+    // Small files are serialised once up front; a class that streams its file knows the
+    // size without building it in memory.
+    QByteArray bytes;
+    qint64 size = streamedSize();
+    const bool streamed = size >= 0;
+    if (!streamed) {
+        const Error::E result = save(bytes);
+        if (result != Error::None)
+            return result;
+        size = bytes.size();
+    }
 
     const QFileInfo info(path);
     if (info.exists() && (!info.isFile() || !info.isWritable()))
         return Error::Write;
     const etc::DiskInformation disk(info.absoluteDir());
-    if (disk.m_availableBytes < quint64(bytes.size()))
+    if (disk.m_availableBytes < quint64(size))
         return Error::Write;
 
     QSaveFile file(info.absoluteFilePath());
     if (!file.open(QIODevice::WriteOnly))
         return Error::Write;
-    if (file.write(bytes) != bytes.size()) {
+    const Error::E written
+        = streamed ? writeTo(file) : (file.write(bytes) == bytes.size() ? Error::None : Error::Write);
+    if (written != Error::None) {
         file.cancelWriting();
-        return Error::Write;
+        return written;
     }
     return file.commit() ? Error::None : Error::Write;
 }
 
 AbstractFile::Error::E AbstractFile::saveToFile(QIODevice *device) const
 {
+    // A file that cannot be serialised leaves the device unopened.
     QByteArray bytes;
-    const Error::E result = save(bytes);
-    if (result != Error::None)
-        return result;
+    const bool streamed = streamedSize() >= 0;
+    if (!streamed) {
+        const Error::E result = save(bytes);
+        if (result != Error::None)
+            return result;
+    }
     if (!device || !device->open(QIODevice::WriteOnly))
         return Error::Write;
-    const qint64 written = device->write(bytes);
+    const Error::E result
+        = streamed ? writeTo(*device) : (device->write(bytes) == bytes.size() ? Error::None : Error::Write);
     device->close();
-    return written == bytes.size() ? Error::None : Error::Write;
+    return result;
 }
 
 }  // namespace kyv::vyro::file

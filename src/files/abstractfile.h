@@ -52,6 +52,17 @@ public:
     Error::E saveToFile(QIODevice *device) const;
 
 protected:
+    // Reads and parses a whole file from an open device of at most limit bytes (limit -1:
+    // no bound). The default reads the bytes into memory and hands them to load(); a
+    // class with large files overrides it to read piece by piece, with the same results.
+    virtual Error::E readFrom(QIODevice &device, qint64 limit);
+    // The number of bytes save() would produce, -1 when only serialising can tell.
+    virtual qint64 streamedSize() const;
+    // Writes the serialised file to an open device, every byte checked (Write on a short
+    // write). The default serialises with save(); a class with large files overrides it
+    // to write piece by piece, byte for byte what save() produces.
+    virtual Error::E writeTo(QIODevice &device) const;
+
     QByteArray m_body;
 };
 

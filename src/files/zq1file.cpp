@@ -3,7 +3,10 @@
 #include "base/keyboardinfo.h"
 #include "base/keysorter.h"
 
+#include <QIODevice>
+
 #include <algorithm>
+#include <limits>
 
 namespace kyv::vyro::file {
 
@@ -80,6 +83,96 @@ AbstractFile::Error::E Zq1File::save(QByteArray &out) const
     out += makeCommonHeader(data);
     out += makeDataHeader();
     out += data;
+    return Error::None;
+}
+
+qint64 Zq1File::streamedSize() const
+{
+    if (!isComplete(m_dataList))
+        return -1;  // save() tells why
+    qint64 size = FixedHeaderSize + 8 * qint64(m_dataList.size());
+    for (const ZqFileBody &body : m_dataList)
+        size += body.data.size();
+    return size;
+}
+
+AbstractFile::Error::E Zq1File::writeTo(QIODevice &device) const
+{
+    if (!isComplete(m_dataList))
+        return Error::Format;
+    quint32 crc = 0;
+    for (const ZqFileBody &body : m_dataList)
+        crc = crc32Update(crc, body.data);
+    const auto put = [&device](const QByteArray &bytes) { return device.write(bytes) == bytes.size(); };
+    if (!put(makeCommonHeaderForCrc(crc)) || !put(makeDataHeader()))
+        return Error::Write;
+    for (const ZqFileBody &body : m_dataList) {
+        if (!put(body.data))
+            return Error::Write;
+    }
+    return Error::None;
+}
+
+AbstractFile::Error::E Zq1File::loadStreamed(QIODevice &device, qint64 limit)
+{
+    qint64 budget = limit < 0 ? std::numeric_limits<qint64>::max() : limit + 1;
+    // Reads up to count bytes within the budget; a read past the limit shows as a size
+    // beyond it, so the caller refuses the file as load() of the whole would.
+    const auto take = [&device, &budget](qint64 count) {
+        count = qMin(count, budget);
+        if (!device.isSequential())
+            count = qMin(count, qMax<qint64>(0, device.size() - device.pos()));  // no room made for a false size
+        const QByteArray bytes = device.read(count);
+        budget -= bytes.size();
+        return bytes;
+    };
+
+    const QByteArray header = take(FixedHeaderSize);
+    if (header.size() < FixedHeaderSize || extractFileId(header) != makeFileId()
+        || extractHeaderFormatId(header) != headerFormatId())
+        return Error::Format;
+    const quint32 crc = extractCrc32(header);
+    const quint32 version = extractFileVersion(header);
+
+    const QList<PS::Category> expected = categories();
+    const quint32 count = extractDataCount(header);
+    if (count != quint32(expected.size()))
+        return Error::Format;
+    const QByteArray pairs = take(8 * qint64(count));
+    if (pairs.size() < 8 * qsizetype(count))
+        return Error::Format;
+
+    QList<PS::Category> fileCategories;
+    QList<quint32> sizes;
+    for (int i = 0; i < int(count); ++i) {
+        fileCategories << PS::Category(unsignedAt(pairs, 8 * qsizetype(i)));
+        sizes << unsignedAt(pairs, 8 * qsizetype(i) + 4);
+    }
+    if (sorted(fileCategories) != sorted(expected))
+        return Error::Format;
+
+    QList<ZqFileBody> list;
+    quint32 running = 0;
+    for (int i = 0; i < int(count); ++i) {
+        const QByteArray body = take(qint64(sizes.at(i)));
+        running = crc32Update(running, body);
+        if (body.size() < qint64(sizes.at(i)))
+            return Error::Format;  // the body runs past the end of the file
+        list << ZqFileBody{fileCategories.at(i), body};
+    }
+    // Bytes after the last body count when the CRC covers them.
+    while (!device.atEnd() && budget > 0) {
+        const QByteArray rest = take(64 * 1024);
+        if (rest.isEmpty())
+            break;
+        running = crc32Update(running, rest);
+    }
+    if (limit >= 0 && budget <= 0)
+        return Error::Format;  // larger than any valid file of the class
+    if (running != crc)
+        return Error::Format;
+    m_version = version;
+    m_dataList = list;
     return Error::None;
 }
 

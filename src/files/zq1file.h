@@ -48,6 +48,15 @@ public:
     static quint32 extractDataSize(const QByteArray &bytes, int index);
 
 protected:
+    // The size and the bytes of save(), written body by body with the CRC taken over the
+    // bodies in place: no concatenated copy of the data is made.
+    qint64 streamedSize() const override;
+    Error::E writeTo(QIODevice &device) const override;
+    // load() from a device, reading the header, then one body at a time with a running
+    // CRC: the same acceptance and results as load() of the whole file, without holding
+    // the file and its copies at once. At most limit bytes are read (limit -1: no bound).
+    Error::E loadStreamed(QIODevice &device, qint64 limit);
+
     // Whether the list holds each category of categories() exactly as often.
     bool isComplete(const QList<ZqFileBody> &list) const;
 

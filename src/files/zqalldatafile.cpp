@@ -35,6 +35,11 @@ qint64 ZqAllDataFile::maxFileSize() const
     return total;
 }
 
+AbstractFile::Error::E ZqAllDataFile::readFrom(QIODevice &device, qint64 limit)
+{
+    return loadStreamed(device, limit);
+}
+
 QByteArray ZqAllDataFile::body() const
 {
     return concatData();

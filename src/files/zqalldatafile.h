@@ -19,6 +19,10 @@ public:
     QByteArray body() const override;
     // The header and the model's blocks at their full sizes.
     qint64 maxFileSize() const override;
+
+protected:
+    // A backup of megabytes is read body by body.
+    Error::E readFrom(QIODevice &device, qint64 limit) override;
 };
 
 }  // namespace kyv::vyro::file

@@ -52,9 +52,14 @@ QByteArray ZqFile::makeFileId() const
 
 QByteArray ZqFile::makeCommonHeader(const QByteArray &bodies) const
 {
+    return makeCommonHeaderForCrc(crc32(bodies));
+}
+
+QByteArray ZqFile::makeCommonHeaderForCrc(quint32 crc) const
+{
     QByteArray header = makeFileId();
     appendUnsigned(header, headerFormatId());
-    appendUnsigned(header, crc32(bodies));
+    appendUnsigned(header, crc);
     return header;
 }
 
@@ -97,7 +102,12 @@ void ZqFile::appendUnsigned(QByteArray &out, quint32 value)
 
 quint32 ZqFile::crc32(const QByteArray &bytes)
 {
-    return quint32(::crc32_z(0L, reinterpret_cast<const Bytef *>(bytes.constData()), size_t(bytes.size())));
+    return crc32Update(0, bytes);
+}
+
+quint32 ZqFile::crc32Update(quint32 crc, const QByteArray &bytes)
+{
+    return quint32(::crc32_z(crc, reinterpret_cast<const Bytef *>(bytes.constData()), size_t(bytes.size())));
 }
 
 }  // namespace kyv::vyro::file

@@ -22,6 +22,8 @@ public:
 
     QByteArray makeFileId() const;
     QByteArray makeCommonHeader(const QByteArray &bodies) const;
+    // The common header for bodies whose CRC-32 is already known.
+    QByteArray makeCommonHeaderForCrc(quint32 crc) const;
 
     static QByteArray extractFileId(const QByteArray &bytes);
     static quint32 extractHeaderFormatId(const QByteArray &bytes);
@@ -37,6 +39,8 @@ public:
     static qint64 maxBodySize(sysex::PS::Category category);
     // CRC-32 (IEEE 802.3, as zlib computes it from 0).
     static quint32 crc32(const QByteArray &bytes);
+    // Continues a CRC-32 over further bytes: crc32Update(crc32(a), b) == crc32(a + b).
+    static quint32 crc32Update(quint32 crc, const QByteArray &bytes);
 };
 
 }  // namespace kyv::vyro::file

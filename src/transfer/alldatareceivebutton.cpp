@@ -11,6 +11,9 @@
 
 #include <QDate>
 #include <QFile>
+#include <QFutureWatcher>
+#include <QMutex>
+#include <QtConcurrent/QtConcurrentRun>
 
 namespace kyv::vyro::gui {
 
@@ -20,9 +23,29 @@ AllDataReceiveButton::AllDataReceiveButton(QWidget *parent)
     connect(this, &QToolButton::clicked, this, &AllDataReceiveButton::beginAllDataReceive);
 }
 
+namespace {
+
+// Saves a backup under the next free name. Saves run one at a time, so that two
+// backups finishing together cannot pick the same name.
+file::FileError::E saveBackupFile(QSharedPointer<file::AbstractFile> backup, QString folder, QString modelName)
+{
+    static QMutex saving;
+    const QMutexLocker lock(&saving);
+    const QString path = AllDataReceiveButton::backupFilePath(folder, modelName);
+    // The file is written whole or not at all (a half backup must not look like one).
+    return backup->saveToFile(path);
+}
+
+}  // namespace
+
 QString AllDataReceiveButton::backupFilePath(const QString &folder)
 {
-    const QString baseName = data::KeyboardInfo::sm_nowKeyboard->unifiedModelName().trimmed() + QLatin1Char('_')
+    return backupFilePath(folder, data::KeyboardInfo::sm_nowKeyboard->unifiedModelName());
+}
+
+QString AllDataReceiveButton::backupFilePath(const QString &folder, const QString &modelName)
+{
+    const QString baseName = modelName.trimmed() + QLatin1Char('_')
         + QDate::currentDate().toString(QStringLiteral("yyMMdd"));
     return etc::DirectoryManager(folder).getUniqueFilePath(baseName, data::allDataCategory()->fileExtension(), false);
 }
@@ -52,23 +75,31 @@ void AllDataReceiveButton::onFinishAllDataReceive(QVariant v)
         result.received = false;
         result.errorCode = comm::CommandErrorCode::NoResult;
     }
-    if (result.received) {
-        const QString folder = etc::Settings::get()->m_mainDataDirectory;
-        etc::Settings::setupDir(folder);
-        const QString path = backupFilePath(folder);
-        QSharedPointer<file::AbstractFile> backup = data::allDataCategory()->getFileFormatter();
-        file::AbstractFile::Error::E error = file::AbstractFile::Error::Write;
-        if (backup) {
-            backup->setBody(result.data);
-            // The file is written whole or not at all (a half backup must not look like one).
-            error = backup->saveToFile(path);
-        }
-        if (error != file::AbstractFile::Error::None)
-            MessageDialog::request(file::FileError::E(error), QVariant());
-    } else {
+    if (!result.received) {
         MessageDialog::request(result.errorCode, QVariant());
+        emit commandFinished(v);
+        return;
     }
-    emit commandFinished(v);
+    const QString folder = etc::Settings::get()->m_mainDataDirectory;
+    etc::Settings::setupDir(folder);
+    QSharedPointer<file::AbstractFile> backup = data::allDataCategory()->getFileFormatter();
+    if (!backup) {
+        MessageDialog::request(file::FileError::Write, QVariant());
+        emit commandFinished(v);
+        return;
+    }
+    backup->setBody(result.data);
+    // Checking and writing megabytes would stall the window: the worker does it.
+    auto *watcher = new QFutureWatcher<file::FileError::E>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, v] {
+        const file::FileError::E error = watcher->result();
+        watcher->deleteLater();
+        if (error != file::FileError::None)
+            MessageDialog::request(error, QVariant());
+        emit commandFinished(v);
+    });
+    watcher->setFuture(QtConcurrent::run(saveBackupFile, backup, folder,
+                                         data::KeyboardInfo::sm_nowKeyboard->unifiedModelName()));
 }
 
 }  // namespace kyv::vyro::gui

@@ -9,6 +9,8 @@
 #include "ui/senddatachecker.h"
 
 #include <QFileInfo>
+#include <QFutureWatcher>
+#include <QtConcurrent/QtConcurrentRun>
 
 namespace kyv::vyro::gui {
 
@@ -34,14 +36,45 @@ void AllDataSendButton::beginAllDataSend()
     beginAllDataSend(m_sendFilePath);
 }
 
+struct AllDataSendButton::CheckedBackup {
+    file::FileError::E error = file::FileError::Format;
+    QByteArray body;
+};
+
+AllDataSendButton::CheckedBackup AllDataSendButton::checkBackupFile(QString path, QString modelName)
+{
+    CheckedBackup checked;
+    file::FileError::E error = file::FileError::None;
+    QSharedPointer<file::AbstractFile> backup
+        = SendDataChecker::execute(data::allDataCategory(), modelName, path, &error);
+    checked.error = error == file::FileError::None && !backup ? file::FileError::Format : error;
+    if (checked.error == file::FileError::None)
+        checked.body = backup->body();
+    return checked;
+}
+
 void AllDataSendButton::beginAllDataSend(QString path)
 {
+    if (m_checking)
+        return;
+    m_checking = true;
+    // Reading and checking megabytes would stall the window: the worker does it.
+    auto *watcher = new QFutureWatcher<CheckedBackup>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, path] {
+        const CheckedBackup checked = watcher->result();
+        watcher->deleteLater();
+        m_checking = false;
+        onBackupChecked(path, checked);
+    });
+    watcher->setFuture(QtConcurrent::run(&AllDataSendButton::checkBackupFile, path,
+                                         data::KeyboardInfo::sm_nowKeyboard->unifiedModelName().trimmed()));
+}
+
+void AllDataSendButton::onBackupChecked(const QString &path, const CheckedBackup &checked)
+{
     const QString fileName = QFileInfo(path).fileName();
-    file::FileError::E error = file::FileError::None;
-    QSharedPointer<file::AbstractFile> backup = SendDataChecker::execute(
-        data::allDataCategory(), data::KeyboardInfo::sm_nowKeyboard->unifiedModelName().trimmed(), path, &error);
-    if (error != file::FileError::None || !backup) {
-        MessageDialog::request(error != file::FileError::None ? error : file::FileError::Format, fileName);
+    if (checked.error != file::FileError::None) {
+        MessageDialog::request(checked.error, fileName);
         return;
     }
     if (!MessageDialog::confirmBackupSend(fileName))
@@ -50,7 +83,7 @@ void AllDataSendButton::beginAllDataSend(QString path)
         return;
     comm::KeyboardCommunicator::ConnectInfo info = m_commandHooks.connectInfo(this, SLOT(onFinishAllDataSend(QVariant)));
     const QString title = QStringLiteral("Sending \"") + fileName + QLatin1Char('"');
-    if (!m_communicator->beginAllDataBulkSend(backup->body(), title, info))
+    if (!m_communicator->beginAllDataBulkSend(checked.body, title, info))
         return;
     emit newCommandRegistered();
 }

@@ -40,6 +40,8 @@ void SimKeyboardTest::SetUp()
         if (!m_ownsProcessCommunicator)
             existing.first()->close();
     }
+    // The tests read whole sessions (a backup is some tens of thousands of messages).
+    m_keyboard->setTranscriptLimit(0);
     m_backend = std::make_shared<kyv::vyro::midi::sim::SimBackend>();
     m_backend->addPort(kyv::vyro::midi::KEYBOARD_ENDPOINT_NAME, m_keyboard);
     kyv::vyro::midi::MidiBackend::install(m_backend);

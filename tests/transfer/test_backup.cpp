@@ -1,4 +1,5 @@
 #include "base/alldatacategory.h"
+#include "base/diskinformation.h"
 #include "base/keyboardinfo.h"
 #include "base/settings.h"
 #include "comm/commandqueue.h"
@@ -18,6 +19,11 @@
 #include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QTest>
+#include <QThread>
+
+#include <csignal>
+
+#include <sys/resource.h>
 
 #include <gtest/gtest.h>
 
@@ -125,18 +131,72 @@ TEST_F(BackupTest, RestoreRefusesBadFilesAndDeclinedQuestions)
     zqtest::writeFile(bad, "not a backup");
     QSignalSpy registered(&m_send, &gui::AbstractCommandButton::newCommandRegistered);
     m_send.beginAllDataSend(bad);
-    QCoreApplication::processEvents();
-    EXPECT_EQ(m_boxes.texts(), QStringList{QStringLiteral("File Format Error\nbroken.ZAL")});
+    QTRY_COMPARE(m_boxes.texts(), QStringList{QStringLiteral("File Format Error\nbroken.ZAL")});
 
     fillKeyboard(3);
     backup();
+    const QString saved = m_dir.filePath(QStringLiteral("ZQ-M4_%1.ZAL").arg(today()));
+
+    // A real backup with one byte damaged in the middle of its data.
+    QFile source(saved);
+    ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+    QByteArray damaged = source.readAll();
+    source.close();
+    damaged[damaged.size() / 2] = char(damaged[damaged.size() / 2] ^ 0x10);
+    zqtest::writeFile(m_dir.filePath(QStringLiteral("damaged.ZAL")), damaged);
+    m_boxes.shown.clear();
+    m_send.beginAllDataSend(m_dir.filePath(QStringLiteral("damaged.ZAL")));
+    QTRY_COMPARE(m_boxes.texts(), QStringList{QStringLiteral("File Format Error\ndamaged.ZAL")});
+
     m_boxes.shown.clear();
     m_boxes.answers = {QMessageBox::No};
-    m_send.beginAllDataSend(m_dir.filePath(QStringLiteral("ZQ-M4_%1.ZAL").arg(today())));
-    QCoreApplication::processEvents();
+    m_send.beginAllDataSend(saved);
+    QTRY_COMPARE(m_boxes.shown.size(), 1);
+    QTest::qWait(50);
     EXPECT_EQ(m_boxes.shown.size(), 1);
     EXPECT_EQ(registered.count(), 0);
     EXPECT_TRUE(m_comm->queue().isEmpty(comm::CommandQueue::Heavy));
+}
+
+namespace {
+Qt::HANDLE g_backupDiskQueryThread = nullptr;
+bool backupRecordingVolume(const QString &path, quint64 *available, quint64 *total)
+{
+    g_backupDiskQueryThread = QThread::currentThreadId();
+    return etc::DiskInformation::systemQuery(path, available, total);
+}
+}  // namespace
+
+// The volume fills up while the backup is being written (the process may write no
+// more than 1 MiB to a file): one "File Write Error", and neither a part of the backup
+// nor a temporary file is left. The file work is not done on the GUI thread.
+TEST_F(BackupTest, AVolumeThatFillsUpDuringTheSaveLeavesNoFile)
+{
+    fillKeyboard(5);
+    etc::DiskInformation::setQuery(&backupRecordingVolume);
+    rlimit old{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    rlimit small = old;
+    small.rlim_cur = 1 << 20;
+    ASSERT_LT(small.rlim_cur, 3u << 20) << "smaller than a backup";
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    backup();
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+    etc::DiskInformation::setQuery(nullptr);
+
+    EXPECT_EQ(m_boxes.texts(), QStringList{QStringLiteral("File Write Error")});
+    EXPECT_TRUE(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden).isEmpty())
+        << QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden).join(' ').toStdString();
+    EXPECT_NE(g_backupDiskQueryThread, nullptr);
+    EXPECT_NE(g_backupDiskQueryThread, QThread::currentThreadId());
+
+    // With room again the same backup is saved.
+    m_boxes.shown.clear();
+    backup();
+    EXPECT_TRUE(m_boxes.shown.isEmpty());
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files).size(), 1);
 }
 
 TEST(AllDataSendButton, EnabledOnlyForOneSelectedFile)

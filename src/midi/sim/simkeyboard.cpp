@@ -144,7 +144,7 @@ void SimKeyboard::receive(const QByteArray &message)
 {
     {
         std::lock_guard lock(m_mutex);
-        m_transcript.append({SimTranscriptEntry::ToKeyboard, message, elapsed()});
+        record(SimTranscriptEntry::ToKeyboard, message);
         m_inbox.push_back({nowUs() + m_inLatencyUs, message});
     }
     m_wake.notify_all();
@@ -170,7 +170,7 @@ void SimKeyboard::run()
         if (!m_outbox.empty() && m_outbox.front().due <= now) {
             Pending p = std::move(m_outbox.front());
             m_outbox.erase(m_outbox.begin());
-            m_transcript.append({SimTranscriptEntry::FromKeyboard, p.bytes, elapsed()});
+            record(SimTranscriptEntry::FromKeyboard, p.bytes);
             const int chunk = m_chunkSize;
             m_busy = true;
             lock.unlock();
@@ -878,6 +878,21 @@ QList<SimTranscriptEntry> SimKeyboard::transcript() const
 {
     std::lock_guard lock(m_mutex);
     return m_transcript;
+}
+
+void SimKeyboard::setTranscriptLimit(qsizetype entries)
+{
+    std::lock_guard lock(m_mutex);
+    m_transcriptLimit = qMax<qsizetype>(0, entries);
+    if (m_transcriptLimit > 0 && m_transcript.size() > m_transcriptLimit)
+        m_transcript.remove(0, m_transcript.size() - m_transcriptLimit);
+}
+
+void SimKeyboard::record(SimTranscriptEntry::Direction direction, const QByteArray &bytes)
+{
+    if (m_transcriptLimit > 0 && m_transcript.size() >= m_transcriptLimit)
+        m_transcript.removeFirst();
+    m_transcript.append({direction, bytes, elapsed()});
 }
 
 void SimKeyboard::clearTranscript()

@@ -147,6 +147,12 @@ public:
     void clearFaults();
 
     // --- transcript and state ---
+    // The transcript keeps the last DefaultTranscriptLimit messages: a keyboard that runs
+    // for hours (the program's try-it mode) holds steady memory however many backups pass
+    // through it. A test or benchmark that reads whole long sessions asks for another
+    // limit; 0 keeps every message.
+    static constexpr qsizetype DefaultTranscriptLimit = 16384;
+    void setTranscriptLimit(qsizetype entries);
     QList<SimTranscriptEntry> transcript() const;
     void clearTranscript();
     // Waits until `done(transcript)` holds or `timeoutMs` passed; true when it holds.
@@ -229,7 +235,9 @@ private:
     NamePadding m_namePadding = NamePadding::Blank;
     QList<QByteArray> m_images;
     QList<SimFault> m_faults;
+    void record(SimTranscriptEntry::Direction direction, const QByteArray &bytes);  // under m_mutex
     QList<SimTranscriptEntry> m_transcript;
+    qsizetype m_transcriptLimit = DefaultTranscriptLimit;
     QStringList m_violations;
     std::array<int, 16> m_programs;
     std::array<std::array<int, 128>, 16> m_controllers;

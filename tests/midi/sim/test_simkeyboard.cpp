@@ -376,3 +376,35 @@ TEST_F(SimKeyboardTest, ChannelMessagesAndLatency)
     EXPECT_FALSE(m_handler.waitForMessage(50));
     EXPECT_FALSE(next(5000).isEmpty());
 }
+
+// A keyboard left running keeps only its latest messages: the transcript stops growing
+// at its limit, and what it holds is the newest, in order; a test may ask for more.
+TEST_F(SimKeyboardTest, TranscriptKeepsOnlyTheLatestMessages)
+{
+    const auto sendAndCount = [this](qsizetype count) {
+        for (qsizetype i = 0; i < count; ++i)
+            m_keyboard->receive(QByteArray::fromHex("c900"));
+        EXPECT_TRUE(m_keyboard->waitIdle(10000));
+        return m_keyboard->transcript().size();
+    };
+    m_keyboard->setTranscriptLimit(10);
+    EXPECT_EQ(sendAndCount(25), 10);
+    m_keyboard->setTranscriptLimit(0);
+    EXPECT_EQ(sendAndCount(25), 35) << "no limit: every message is kept";
+    m_keyboard->setTranscriptLimit(20);
+    EXPECT_EQ(m_keyboard->transcript().size(), 20) << "a lower limit drops the oldest at once";
+    m_keyboard->setTranscriptLimit(SimKeyboard::DefaultTranscriptLimit);
+    m_keyboard->clearTranscript();
+
+    const auto message = [](qsizetype i) { return QByteArray::fromHex("b9") + char(i % 128) + char((i / 128) % 128); };
+    const qsizetype total = SimKeyboard::DefaultTranscriptLimit + 300;
+    for (qsizetype i = 0; i < total; ++i)
+        m_keyboard->receive(message(i));
+    ASSERT_TRUE(m_keyboard->waitIdle(10000));
+    const auto transcript = m_keyboard->transcript();
+    ASSERT_EQ(transcript.size(), SimKeyboard::DefaultTranscriptLimit);
+    EXPECT_EQ(transcript.first().bytes, message(total - SimKeyboard::DefaultTranscriptLimit));
+    EXPECT_EQ(transcript.last().bytes, message(total - 1));
+    m_keyboard->clearTranscript();
+    EXPECT_TRUE(m_keyboard->transcript().isEmpty());
+}

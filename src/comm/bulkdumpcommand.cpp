@@ -88,15 +88,15 @@ bool BulkDumpCommand::takeOnArrival(const QByteArray &message)
     return taken;
 }
 
-void BulkDumpCommand::waitLendingSession(int timeoutMs)
+void BulkDumpCommand::waitLendingSession(int timeoutMs, const std::atomic<bool> *stop)
 {
     if (!m_sessionHeld) {
-        m_deviceHandler->waitForMessage(timeoutMs);
+        m_deviceHandler->waitForMessage(timeoutMs, stop);
         return;
     }
     m_lent = true;
     m_sessionMutex.unlock();
-    m_deviceHandler->waitForMessage(timeoutMs);
+    m_deviceHandler->waitForMessage(timeoutMs, stop);
     m_sessionMutex.lock();
     m_lent = false;
 }
@@ -183,7 +183,16 @@ QByteArray BulkDumpCommand::waitSysEx()
         QByteArray message = m_deviceHandler ? m_deviceHandler->get() : QByteArray();
         if (!message.isEmpty())
             return message;
-        const qint64 left = m_timeout - m_timer.elapsed();
+        qint64 left = m_timeout - m_timer.elapsed();
+        // After a cancel the reply in flight still gets a short grace, so the session
+        // ends in order; then the wait ends as a missed reply and the next message of
+        // the step becomes the reject that ends the session. Never a whole timeout: a
+        // shutdown waits for this.
+        if (m_canceled.load()) {
+            if (!m_cancelGrace.isValid())
+                m_cancelGrace.start();
+            left = qMin(left, CancelGraceMs - m_cancelGrace.elapsed());
+        }
         if (left < 0 || !m_deviceHandler) {
             m_messageError = true;
             m_messageErrorCode = sysex::NoReply;
@@ -191,7 +200,8 @@ QByteArray BulkDumpCommand::waitSysEx()
         }
         // Steps on the receive thread restart the timer; the deadline is then
         // recomputed here.
-        waitLendingSession(int(left) + 1);
+        // Until the cancel is seen, the cancel itself ends the wait.
+        waitLendingSession(int(left) + 1, m_cancelGrace.isValid() ? nullptr : &m_canceled);
     }
 }
 

@@ -174,6 +174,10 @@ protected:
     QIODevice *m_device;
     Status::T m_status = Status::Initial;
     QElapsedTimer m_timer;
+    // Started when a wait first sees the cancel: the reply to the message already sent
+    // gets this long to arrive, then the wait ends (a shutdown waits for it).
+    QElapsedTimer m_cancelGrace;
+    static constexpr qint64 CancelGraceMs = 150;
     unsigned int m_retryCount = 0;
     QVariant m_result;
     QList<BulkDumpBlock> m_blocks;
@@ -199,7 +203,7 @@ protected:
 
 private:
     bool takeOnArrival(const QByteArray &message);
-    void waitLendingSession(int timeoutMs);
+    void waitLendingSession(int timeoutMs, const std::atomic<bool> *stop);
 
     QMutex m_sessionMutex;
     bool m_sessionHeld = false;  // worker only: it holds m_sessionMutex

@@ -79,13 +79,13 @@ QVector<unsigned int> IndividualParameterCommand::waitForAnswer(QByteArray reque
             }
         }
         const qint64 left = m_replyTimeout - timer.elapsed();
-        if (left < 0) {
+        if (left < 0 || m_canceled.load()) {
             setErrorCode(CommandErrorCode::Communication);
             finish();
             return {};
         }
         // Woken by the arrival of a message; no polling.
-        m_deviceHandler->waitForMessage(int(left) + 1);
+        m_deviceHandler->waitForMessage(int(left) + 1, &m_canceled);
     }
 }
 

@@ -335,7 +335,7 @@ QMessageBox::StandardButton MessageDialog::askReplace(const QString &what)
     return answer == QMessageBox::NoButton ? QMessageBox::No : answer;
 }
 
-QMessageBox::StandardButton MessageDialog::confirmReplace(const QString &what)
+QMessageBox::StandardButton MessageDialog::confirmReplace(const QString &what, const std::atomic<bool> *stop)
 {
     const QSharedPointer<MessageDialog> d = s_entity;
     if (!d) {
@@ -358,6 +358,10 @@ QMessageBox::StandardButton MessageDialog::confirmReplace(const QString &what)
         d->m_replaceAnswered.wait(&d->m_replaceMutex, QDeadlineTimer(s_replaceWaitMs.load()));
         if (d->m_replaceAnswerSet)
             break;
+        if (stop && stop->load()) {
+            ++d->m_abandonedReplaceQuestions;
+            return QMessageBox::No;
+        }
         lock.unlock();
         emit d->waitRequired();
         lock.relock();
@@ -373,6 +377,11 @@ void MessageDialog::confirmReplaceEntity(QString text)
 void MessageDialog::setConfirmReplaceResult(QMessageBox::StandardButton button)
 {
     QMutexLocker lock(&m_replaceMutex);
+    if (m_abandonedReplaceQuestions > 0) {
+        // Boxes answer in the order they were asked: this one's worker has gone.
+        --m_abandonedReplaceQuestions;
+        return;
+    }
     m_replaceAnswer = button;
     m_replaceAnswerSet = true;
     m_replaceAnswered.wakeAll();

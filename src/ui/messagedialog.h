@@ -13,6 +13,8 @@
 #include <QVariant>
 #include <QWaitCondition>
 
+#include <atomic>
+
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -103,8 +105,10 @@ public:
     // "<name> already exists. Do you want to replace it?", Yes or No (the default).
     static bool confirmOverwrite(const QString &name);
     // "Replace <what>,\nSure?" with Yes, Yes to All, No, No to All. Any thread; blocks
-    // until answered. A box closed without a button counts as No.
-    static QMessageBox::StandardButton confirmReplace(const QString &what);
+    // until answered. A box closed without a button counts as No. With `stop`, the wait
+    // also ends with No soon after *stop turns true (the asking worker is being canceled
+    // or shut down); the box's later answer is then dropped.
+    static QMessageBox::StandardButton confirmReplace(const QString &what, const std::atomic<bool> *stop = nullptr);
 
     // Connects or disconnects the singleton's signal (a SIGNAL() string) to the
     // receiver's member. waitRequired() is emitted in the thread that waits in
@@ -153,6 +157,9 @@ private:
     QWaitCondition m_replaceAnswered;
     QMessageBox::StandardButton m_replaceAnswer = QMessageBox::NoButton;
     bool m_replaceAnswerSet = false;
+    // Questions given up by their worker whose boxes have not answered yet: their
+    // answers belong to no one.
+    int m_abandonedReplaceQuestions = 0;
 };
 
 }  // namespace kyv::vyro::gui

@@ -137,6 +137,14 @@ bool BulkDumpCommand::existRunningBulkDumpCommand()
     return s_runningCommandCount != 0;
 }
 
+void BulkDumpCommand::cancel()
+{
+    QMutexLocker lock(&m_cancelMutex);
+    if (m_transferCompleted)
+        return;
+    SystemParameterCommand::cancel();
+}
+
 QVariant BulkDumpCommand::result() const
 {
     return m_result;
@@ -369,6 +377,17 @@ void BulkDumpCommand::advanceToNextBlock()
         return;
     }
     m_currentBlock = int(m_blocks.size()) - 1;
+    {
+        // Every block is confirmed: a cancel not yet acted on (no reject went out) came
+        // too late, and the result must say what happened. The closing messages go out
+        // as they are.
+        QMutexLocker lock(&m_cancelMutex);
+        if (!m_statusLocked) {
+            m_transferCompleted = true;
+            if (m_canceled.exchange(false) && errorCode() == CommandErrorCode::Canceled)
+                setErrorCode(CommandErrorCode::None);
+        }
+    }
     sysex::EXIEncoder exi;
     sendSysEx(exi);
     setStatus(Status::End);

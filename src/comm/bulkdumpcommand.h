@@ -67,6 +67,8 @@ public:
     void postStart() override;
     void preFinish() override;
     QVariant result() const override;
+    // Ignored once the transfer has completed (see m_transferCompleted).
+    void cancel() override;
     virtual void setLcdDataList(QList<QByteArray> list);
     virtual bool checkAppendixValidCondition(const BulkDumpBlock &block) const = 0;
 
@@ -194,6 +196,10 @@ protected:
     qint64 m_doneBytes = 0;
     qint64 m_totalBytes = 0;
     bool m_statusLocked = false;
+    // Set when the last block is confirmed and no reject went out: the keyboard holds
+    // the whole transfer, so a cancel arriving now is too late and changes nothing.
+    QMutex m_cancelMutex;
+    bool m_transferCompleted = false;
     QString m_lcdResource;
     QList<BulkDumpData> m_appendix;
     bool m_ownDataFirst = true;

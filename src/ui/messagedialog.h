@@ -88,6 +88,10 @@ public:
 
     // The text an error box of this type shows for this detail; empty for type 0.
     static QString errorText(int type, const QVariant &detail);
+    // A name from outside (a file name, a keyboard's name) as one line of a message:
+    // every line or paragraph break becomes a space, so a name cannot split the message
+    // or pass for one of its lines.
+    static QString oneLine(const QString &name);
     // The message type a command error code is shown as (0: nothing), and whether the
     // caller's detail goes with it.
     static int commandErrorType(comm::CommandErrorCode::T code, bool *withDetail = nullptr);

@@ -449,6 +449,28 @@ TEST_F(BulkTest, ALateCancelNeverReportsCanceledForACompletedTransfer)
     }
 }
 
+TEST_F(BulkTest, ALatePacketAndItsRequestedRepeatAreStoredOnce)
+{
+    // One packet leaves the keyboard after the receive's timeout: the receive asks for
+    // a repeat and gets two copies of the packet, one of which arrives while later
+    // packets come in. The block is stored once, whole.
+    const QByteArray data = zqtest::randomBytes(2000, 11);
+    m_keyboard->setArea(Patch, User, 5, data, QStringLiteral("Late"));
+    m_keyboard->setLatency(15);
+    SimFault late;
+    late.kind = SimFault::Delay;
+    late.action = kyv::vyro::sysex::ACK;
+    late.delayMs = 300;  // the first packet's ACK: the second packet leaves late
+    m_keyboard->injectFault(late);
+    auto command = makeReceive({BulkDumpData(Patch, User, 5)});
+    command->setTimeout(150);
+    const BulkReceiveCommandResult r = receiveResult(run(command));
+    settle();
+    EXPECT_EQ(r.errorCode, CommandErrorCode::None) << join(all()).toStdString();
+    EXPECT_TRUE(r.received);
+    EXPECT_EQ(r.data, data);
+}
+
 TEST_F(BulkTest, StoreToneSetsThePartToneNumberBeforeTheSession)
 {
     auto command = makeSend({BulkDumpData(Tone, Store, 5, QByteArray(64, 't'))});

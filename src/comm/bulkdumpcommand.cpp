@@ -43,8 +43,8 @@ BulkDumpCommand::BulkDumpCommand(midi::DeviceHandler *handler, Category category
 
 BulkDumpCommand::~BulkDumpCommand()
 {
-    // A worker stopped by force never reached preFinish(): the receive thread must not
-    // offer this command anything once it is gone.
+    // A command that never ran to preFinish() (dropped before it ran): the receive
+    // thread must not offer this command anything once it is gone.
     if (m_takerInstalled.load() && m_deviceHandler)
         m_deviceHandler->setMessageTaker({});
 }

@@ -78,8 +78,14 @@ QVector<unsigned int> IndividualParameterCommand::waitForAnswer(QByteArray reque
                 }
             }
         }
+        if (m_canceled.load()) {
+            // The cancel ends the wait and stays the outcome.
+            setErrorCode(CommandErrorCode::Canceled);
+            finish();
+            return {};
+        }
         const qint64 left = m_replyTimeout - timer.elapsed();
-        if (left < 0 || m_canceled.load()) {
+        if (left < 0) {
             setErrorCode(CommandErrorCode::Communication);
             finish();
             return {};

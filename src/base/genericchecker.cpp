@@ -7,4 +7,9 @@ GenericChecker::GenericChecker(QObject *parent)
 {
 }
 
+bool GenericChecker::executeUnlessStopped(QVariant item, const std::atomic<bool> &stop)
+{
+    return !stop.load() && execute(std::move(item));
+}
+
 }  // namespace kyv::vyro::etc

@@ -3,6 +3,8 @@
 #include <QObject>
 #include <QVariant>
 
+#include <atomic>
+
 namespace kyv::vyro::etc {
 
 // A yes-or-no check that a long operation asks before it goes on. execute() receives a
@@ -17,6 +19,10 @@ public:
     explicit GenericChecker(QObject *parent = nullptr);
 
     virtual bool execute(QVariant item) = 0;
+    // As execute(), for a caller that may be canceled meanwhile: a checker that waits
+    // gives up, answering false, soon after `stop` becomes true (a worker being shut
+    // down must not wait for an answer). By default: false when already stopped.
+    virtual bool executeUnlessStopped(QVariant item, const std::atomic<bool> &stop);
 
 signals:
     void waitRequired();

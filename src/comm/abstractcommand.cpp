@@ -36,6 +36,9 @@ void AbstractCommand::cancel()
 {
     m_errorCode.store(CommandErrorCode::Canceled);
     m_canceled.store(true);
+    // A step waiting for a reply ends now instead of at its timeout.
+    if (m_deviceHandler)
+        m_deviceHandler->wakeWaiters();
 }
 
 void AbstractCommand::setSuspended(bool b)

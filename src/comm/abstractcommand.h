@@ -51,7 +51,13 @@ public:
 
     void setStartingInfo(const QVariant &info) { m_startingInfo = info; }
     CommandErrorCode::T errorCode() const { return m_errorCode.load(); }
-    void setErrorCode(CommandErrorCode::T code) { m_errorCode.store(code); }
+    // A canceled command's waits end without an answer: the missing answer it would
+    // report (Communication) is the cancel.
+    void setErrorCode(CommandErrorCode::T code)
+    {
+        m_errorCode.store(code == CommandErrorCode::Communication && m_canceled.load() ? CommandErrorCode::Canceled
+                                                                                        : code);
+    }
     bool isDone() const { return m_done.load(); }
     bool isSuspended() const { return m_suspended.load(); }
     midi::DeviceHandler *deviceHandler() const { return m_deviceHandler; }

@@ -43,8 +43,8 @@ BulkDumpCommand::BulkDumpCommand(midi::DeviceHandler *handler, Category category
 
 BulkDumpCommand::~BulkDumpCommand()
 {
-    // A worker stopped by force never reached preFinish(): the receive thread must not
-    // offer this command anything once it is gone.
+    // A command that never ran to preFinish() (dropped before it ran): the receive
+    // thread must not offer this command anything once it is gone.
     if (m_takerInstalled.load() && m_deviceHandler)
         m_deviceHandler->setMessageTaker({});
 }
@@ -88,15 +88,15 @@ bool BulkDumpCommand::takeOnArrival(const QByteArray &message)
     return taken;
 }
 
-void BulkDumpCommand::waitLendingSession(int timeoutMs)
+void BulkDumpCommand::waitLendingSession(int timeoutMs, const std::atomic<bool> *stop)
 {
     if (!m_sessionHeld) {
-        m_deviceHandler->waitForMessage(timeoutMs);
+        m_deviceHandler->waitForMessage(timeoutMs, stop);
         return;
     }
     m_lent = true;
     m_sessionMutex.unlock();
-    m_deviceHandler->waitForMessage(timeoutMs);
+    m_deviceHandler->waitForMessage(timeoutMs, stop);
     m_sessionMutex.lock();
     m_lent = false;
 }
@@ -135,6 +135,14 @@ bool BulkDumpCommand::existRunningBulkDumpCommand()
 {
     QMutexLocker locker(&s_runningCommandCountMutex);
     return s_runningCommandCount != 0;
+}
+
+void BulkDumpCommand::cancel()
+{
+    QMutexLocker lock(&m_cancelMutex);
+    if (m_transferCompleted)
+        return;
+    SystemParameterCommand::cancel();
 }
 
 QVariant BulkDumpCommand::result() const
@@ -183,7 +191,16 @@ QByteArray BulkDumpCommand::waitSysEx()
         QByteArray message = m_deviceHandler ? m_deviceHandler->get() : QByteArray();
         if (!message.isEmpty())
             return message;
-        const qint64 left = m_timeout - m_timer.elapsed();
+        qint64 left = m_timeout - m_timer.elapsed();
+        // After a cancel the reply in flight still gets a short grace, so the session
+        // ends in order; then the wait ends as a missed reply and the next message of
+        // the step becomes the reject that ends the session. Never a whole timeout: a
+        // shutdown waits for this.
+        if (m_canceled.load()) {
+            if (!m_cancelGrace.isValid())
+                m_cancelGrace.start();
+            left = qMin(left, CancelGraceMs - m_cancelGrace.elapsed());
+        }
         if (left < 0 || !m_deviceHandler) {
             m_messageError = true;
             m_messageErrorCode = sysex::NoReply;
@@ -191,7 +208,8 @@ QByteArray BulkDumpCommand::waitSysEx()
         }
         // Steps on the receive thread restart the timer; the deadline is then
         // recomputed here.
-        waitLendingSession(int(left) + 1);
+        // Until the cancel is seen, the cancel itself ends the wait.
+        waitLendingSession(int(left) + 1, m_cancelGrace.isValid() ? nullptr : &m_canceled);
     }
 }
 
@@ -359,6 +377,17 @@ void BulkDumpCommand::advanceToNextBlock()
         return;
     }
     m_currentBlock = int(m_blocks.size()) - 1;
+    {
+        // Every block is confirmed: a cancel not yet acted on (no reject went out) came
+        // too late, and the result must say what happened. The closing messages go out
+        // as they are.
+        QMutexLocker lock(&m_cancelMutex);
+        if (!m_statusLocked) {
+            m_transferCompleted = true;
+            if (m_canceled.exchange(false) && errorCode() == CommandErrorCode::Canceled)
+                setErrorCode(CommandErrorCode::None);
+        }
+    }
     sysex::EXIEncoder exi;
     sendSysEx(exi);
     setStatus(Status::End);

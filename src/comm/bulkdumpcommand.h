@@ -67,6 +67,8 @@ public:
     void postStart() override;
     void preFinish() override;
     QVariant result() const override;
+    // Ignored once the transfer has completed (see m_transferCompleted).
+    void cancel() override;
     virtual void setLcdDataList(QList<QByteArray> list);
     virtual bool checkAppendixValidCondition(const BulkDumpBlock &block) const = 0;
 
@@ -174,6 +176,10 @@ protected:
     QIODevice *m_device;
     Status::T m_status = Status::Initial;
     QElapsedTimer m_timer;
+    // Started when a wait first sees the cancel: the reply to the message already sent
+    // gets this long to arrive, then the wait ends (a shutdown waits for it).
+    QElapsedTimer m_cancelGrace;
+    static constexpr qint64 CancelGraceMs = 150;
     unsigned int m_retryCount = 0;
     QVariant m_result;
     QList<BulkDumpBlock> m_blocks;
@@ -190,6 +196,10 @@ protected:
     qint64 m_doneBytes = 0;
     qint64 m_totalBytes = 0;
     bool m_statusLocked = false;
+    // Set when the last block is confirmed and no reject went out: the keyboard holds
+    // the whole transfer, so a cancel arriving now is too late and changes nothing.
+    QMutex m_cancelMutex;
+    bool m_transferCompleted = false;
     QString m_lcdResource;
     QList<BulkDumpData> m_appendix;
     bool m_ownDataFirst = true;
@@ -199,7 +209,7 @@ protected:
 
 private:
     bool takeOnArrival(const QByteArray &message);
-    void waitLendingSession(int timeoutMs);
+    void waitLendingSession(int timeoutMs, const std::atomic<bool> *stop);
 
     QMutex m_sessionMutex;
     bool m_sessionHeld = false;  // worker only: it holds m_sessionMutex

@@ -184,6 +184,13 @@ void BulkReceiveCommand::processResponseHbsOnWaitHbs(QByteArray &reply)
 
     const BulkDumpBlock &block = m_blocks[m_currentBlock];
     sysex::ACKEncoder ack(block.category(), block.memType(), (unsigned short)block.number());
+    if (!m_secondCopyOf.isEmpty() && reply == m_secondCopyOf) {
+        // The other copy of a packet we asked to be repeated and already hold, ACKed:
+        // neither stored nor acknowledged again.
+        m_secondCopyOf.clear();
+        m_timer.restart();
+        return;
+    }
     if (m_replyMissed && reply == m_lastPacket) {
         // Our ACK was lost and the keyboard repeats the packet we already hold: it gets
         // the ACK again. Nothing is stored or counted twice, and the retry budget stays,
@@ -204,6 +211,10 @@ void BulkReceiveCommand::processResponseHbsOnWaitHbs(QByteArray &reply)
         setStatus(Status::Failed);
         return;
     }
+    // Taken after a repeat request: the keyboard answers the request with this packet
+    // again, or this is the repeat and the late original is still on its way.
+    if (m_replyMissed)
+        m_secondCopyOf = reply;
     sendSysEx(ack);
     setStatus(m_status);
 }
@@ -238,6 +249,8 @@ bool BulkReceiveCommand::stepOnArrival(const QByteArray &message)
     // unexpected stay with the worker, and so does a device that cannot take the bytes.
     if (m_status != Status::WaitHbs || !arrivalStepAllowed() || !m_device || !m_device->isWritable())
         return false;
+    if (!m_secondCopyOf.isEmpty() && message == m_secondCopyOf)
+        return false;  // the worker drops it
     sysex::HBSDecoder decoder;
     try {
         if (sysex::Decoder::getAction(message) != sysex::HBS)
@@ -278,6 +291,7 @@ void BulkReceiveCommand::processResponseEssOnWaitHbs(QByteArray &)
 
 void BulkReceiveCommand::processStartNextSubsession()
 {
+    m_secondCopyOf.clear();
     const BulkDumpBlock &block = m_blocks[m_currentBlock];
     sysex::SBSEncoder sbs(DirectionToType(block.direction()));
     sendSysEx(sbs);

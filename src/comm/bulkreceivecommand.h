@@ -53,6 +53,9 @@ protected:
     qint64 m_blockReceived = 0;
     // The last packet of the current block taken, as it came over the wire.
     QByteArray m_lastPacket;
+    // The packet taken after we asked for a repeat of it: its other copy (the late
+    // original, or the repeat) may still come and is then dropped, not stored again.
+    QByteArray m_secondCopyOf;
 };
 
 }  // namespace kyv::vyro::comm

@@ -195,7 +195,7 @@ void BulkSendCommand::processInitial()
         const QMetaObject::Connection keepAlive =
             connect(m_checker, &etc::GenericChecker::waitRequired, this, &BulkSendCommand::sendExi,
                     Qt::DirectConnection);
-        const bool go = m_checker->execute(QVariant::fromValue(pending));
+        const bool go = m_checker->executeUnlessStopped(QVariant::fromValue(pending), m_canceled);
         disconnect(keepAlive);
         if (!go) {
             setStatus(Status::Failed);

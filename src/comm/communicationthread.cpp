@@ -33,22 +33,14 @@ void CommunicationThread::shutdown()
         if (running)
             running->cancel();
         quit();
+        // Every wait a command can be in ends on its cancel, so the worker ends by
+        // itself. It is never stopped by force: it would nearly always die inside a
+        // condition wait, holding that condition's internal lock, and the next wake
+        // would then block the waking thread for ever.
         if (!wait(QDeadlineTimer(m_shutdownLimitMs))) {
-            // A command that ignores its cancel and never ends must not keep the
-            // program from closing.
-            qCritical("CommunicationThread: a command did not end within %d ms; stopping the worker",
+            qCritical("CommunicationThread: a command did not end within %d ms of its cancel; still waiting",
                       m_shutdownLimitMs);
-            terminate();
             wait();
-            if (running) {
-                running->droppedFromQueue();
-                // The stopped worker may have died holding the command's locks or the
-                // device handler's: destroying the command would wait on them. It is
-                // kept (and so leaked) instead; its message hook stays valid and only
-                // ever fails to take its lock, so messages fall through to the queue.
-                static QList<CommandPointer> abandoned;
-                abandoned.append(running);
-            }
         }
         QMutexLocker lock(&m_currentMutex);
         m_current.reset();

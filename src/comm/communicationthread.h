@@ -32,9 +32,9 @@ public:
     bool isBusy() const { return m_busy.load(); }
 
     // Cancels the running command (it ends at its next message to the keyboard), starts
-    // no further one, quits the event loop and joins the thread; idempotent. Returns
-    // within the shutdown limit even when a command never ends: such a thread is
-    // stopped by force, as a last resort, and the command's waiters are released.
+    // no further one, quits the event loop and joins the thread; idempotent. Every wait
+    // of a command ends on its cancel, so this returns within the shutdown limit; the
+    // thread is never stopped by force (past the limit it logs and goes on waiting).
     void shutdown();
     // How long a shutdown waits for the running command (15000 ms: more than any one
     // reply or query wait of a command).

@@ -78,6 +78,12 @@ QVector<unsigned int> IndividualParameterCommand::waitForAnswer(QByteArray reque
                 }
             }
         }
+        if (m_canceled.load()) {
+            // The cancel ends the wait and stays the outcome.
+            setErrorCode(CommandErrorCode::Canceled);
+            finish();
+            return {};
+        }
         const qint64 left = m_replyTimeout - timer.elapsed();
         if (left < 0) {
             setErrorCode(CommandErrorCode::Communication);
@@ -85,7 +91,7 @@ QVector<unsigned int> IndividualParameterCommand::waitForAnswer(QByteArray reque
             return {};
         }
         // Woken by the arrival of a message; no polling.
-        m_deviceHandler->waitForMessage(int(left) + 1);
+        m_deviceHandler->waitForMessage(int(left) + 1, &m_canceled);
     }
 }
 

@@ -190,14 +190,21 @@ void DeviceHandler::setMessageTaker(AbstractInDevice::MessageTaker taker)
         m_inDevice->setMessageTaker(m_taker);
 }
 
-bool DeviceHandler::waitForMessage(int timeoutMs)
+void DeviceHandler::wakeWaiters()
 {
+    QMutexLocker lock(&m_arrivalMutex);
+    m_arrival.wakeAll();
+}
+
+bool DeviceHandler::waitForMessage(int timeoutMs, const std::atomic<bool> *stop)
+{
+    const auto stopped = [stop] { return stop && stop->load(); };
     QDeadlineTimer deadline(timeoutMs);
     for (;;) {
         quint64 seen;
         {
             QMutexLocker lock(&m_arrivalMutex);
-            if (std::exchange(m_interrupted, false))
+            if (std::exchange(m_interrupted, false) || stopped())
                 return false;
             seen = m_arrivals;
         }
@@ -211,11 +218,13 @@ bool DeviceHandler::waitForMessage(int timeoutMs)
                 return true;
         }
         QMutexLocker lock(&m_arrivalMutex);
-        while (m_arrivals == seen && !m_interrupted) {
+        // The stop flag is set before wakeWaiters() takes this lock, so checking it under
+        // the lock cannot miss the wake.
+        while (m_arrivals == seen && !m_interrupted && !stopped()) {
             if (deadline.hasExpired() || !m_arrival.wait(&m_arrivalMutex, deadline))
                 break;
         }
-        if (std::exchange(m_interrupted, false) || m_arrivals == seen)
+        if (std::exchange(m_interrupted, false) || m_arrivals == seen || stopped())
             return false;
     }
 }

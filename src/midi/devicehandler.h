@@ -43,8 +43,13 @@ public:
     // it); true when one is waiting. For commands that wait for a reply instead of
     // polling. Safe while another thread opens or closes the devices: while they are
     // closed (an unplug) it sleeps until the deadline or a reopen, so that the caller's
-    // wait loop does not spin.
-    bool waitForMessage(int timeoutMs);
+    // wait loop does not spin. With `stop`, the wait also ends (false) as soon as *stop
+    // is true: a canceled command must not sit out its reply timeout, since a shutdown
+    // waits for it.
+    bool waitForMessage(int timeoutMs, const std::atomic<bool> *stop = nullptr);
+    // Wakes every waitForMessage so that it re-checks its stop flag; no message is
+    // implied and nothing carries over to a later wait.
+    void wakeWaiters();
     // Ends the current (or the next) waitForMessage early, as if it had timed out; for
     // the receive thread when it hands a step back to the waiting command.
     void interruptWait();

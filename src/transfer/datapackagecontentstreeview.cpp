@@ -159,6 +159,10 @@ bool DataPackageContentsTreeView::loadPackageFile(const QString &filePath)
         initialize();
         MessageDialog::request(Type::FileFormat, fileName);
         return false;
+    case comm::PackageSender::FileTooLarge:
+        // Refused before reading: the package being edited stays as it was.
+        MessageDialog::request(Type::FileTooLarge, fileName);
+        return false;
     case comm::PackageSender::CopyUnwritable:
         // The file was read but its working copy could not be written (a full disk):
         // the package being edited stays as it was, read from its own copy.

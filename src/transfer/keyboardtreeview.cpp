@@ -11,6 +11,7 @@
 #include "files/datapackage.h"
 #include "files/mimedata.h"
 #include "files/phrase/phraseconverter.h"
+#include "files/ziphandler.h"
 #include "files/zqfile.h"
 #include "ui/alphapixmapcreator.h"
 #include "ui/messagedialog.h"
@@ -49,6 +50,34 @@ int uiAreaOfResult(const data::DataCategory *dataCategory, sysex::PS::Category c
     if (uiIndex >= 0 && uiIndex < psIds.size() && psIds.at(uiIndex) == category)
         return number;
     return dataCategory->baseStoreAreaToUiArea(number);
+}
+
+
+// A standard MIDI file of a phrase is far smaller than this; anything larger is not one.
+constexpr qint64 KeyboardListMaxMidiBytes = 8 * 1024 * 1024;
+
+// What a file dropped on the list may be before a byte of it is read on the GUI thread:
+// a regular file (a FIFO would block for ever, a link to a device never end) no larger
+// than `limit`.
+enum class KeyboardListFileCheck { Ok, NotAFile, TooLarge };
+
+KeyboardListFileCheck keyboardListCheckFile(const QString &path, qint64 limit)
+{
+    const QFileInfo info(path);
+    if (!info.exists() || !info.isFile())
+        return KeyboardListFileCheck::NotAFile;
+    if (limit >= 0 && info.size() > limit)
+        return KeyboardListFileCheck::TooLarge;
+    return KeyboardListFileCheck::Ok;
+}
+
+// The largest valid data file of the category; for a category without a bound, the
+// largest entry a package may hold.
+qint64 keyboardListMaxFileBytes(const data::DataCategory *category)
+{
+    const QSharedPointer<file::AbstractFile> formatter = category->getFileFormatter();
+    const qint64 limit = formatter ? formatter->maxFileSize() : -1;
+    return limit >= 0 ? limit : qint64(etc::ZipHandler::maxEntrySize());
 }
 
 }  // namespace
@@ -463,7 +492,20 @@ void KeyboardTreeView::sendToKeyboard(QString filePath, const data::DataCategory
     temporary.close();
     const QString fileName = QFileInfo(filePath).fileName();
     QString sendPath = filePath;
-    if (category->psId() == sysex::PS::PhraseDir && QFileInfo(filePath).suffix().toUpper() == QStringLiteral("MID")) {
+    const bool midi =
+        category->psId() == sysex::PS::PhraseDir && QFileInfo(filePath).suffix().toUpper() == QStringLiteral("MID");
+    const qint64 limit = midi ? KeyboardListMaxMidiBytes : keyboardListMaxFileBytes(category);
+    switch (keyboardListCheckFile(filePath, limit)) {
+    case KeyboardListFileCheck::NotAFile:
+        MessageDialog::request(Type::FileRead, fileName);
+        return;
+    case KeyboardListFileCheck::TooLarge:
+        MessageDialog::request(Type::FileTooLarge, fileName);
+        return;
+    case KeyboardListFileCheck::Ok:
+        break;
+    }
+    if (midi) {
         etc::PhraseConverterParameter parameter;
         loadPhraseConverterParameterFromSetting(&parameter);
         etc::PhraseConverter converter;
@@ -494,11 +536,17 @@ void KeyboardTreeView::sendToKeyboard(QString filePath, const data::DataCategory
 
     QFile source(sendPath);
     if (!source.open(QIODevice::ReadOnly)) {
-        emitError(comm::CommandErrorCode::SourceUnreadable, QString());
+        MessageDialog::request(Type::FileRead, fileName);
         return;
     }
-    const QByteArray bytes = source.readAll();
+    // Bounded even if the file grew since it was checked.
+    const qint64 sendLimit = keyboardListMaxFileBytes(category);
+    const QByteArray bytes = source.read(sendLimit + 1);
     source.close();
+    if (bytes.size() > sendLimit) {
+        MessageDialog::request(Type::FileTooLarge, fileName);
+        return;
+    }
     file::FileError::E error = file::FileError::None;
     QSharedPointer<file::AbstractFile> checked
         = SendDataChecker::execute(category, model->unifiedModelName().trimmed(), bytes, &error);

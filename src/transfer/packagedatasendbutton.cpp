@@ -33,7 +33,8 @@ PackageDataSendButton::PackageDataSendButton(QWidget *parent)
 int PackageDataSendButton::messageTypeOfResult(int code, bool *withFileName)
 {
     if (withFileName)
-        *withFileName = code == comm::PackageSender::FileUnreadable || code == comm::PackageSender::NotAPackage;
+        *withFileName = code == comm::PackageSender::FileUnreadable || code == comm::PackageSender::NotAPackage
+                        || code == comm::PackageSender::FileTooLarge;
     switch (code) {
     case comm::PackageSender::SizesUnavailable:
         return Type::Communication;
@@ -42,6 +43,8 @@ int PackageDataSendButton::messageTypeOfResult(int code, bool *withFileName)
         return Type::MemoryFull;
     case comm::PackageSender::FileUnreadable:
         return Type::FileRead;
+    case comm::PackageSender::FileTooLarge:
+        return Type::FileTooLarge;
     case comm::PackageSender::CopyUnwritable:
         // The package was read; its working copy could not be written.
         return Type::FileWrite;

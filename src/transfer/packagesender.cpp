@@ -6,10 +6,12 @@
 #include "comm/keyboardcommunicator.h"
 #include "files/abstractfile.h"
 #include "files/bulkdumpdatalist.h"
+#include "files/ziphandler.h"
 #include "files/zqfile.h"
 #include "ui/senddatachecker.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 namespace kyv::vyro::comm {
 
@@ -35,14 +37,45 @@ int PackageSender::loadPackageFile(const QString &path, file::PackageFile &packa
     return loadThroughCopy(path, m_temporaryFile, package);
 }
 
+qint64 PackageSender::maxPackageFileSize()
+{
+    // Per entry: its local and central headers with a long name, and a data descriptor.
+    constexpr qint64 entryOverhead = 1024;
+    const qint64 controlFile = qint64(etc::ZipHandler::maxEntrySize());
+    qint64 total = controlFile + entryOverhead;
+    const data::KeyboardInfo *model = data::KeyboardInfo::sm_nowKeyboard;
+    if (!model)
+        return total;
+    for (const data::KeyboardDataCategoryInfo &info : model->m_categoryInfoList) {
+        if (!info.category)
+            continue;
+        const QSharedPointer<file::AbstractFile> formatter = info.category->getFileFormatter();
+        qint64 largest = formatter ? formatter->maxFileSize() : -1;
+        if (largest < 0)
+            largest = qint64(etc::ZipHandler::maxEntrySize());
+        total += qint64(qMax(0, model->getAreaCount(info.category))) * (largest + entryOverhead);
+    }
+    return total;
+}
+
 int PackageSender::loadThroughCopy(const QString &path, std::unique_ptr<QTemporaryFile> &copy,
                                    file::PackageFile &package)
 {
+    // Checked before reading on the GUI thread: a FIFO would block for ever, a link to a
+    // device never end, a huge sparse file freeze the window.
+    const QFileInfo info(path);
+    if (!info.exists() || !info.isFile())
+        return FileUnreadable;
+    const qint64 limit = maxPackageFileSize();
+    if (info.size() > limit)
+        return FileTooLarge;
     QFile source(path);
     if (!source.open(QIODevice::ReadOnly))
         return FileUnreadable;
-    const QByteArray bytes = source.readAll();
+    const QByteArray bytes = source.read(limit + 1);
     source.close();
+    if (bytes.size() > limit)
+        return FileTooLarge;
     auto fresh = std::make_unique<QTemporaryFile>();
     if (!fresh->open())
         return CopyUnwritable;

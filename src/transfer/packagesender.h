@@ -37,6 +37,9 @@ public:
         ModelMismatch = 6,
         NoCommunicator = 7,
         CopyUnwritable = 8,
+        // Not a regular file, or larger than any package of the current model can be;
+        // nothing of it was read.
+        FileTooLarge = 9,
     };
 
     PackageSender(KeyboardCommunicator *communicator, QObject *parent = nullptr);
@@ -48,9 +51,14 @@ public:
 
     int loadPackageFile(const QString &path, file::PackageFile &package);
     // Loads the package at `path` through a working copy (the file may change or go away
-    // while it is used): Success, FileUnreadable, CopyUnwritable or NotAPackage. The
+    // while it is used): Success, FileUnreadable (also what is not a regular file),
+    // FileTooLarge, CopyUnwritable or NotAPackage. The size is checked before a byte is
+    // read. The
     // package is read from a fresh copy, which replaces `copy` only on Success: a package
     // still read from the old copy keeps its archived entries whatever goes wrong.
+    // The largest package the current model can have: every area of every category
+    // holding its largest valid file, plus the control file and the archive's overhead.
+    static qint64 maxPackageFileSize();
     static int loadThroughCopy(const QString &path, std::unique_ptr<QTemporaryFile> &copy,
                                file::PackageFile &package);
     int checkPackageFile(const QString &path);

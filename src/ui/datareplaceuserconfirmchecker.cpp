@@ -30,7 +30,15 @@ QString DataReplaceUserConfirmChecker::areaText(int category, int number)
 
 bool DataReplaceUserConfirmChecker::execute(QVariant item)
 {
+    static const std::atomic<bool> never{false};
+    return executeUnlessStopped(std::move(item), never);
+}
+
+bool DataReplaceUserConfirmChecker::executeUnlessStopped(QVariant item, const std::atomic<bool> &stop)
+{
     QMutexLocker serial(&m_executeMutex);
+    if (stop.load())
+        return false;
     {
         QMutexLocker lock(&m_lastMutex);
         if (m_lastSelected == QMessageBox::YesToAll)
@@ -47,7 +55,7 @@ bool DataReplaceUserConfirmChecker::execute(QVariant item)
         return false;
 
     setConnectionToConfirmDialog(true);
-    const QMessageBox::StandardButton answer = MessageDialog::confirmReplace(text);
+    const QMessageBox::StandardButton answer = MessageDialog::confirmReplace(text, &stop);
     setConnectionToConfirmDialog(false);
     {
         QMutexLocker lock(&m_lastMutex);

@@ -24,6 +24,8 @@ public:
     // item: a kyv::vyro::comm::BulkSendCommandResult naming the target area (category
     // and number). True when the area may be overwritten; false for anything else.
     bool execute(QVariant item) override;
+    // While the question is open, a true `stop` answers it with No for the caller.
+    bool executeUnlessStopped(QVariant item, const std::atomic<bool> &stop) override;
 
     // The text naming an area in the question ("Phrase Area U:001"); empty when the
     // category has no data category.

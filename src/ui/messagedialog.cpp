@@ -175,6 +175,17 @@ void MessageDialog::request(comm::CommandErrorCode::T code, const QVariant &deta
     request(type, withDetail ? detail : QVariant());
 }
 
+QString MessageDialog::oneLine(const QString &name)
+{
+    QString line = name;
+    for (QChar &c : line) {
+        const char16_t u = c.unicode();
+        if (u == u'\n' || u == u'\r' || u == u'\v' || u == u'\f' || u == 0x85 || u == 0x2028 || u == 0x2029)
+            c = QLatin1Char(' ');
+    }
+    return line;
+}
+
 QString MessageDialog::errorText(int type, const QVariant &detail)
 {
     if (type <= Type::None || type >= kTypeCount)
@@ -182,7 +193,7 @@ QString MessageDialog::errorText(int type, const QVariant &detail)
     const TypeText &entry = kTypeTexts[type];
     QString text = QString::fromLatin1(entry.text);
     if (entry.withDetail) {
-        const QString extra = detail.canConvert<QString>() ? detail.toString() : QString();
+        const QString extra = detail.canConvert<QString>() ? oneLine(detail.toString()) : QString();
         if (!extra.isEmpty())
             text += QLatin1Char('\n') + extra;
     }
@@ -312,17 +323,17 @@ bool MessageDialog::confirmCurrentDataReset()
 
 bool MessageDialog::confirmPackageSend(const QString &name)
 {
-    return confirm(QStringLiteral("Send Package \"%1\",\nSure?").arg(name));
+    return confirm(QStringLiteral("Send Package \"%1\",\nSure?").arg(oneLine(name)));
 }
 
 bool MessageDialog::confirmBackupSend(const QString &name)
 {
-    return confirm(QStringLiteral("Restore from \"%1\",\nSure?").arg(name));
+    return confirm(QStringLiteral("Restore from \"%1\",\nSure?").arg(oneLine(name)));
 }
 
 bool MessageDialog::confirmOverwrite(const QString &name)
 {
-    return confirm(QStringLiteral("\"%1\" already exists.\nDo you want to replace it?").arg(name));
+    return confirm(QStringLiteral("\"%1\" already exists.\nDo you want to replace it?").arg(oneLine(name)));
 }
 
 QMessageBox::StandardButton MessageDialog::askReplace(const QString &what)
@@ -335,7 +346,7 @@ QMessageBox::StandardButton MessageDialog::askReplace(const QString &what)
     return answer == QMessageBox::NoButton ? QMessageBox::No : answer;
 }
 
-QMessageBox::StandardButton MessageDialog::confirmReplace(const QString &what)
+QMessageBox::StandardButton MessageDialog::confirmReplace(const QString &what, const std::atomic<bool> *stop)
 {
     const QSharedPointer<MessageDialog> d = s_entity;
     if (!d) {
@@ -358,6 +369,10 @@ QMessageBox::StandardButton MessageDialog::confirmReplace(const QString &what)
         d->m_replaceAnswered.wait(&d->m_replaceMutex, QDeadlineTimer(s_replaceWaitMs.load()));
         if (d->m_replaceAnswerSet)
             break;
+        if (stop && stop->load()) {
+            ++d->m_abandonedReplaceQuestions;
+            return QMessageBox::No;
+        }
         lock.unlock();
         emit d->waitRequired();
         lock.relock();
@@ -373,6 +388,11 @@ void MessageDialog::confirmReplaceEntity(QString text)
 void MessageDialog::setConfirmReplaceResult(QMessageBox::StandardButton button)
 {
     QMutexLocker lock(&m_replaceMutex);
+    if (m_abandonedReplaceQuestions > 0) {
+        // Boxes answer in the order they were asked: this one's worker has gone.
+        --m_abandonedReplaceQuestions;
+        return;
+    }
     m_replaceAnswer = button;
     m_replaceAnswerSet = true;
     m_replaceAnswered.wakeAll();

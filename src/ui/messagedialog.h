@@ -13,6 +13,8 @@
 #include <QVariant>
 #include <QWaitCondition>
 
+#include <atomic>
+
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -86,6 +88,10 @@ public:
 
     // The text an error box of this type shows for this detail; empty for type 0.
     static QString errorText(int type, const QVariant &detail);
+    // A name from outside (a file name, a keyboard's name) as one line of a message:
+    // every line or paragraph break becomes a space, so a name cannot split the message
+    // or pass for one of its lines.
+    static QString oneLine(const QString &name);
     // The message type a command error code is shown as (0: nothing), and whether the
     // caller's detail goes with it.
     static int commandErrorType(comm::CommandErrorCode::T code, bool *withDetail = nullptr);
@@ -103,8 +109,10 @@ public:
     // "<name> already exists. Do you want to replace it?", Yes or No (the default).
     static bool confirmOverwrite(const QString &name);
     // "Replace <what>,\nSure?" with Yes, Yes to All, No, No to All. Any thread; blocks
-    // until answered. A box closed without a button counts as No.
-    static QMessageBox::StandardButton confirmReplace(const QString &what);
+    // until answered. A box closed without a button counts as No. With `stop`, the wait
+    // also ends with No soon after *stop turns true (the asking worker is being canceled
+    // or shut down); the box's later answer is then dropped.
+    static QMessageBox::StandardButton confirmReplace(const QString &what, const std::atomic<bool> *stop = nullptr);
 
     // Connects or disconnects the singleton's signal (a SIGNAL() string) to the
     // receiver's member. waitRequired() is emitted in the thread that waits in
@@ -153,6 +161,9 @@ private:
     QWaitCondition m_replaceAnswered;
     QMessageBox::StandardButton m_replaceAnswer = QMessageBox::NoButton;
     bool m_replaceAnswerSet = false;
+    // Questions given up by their worker whose boxes have not answered yet: their
+    // answers belong to no one.
+    int m_abandonedReplaceQuestions = 0;
 };
 
 }  // namespace kyv::vyro::gui

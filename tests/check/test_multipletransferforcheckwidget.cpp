@@ -192,7 +192,13 @@ TEST_F(MultipleTransferForCheckTest, TheCancelButtonStopsTheRestOfARun)
     button("sendCancel")->click();
     ASSERT_TRUE(waitLines(QStringLiteral("Send Finish"), 3)) << m_log.dump().toStdString();
     settle();
-    EXPECT_EQ(m_log.count(QStringLiteral("Cancel")), 3) << m_log.dump().toStdString();
+    // The first send may complete before the cancel reaches it; it then reports what
+    // happened, and only the rest report "Cancel".
+    int stored = 0;
+    for (quint32 area = 30; area < 33; ++area)
+        stored += m_keyboard->areaExists(PS::Tone, PS::Store, area) ? 1 : 0;
+    EXPECT_LE(stored, 1);
+    EXPECT_EQ(m_log.count(QStringLiteral("Cancel")), 3 - stored) << m_log.dump().toStdString();
     EXPECT_FALSE(m_keyboard->areaExists(PS::Tone, PS::Store, 32));
 }
 

@@ -389,6 +389,88 @@ TEST_F(BulkTest, CancelBeforeTheStartSendsNothingAndStillDeliversTheFailure)
     EXPECT_TRUE(all().isEmpty()) << join(all()).toStdString();
 }
 
+// A cancel arriving at any of the last messages of a transfer: the result always says
+// what the keyboard holds and what was received, never "Canceled" for a completed one.
+TEST_F(BulkTest, ALateCancelNeverReportsCanceledForACompletedTransfer)
+{
+    const QByteArray old(300, 'o');
+    const QByteArray fresh = zqtest::randomBytes(300, 9);
+    // Cancels once the computer has sent `at` messages (counted from 1).
+    auto cancelAt = [this](AbstractCommand *raw, std::shared_ptr<std::atomic<int>> count, int at) {
+        QObject::connect(m_comm->deviceHandler(), &kyv::vyro::midi::DeviceHandler::sent, raw,
+                         [raw, count, at](const QByteArray &) {
+                             if (++*count == at)
+                                 raw->cancel();
+                         }, Qt::DirectConnection);
+    };
+    zqtest::FakeChecker yes(true);
+    for (const bool sending : {true, false}) {
+        SCOPED_TRACE(sending ? "send" : "receive");
+        m_keyboard->setArea(Patch, User, 5, sending ? old : fresh, QStringLiteral("Area"));
+        // A whole transfer, counting what the computer sends.
+        auto counter = std::make_shared<std::atomic<int>>(0);
+        QSharedPointer<AbstractCommand> clean;
+        if (sending)
+            clean = makeSend({BulkDumpData(Patch, User, 5, fresh)}, &yes);
+        else
+            clean = makeReceive({BulkDumpData(Patch, User, 5)});
+        cancelAt(clean.data(), counter, -1);
+        run(clean);
+        settle();
+        const int total = counter->load();
+        ASSERT_GT(total, 3);
+        for (int round = 0; round < 5; ++round) {
+            for (int at = qMax(1, total - 6); at <= total; ++at) {
+                SCOPED_TRACE(at);
+                m_keyboard->setArea(Patch, User, 5, sending ? old : fresh, QStringLiteral("Area"));
+                auto count = std::make_shared<std::atomic<int>>(0);
+                if (sending) {
+                    auto send = makeSend({BulkDumpData(Patch, User, 5, fresh)}, &yes);
+                    cancelAt(send.data(), count, at);
+                    const BulkSendCommandResult r = sendResult(run(send));
+                    settle();
+                    const bool stored = m_keyboard->areaData(Patch, User, 5) == fresh;
+                    EXPECT_TRUE(r.errorCode == CommandErrorCode::None || r.errorCode == CommandErrorCode::Canceled);
+                    EXPECT_EQ(r.errorCode == CommandErrorCode::None, stored) << "error " << r.errorCode;
+                } else {
+                    auto receive = makeReceive({BulkDumpData(Patch, User, 5)});
+                    cancelAt(receive.data(), count, at);
+                    const BulkReceiveCommandResult r = receiveResult(run(receive));
+                    settle();
+                    EXPECT_TRUE(r.errorCode == CommandErrorCode::None || r.errorCode == CommandErrorCode::Canceled);
+                    EXPECT_EQ(r.received, r.errorCode == CommandErrorCode::None);
+                    if (r.received)
+                        EXPECT_EQ(r.data, fresh);
+                    else
+                        EXPECT_TRUE(r.data.isEmpty());
+                }
+            }
+        }
+    }
+}
+
+TEST_F(BulkTest, ALatePacketAndItsRequestedRepeatAreStoredOnce)
+{
+    // One packet leaves the keyboard after the receive's timeout: the receive asks for
+    // a repeat and gets two copies of the packet, one of which arrives while later
+    // packets come in. The block is stored once, whole.
+    const QByteArray data = zqtest::randomBytes(2000, 11);
+    m_keyboard->setArea(Patch, User, 5, data, QStringLiteral("Late"));
+    m_keyboard->setLatency(15);
+    SimFault late;
+    late.kind = SimFault::Delay;
+    late.action = kyv::vyro::sysex::ACK;
+    late.delayMs = 300;  // the first packet's ACK: the second packet leaves late
+    m_keyboard->injectFault(late);
+    auto command = makeReceive({BulkDumpData(Patch, User, 5)});
+    command->setTimeout(150);
+    const BulkReceiveCommandResult r = receiveResult(run(command));
+    settle();
+    EXPECT_EQ(r.errorCode, CommandErrorCode::None) << join(all()).toStdString();
+    EXPECT_TRUE(r.received);
+    EXPECT_EQ(r.data, data);
+}
+
 TEST_F(BulkTest, StoreToneSetsThePartToneNumberBeforeTheSession)
 {
     auto command = makeSend({BulkDumpData(Tone, Store, 5, QByteArray(64, 't'))});

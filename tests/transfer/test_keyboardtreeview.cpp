@@ -13,6 +13,7 @@
 #include "transfer/pctreeview.h"
 #include "packagetesthelpers.h"
 #include "transfertesthelpers.h"
+#include "unreadablefiles.h"
 #include "ui/datareplaceuserconfirmchecker.h"
 
 #include <QImage>
@@ -522,3 +523,23 @@ TEST(KeyboardTreeViewDelegate, DrawsEachCellAsAProgressBarInTheViewsStyle)
 }
 
 }  // namespace
+
+TEST_F(KeyboardListTest, ADropOfWhatIsNoRegularFileOrTooLargeNamesItAndSendsNothing)
+{
+    const data::DataCategory *arp = data::arpeggioDataCategory();
+    showLoaded(arp);
+    const QList<zqtest::UnreadableFile> files = zqtest::makeUnreadableFiles(m_dir, QStringLiteral(".ZAR"));
+    ASSERT_EQ(files.size(), 4);
+    for (const zqtest::UnreadableFile &bad : files) {
+        SCOPED_TRACE(bad.what);
+        m_boxes.shown.clear();
+        QSignalSpy registered(&m_list, &KeyboardTreeView::newCommandRegistered);
+        auto payload = filesPayload({bad.path});
+        dropAt(2, payload.get());
+        QCoreApplication::processEvents();
+        EXPECT_EQ(registered.count(), 0);
+        ASSERT_EQ(m_boxes.shown.size(), 1);
+        EXPECT_TRUE(m_boxes.shown.first().text.contains(QFileInfo(bad.path).fileName()))
+            << m_boxes.shown.first().text.toStdString();
+    }
+}

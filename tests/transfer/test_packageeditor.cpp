@@ -19,6 +19,7 @@
 #include <sys/resource.h>
 
 #include "transfertesthelpers.h"
+#include "unreadablefiles.h"
 
 #include <gtest/gtest.h>
 
@@ -386,3 +387,28 @@ TEST(MultiYesNoMessageBox, RemembersTheToAllAnswers)
 }
 
 }  // namespace
+
+TEST_F(PackageEditorTest, OpeningWhatIsNoRegularFileOrTooLargeNamesItAndKeepsThePackage)
+{
+    newPackage(data::phraseDataCategory());
+    const QString song = phraseFile(QStringLiteral("song.ZPF"), 3000);
+    zqtest::dropOnPackageRow(m_view, &m_source, 4, {song});
+    const QString edited = m_dir.filePath(QStringLiteral("Edited.ZPK"));
+    {
+        zqtest::SaveDialogAnswer answer{edited};
+        ASSERT_TRUE(m_view.save());
+    }
+    const QList<zqtest::UnreadableFile> files = zqtest::makeUnreadableFiles(m_dir, QStringLiteral(".ZPK"));
+    ASSERT_EQ(files.size(), 4);
+    for (const zqtest::UnreadableFile &bad : files) {
+        SCOPED_TRACE(bad.what);
+        m_boxes.shown.clear();
+        m_view.openSpecifiedFile(bad.path);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(m_boxes.shown.size(), 1);
+        EXPECT_TRUE(m_boxes.shown.first().text.contains(QFileInfo(bad.path).fileName()))
+            << m_boxes.shown.first().text.toStdString();
+        EXPECT_EQ(m_view.filePath(), edited);
+        EXPECT_EQ(fileName(4), QStringLiteral("song.ZPF"));
+    }
+}

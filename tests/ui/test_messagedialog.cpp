@@ -263,6 +263,23 @@ TEST_F(MessageDialogTest, ConfirmationsAskTheirQuestions)
     }
 }
 
+TEST_F(MessageDialogTest, ANameWithLineBreaksIsShownOnOneLine)
+{
+    const QString name = QStringLiteral("Live\nSet\r\nTwo\u2028Three\u2029.ZPK");
+    const QString flat = QStringLiteral("Live Set  Two Three .ZPK");
+    EXPECT_EQ(MessageDialog::oneLine(name), flat);
+    EXPECT_EQ(MessageDialog::errorText(int(kyv::vyro::gui::MessageDialogType::FileRead), name),
+              QStringLiteral("File Read Error\n") + flat);
+    boxes.answers = {QMessageBox::No, QMessageBox::No, QMessageBox::No};
+    MessageDialog::confirmPackageSend(name);
+    MessageDialog::confirmBackupSend(name);
+    MessageDialog::confirmOverwrite(name);
+    EXPECT_EQ(boxes.texts(), (QStringList{QStringLiteral("Send Package \"") + flat + QStringLiteral("\",\nSure?"),
+                                          QStringLiteral("Restore from \"") + flat + QStringLiteral("\",\nSure?"),
+                                          QStringLiteral("\"") + flat
+                                              + QStringLiteral("\" already exists.\nDo you want to replace it?")}));
+}
+
 TEST_F(MessageDialogTest, ConfirmCancelClosesWhenTheCommandEndsFirst)
 {
     QObject indicator;  // stands in for the progress strip; its signal for hided()

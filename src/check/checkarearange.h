@@ -2,6 +2,8 @@
 
 #include "catalogue/psutility.h"
 
+#include <QAbstractButton>
+
 namespace kyv::vyro::gui {
 
 // How many areas a memory type of a category has, as both check pages limit their area
@@ -27,6 +29,15 @@ inline qint32 checkPageAreaCount(const sysex::PS::PsCategoryInfo &info, sysex::P
 inline quint64 checkPageHighestArea(qint32 count)
 {
     return count > 0 ? quint64(count - 1) : 0;
+}
+
+// A suspend button of the check pages: its text turns between "suspend" and
+// "Suspending"; returns whether the transfers are now to be suspended.
+inline bool toggleCheckPageSuspendButton(QAbstractButton *button)
+{
+    const bool suspend = button->text() != QLatin1String("Suspending");
+    button->setText(suspend ? QStringLiteral("Suspending") : QStringLiteral("suspend"));
+    return suspend;
 }
 
 }  // namespace kyv::vyro::gui

@@ -375,25 +375,13 @@ void TransferForCheckWidget::on_sendCancel_clicked()
 
 void TransferForCheckWidget::on_receiveSuspend_clicked()
 {
-    if (m_ui->receiveSuspend->text() == QLatin1String("Suspending")) {
-        m_ui->receiveSuspend->setText(QStringLiteral("suspend"));
-        emit receiveSuspend(false);
-    } else {
-        m_ui->receiveSuspend->setText(QStringLiteral("Suspending"));
-        emit receiveSuspend(true);
-    }
+    emit receiveSuspend(toggleCheckPageSuspendButton(m_ui->receiveSuspend));
     qDebug() << "Receive Suspend";
 }
 
 void TransferForCheckWidget::on_sendSuspend_clicked()
 {
-    if (m_ui->sendSuspend->text() == QLatin1String("Suspending")) {
-        m_ui->sendSuspend->setText(QStringLiteral("suspend"));
-        emit sendSuspend(false);
-    } else {
-        m_ui->sendSuspend->setText(QStringLiteral("Suspending"));
-        emit sendSuspend(true);
-    }
+    emit sendSuspend(toggleCheckPageSuspendButton(m_ui->sendSuspend));
     qDebug() << "Send Susupend";
 }
 

@@ -9,6 +9,7 @@
 #include "editor/editorpartsmixin.h"
 #include "editor/editorwidgetbase.h"
 #include "psdata/psdatacontainer.h"
+#include "psdata/psitemstringtable.h"
 
 #include <QComboBox>
 #include <QStringList>
@@ -69,7 +70,11 @@ inline QStringList checkPageBindings(kyv::ted::gui::EditorWidgetBase *page)
         }
         if (row.index < 0 || row.index >= int(attrib.elementCount))
             faults << where + QStringLiteral(": index %1 past %2 elements").arg(row.index).arg(attrib.elementCount);
-        if (const auto *combo = qobject_cast<QComboBox *>(widget); combo && combo->count() == 0)
+        // A list installed for the parameter may be empty for now: the lists a delegate
+        // gives can depend on other values (a multi-function key without a target).
+        if (const auto *combo = qobject_cast<QComboBox *>(widget);
+            combo && combo->count() == 0
+            && !kyv::ted::data::PsItemStringTable::s_instance.existDelegate({category, row.id.id}))
             faults << where + QStringLiteral(": list part without a list");
     }
     for (kyv::ted::gui::EditorWidgetBase *unit : page->subUnits())

@@ -7,6 +7,7 @@
 #include "editor/editorpageregistry.h"
 #include "editor/editorpartslineedit.h"
 #include "editors/performance/patchitemlists.h"
+#include "editors/performance/patchmultifunctionkeybasewidget.h"
 #include "editors/performance/patchpartssynchronizer.h"
 #include "editors/performance/patchpartunitwidget.h"
 #include "psdata/psitemstringtable.h"
@@ -21,6 +22,15 @@ namespace kyv::ted::gui {
 
 namespace {
 constexpr int PATCH_PAGE_ZONES = 4;
+
+void attachMultiFunctionKeyPage(PatchEditorWidget *page, QWidget *tab)
+{
+    auto *keys = new PatchMultiFunctionKeyBaseWidget(page);
+    page->initializeSubUnit(keys);
+    auto *layout = new QHBoxLayout(tab);
+    layout->addWidget(keys);
+    QObject::connect(page, &PatchEditorWidget::keyboardConnected, keys, &PatchMultiFunctionKeyBaseWidget::keyboardConnected);
+}
 }
 
 PatchEditorWidget::PatchEditorWidget(QWidget *parent)
@@ -47,8 +57,9 @@ void PatchEditorWidget::initialize()
     // Shown only for models that send zone MIDI (changeZoneMidiTabVisible); the page
     // stays alive for that.
     m_ui->tabWidget->removeTab(m_ui->tabWidget->indexOf(m_ui->tabZoneMidi));
-    // The Controller, Sequencers, Effect, MIDI and MF-Key tabs keep their placeholders
-    // until their units exist.
+    // The Controller, Sequencers, Effect and MIDI tabs keep their placeholders until
+    // their units exist.
+    attachMultiFunctionKeyPage(this, m_ui->tabMultiFuncKey);
     m_ui->tabWidget->setCurrentIndex(0);
 
     m_nameLineEdit = new EditorPartsLineEdit(this);

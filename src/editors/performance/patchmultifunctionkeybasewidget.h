@@ -1,0 +1,59 @@
+#pragma once
+
+#include "editor/editorwidgetbase.h"
+
+#include <memory>
+
+namespace Ui {
+class PatchMultiFunctionKeyBaseWidget;
+}
+
+namespace kyv::ted::data {
+class PsDataContainer;
+}
+
+namespace kyv::ted::gui {
+
+class PatchMultiFunctionKeyUnitWidget;
+
+// The multi-function keys of a performance: the switch that enables them, their lowest
+// key (notes 72 to 96) and one unit per key, 25 in a five-by-five grid. Units 0-10 can
+// start phrase 1 and units 12-22 phrase 2; while one of them does and the lowest key
+// leaves room for it, unit 11 (or 23) stands as that phrase's stop key.
+//
+// The page installs the target list and the delegates of the three index settings that
+// its units show.
+class PatchMultiFunctionKeyBaseWidget : public EditorWidgetBase
+{
+    Q_OBJECT
+
+public:
+    static constexpr int KeyCount = 25;
+    // The note of unit 0; the lowest key is one of the 25 notes from here.
+    static constexpr int FirstKeyNote = 72;
+
+    explicit PatchMultiFunctionKeyBaseWidget(QWidget *parent = nullptr);
+    ~PatchMultiFunctionKeyBaseWidget() override;
+
+    void initialize() override;
+    void reloadListItems_Substance() override;
+    // The lowest-key box offers only the notes the keys can start at.
+    void assignItemListToParts(EditorPartsMixin *part) override;
+    Category category() const override { return kyv::vyro::sysex::PS::Patch; }
+
+    const QList<PatchMultiFunctionKeyUnitWidget *> &keyUnits() const { return m_keyUnits; }
+    Ui::PatchMultiFunctionKeyBaseWidget *getUi() const { return m_ui.get(); }
+
+signals:
+    void keyboardConnected();
+
+private slots:
+    void assignPhraseOffToKeyUnit();
+    void onPsDataChanged(kyv::ted::data::PsDataContainer *container, QString key);
+
+private:
+    std::unique_ptr<Ui::PatchMultiFunctionKeyBaseWidget> m_ui;
+    QList<PatchMultiFunctionKeyUnitWidget *> m_keyUnits;
+};
+
+}  // namespace kyv::ted::gui

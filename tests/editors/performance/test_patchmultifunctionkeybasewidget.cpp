@@ -1,0 +1,169 @@
+// The MF-Key tab: its lowest-key list, the grid of 25 keys, the phrase stop keys, and
+// its place on the performance page.
+#include "mfkeytesthelpers.h"
+#include "performancetesthelpers.h"
+
+#include "base/keyboardinfo.h"
+#include "psdata/midinotename.h"
+
+#include <QGridLayout>
+#include <QScrollArea>
+
+#include <gtest/gtest.h>
+
+namespace PS = kyv::vyro::sysex::PS;
+namespace PatchId = kyv::PsId::Patch;
+using mfkeytest::MfKeyPageTest;
+
+namespace mfkeypagetest {
+
+QString mfPageNoteName(int note)
+{
+    return kyv::ted::data::MidiNoteName::get().at(note);
+}
+
+}  // namespace mfkeypagetest
+
+using mfkeypagetest::mfPageNoteName;
+
+TEST_F(MfKeyPageTest, TheLowestKeyIsOneOfTheTwentyFiveNotesFromC5)
+{
+    const QStringList notes = items(page->getUi()->keyRangeLow);
+    ASSERT_EQ(notes.size(), 25);
+    EXPECT_EQ(notes.first(), QStringLiteral("C  5"));
+    EXPECT_EQ(notes.last(), QStringLiteral("C  7"));
+
+    choose(page->getUi()->keyRangeLow, QStringLiteral("Eb 5"));
+    page->getUi()->keyRangeLow->setCurrentIndex(0);
+    EXPECT_EQ(onKeyboard(PatchId::EtcMultifunckeyLowkey, 0), 72u);
+    page->reloadListItems();
+    EXPECT_EQ(page->getUi()->keyRangeLow->count(), 25);
+    EXPECT_EQ(page->getUi()->keyRangeLow->currentText(), QStringLiteral("C  5"));
+}
+
+TEST_F(MfKeyPageTest, KeysFillTheGridFiveToARowAndTheTargetListIsTheKeyboards)
+{
+    auto *grid = qobject_cast<QGridLayout *>(page->getUi()->unitBase->widget()->layout());
+    ASSERT_NE(grid, nullptr);
+    ASSERT_EQ(page->keyUnits().size(), 25);
+    for (int key : {0, 7, 24}) {
+        int row = -1, column = -1, rowSpan = 0, columnSpan = 0;
+        grid->getItemPosition(grid->indexOf(unit(key)), &row, &column, &rowSpan, &columnSpan);
+        EXPECT_EQ(row, key / 5);
+        EXPECT_EQ(column, key % 5);
+    }
+    const QStringList targets = kyv::ted::data::PsItemStringTable::s_instance.getList(
+        {PS::Patch, PatchId::EtcMultifunckeyKeysettingTarget});
+    EXPECT_EQ(targets.mid(0, 3), (QStringList{"---", "Pharse 1", "Phrase 2"}));
+    EXPECT_EQ(targets.size(), 15);
+}
+
+namespace mfkeypagetest {
+
+// Stored as a loaded performance would hold them, without the keyboard.
+class MfKeyPhraseStopTest : public MfKeyPageTest
+{
+protected:
+    void storeTarget(unsigned short key, const QString &target)
+    {
+        container->setData(target, PatchId::EtcMultifunckeyKeysettingTarget.id, {key}, 0, false);
+    }
+    void storeLowKey(int note)
+    {
+        container->setData(mfPageNoteName(note), PatchId::EtcMultifunckeyLowkey.id, {}, 0, false);
+    }
+    bool isStopKey(int key) const
+    {
+        return keyUi(key)->labelTarget->text().endsWith(QStringLiteral(" Stop")) && keyUi(key)->target->isHidden();
+    }
+};
+
+}  // namespace mfkeypagetest
+
+using mfkeypagetest::MfKeyPhraseStopTest;
+
+TEST_F(MfKeyPhraseStopTest, StopKeysFollowThePhrasesAndTheRoomTheLowestKeyLeaves)
+{
+    struct Case {
+        int low;
+        bool phrases;
+        bool stop1;
+        bool stop2;
+    };
+    const QList<Case> cases = {
+        {72, true, true, true},   {82, true, true, true},   {83, true, false, true}, {94, true, false, true},
+        {95, true, false, false}, {96, true, false, false}, {72, false, false, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << "lowest key " << c.low << (c.phrases ? " with phrases" : ""));
+        storeTarget(3, c.phrases ? QStringLiteral("Pharse 1") : QStringLiteral("Tempo"));
+        storeTarget(20, c.phrases ? QStringLiteral("Phrase 2") : QStringLiteral("Tempo"));
+        storeLowKey(c.low);
+        EXPECT_EQ(isStopKey(11), c.stop1);
+        EXPECT_EQ(isStopKey(23), c.stop2);
+        EXPECT_EQ(keyUi(23)->labelTarget->text() == QStringLiteral("Phrase 2 Stop"), c.stop2);
+    }
+}
+
+TEST_F(MfKeyPhraseStopTest, RaisingTheLowestKeyPastB5EndsThePhrase1StopAtOnce)
+{
+    storeTarget(0, QStringLiteral("Pharse 1"));
+    choose(page->getUi()->keyRangeLow, mfPageNoteName(82));
+    ASSERT_TRUE(isStopKey(11));
+    choose(page->getUi()->keyRangeLow, mfPageNoteName(83));
+    EXPECT_FALSE(isStopKey(11));
+    EXPECT_EQ(keyUi(11)->labelTarget->text(), QStringLiteral("Target"));
+    EXPECT_EQ(onKeyboard(PatchId::EtcMultifunckeyLowkey, 0), 83u);
+
+    // A target change reaches the rule too.
+    choose(page->getUi()->keyRangeLow, mfPageNoteName(72));
+    ASSERT_TRUE(isStopKey(11));
+    chooseTarget(0, QStringLiteral("Tone"));
+    EXPECT_FALSE(isStopKey(11));
+}
+
+TEST_F(MfKeyPhraseStopTest, OnlyKeysThatCanStartAPhraseMakeItsStopKey)
+{
+    storeLowKey(72);
+    // Keys 11 and 12-24 cannot start phrase 1, keys 0-10 and 23-24 not phrase 2.
+    storeTarget(11, QStringLiteral("Pharse 1"));
+    storeTarget(12, QStringLiteral("Pharse 1"));
+    storeTarget(24, QStringLiteral("Pharse 1"));
+    storeTarget(10, QStringLiteral("Phrase 2"));
+    storeTarget(23, QStringLiteral("Phrase 2"));
+    EXPECT_FALSE(isStopKey(11));
+    EXPECT_FALSE(isStopKey(23));
+
+    // Key 0 counts even when the lowest key lies above it.
+    storeLowKey(80);
+    storeTarget(0, QStringLiteral("Pharse 1"));
+    EXPECT_TRUE(isStopKey(11));
+}
+
+TEST_F(MfKeyPhraseStopTest, AStoredLowestKeyBelowTheListStillLeavesRoomForBothPhrases)
+{
+    storeTarget(0, QStringLiteral("Pharse 1"));
+    storeTarget(12, QStringLiteral("Phrase 2"));
+    // Note 60 is not offered; the rule reads the stored note all the same.
+    storeLowKey(60);
+    EXPECT_TRUE(isStopKey(11));
+    EXPECT_TRUE(isStopKey(23));
+}
+
+TEST_F(PerformancePageTest, TheMfKeyTabHoldsTheKeyPageAndPassesKeyboardConnectionsOn)
+{
+    auto *keys = page->findChild<kyv::ted::gui::PatchMultiFunctionKeyBaseWidget *>();
+    ASSERT_NE(keys, nullptr);
+    auto *tab = page->findChild<QWidget *>(QStringLiteral("tabMultiFuncKey"));
+    ASSERT_NE(tab, nullptr);
+    ASSERT_NE(tab->layout(), nullptr);
+    EXPECT_EQ(tab->layout()->indexOf(keys), 0);
+    EXPECT_TRUE(page->subUnits().contains(keys));
+    ASSERT_EQ(keys->keyUnits().size(), 25);
+
+    EXPECT_FALSE(keys->keyUnits().at(4)->isExtended());
+    kyv::vyro::data::KeyboardInfo::sm_nowKeyboard =
+        kyv::vyro::data::KeyboardInfo::fromNameAndRevision(QStringLiteral("ZQ-M4"), 26242);
+    emit page->keyboardConnected();
+    EXPECT_TRUE(keys->keyUnits().at(4)->isExtended());
+}

@@ -209,11 +209,21 @@ void PatchMultiFunctionKeyUnitWidget::assignItemListToParts(EditorPartsMixin *pa
 {
     QWidget *widget = part->asWidget();
     if (widget == m_ui->target)
-        part->assignItemList(targetList());
+        assignBoxItems(m_ui->target, targetList());
     else if (isIndexBox(widget))
-        part->assignItemList(indexList(static_cast<EditorPartsComboBox *>(static_cast<LookupComboBox *>(widget))));
+        assignBoxItems(static_cast<LookupComboBox *>(widget), indexList(static_cast<LookupComboBox *>(widget)));
     else
         EditorWidgetBase::assignItemListToParts(part);
+}
+
+void PatchMultiFunctionKeyUnitWidget::assignBoxItems(LookupComboBox *box, const QStringList &items)
+{
+    // The tables hand out shared copies, so an unchanged list compares at once.
+    auto it = m_boxItems.find(box);
+    if (it != m_boxItems.end() && *it == items && box->count() == items.size())
+        return;
+    box->assignItemList(items);
+    m_boxItems.insert(box, items);
 }
 
 void PatchMultiFunctionKeyUnitWidget::onPsDataChanged(MfUnitPS::Category category, uint id, QVector<unsigned short> block,
@@ -236,7 +246,7 @@ void PatchMultiFunctionKeyUnitWidget::onTargetChanged(bool writeDefaults)
         ContainerLock lock(container());
         for (LookupComboBox *box : boxes) {
             const QStringList list = indexList(box);
-            box->assignItemList(list);
+            assignBoxItems(box, list);
             box->setEnabled(!list.isEmpty());
         }
         if (m_extended && m_ui->index3->currentIndex() < 0 && container()) {
@@ -287,7 +297,7 @@ void PatchMultiFunctionKeyUnitWidget::onIndex1Changed()
     {
         // A new list is no choice of the user's: nothing is stored or checked for it.
         ContainerLock lock(container());
-        m_ui->index2->assignItemList(tones);
+        assignBoxItems(m_ui->index2, tones);
     }
     storeDefault(m_ui->index2);
     ContainerLock lock(container());

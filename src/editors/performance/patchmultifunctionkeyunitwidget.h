@@ -2,6 +2,9 @@
 
 #include "editor/editorwidgetbase.h"
 
+#include <QHash>
+#include <QStringList>
+
 #include <memory>
 
 namespace Ui {
@@ -11,6 +14,7 @@ class PatchMultiFunctionKeyUnitWidget;
 namespace kyv::ted::gui {
 
 class EditorPartsComboBox;
+class LookupComboBox;
 
 // One multi-function key of a performance: its target and three index settings, every
 // value at block {key number}. The index boxes follow the target (their lists, labels,
@@ -64,6 +68,9 @@ private:
     // The index box's list for this key and its target.
     QStringList indexList(EditorPartsComboBox *box);
     QStringList targetList() const;
+    // Gives a box its items unless it holds that very list already: the tone list has
+    // 643 entries, and every refresh would build them again.
+    void assignBoxItems(LookupComboBox *box, const QStringList &items);
     // Stores a value of the split parameters: low byte at index 2, high byte at index 3.
     void storeSplitValue(unsigned int value, bool lowIsEdited);
     // Stores a box's default; the split parameters through the split.
@@ -76,6 +83,8 @@ private:
     std::unique_ptr<Ui::PatchMultiFunctionKeyUnitWidget> m_ui;
     int m_number;
     bool m_extended = false;
+    // What assignBoxItems() gave each box last.
+    QHash<LookupComboBox *, QStringList> m_boxItems;
     // Set when the keyboard check drops an index edit, so no undo step is recorded.
     bool m_editRefused = false;
 };

@@ -167,3 +167,23 @@ TEST_F(PerformancePageTest, TheMfKeyTabHoldsTheKeyPageAndPassesKeyboardConnectio
     emit page->keyboardConnected();
     EXPECT_TRUE(keys->keyUnits().at(4)->isExtended());
 }
+
+TEST_F(MfKeyPageTest, GrabForALook)
+{
+    const QByteArray dir = qgetenv("ZQ_GRAB_DIR");
+    if (dir.isEmpty())
+        GTEST_SKIP();
+    kyv::vyro::data::KeyboardInfo::sm_nowKeyboard =
+        kyv::vyro::data::KeyboardInfo::fromNameAndRevision(QStringLiteral("ZQ-M4"), 26242);
+    emit page->keyboardConnected();
+    chooseTarget(0, QStringLiteral("Pharse 1"));
+    chooseTarget(1, QStringLiteral("Tone"));
+    choose(keyUi(1)->index2, QStringLiteral("U:300"));
+    chooseTarget(2, QStringLiteral("Note"));
+    chooseTarget(5, QStringLiteral("Step Seq"));
+    chooseTarget(13, QStringLiteral("Pitch Bend"));
+    chooseTarget(16, QStringLiteral("Tempo"));
+    page->resize(760, 600);
+    page->show();
+    page->grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/mfkey.png"));
+}

@@ -16,6 +16,13 @@ LookupComboBox::LookupComboBox(QWidget *parent)
     // Our own list does the searching; inline completion would fight it.
     setCompleter(nullptr);
 
+    connect(this, &QComboBox::editTextChanged, this, &LookupComboBox::changeSearchText);
+}
+
+void LookupComboBox::createCandidateList()
+{
+    if (m_candidateList)
+        return;
     m_proxy = new QSortFilterProxyModel(this);
     m_proxy->setSourceModel(model());
     m_proxy->setFilterCaseSensitivity(Qt::CaseInsensitive);
@@ -24,28 +31,38 @@ LookupComboBox::LookupComboBox(QWidget *parent)
 
     m_candidateList = new QListView(this);
     m_candidateList->setWindowFlags(Qt::Popup);
+    if (m_widgetFontSet)
+        m_candidateList->setFont(font());
     m_candidateList->setModel(m_proxy);
     m_candidateList->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_candidateList->setFocusProxy(this);
     m_candidateList->installEventFilter(this);
     m_candidateList->hide();
-
-    connect(this, &QComboBox::editTextChanged, this, &LookupComboBox::changeSearchText);
     connect(m_candidateList, &QListView::clicked, this, &LookupComboBox::decideCurrentCandidate);
+}
+
+QListView *LookupComboBox::candidateList() const
+{
+    const_cast<LookupComboBox *>(this)->createCandidateList();
+    return m_candidateList;
 }
 
 LookupComboBox::~LookupComboBox()
 {
     // Deleted before the combo's model goes, and without the hide handling reaching a
     // half-destroyed combo box.
-    m_candidateList->removeEventFilter(this);
-    delete m_candidateList;
+    if (m_candidateList) {
+        m_candidateList->removeEventFilter(this);
+        delete m_candidateList;
+    }
 }
 
 void LookupComboBox::setWidgetFont(QFont &font)
 {
     setFont(font);
-    m_candidateList->setFont(font);
+    m_widgetFontSet = true;
+    if (m_candidateList)
+        m_candidateList->setFont(font);
     if (lineEdit())
         lineEdit()->setFont(font);
 }
@@ -62,6 +79,7 @@ void LookupComboBox::showCandidate()
 {
     if (m_candidateListShown || !hasFocus())
         return;
+    createCandidateList();
     m_proxy->setFilterFixedString(currentText());
     m_candidateList->setCurrentIndex(m_proxy->index(0, 0));
     const QPoint topLeft = mapToGlobal(QPoint(0, height()));
@@ -132,7 +150,8 @@ bool LookupComboBox::eventFilter(QObject *watched, QEvent *event)
 void LookupComboBox::showPopup()
 {
     EditorPartsComboBox::showPopup();
-    m_candidateList->hide();
+    if (m_candidateList)
+        m_candidateList->hide();
 }
 
 }  // namespace kyv::ted::gui

@@ -23,7 +23,9 @@ public:
     void setWidgetFont(QFont &font);
     void showPopup() override;
 
-    QListView *candidateList() const { return m_candidateList; }
+    // Made on first use: most boxes of a page are never searched, and a page holds
+    // a hundred of them.
+    QListView *candidateList() const;
     bool isCandidateListShown() const { return m_candidateListShown; }
 
 protected:
@@ -36,9 +38,13 @@ private slots:
     void decideCurrentCandidate();
 
 private:
+    void createCandidateList();
+
     QSortFilterProxyModel *m_proxy = nullptr;
     QListView *m_candidateList = nullptr;
     bool m_candidateListShown = false;
+    // setWidgetFont() was called: the candidate list takes the font when it is made.
+    bool m_widgetFontSet = false;
 };
 
 }  // namespace kyv::ted::gui

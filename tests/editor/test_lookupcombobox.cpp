@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QSignalSpy>
+#include <QSortFilterProxyModel>
 #include <QStandardItemModel>
 #include <QTest>
 #include <QVBoxLayout>
@@ -150,6 +151,20 @@ TEST(LookupComboBoxTest, NoListWithoutFocusAndFontReachesEveryPart)
     EXPECT_EQ(combo.font().pointSize(), 17);
     EXPECT_EQ(combo.candidateList()->font().pointSize(), 17);
     EXPECT_EQ(combo.lineEdit()->font().pointSize(), 17);
+}
+
+TEST(LookupComboBoxTest, TheCandidateListIsMadeOnFirstUseAndFollowsLaterFonts)
+{
+    LookupComboBox combo;
+    combo.assignItemList(toneNames());
+    EXPECT_EQ(combo.findChildren<QSortFilterProxyModel *>().size(), 0);
+    QListView *list = combo.candidateList();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(combo.candidateList(), list);
+    EXPECT_EQ(list->model()->rowCount(), 5);
+    QFont font(QStringLiteral("Monospace"), 15);
+    combo.setWidgetFont(font);
+    EXPECT_EQ(list->font().pointSize(), 15);
 }
 
 TEST(PsLookupComboBoxTest, OpenEditorReportsCategoryAndText)

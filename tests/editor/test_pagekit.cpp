@@ -210,6 +210,19 @@ TEST_F(PageKitBindingTest, PlantedFaultsAreReported)
     }
 }
 
+TEST_F(PageKitBindingTest, AnInstalledListThatIsEmptyForNowIsNoFault)
+{
+    // A delegate's list may depend on other values and be empty until they are set.
+    PsItemStringTable::s_instance.assign({PS::Melody, PsId::Melody::LfoVibWave.id}, QStringList());
+    PsDataContainer container(PS::Melody);
+    zqtest::TestPage page(PS::Melody);
+    auto *combo = new EditorPartsComboBox(&page);
+    page.onInitialize = [&](zqtest::TestPage *self) { self->setupParts({{combo, PsId::Melody::LfoVibWave, {}, 0}}); };
+    const QStringList faults = zqtest::buildAndCheckPage(&page, &container);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(combo->count(), 0);
+}
+
 TEST_F(PageKitBindingTest, AFaultInAUnitIsFoundThroughItsPage)
 {
     PsDataContainer container(PS::Melody);

@@ -8,6 +8,8 @@
 #include "editor/undobufferitem.h"
 #include "editors/performance/patchmultifunctionkeytargets.h"
 #include "midi/sim/simkeyboard.h"
+#include "psdata/bitplacecsvhandler.h"
+#include "psdata/psallparameterhandler.h"
 #include "psdata/psitemstringtable.h"
 
 #include <QGridLayout>
@@ -316,4 +318,32 @@ TEST_F(MfKeyPageTest, OnlyThePhraseStopKeysTakeTheStopCaption)
         EXPECT_EQ(ui->labelTarget->alignment(), Qt::AlignRight | Qt::AlignVCenter);
         EXPECT_FALSE(ui->index2->isHidden());
     }
+}
+
+TEST_F(MfKeyPageTest, ALoadedPerformanceKeepsAndShowsItsKeySettings)
+{
+    // A body as a file or the keyboard gives it: raw values, each key's target first.
+    const auto key = [](int block, const char *name) {
+        return QStringLiteral("%1|PATCH_ETC_MULTIFUNCKEY_%2|0").arg(block).arg(QLatin1String(name));
+    };
+    const QHash<QString, uint> body{
+        {key(5, "KEYSETTING_TARGET"), 3},  {key(5, "KEYSETTING_INDEX1"), 27},                                    // Tempo TAP
+        {key(6, "KEYSETTING_TARGET"), 4},  {key(6, "KEYSETTING_INDEX1"), 1},                                     // Tone, zone 2
+        {key(6, "KEYSETTING_INDEX2"), 210}, {key(6, "KEYSETTING_INDEX3"), 2},                                    // U:300
+        {key(7, "KEYSETTING_TARGET"), 13}, {key(7, "KEYSETTING_INDEX1"), 3}, {key(7, "KEYSETTING_INDEX2"), 0},  // bend 255
+        {key(7, "KEYSETTING_INDEX3"), 2},
+    };
+    kyv::ted::data::PsAllParameterHandler::assignBinaryToPsData(
+        container.get(), kyv::ted::data::BitPlaceCsvHandler::psTableToBinary(PS::Patch, body, 4));
+    page->reload();
+
+    EXPECT_EQ(keyUi(5)->target->currentText(), QStringLiteral("Tempo"));
+    EXPECT_EQ(keyUi(5)->index1->currentText(), QStringLiteral("TAP"));
+    EXPECT_EQ(keyUi(6)->index1->currentText(), QStringLiteral("2"));
+    EXPECT_EQ(keyUi(6)->index2->currentText(), QStringLiteral("U:300"));
+    EXPECT_EQ(storedRaw(PatchId::EtcMultifunckeyKeysettingIndex2, 6), 210u);
+    EXPECT_EQ(storedRaw(PatchId::EtcMultifunckeyKeysettingIndex3, 6), 2u);
+    EXPECT_EQ(keyUi(7)->index1->currentText(), QStringLiteral("04"));
+    EXPECT_EQ(keyUi(7)->index2->currentText(), QStringLiteral("255"));
+    EXPECT_EQ(sendCount(), 0) << "a load is not sent back";
 }

@@ -8,11 +8,13 @@
 
 #include <QGridLayout>
 #include <QScrollArea>
+#include <QTabWidget>
 
 #include <gtest/gtest.h>
 
 namespace PS = kyv::vyro::sysex::PS;
 namespace PatchId = kyv::PsId::Patch;
+using kyv::ted::data::PsDataContainer;
 using mfkeytest::MfKeyPageTest;
 
 namespace mfkeypagetest {
@@ -186,4 +188,18 @@ TEST_F(MfKeyPageTest, GrabForALook)
     page->resize(760, 600);
     page->show();
     page->grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/mfkey.png"));
+
+    // On the performance page, as the parameter editor shows it.
+    PsDataContainer performance(PS::Patch);
+    performance.unlock();
+    kyv::ted::gui::PatchEditorWidget performancePage;
+    performancePage.setPsData(&performance);
+    performancePage.reloadListItems();
+    performancePage.initialize();
+    auto *tabs = performancePage.findChild<QTabWidget *>(QStringLiteral("tabWidget"));
+    ASSERT_NE(tabs, nullptr);
+    tabs->setCurrentIndex(tabs->count() - 1);
+    performancePage.resize(702, 504);
+    performancePage.show();
+    performancePage.grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/mfkey-performance.png"));
 }

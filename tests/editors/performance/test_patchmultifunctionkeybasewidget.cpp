@@ -112,6 +112,10 @@ TEST_F(MfKeyPhraseStopTest, RaisingTheLowestKeyPastB5EndsThePhrase1StopAtOnce)
     storeTarget(0, QStringLiteral("Pharse 1"));
     choose(page->getUi()->keyRangeLow, mfPageNoteName(82));
     ASSERT_TRUE(isStopKey(11));
+    // A reload moves the stop key's boxes about again; they stay hidden.
+    page->reload();
+    ASSERT_TRUE(isStopKey(11));
+    EXPECT_TRUE(keyUi(11)->index2->isHidden());
     choose(page->getUi()->keyRangeLow, mfPageNoteName(83));
     EXPECT_FALSE(isStopKey(11));
     EXPECT_EQ(keyUi(11)->labelTarget->text(), QStringLiteral("Target"));

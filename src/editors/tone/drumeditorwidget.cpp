@@ -101,6 +101,8 @@ void DrumEditorWidget::initialize()
 
     // Filling the empty selector makes key 0 current, which the parts are bound to.
     m_ui->assignKeySelect->addItems(kyv::ted::data::MidiNoteName::get());
+    // The kit-wide parts were bound after the host's first reload: show them now.
+    reload();
 }
 
 void DrumEditorWidget::setupForPublish()

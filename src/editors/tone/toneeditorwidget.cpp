@@ -9,6 +9,7 @@
 #include "comm/keyboardcommunicatorted.h"
 #include "editor/editorpageregistry.h"
 #include "editor/editorscopedguards.h"
+#include "psdata/psallparameterhandler.h"
 #include "psdata/psdatacontainer.h"
 #include "psdata/psitemstringtable.h"
 #include "psdata/settings.h"
@@ -40,6 +41,9 @@ ToneEditorWidget::ToneEditorWidget(QWidget *parent)
     , m_dspEditor(new ToneDspEditorWidget(this))
 {
     m_ui->setupUi(this);
+    // A tone's timbre number is read by its timbre type's list, so a tone unpacked from
+    // binary data takes its type first.
+    data::PsAllParameterHandler::registerPreferentialParam(qMakePair(PS::Tone, uint(PsId::Tone::TimbreType.id)));
     // Timbre names line up in columns in a fixed-pitch font.
     QFont dataNameFont = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     dataNameFont.setStyleHint(QFont::TypeWriter);
@@ -92,6 +96,10 @@ void ToneEditorWidget::initialize()
         connect(container(),
                 qOverload<PS::Category, uint, QVector<unsigned short>, uint>(&data::PsDataContainer::changed), this,
                 &ToneEditorWidget::onPsDataChanged);
+
+    // The parts were bound after the host's first reload: show the tone's values now,
+    // without the keyboard traffic of this page's own reload.
+    EditorWidgetBase::reload();
 }
 
 void ToneEditorWidget::reload()
@@ -213,18 +221,31 @@ void ToneEditorWidget::reloadTimbreNumberWidget(QString timbreTypeText)
 {
     PsItemStringTable &table = PsItemStringTable::instance();
     const PsItemStringTable::Key key = toneStringTableKey(PsId::Tone::TimbreNum);
-    table.setDelegateMode(key, container(), {}, 0);
+    PsLookupComboBox *number = m_ui->timbreNumber;
+    data::PsDataContainer *data = container();
+    const bool bound = data && parts().contains(number);
+    // An entry's position in the list is the number it stands for.
+    const int shownNumber = number->currentIndex();
+    const bool storedShown = bound && shownNumber >= 0 && number->itemText(shownNumber) == getPsData(number);
+
+    table.setDelegateMode(key, data, {}, 0);
     {
-        // A new list is no edit of the number: the stored number stays, and is shown
-        // again where the new list has an entry for it.
-        ContainerLock lock(container());
-        m_ui->timbreNumber->assignItemList(table.getList(key));
-        if (container() && parts().contains(m_ui->timbreNumber)) {
-            try {
-                m_ui->timbreNumber->setValueFromString(getPsData(m_ui->timbreNumber));
-            } catch (const QString &) {
-                // A number past the list's end has no entry to show.
-            }
+        // A new list is no edit of the number.
+        ContainerLock lock(data);
+        number->assignItemList(table.getList(key));
+    }
+    if (storedShown && data->lockCount() <= 0) {
+        // The keyboard keeps the tone's number when its timbre type changes: the stored
+        // text follows to the new timbre's entry for that number, and is not sent.
+        const QString text = data->psValueToString(PS::Tone, PsId::Tone::TimbreNum.id, uint(shownNumber), {}, 0);
+        data->setData(text, PsId::Tone::TimbreNum.id, {}, 0, false);
+    }
+    if (bound) {
+        ContainerLock lock(data);
+        try {
+            number->setValueFromString(getPsData(number));
+        } catch (const QString &) {
+            // A number past the list's end has no entry to show.
         }
     }
     for (const TimbreInfo &timbre : s_timbreInfoList) {

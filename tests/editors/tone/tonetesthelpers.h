@@ -22,13 +22,15 @@ struct ToneSentParam {
     unsigned int id = 0;
     unsigned int block0 = 0;
     unsigned int value = 0;
+    unsigned int block1 = 0;
 
     bool operator==(const ToneSentParam &) const = default;
 };
 
 inline void PrintTo(const ToneSentParam &p, std::ostream *os)
 {
-    *os << "{category " << p.category << ", id " << p.id << ", block0 " << p.block0 << ", value " << p.value << "}";
+    *os << "{category " << p.category << ", id " << p.id << ", block0 " << p.block0 << ", value " << p.value << ", block1 "
+        << p.block1 << "}";
 }
 
 class ToneKeyboardTest : public zqtest::EditorKeyboardTest
@@ -57,7 +59,7 @@ protected:
             if (decoder.getData().isEmpty())
                 continue;
             params.append({int(decoder.header().category), decoder.header().id, decoder.header().blocks[0],
-                           decoder.getData().first()});
+                           decoder.getData().first(), decoder.header().blocks[1]});
         }
         return params;
     }

@@ -389,3 +389,22 @@ TEST_F(ToneEditorPageTest, TheCommonRowMovedIntoAHostStaysBoundToTheTone)
     layout->removeWidget(page->commonBase());
     page->commonBase()->setParent(page.get());
 }
+
+// Writes pictures of the page and its DSP window when ZQ_GRAB_DIR names a folder.
+TEST_F(ToneEditorPageTest, GrabsOnRequest)
+{
+    const QString dir = qEnvironmentVariable("ZQ_GRAB_DIR");
+    if (dir.isEmpty())
+        GTEST_SKIP() << "set ZQ_GRAB_DIR to write the pictures";
+    build();
+    page->resize(page->sizeHint());
+    EXPECT_TRUE(page->grab().save(dir + QStringLiteral("/tone_page.png")));
+    EXPECT_TRUE(page->dspEditor()->grab().save(dir + QStringLiteral("/tone_dsp_window.png")));
+    QWidget host;
+    auto *layout = new QVBoxLayout(&host);
+    layout->addWidget(page->commonBase());
+    host.resize(host.sizeHint());
+    EXPECT_TRUE(host.grab().save(dir + QStringLiteral("/tone_common_row.png")));
+    layout->removeWidget(page->commonBase());
+    page->commonBase()->setParent(page.get());
+}

@@ -17,6 +17,7 @@
 #include "psdata/settings.h"
 
 #include <QComboBox>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -368,6 +369,20 @@ TEST_F(ToneEditorPageTest, APublishedPageShowsTheNameAndTheCommonRowOnly)
             EXPECT_TRUE(part<QWidget>(shown)->isVisible()) << shown;
         EXPECT_EQ(part<QWidget>("lineSelect")->isVisible(), c.lineSelectShown);
     }
+}
+
+TEST_F(ToneEditorPageTest, TheDspWindowSharesTheToneAndOpensFromItsButton)
+{
+    build();
+    kyv::ted::gui::ToneDspEditorWidget *dsp = page->dspEditor();
+    ASSERT_NE(dsp, nullptr);
+    EXPECT_EQ(dsp->container(), container);
+    EXPECT_TRUE(dsp->isWindow());
+    EXPECT_FALSE(dsp->isVisible());
+    EXPECT_GT(dsp->algorithmList().size(), 0);
+    QTest::mouseClick(part<QPushButton>("dspEditorPushButton"), Qt::LeftButton);
+    EXPECT_TRUE(dsp->isVisible());
+    dsp->hide();
 }
 
 TEST_F(ToneEditorPageTest, TheCommonRowMovedIntoAHostStaysBoundToTheTone)

@@ -26,13 +26,18 @@ void BM_BuildSynthPage(benchmark::State &state)
     for (auto _ : state) {
         // Each build installs its lists afresh, as the first page of a session does.
         kyv::ted::data::PsItemStringTable::s_instance = kyv::ted::data::PsItemStringTable();
-        PsDataContainer container(PS::Synth);
-        container.unlock();
+        auto container = std::make_unique<PsDataContainer>(PS::Synth);
+        container->unlock();
         auto page = std::make_unique<SynthEditorWidget>();
-        page->setPsData(&container);
+        page->setPsData(container.get());
         page->reloadListItems();
         page->initialize();
         benchmark::DoNotOptimize(page.get());
+        // Tearing the page down is not part of opening it.
+        state.PauseTiming();
+        page.reset();
+        container.reset();
+        state.ResumeTiming();
     }
 }
 BENCHMARK(BM_BuildSynthPage)->Unit(benchmark::kMillisecond)->Iterations(10);

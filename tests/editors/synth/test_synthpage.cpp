@@ -239,6 +239,14 @@ TEST_F(SynthPageTest, DerivingPageGetsItsOscillatorsInOrderAndPlacesLast)
     EXPECT_EQ(derived.fontAtPlacement, "Monospace");
     EXPECT_NE(derived.copyKeyAtPlacement, "Total Filter");
     EXPECT_EQ(copyPaste->property("CopyDataKey").toString(), "Total Filter");
+
+    // A second initialize builds nothing more.
+    derived.initialize();
+    EXPECT_EQ(derived.requested.size(), 6);
+    EXPECT_EQ(derived.placements, 1);
+    EXPECT_EQ(derived.oscUnits().size(), 6);
+    EXPECT_EQ(derived.virtualControllerUnits().size(), 8);
+    EXPECT_EQ(derived.subUnits().size(), 6 + 2 + 1 + 8);
 }
 
 TEST_F(SynthPageTest, GrabsOfThePageAndItsWindows)

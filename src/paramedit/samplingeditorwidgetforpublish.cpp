@@ -4,9 +4,12 @@
 
 #include "editor/editorpageregistry.h"
 #include "editors/sampling/samplingsplitpointunitwidget.h"
+#include "editors/tone/toneeditorwidget.h"
 #include "paramedit/samplingsplitunitwidgetforpublish.h"
 #include "psdata/sampling.h"
 #include "psdata/tonecommon.h"
+
+#include <QHBoxLayout>
 
 namespace kyv::ted::gui {
 
@@ -40,6 +43,19 @@ void SamplingEditorWidgetForPublish::initialize()
     SamplingEditorWidget::initialize();
     connect(ui()->splitPoints, &SamplingSplitPointUnitWidget::mouseButtonStateChanged, this,
             &SamplingEditorWidgetForPublish::splitEditorMouseButtonStateChanged);
+}
+
+void SamplingEditorWidgetForPublish::assignToneEditorWidget(ToneEditorWidget *tonePage)
+{
+    if (!tonePage)
+        return;
+    QWidget *toneBase = ui()->toneBase;
+    // A second tone page replaces the first one's row.
+    delete toneBase->layout();
+    auto *row = new QHBoxLayout(toneBase);
+    row->setContentsMargins(3, 3, 3, 3);
+    row->setSpacing(3);
+    row->addWidget(tonePage->commonBase());
 }
 
 ZQ_REGISTER_EDITOR_PAGE(SamplingEditorWidgetForPublish)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editors/sampling/samplingeditorwidget.h"
+#include "paramedit/timbreeditorwidgetforpublishmixin.h"
 
 namespace kyv::ted::gui {
 
@@ -9,7 +10,7 @@ namespace kyv::ted::gui {
 // the rate and the stereo flag there; each split carries the dials of its wave's points
 // (hidden, moved from the Points tab); the companion tone page's level, sends and line
 // select sit in the page's tone box.
-class SamplingEditorWidgetForPublish : public SamplingEditorWidget
+class SamplingEditorWidgetForPublish : public SamplingEditorWidget, public TimbreEditorWidgetForPublishMixin
 {
     Q_OBJECT
 
@@ -19,6 +20,7 @@ public:
     void initialize() override;
     unsigned int waveParamBaseArea(unsigned int toneNumber) override;
     unsigned int samplingBaseArea(unsigned int toneNumber) override;
+    void assignToneEditorWidget(ToneEditorWidget *tonePage) override;
 
     static bool isMemUserTone(unsigned int toneNumber);
 

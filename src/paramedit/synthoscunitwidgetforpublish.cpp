@@ -127,6 +127,11 @@ void SynthOscUnitWidgetForPublish::setupForPublish()
 
     if (QLayout *own = layout())
         own->addWidget(m_tabWidget);
+    // Attaching fixed the unit's minimum at its size with every group shown; the tabs
+    // are what it holds now.
+    setMinimumSize(0, 0);
+    setMinimumSize(sizeHint());
+    resize(sizeHint());
     EditorWidgetBase::setupForPublish();
 }
 

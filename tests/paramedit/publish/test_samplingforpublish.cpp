@@ -16,7 +16,10 @@
 #include "editors/sampling/samplingsplitwaveparamunitwidget.h"
 #include "midi/sim/simkeyboard.h"
 #include "psdata/psdatacontainer.h"
+#include "psdata/psitemstringtable.h"
+#include "editors/tone/toneeditorwidget.h"
 
+#include <QHBoxLayout>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -97,6 +100,8 @@ protected:
 
 TEST_F(PublishSamplingTest, EveryRegisteredVariantBindsWhatTheCatalogueHas)
 {
+    // The fixed lists the program installs at start-up (the melody vibrato type's).
+    kyv::ted::data::PsItemStringTable::s_instance.initialize();
     int checked = 0;
     QStringList faults = zqtest::checkRegisteredPages(&checked);
     // The DSP parameter units linked in with the DSP variant keep the value box of a
@@ -106,7 +111,7 @@ TEST_F(PublishSamplingTest, EveryRegisteredVariantBindsWhatTheCatalogueHas)
                && fault.endsWith(QStringLiteral("list part without a list"));
     });
     EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
-    EXPECT_GE(checked, 1);
+    EXPECT_GE(checked, 5);
 }
 
 TEST_F(PublishSamplingTest, ReloadReadsTheUserSampledToneAreasOfPartOnesTone)
@@ -205,4 +210,23 @@ TEST_F(PublishSamplingTest, OnlyAWaveParameterUnitIsTaken)
     split(0)->assignWaveParamUnit(nullptr);
     EXPECT_EQ(split(0)->waveParamUnit(), nullptr);
     EXPECT_EQ(split(0)->getUi()->pointsBase->layout(), nullptr);
+}
+
+TEST_F(PublishSamplingTest, TheToneBoxHoldsTheTonePagesCommonControls)
+{
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        kyv::ted::gui::ToneEditorWidget tone;
+        page->assignToneEditorWidget(&tone);
+        QWidget *toneBase = page->ui()->toneBase;
+        EXPECT_TRUE(toneBase->isAncestorOf(tone.commonBase()));
+        auto *row = qobject_cast<QHBoxLayout *>(toneBase->layout());
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(row->contentsMargins(), QMargins(3, 3, 3, 3));
+        EXPECT_EQ(row->spacing(), 3);
+        EXPECT_EQ(row->count(), 1) << "a second tone page replaces the first";
+        // The tone page keeps its controls bound; the box only shows them.
+        toneBase->layout()->removeWidget(tone.commonBase());
+        tone.commonBase()->setParent(&tone);
+    }
 }

@@ -3,6 +3,7 @@
 // stored UI number the list lacks through the stored split number.
 #include "../../editor/editortesthelpers.h"
 
+#include "paramedit/syntheditorwidgetforpublish.h"
 #include "paramedit/synthoscsplituinumberdelegate.h"
 #include "paramedit/synthoscunitwidgetforpublish.h"
 #include "paramedit/variantconverter.h"
@@ -13,7 +14,6 @@
 #include "catalogue/psids.h"
 #include "editor/editorpartscombobox.h"
 #include "editor/editorscopedguards.h"
-#include "editors/synth/syntheditorwidget.h"
 #include "editors/synth/synthenvelopeeditorwidget.h"
 #include "psdata/psdatacontainer.h"
 #include "psdata/psitemstringtable.h"
@@ -34,16 +34,6 @@ namespace PS = kyv::vyro::sysex::PS;
 namespace SynthId = kyv::PsId::Synth;
 
 namespace {
-
-// A synth page whose oscillators are the publishing units.
-class PublishOscTestPage : public kyv::ted::gui::SynthEditorWidget
-{
-public:
-    kyv::ted::gui::SynthOscUnitWidget *createOscUnitWidget(int oscillator) override
-    {
-        return new SynthOscUnitWidgetForPublish(oscillator, this);
-    }
-};
 
 // Answers one fixed number, whatever it is asked.
 class PublishOscFixedConverter : public kyv::VariantConverter
@@ -68,7 +58,7 @@ protected:
         kyv::vyro::data::KeyboardInfo::sm_nowKeyboard = kyv::vyro::data::mx852Info();
         container = std::make_unique<PsDataContainer>(PS::Synth);
         container->unlock();
-        page = std::make_unique<PublishOscTestPage>();
+        page = std::make_unique<kyv::ted::gui::SynthEditorWidgetForPublish>();
         page->setPsData(container.get());
         page->reloadListItems();
         page->initialize();
@@ -104,7 +94,7 @@ protected:
     }
 
     std::unique_ptr<PsDataContainer> container;
-    std::unique_ptr<PublishOscTestPage> page;
+    std::unique_ptr<kyv::ted::gui::SynthEditorWidgetForPublish> page;
 };
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "psdata/psitemstringtable.h"
 #include "editors/tone/toneeditorwidget.h"
 
+#include <QDir>
 #include <QHBoxLayout>
 #include <QSignalSpy>
 
@@ -229,4 +230,21 @@ TEST_F(PublishSamplingTest, TheToneBoxHoldsTheTonePagesCommonControls)
         toneBase->layout()->removeWidget(tone.commonBase());
         tone.commonBase()->setParent(&tone);
     }
+}
+
+TEST_F(PublishSamplingTest, GrabOfASplitTabForALook)
+{
+    assignWaveUnits();
+    kyv::ted::gui::ToneEditorWidget tone;
+    page->assignToneEditorWidget(&tone);
+    page->reload();
+    page->resize(page->sizeHint());
+    page->show();
+    const QString folder = QDir::temp().filePath(QStringLiteral("publish-grabs"));
+    QDir().mkpath(folder);
+    for (int tab : {0, 5, 6}) {
+        page->ui()->splitTabWidget->setCurrentIndex(tab);
+        EXPECT_TRUE(page->grab().save(QDir(folder).filePath(QStringLiteral("sampling-%1.png").arg(tab))));
+    }
+    tone.commonBase()->setParent(&tone);
 }

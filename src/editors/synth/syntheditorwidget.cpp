@@ -50,6 +50,9 @@ SynthEditorWidget::~SynthEditorWidget() = default;
 
 void SynthEditorWidget::initialize()
 {
+    // Built once: a second pass would attach a second set of units and windows.
+    if (synchronizer())
+        return;
     // The oscillator units register their parts with the synchronizer as they are
     // attached, and attaching hands them the page's: it comes first.
     setSynchronizer(new SynthPartsSynchronizer(container(), this));

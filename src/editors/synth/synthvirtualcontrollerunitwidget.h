@@ -7,8 +7,6 @@
 
 #include <memory>
 
-class QMenu;
-
 namespace Ui {
 class SynthVirtualControllerUnitWidget;
 }

@@ -290,3 +290,18 @@ TEST_F(DrumEditorPageTest, InstrumentsComeFromTheInstListHookAndOpenTheInstEdito
     EXPECT_EQ(editors.at(0).at(0).toInt(), int(PS::Inst));
     EXPECT_EQ(editors.at(0).at(1).toString(), QStringLiteral("Snare"));
 }
+
+// Writes pictures of the page when ZQ_GRAB_DIR names a folder, for looking at it.
+TEST_F(DrumEditorPageTest, GrabsOnRequest)
+{
+    const QString dir = qEnvironmentVariable("ZQ_GRAB_DIR");
+    if (dir.isEmpty())
+        GTEST_SKIP() << "set ZQ_GRAB_DIR to write the pictures";
+    build();
+    loadTops({40, 80, 100, 127}, 36);
+    selectKey(36);
+    page->resize(page->sizeHint());
+    EXPECT_TRUE(page->grab().save(dir + QStringLiteral("/drum_page.png")));
+    page->setupForPublish();
+    EXPECT_TRUE(page->grab().save(dir + QStringLiteral("/drum_page_published.png")));
+}

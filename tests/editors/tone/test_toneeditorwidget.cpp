@@ -17,6 +17,7 @@
 #include "psdata/settings.h"
 
 #include <QComboBox>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -370,6 +371,20 @@ TEST_F(ToneEditorPageTest, APublishedPageShowsTheNameAndTheCommonRowOnly)
     }
 }
 
+TEST_F(ToneEditorPageTest, TheDspWindowSharesTheToneAndOpensFromItsButton)
+{
+    build();
+    kyv::ted::gui::ToneDspEditorWidget *dsp = page->dspEditor();
+    ASSERT_NE(dsp, nullptr);
+    EXPECT_EQ(dsp->container(), container);
+    EXPECT_TRUE(dsp->isWindow());
+    EXPECT_FALSE(dsp->isVisible());
+    EXPECT_GT(dsp->algorithmList().size(), 0);
+    QTest::mouseClick(part<QPushButton>("dspEditorPushButton"), Qt::LeftButton);
+    EXPECT_TRUE(dsp->isVisible());
+    dsp->hide();
+}
+
 TEST_F(ToneEditorPageTest, TheCommonRowMovedIntoAHostStaysBoundToTheTone)
 {
     build();
@@ -386,6 +401,25 @@ TEST_F(ToneEditorPageTest, TheCommonRowMovedIntoAHostStaysBoundToTheTone)
     EXPECT_EQ(stored(ToneId::Level), QStringLiteral("64"));
     EXPECT_EQ(sentToneParams(), QList<ToneSentParam>({{PS::Tone, ToneId::Level.id, 0, 64}}));
     // The page must not take the row with it when the host goes first.
+    layout->removeWidget(page->commonBase());
+    page->commonBase()->setParent(page.get());
+}
+
+// Writes pictures of the page and its DSP window when ZQ_GRAB_DIR names a folder.
+TEST_F(ToneEditorPageTest, GrabsOnRequest)
+{
+    const QString dir = qEnvironmentVariable("ZQ_GRAB_DIR");
+    if (dir.isEmpty())
+        GTEST_SKIP() << "set ZQ_GRAB_DIR to write the pictures";
+    build();
+    page->resize(page->sizeHint());
+    EXPECT_TRUE(page->grab().save(dir + QStringLiteral("/tone_page.png")));
+    EXPECT_TRUE(page->dspEditor()->grab().save(dir + QStringLiteral("/tone_dsp_window.png")));
+    QWidget host;
+    auto *layout = new QVBoxLayout(&host);
+    layout->addWidget(page->commonBase());
+    host.resize(host.sizeHint());
+    EXPECT_TRUE(host.grab().save(dir + QStringLiteral("/tone_common_row.png")));
     layout->removeWidget(page->commonBase());
     page->commonBase()->setParent(page.get());
 }

@@ -14,6 +14,7 @@
 #include "editor/partssyncbutton.h"
 #include "psdata/psitemstringtable.h"
 
+#include <QDir>
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QToolButton>
@@ -68,7 +69,10 @@ protected:
     void answerSelector(int memType, PS::Category category, int area, int result = 1)
     {
         PatchPartUnitWidgetForPublish::setSelectorRunner([=, this](EditDataSelector &selector) {
-            synthEnabled = selector.m_timbreButtons.value(PS::Synth)->isEnabled();
+            wholeEngineEnabled.clear();
+            for (PS::Category timbre : {PS::Synth, PS::LayerTone, PS::Drawbar})
+                wholeEngineEnabled.append(selector.m_timbreButtons.value(timbre)->isEnabled());
+            melodyEnabled = selector.m_timbreButtons.value(PS::Melody)->isEnabled();
             selector.m_data->memType = memType;
             selector.m_data->category = category;
             selector.m_data->area = area;
@@ -86,7 +90,8 @@ protected:
 
     std::unique_ptr<kyv::ted::data::PsDataContainer> container;
     std::unique_ptr<PatchEditorWidgetForPublish> page;
-    bool synthEnabled = true;
+    QList<bool> wholeEngineEnabled;
+    bool melodyEnabled = false;
 };
 
 }  // namespace
@@ -170,7 +175,8 @@ TEST_F(PublishPatchTest, OnlyZoneOneMayPickWholeEngineTones)
         SCOPED_TRACE(n);
         answerSelector(PS::Preset, PS::Melody, 1, 0);
         zoneUi(n)->toneSelect->click();
-        EXPECT_EQ(synthEnabled, n == 1);
+        EXPECT_EQ(wholeEngineEnabled, QList<bool>(3, n == 1));
+        EXPECT_TRUE(melodyEnabled);
     }
 }
 
@@ -268,4 +274,15 @@ TEST_F(PublishPatchTest, TheZoneMidiTabFollowsTheModel)
     page->changeZoneMidiTabVisibleByKeyboard();
     for (int i = 0; i < tabs->count(); ++i)
         EXPECT_NE(tabs->tabText(i), QStringLiteral("Zone MIDI"));
+}
+
+TEST_F(PublishPatchTest, GrabOfTheZonesForALook)
+{
+    zoneUi(2)->tone->setCurrentIndex(432);
+    zoneUi(3)->tone->setCurrentIndex(105);
+    page->resize(page->sizeHint().expandedTo(page->minimumSizeHint()));
+    page->show();
+    const QString folder = QDir::temp().filePath(QStringLiteral("publish-grabs"));
+    QDir().mkpath(folder);
+    EXPECT_TRUE(page->grab().save(QDir(folder).filePath(QStringLiteral("performance.png"))));
 }

@@ -6,6 +6,7 @@
 #include "catalogue/psids.h"
 #include "editor/editorpageregistry.h"
 #include "editor/editorpartslineedit.h"
+#include "editors/performance/patchetceffectunitwidget.h"
 #include "editors/performance/patchitemlists.h"
 #include "editors/performance/patchpartssynchronizer.h"
 #include "editors/performance/patchpartunitwidget.h"
@@ -47,8 +48,8 @@ void PatchEditorWidget::initialize()
     // Shown only for models that send zone MIDI (changeZoneMidiTabVisible); the page
     // stays alive for that.
     m_ui->tabWidget->removeTab(m_ui->tabWidget->indexOf(m_ui->tabZoneMidi));
-    // The Controller, Sequencers, Effect, MIDI and MF-Key tabs keep their placeholders
-    // until their units exist.
+    buildEffectTab();
+    // The MF-Key tab keeps its placeholder until its page exists.
     m_ui->tabWidget->setCurrentIndex(0);
 
     m_nameLineEdit = new EditorPartsLineEdit(this);
@@ -98,6 +99,26 @@ void PatchEditorWidget::buildZoneTab()
     spacer.fill(Qt::transparent);
     m_ui->tabWidget->setTabIcon(0, QIcon(spacer));
     m_ui->tabWidget->setIconSize(spacer.size());
+}
+
+void PatchEditorWidget::placeTabUnit(QWidget *placeholder, EditorWidgetBase *unit)
+{
+    initializeSubUnit(unit);
+    auto *box = new QHBoxLayout(placeholder);
+    box->setSpacing(2);
+    box->setContentsMargins(0, 0, 0, 0);
+    box->addWidget(unit);
+}
+
+void PatchEditorWidget::buildEffectTab()
+{
+    m_effectUnit = new PatchEtcEffectUnitWidget(this);
+    connect(m_effectUnit, &PatchEtcEffectUnitWidget::dspSelectRequired, this, &PatchEditorWidget::dspSelectRequired);
+    connect(this, &PatchEditorWidget::dspNumberChangedFromExternal, m_effectUnit,
+            &PatchEtcEffectUnitWidget::setDspNumberWithoutSend);
+    connect(this, &PatchEditorWidget::masterDspLineChangedFromExternal, m_effectUnit,
+            &PatchEtcEffectUnitWidget::setDspLineWithoutSend);
+    placeTabUnit(m_ui->effect, m_effectUnit);
 }
 
 void PatchEditorWidget::reloadListItems_Substance()

@@ -13,6 +13,7 @@ class PatchEditorWidget;
 namespace kyv::ted::gui {
 
 class EditorPartsLineEdit;
+class PatchEtcEffectUnitWidget;
 class PatchPartUnitWidget;
 
 // The page of one performance: the four zones on the "Zone" tab and the units of the
@@ -42,6 +43,8 @@ public:
 
     // The zone units, zone 1 first.
     const QList<PatchPartUnitWidget *> &partUnits() const { return m_partUnits; }
+    // The unit of the "Effect" tab, which the parameter editor pairs with the mixer's.
+    PatchEtcEffectUnitWidget *effectUnit() const { return m_effectUnit; }
 
 signals:
     void dspSelectRequired();
@@ -58,9 +61,13 @@ public slots:
 
 private:
     void buildZoneTab();
+    void buildEffectTab();
+    // Attaches `unit` and puts it alone into a tab's placeholder widget.
+    void placeTabUnit(QWidget *placeholder, EditorWidgetBase *unit);
 
     std::unique_ptr<Ui::PatchEditorWidget> m_ui;
     QList<PatchPartUnitWidget *> m_partUnits;
+    PatchEtcEffectUnitWidget *m_effectUnit = nullptr;
     EditorPartsLineEdit *m_nameLineEdit = nullptr;
 };
 

@@ -3,6 +3,7 @@
 #include "base/datacategory.h"
 #include "editor/editorwidgetbase.h"
 #include "editor/undobuffer.h"
+#include "editors/mixer/speceditorwidget.h"
 #include "files/zqfile.h"
 #include "paramedit/parametereditorpage.h"
 #include "paramedit/parametereditorwidget.h"
@@ -145,7 +146,22 @@ void ParameterEditorRootWidget::initializeStandInTab(ParameterEditorWidget *tab,
 
 void ParameterEditorRootWidget::initializeTabSpec()
 {
-    initializeStandInTab(m_ui->tabSpec, tr("The system settings page is not in this version yet."));
+    ParameterEditorWidget *tab = m_ui->tabSpec;
+    auto *page = new ParameterEditorPage(tab);
+    auto *spec = new kyv::ted::gui::SpecEditorWidget(page);
+    auto *info = new kyv::vyro::data::SettingAreaSwitchInfo(page);
+    page->setPsIndividualInfo(spec->category(), info);
+    page->m_editorWidgets = {spec};
+    tab->setupEditorWidget(spec);
+    const kyv::vyro::data::DataCategory *settings = kyv::vyro::data::DataCategory::fromPsId(PS::Spec, 0);
+    const QSharedPointer<kyv::vyro::file::ZqFile> file =
+        getLoadedZqfFile(PS::Spec, settings ? settings->emptyData(0) : QByteArray());
+    initializeByZqFile(spec, file.data());
+    tab->initialize(page);
+    tab->hideWidgetsForSetting();
+    // The page has no layout: it keeps the size the tab gave it, and so does a detached
+    // window of the tab.
+    tab->setProperty("RESIZE_AT_DETACH", true);
 }
 
 // ---- initial data ----

@@ -117,6 +117,17 @@ protected:
         set->assign(values);
         keyboard->setArea(category, PS::User, number, kyv::ted::data::PsAllParameterHandler::psDataToBinary(set));
     }
+    // The same with raw values of common parameters.
+    void putUserAreaRaw(PS::Category category, quint32 number,
+                        const QList<QPair<kyv::vyro::sysex::PS::ParamId, unsigned int>> &values)
+    {
+        QObject owner;
+        auto *set = new kyv::ted::data::PsDataContainer(category, &owner);
+        set->unlock();
+        for (const auto &value : values)
+            set->setData(value.second, value.first.id, {}, 0, false);
+        keyboard->setArea(category, PS::User, number, kyv::ted::data::PsAllParameterHandler::psDataToBinary(set));
+    }
     static QString keyOf(const kyv::vyro::sysex::PS::ParamId &id)
     {
         return kyv::ted::data::PsDataContainer::getKey(id.category, id.id, {}, 0);

@@ -6,6 +6,7 @@
 #include "editors/mixer/speceditorwidget.h"
 #include "paramedit/parametereditorrootwidget.h"
 #include "ui/detachabletabwidget.h"
+#include "ui/detachablewindow.h"
 
 #include <QAction>
 #include <QLabel>
@@ -94,8 +95,10 @@ TEST_F(ParamEditRootTest, ProgressRunsInItsStepsAndTheSettingTabComesAfterIt)
     auto *tabs = root->findChild<kyv::vyro::gui::DetachableTabWidget *>(QStringLiteral("tabWidget"));
     EXPECT_EQ(tabs->currentWidget(), tabOf("tabSpec"));
     EXPECT_EQ(specPage(), nullptr);
+    clearSent();
     root->show();
     ASSERT_NE(specPage(), nullptr);
+    EXPECT_TRUE(messagesSent().isEmpty()) << "building a tab sends nothing";
     EXPECT_EQ(tabOf("tabSpec")->pages()->count(), 1);
     EXPECT_FALSE(specPage()->undoEnabled());
     EXPECT_FALSE(specPage()->container()->data().isEmpty()) << "it starts from the empty settings file";
@@ -109,6 +112,27 @@ TEST_F(ParamEditRootTest, ProgressRunsInItsStepsAndTheSettingTabComesAfterIt)
         ASSERT_EQ(tab->pages()->count(), 1) << name;
         EXPECT_NE(qobject_cast<QLabel *>(tab->pages()->widget(0)), nullptr) << name;
     }
+}
+
+// A tab detached in an earlier session comes back as a hidden window at start-up; it is
+// built before the window shows with the page.
+TEST_F(ParamEditRootTest, DetachedTabIsBuiltBeforeItsWindowShows)
+{
+    root->initialize();
+    auto *tabs = root->findChild<kyv::vyro::gui::DetachableTabWidget *>(QStringLiteral("tabWidget"));
+    const int settingIndex = tabs->indexOf(tabOf("tabSpec"));
+    tabs->detachTab(settingIndex, false);
+    ASSERT_TRUE(tabs->isDetached(settingIndex));
+    QWidget *window = tabs->detachedWindow(settingIndex);
+    EXPECT_EQ(tabOf("tabSpec")->pages()->count(), 0);
+
+    root->setDetachedWindowVisibles(true);
+    auto *page = window->findChild<kyv::ted::gui::SpecEditorWidget *>();
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(page->isVisible());
+    root->setDetachedWindowVisibles(false);
+    EXPECT_FALSE(tabs->detachedWindow(settingIndex)->isVisible());
 }
 
 // The Setting tab as the musician uses it: take the keyboard's current settings, change

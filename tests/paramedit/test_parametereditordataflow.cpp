@@ -245,6 +245,34 @@ TEST_F(ParamEditFlowTest, KeyboardRefusingTheSwitchLeavesTheTabWhereItWas)
     EXPECT_EQ(buttonText(), areaText(1));
 }
 
+// "Receive from" takes the keyboard's current area; when its data cannot be received
+// the tab goes back to the area it showed.
+TEST_F(ParamEditFlowTest, ReceiveFromTheKeyboardTakesItsCurrentAreaOrGoesBack)
+{
+    ASSERT_TRUE(tab->onSelectData(PS::Melody, PS::Preset, 1));
+    // Part 1 plays melody tone 3 of the presets on the keyboard.
+    keyboard->setParameter(PS::Patch, kyv::PsId::Patch::SgPartToneNum.id, toneNumber(3), 0, PS::User, 0, {0});
+    kyv::vyro::sysex::PS::Category category = PS::NoCategory;
+    kyv::vyro::sysex::PS::MemType memType = PS::User;
+    int area = -1;
+    ASSERT_TRUE(tab->getKeyboardCurrentState(&category, &memType, &area));
+    EXPECT_EQ(category, PS::Melody);
+    EXPECT_EQ(memType, PS::Preset);
+    EXPECT_EQ(area, 3);
+
+    keyboard->setArea(PS::Melody, PS::User, 0, QByteArray());
+    EXPECT_FALSE(tab->reloadKeyboardToPc());
+    EXPECT_EQ(communicationErrors(), 1);
+    EXPECT_EQ(tab->pcArea(), 1);
+
+    putUserArea(PS::Melody, 0, {{keyOf(kyv::PsId::Melody::EditVibratoType), QStringLiteral("Saw")}});
+    QSignalSpy switched(tab.get(), &ParameterEditorWidget::keyboardCurrentAreaChanged);
+    EXPECT_TRUE(tab->reloadKeyboardToPc());
+    EXPECT_EQ(tab->pcArea(), 3);
+    EXPECT_EQ(shown(melody, 0), QStringLiteral("Saw"));
+    EXPECT_EQ(switched.count(), 1) << "the other tabs learn of the new area";
+}
+
 TEST_F(ParamEditFlowTest, StoredEditsOfMoreSetsThanThePageHasAreRefused)
 {
     tab->saveToTemp(melody, QStringLiteral("X"));

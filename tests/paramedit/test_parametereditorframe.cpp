@@ -4,6 +4,7 @@
 #include "parameditortesthelpers.h"
 
 #include "psdata/dspareaswitchinfo.h"
+#include "psdata/performanceareaswitchinfo.h"
 #include "psdata/settingareaswitchinfo.h"
 #include "psdata/toneareaswitchinfo.h"
 
@@ -258,14 +259,29 @@ TEST_F(ParamEditFrameTest, ReloadButtonOffersSendAndReceiveOrOnTheMixerOnlyRecei
     EXPECT_EQ(communicationErrors(), 1);
 }
 
+// The performance's DSP number is read and stored (and sent) only while the tab's
+// category is the performance.
 TEST_F(ParamEditFrameTest, PerformanceDspNumberOnlyOnAPerformanceTab)
 {
     Page *melody = melodyPage();
-    tab->initialize(melody);
+    Page *patch = makePage(PS::Patch, {PS::Patch}, new kyv::vyro::data::PerformanceAreaSwitchInfo);
+    tab->initialize({melody, patch}, {PS::Melody, PS::Patch});
+    const auto dspId = kyv::PsId::Patch::SgDspSetupNumber;
+    container(patch, 0)->setData(7u, dspId.id, {}, 0, false);
     clearSent();
     EXPECT_EQ(tab->getDspNumberIfPatch(), -1);
     tab->setDspNumberIfPatch(3);
     EXPECT_EQ(sendCount(), 0);
+    EXPECT_EQ(container(patch, 0)->getDataAsPsValue(dspId.id, {}, 0), 7u);
+
+    tab->changePcCurrentArea(PS::Patch, PS::Preset, 0);
+    EXPECT_EQ(tab->getDspNumberIfPatch(), 7);
+    tab->setDspNumberIfPatch(3);
+    const QList<zqtest::ParamMessage> sends = paramsSent(kyv::vyro::sysex::IPS);
+    ASSERT_EQ(sends.size(), 1);
+    EXPECT_TRUE(sends[0].is(kyv::vyro::sysex::IPS, PS::Patch, dspId.id));
+    EXPECT_EQ(sends[0].value, 3u);
+    EXPECT_EQ(tab->getDspNumberIfPatch(), 3);
 }
 
 // Undo takes the latest step of the tab page's editor pages, the earlier page on equal

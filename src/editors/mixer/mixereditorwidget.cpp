@@ -9,8 +9,10 @@
 #include "editors/mixer/mixermasterunitwidget.h"
 #include "editors/mixer/mixerpartssynchronizer.h"
 #include "editors/mixer/mixerpartunitwidget.h"
+#include "editors/performance/patchetceffectunitwidget.h"
 #include "psdata/psdatacontainer.h"
 
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHash>
 #include <QIcon>
@@ -138,6 +140,15 @@ void MixerEditorWidget::equalizeStripSizes()
 
 void MixerEditorWidget::buildEffectTab()
 {
+    m_effectUnit = new PatchEtcEffectUnitWidget(this);
+    initializeSubUnit(m_effectUnit);
+    auto *grid = new QGridLayout;
+    grid->addWidget(m_effectUnit, 0, 0);
+    auto *filler = new QWidget;
+    filler->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    grid->addWidget(filler, 1, 1);
+    delete m_ui->effect->layout();
+    m_ui->effect->setLayout(grid);
 }
 
 void MixerEditorWidget::reloadListItems_Substance()

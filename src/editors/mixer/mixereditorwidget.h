@@ -17,6 +17,7 @@ namespace kyv::ted::gui {
 class MixerExtUnitWidget;
 class MixerMasterUnitWidget;
 class MixerPartUnitWidget;
+class PatchEtcEffectUnitWidget;
 
 // The performance mixer: the sixteen part strips beside the external-input and master
 // strips on the "Mixer" tab, the performance effect unit on the "Effect" tab. The page
@@ -41,7 +42,9 @@ public:
     const QList<MixerPartUnitWidget *> &partUnits() const { return m_partUnits; }
     MixerExtUnitWidget *extUnit() const { return m_extUnit; }
     MixerMasterUnitWidget *masterUnit() const { return m_masterUnit; }
-    EditorWidgetBase *effectUnit() const { return m_effectUnit; }
+    // The unit of the "Effect" tab, which the parameter editor pairs with the
+    // performance page's.
+    PatchEtcEffectUnitWidget *effectUnit() const { return m_effectUnit; }
 
 signals:
     void part1ToneSent();
@@ -67,7 +70,7 @@ private:
     QList<MixerPartUnitWidget *> m_partUnits;
     MixerExtUnitWidget *m_extUnit = nullptr;
     MixerMasterUnitWidget *m_masterUnit = nullptr;
-    EditorWidgetBase *m_effectUnit = nullptr;
+    PatchEtcEffectUnitWidget *m_effectUnit = nullptr;
 };
 
 }  // namespace kyv::ted::gui

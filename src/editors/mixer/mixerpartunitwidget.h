@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/editorwidgetbase.h"
+#include "editors/performance/masterlinelinkedstrip.h"
 
 #include <QList>
 
@@ -29,8 +30,10 @@ class MixerEditorWidget;
 // only the edit that started them goes out. Undo steps name every strip a copy can touch.
 //
 // Parts 1 to 4 announce their changes to the performance tab; values from other tabs
-// arrive through the WithoutSend slots, stored without being sent or recorded.
-class MixerPartUnitWidget : public EditorWidgetBase
+// arrive through the WithoutSend slots, stored without being sent or recorded. The
+// page's effect unit finds the strips as master-line linked strips, so that one undo
+// step of the master line select holds every strip's shared values.
+class MixerPartUnitWidget : public EditorWidgetBase, public MasterLineLinkedStrip
 {
     Q_OBJECT
 
@@ -53,10 +56,11 @@ public:
     static const QList<unsigned int> dspOnOffLinkTargetIdList;
 
     int part() const { return m_part; }
+    int linkedStripPart() const override { return m_part; }
     Ui::MixerPartUnitWidget *getUi() const { return m_ui.get(); }
     PartsSyncButton *syncButton() const { return m_syncButton; }
     // Volume, pan and reverb send, which a change of the master line select rewrites.
-    QList<EditorPartsMixin *> getMasterLineSelectLinkagePartsList() const;
+    QList<EditorPartsMixin *> getMasterLineSelectLinkagePartsList() const override;
     // Puts the tone of `area` of the timbre `category` into the part, as a user edit.
     void selectTone(MemType memType, Category category, int area);
     // The strip's control shown to other tabs for a parameter; null for the others.

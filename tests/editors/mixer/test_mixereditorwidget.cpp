@@ -4,6 +4,7 @@
 
 #include "../../editor/bindingcheck.h"
 
+#include "editor/dsplineselectbutton.h"
 #include "editor/editorpartsdial2.h"
 #include "editor/editorpartsilluminatedswitchbutton.h"
 #include "editor/editorpartsslider.h"
@@ -12,6 +13,7 @@
 #include "editor/undobufferitem.h"
 #include "editors/mixer/mixerextunitwidget.h"
 #include "editors/mixer/mixermasterunitwidget.h"
+#include "editors/performance/patchetceffectunitwidget.h"
 
 #include <QSignalSpy>
 #include <QTabWidget>
@@ -108,8 +110,9 @@ TEST_F(MixerPageLayoutTest, MasterLineSelectSharesTheFirstDspPartsValues)
     store(PatchId::SgPartVolume, 2, 70);
     store(PatchId::SgPartPan, 2, 30);
     store(PatchId::SgPartRevSend, 2, 12);
-    store(PatchId::SgPartVolume, 8, 20);
     lineUp(false, {2, 4, 8});
+    store(PatchId::SgPartVolume, 8, 20);
+    page->reload();
     QSignalSpy dspForTone(page.get(), &kyv::ted::gui::MixerEditorWidget::dspStateChangedForTone);
 
     container->setData(1u, PatchId::SgMasterLineSelect.id, {}, 0, true);
@@ -207,3 +210,64 @@ TEST_F(MixerPageLayoutTest, AutoLevelListAndMasterStrip)
 }
 
 }  // namespace mixerpagetest
+
+namespace mixerpageeffecttest {
+
+namespace PS = kyv::vyro::sysex::PS;
+namespace PatchId = kyv::PsId::Patch;
+using kyv::ted::gui::EditorPartsMixin;
+using mixertest::MixerPageTest;
+using mixertest::MixerSentParam;
+
+class MixerPageEffectTest : public MixerPageTest
+{
+protected:
+    kyv::ted::gui::DspLineSelectButton *masterLine() const
+    {
+        auto *button = page->effectUnit()->findChild<kyv::ted::gui::DspLineSelectButton *>(QStringLiteral("lineSelect"));
+        // Part 1 plays a melody tone: the switch follows the clicks.
+        if (button)
+            button->setTimbreQuery([] { return 0; });
+        return button;
+    }
+};
+
+TEST_F(MixerPageEffectTest, EffectUnitSitsOnTheEffectTab)
+{
+    ASSERT_NE(page->effectUnit(), nullptr);
+    EXPECT_TRUE(page->subUnits().contains(page->effectUnit()));
+    EXPECT_EQ(page->effectUnit()->parentWidget(), page->findChild<QWidget *>(QStringLiteral("effect")));
+    EXPECT_EQ(page->effectUnit()->container(), container.get());
+}
+
+TEST_F(MixerPageEffectTest, MasterLineSwitchIsOneStepOverEveryStrip)
+{
+    // Any change of the master line select shares the first part's values, so part 8's
+    // own volume is stored after the line is set up.
+    lineUp(false, {2, 4, 8});
+    store(PatchId::SgPartVolume, 2, 70);
+    store(PatchId::SgPartVolume, 8, 20);
+    page->reload();
+    auto *line = masterLine();
+    ASSERT_NE(line, nullptr);
+
+    line->click();
+    ASSERT_TRUE(line->isOn());
+    EXPECT_EQ(raw(PatchId::SgPartVolume, 8), 70u);
+    EXPECT_EQ(raw(PatchId::SgPartVolume, 4), 70u);
+    ASSERT_EQ(steps(), 1);
+    const auto *step = dynamic_cast<const kyv::ted::gui::EditorPartsUndoBufferItem *>(history()->peek(1));
+    ASSERT_NE(step, nullptr);
+    ASSERT_EQ(step->transitions.size(), 1 + 16 * 3);
+    EXPECT_EQ(step->transitions.at(0).part, static_cast<EditorPartsMixin *>(line));
+    EXPECT_EQ(step->transitions.at(1 + 3 * 8).part, static_cast<EditorPartsMixin *>(stripUi(8)->volume));
+
+    page->undoCurrentData();
+    EXPECT_TRUE(line->isOff());
+    EXPECT_EQ(container->getDataAsPsValue(PatchId::SgMasterLineSelect.id, {}, 0), 0u);
+    EXPECT_EQ(raw(PatchId::SgPartVolume, 8), 20u);
+    EXPECT_EQ(raw(PatchId::SgPartVolume, 4), 100u);
+    EXPECT_EQ(stripUi(8)->volume->value(), 20);
+}
+
+}  // namespace mixerpageeffecttest

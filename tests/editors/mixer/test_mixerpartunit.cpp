@@ -325,6 +325,10 @@ TEST_F(MixerStripTest, ChosenToneIsStoredSentAndShown)
 
     strip(5)->selectTone(PS::Preset, timbre, -1);
     EXPECT_EQ(raw(PatchId::SgPartToneNum, 5), expected) << "a negative area is no choice";
+    strip(5)->selectTone(PS::Store, timbre, 100000);
+    EXPECT_EQ(raw(PatchId::SgPartToneNum, 5), expected) << "an area the model does not list keeps the tone";
+    EXPECT_EQ(stripUi(5)->tone->currentIndex(), int(expected));
+    EXPECT_EQ(steps(), 1);
 }
 
 TEST_F(MixerStripTest, ToneDialogOffersWholeEngineTonesToPartOneOnly)

@@ -14,6 +14,7 @@ namespace kyv::ted::gui {
 
 class EditorPartsLineEdit;
 class PatchEtcEffectUnitWidget;
+class PatchEtcSequencesUnitWidget;
 class PatchPartUnitWidget;
 
 // The page of one performance: the four zones on the "Zone" tab and the units of the
@@ -45,6 +46,7 @@ public:
     const QList<PatchPartUnitWidget *> &partUnits() const { return m_partUnits; }
     // The unit of the "Effect" tab, which the parameter editor pairs with the mixer's.
     PatchEtcEffectUnitWidget *effectUnit() const { return m_effectUnit; }
+    PatchEtcSequencesUnitWidget *sequencesUnit() const { return m_sequencesUnit; }
 
 signals:
     void dspSelectRequired();
@@ -61,12 +63,14 @@ public slots:
 
 private:
     void buildZoneTab();
-    void buildEffectTab();
+    // The Controller, Sequencers, Effect and MIDI tabs, in this order.
+    void buildUnitTabs();
     // Attaches `unit` and puts it alone into a tab's placeholder widget.
     void placeTabUnit(QWidget *placeholder, EditorWidgetBase *unit);
 
     std::unique_ptr<Ui::PatchEditorWidget> m_ui;
     QList<PatchPartUnitWidget *> m_partUnits;
+    PatchEtcSequencesUnitWidget *m_sequencesUnit = nullptr;
     PatchEtcEffectUnitWidget *m_effectUnit = nullptr;
     EditorPartsLineEdit *m_nameLineEdit = nullptr;
 };

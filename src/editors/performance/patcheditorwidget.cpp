@@ -6,7 +6,9 @@
 #include "catalogue/psids.h"
 #include "editor/editorpageregistry.h"
 #include "editor/editorpartslineedit.h"
+#include "editors/performance/patchetccontrollerunitwidget.h"
 #include "editors/performance/patchetceffectunitwidget.h"
+#include "editors/performance/patchetcmidiunitcontainerwidget.h"
 #include "editors/performance/patchetcsequencesunitwidget.h"
 #include "editors/performance/patchitemlists.h"
 #include "editors/performance/patchpartssynchronizer.h"
@@ -113,6 +115,9 @@ void PatchEditorWidget::placeTabUnit(QWidget *placeholder, EditorWidgetBase *uni
 
 void PatchEditorWidget::buildUnitTabs()
 {
+    m_controllerUnit = new PatchEtcControllerUnitWidget(this);
+    placeTabUnit(m_ui->controller, m_controllerUnit);
+
     m_sequencesUnit = new PatchEtcSequencesUnitWidget(this);
     placeTabUnit(m_ui->sequencers, m_sequencesUnit);
 
@@ -123,6 +128,9 @@ void PatchEditorWidget::buildUnitTabs()
     connect(this, &PatchEditorWidget::masterDspLineChangedFromExternal, m_effectUnit,
             &PatchEtcEffectUnitWidget::setDspLineWithoutSend);
     placeTabUnit(m_ui->effect, m_effectUnit);
+
+    m_midiUnitContainer = new PatchEtcMidiUnitContainerWidget(this);
+    placeTabUnit(m_ui->midi, m_midiUnitContainer);
 }
 
 void PatchEditorWidget::reloadListItems_Substance()

@@ -13,7 +13,9 @@ class PatchEditorWidget;
 namespace kyv::ted::gui {
 
 class EditorPartsLineEdit;
+class PatchEtcControllerUnitWidget;
 class PatchEtcEffectUnitWidget;
+class PatchEtcMidiUnitContainerWidget;
 class PatchEtcSequencesUnitWidget;
 class PatchPartUnitWidget;
 
@@ -47,6 +49,8 @@ public:
     // The unit of the "Effect" tab, which the parameter editor pairs with the mixer's.
     PatchEtcEffectUnitWidget *effectUnit() const { return m_effectUnit; }
     PatchEtcSequencesUnitWidget *sequencesUnit() const { return m_sequencesUnit; }
+    PatchEtcControllerUnitWidget *controllerUnit() const { return m_controllerUnit; }
+    PatchEtcMidiUnitContainerWidget *midiUnitContainer() const { return m_midiUnitContainer; }
 
 signals:
     void dspSelectRequired();
@@ -70,8 +74,10 @@ private:
 
     std::unique_ptr<Ui::PatchEditorWidget> m_ui;
     QList<PatchPartUnitWidget *> m_partUnits;
+    PatchEtcControllerUnitWidget *m_controllerUnit = nullptr;
     PatchEtcSequencesUnitWidget *m_sequencesUnit = nullptr;
     PatchEtcEffectUnitWidget *m_effectUnit = nullptr;
+    PatchEtcMidiUnitContainerWidget *m_midiUnitContainer = nullptr;
     EditorPartsLineEdit *m_nameLineEdit = nullptr;
 };
 

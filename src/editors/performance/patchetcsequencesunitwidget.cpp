@@ -104,7 +104,6 @@ void PatchEtcSequencesUnitWidget::execDataSelect(Category category, QComboBox *n
     auto *dialog = new EditDataSelector(&owner);
 
     EditDataSelector::Data record;
-    record.name = QString();
     const kyv::vyro::data::DataCategory *dataCategory = kyv::vyro::data::DataCategory::fromPsId(category, 0);
     const int presetNames = dataCategory
                                 ? int(kyv::vyro::data::KeyboardInfo::sm_nowKeyboard->getPresetDataList(dataCategory).size())

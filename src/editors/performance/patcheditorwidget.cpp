@@ -6,7 +6,10 @@
 #include "catalogue/psids.h"
 #include "editor/editorpageregistry.h"
 #include "editor/editorpartslineedit.h"
+#include "editors/performance/patchetccontrollerunitwidget.h"
 #include "editors/performance/patchetceffectunitwidget.h"
+#include "editors/performance/patchetcmidiunitcontainerwidget.h"
+#include "editors/performance/patchetcsequencesunitwidget.h"
 #include "editors/performance/patchitemlists.h"
 #include "editors/performance/patchpartssynchronizer.h"
 #include "editors/performance/patchpartunitwidget.h"
@@ -48,7 +51,7 @@ void PatchEditorWidget::initialize()
     // Shown only for models that send zone MIDI (changeZoneMidiTabVisible); the page
     // stays alive for that.
     m_ui->tabWidget->removeTab(m_ui->tabWidget->indexOf(m_ui->tabZoneMidi));
-    buildEffectTab();
+    buildUnitTabs();
     // The MF-Key tab keeps its placeholder until its page exists.
     m_ui->tabWidget->setCurrentIndex(0);
 
@@ -110,8 +113,14 @@ void PatchEditorWidget::placeTabUnit(QWidget *placeholder, EditorWidgetBase *uni
     box->addWidget(unit);
 }
 
-void PatchEditorWidget::buildEffectTab()
+void PatchEditorWidget::buildUnitTabs()
 {
+    m_controllerUnit = new PatchEtcControllerUnitWidget(this);
+    placeTabUnit(m_ui->controller, m_controllerUnit);
+
+    m_sequencesUnit = new PatchEtcSequencesUnitWidget(this);
+    placeTabUnit(m_ui->sequencers, m_sequencesUnit);
+
     m_effectUnit = new PatchEtcEffectUnitWidget(this);
     connect(m_effectUnit, &PatchEtcEffectUnitWidget::dspSelectRequired, this, &PatchEditorWidget::dspSelectRequired);
     connect(this, &PatchEditorWidget::dspNumberChangedFromExternal, m_effectUnit,
@@ -119,6 +128,9 @@ void PatchEditorWidget::buildEffectTab()
     connect(this, &PatchEditorWidget::masterDspLineChangedFromExternal, m_effectUnit,
             &PatchEtcEffectUnitWidget::setDspLineWithoutSend);
     placeTabUnit(m_ui->effect, m_effectUnit);
+
+    m_midiUnitContainer = new PatchEtcMidiUnitContainerWidget(this);
+    placeTabUnit(m_ui->midi, m_midiUnitContainer);
 }
 
 void PatchEditorWidget::reloadListItems_Substance()

@@ -12,6 +12,7 @@
 #include "psdata/psdatacontainer.h"
 
 #include <QFont>
+#include <QScopeGuard>
 #include <QScopedValueRollback>
 #include <QVariant>
 
@@ -156,13 +157,8 @@ void PatchEtcEffectUnitWidget::onDspSelectClicked()
     // Set while the DSP tab chooses, so the number it sends back to both units becomes an
     // undo step on this unit only.
     setProperty(EFFECT_UNIT_SELECTING_PROPERTY, true);
-    try {
-        emit dspSelectRequired();
-    } catch (...) {
-        setProperty(EFFECT_UNIT_SELECTING_PROPERTY, false);
-        throw;
-    }
-    setProperty(EFFECT_UNIT_SELECTING_PROPERTY, false);
+    const auto selected = qScopeGuard([this] { setProperty(EFFECT_UNIT_SELECTING_PROPERTY, false); });
+    emit dspSelectRequired();
 }
 
 void PatchEtcEffectUnitWidget::setDspNumberWithoutSend(int number)

@@ -392,6 +392,7 @@ TEST_F(PatchEffectUnitTest, TheTwinsContainerFollowsEveryEditWithoutSending)
     mixer.reset();
     revLevel->setValue(50);
     EXPECT_EQ(perfValue(PatchId::SgSysRevLevel), 50u);
+    EXPECT_EQ(mixValue(PatchId::SgSysRevLevel), 33u);
 }
 
 TEST_F(PatchEffectUnitTest, AMasterLineFromOutsideIsStoredButNeitherSentNorRecorded)

@@ -6,7 +6,18 @@ namespace {
 
 int s_lockCountGlobal = 0;
 
+std::function<QDateTime()> &undoBufferClock()
+{
+    static std::function<QDateTime()> clock;
+    return clock;
+}
+
 }  // namespace
+
+void UndoBuffer::setClock(std::function<QDateTime()> clock)
+{
+    undoBufferClock() = std::move(clock);
+}
 
 UndoBuffer::UndoBuffer(QObject *parent)
     : QObject(parent)
@@ -29,7 +40,7 @@ void UndoBuffer::append(const UndoBufferItem *item)
     while (m_items.size() > m_position + 1)
         m_items.removeLast();
     QSharedPointer<UndoBufferItem> copy(item->clone());
-    copy->m_timeStamp = QDateTime::currentDateTime();
+    copy->m_timeStamp = undoBufferClock() ? undoBufferClock()() : QDateTime::currentDateTime();
     copy->m_ownerBuffer = this;
     m_items.append(copy);
     m_position = int(m_items.size()) - 1;

@@ -2,9 +2,12 @@
 
 #include "editor/undobufferitem.h"
 
+#include <QDateTime>
 #include <QList>
 #include <QObject>
 #include <QSharedPointer>
+
+#include <functional>
 
 namespace kyv::ted::gui {
 
@@ -47,6 +50,10 @@ public:
     static bool isLockedGlobal();
     static void lockGlobal();
     static void unlockGlobal();
+    // Where steps take their time stamps from; an empty function restores the system
+    // clock. Pages that share one history order their steps by these stamps, so tests
+    // set them to show ties and orders that a real clock gives only by chance.
+    static void setClock(std::function<QDateTime()> clock);
 
     void removeAfterCurrent();
     // The start marker (index 0) is never replaced or removed.

@@ -125,6 +125,8 @@ public:
     // Throws QFile::ReadError when the file cannot be opened; nothing changes then.
     void load(const QString &path, const QString &name, MemType memType, int number);
     void setInitialData(const QString &path);
+    // What clear() restores from now on.
+    void setInitialValues(const QMap<QString, QString> &values) { m_initialData = values; }
     void setPsRelationship(MemType memType, int number);
     // "Lead" of a Tone set becomes "Lead.tone".
     static QString baseNameToFileName(Category category, const QString &baseName);

@@ -6,6 +6,10 @@
 #include "catalogue/psids.h"
 #include "editor/editorpageregistry.h"
 #include "editor/editorpartslineedit.h"
+#include "editors/performance/patchetccontrollerunitwidget.h"
+#include "editors/performance/patchetceffectunitwidget.h"
+#include "editors/performance/patchetcmidiunitcontainerwidget.h"
+#include "editors/performance/patchetcsequencesunitwidget.h"
 #include "editors/performance/patchitemlists.h"
 #include "editors/performance/patchmultifunctionkeybasewidget.h"
 #include "editors/performance/patchpartssynchronizer.h"
@@ -57,8 +61,7 @@ void PatchEditorWidget::initialize()
     // Shown only for models that send zone MIDI (changeZoneMidiTabVisible); the page
     // stays alive for that.
     m_ui->tabWidget->removeTab(m_ui->tabWidget->indexOf(m_ui->tabZoneMidi));
-    // The Controller, Sequencers, Effect and MIDI tabs keep their placeholders until
-    // their units exist.
+    buildUnitTabs();
     attachMultiFunctionKeyPage(this, m_ui->tabMultiFuncKey);
     m_ui->tabWidget->setCurrentIndex(0);
 
@@ -109,6 +112,35 @@ void PatchEditorWidget::buildZoneTab()
     spacer.fill(Qt::transparent);
     m_ui->tabWidget->setTabIcon(0, QIcon(spacer));
     m_ui->tabWidget->setIconSize(spacer.size());
+}
+
+void PatchEditorWidget::placeTabUnit(QWidget *placeholder, EditorWidgetBase *unit)
+{
+    initializeSubUnit(unit);
+    auto *box = new QHBoxLayout(placeholder);
+    box->setSpacing(2);
+    box->setContentsMargins(0, 0, 0, 0);
+    box->addWidget(unit);
+}
+
+void PatchEditorWidget::buildUnitTabs()
+{
+    m_controllerUnit = new PatchEtcControllerUnitWidget(this);
+    placeTabUnit(m_ui->controller, m_controllerUnit);
+
+    m_sequencesUnit = new PatchEtcSequencesUnitWidget(this);
+    placeTabUnit(m_ui->sequencers, m_sequencesUnit);
+
+    m_effectUnit = new PatchEtcEffectUnitWidget(this);
+    connect(m_effectUnit, &PatchEtcEffectUnitWidget::dspSelectRequired, this, &PatchEditorWidget::dspSelectRequired);
+    connect(this, &PatchEditorWidget::dspNumberChangedFromExternal, m_effectUnit,
+            &PatchEtcEffectUnitWidget::setDspNumberWithoutSend);
+    connect(this, &PatchEditorWidget::masterDspLineChangedFromExternal, m_effectUnit,
+            &PatchEtcEffectUnitWidget::setDspLineWithoutSend);
+    placeTabUnit(m_ui->effect, m_effectUnit);
+
+    m_midiUnitContainer = new PatchEtcMidiUnitContainerWidget(this);
+    placeTabUnit(m_ui->midi, m_midiUnitContainer);
 }
 
 void PatchEditorWidget::reloadListItems_Substance()

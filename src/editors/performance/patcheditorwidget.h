@@ -13,6 +13,10 @@ class PatchEditorWidget;
 namespace kyv::ted::gui {
 
 class EditorPartsLineEdit;
+class PatchEtcControllerUnitWidget;
+class PatchEtcEffectUnitWidget;
+class PatchEtcMidiUnitContainerWidget;
+class PatchEtcSequencesUnitWidget;
 class PatchPartUnitWidget;
 
 // The page of one performance: the four zones on the "Zone" tab and the units of the
@@ -42,6 +46,11 @@ public:
 
     // The zone units, zone 1 first.
     const QList<PatchPartUnitWidget *> &partUnits() const { return m_partUnits; }
+    // The unit of the "Effect" tab, which the parameter editor pairs with the mixer's.
+    PatchEtcEffectUnitWidget *effectUnit() const { return m_effectUnit; }
+    PatchEtcSequencesUnitWidget *sequencesUnit() const { return m_sequencesUnit; }
+    PatchEtcControllerUnitWidget *controllerUnit() const { return m_controllerUnit; }
+    PatchEtcMidiUnitContainerWidget *midiUnitContainer() const { return m_midiUnitContainer; }
 
 signals:
     void dspSelectRequired();
@@ -58,9 +67,17 @@ public slots:
 
 private:
     void buildZoneTab();
+    // The Controller, Sequencers, Effect and MIDI tabs, in this order.
+    void buildUnitTabs();
+    // Attaches `unit` and puts it alone into a tab's placeholder widget.
+    void placeTabUnit(QWidget *placeholder, EditorWidgetBase *unit);
 
     std::unique_ptr<Ui::PatchEditorWidget> m_ui;
     QList<PatchPartUnitWidget *> m_partUnits;
+    PatchEtcControllerUnitWidget *m_controllerUnit = nullptr;
+    PatchEtcSequencesUnitWidget *m_sequencesUnit = nullptr;
+    PatchEtcEffectUnitWidget *m_effectUnit = nullptr;
+    PatchEtcMidiUnitContainerWidget *m_midiUnitContainer = nullptr;
     EditorPartsLineEdit *m_nameLineEdit = nullptr;
 };
 

@@ -1,54 +1,190 @@
 #include "editors/synth/syntheditorwidget.h"
 
+#include "ui_syntheditorwidget.h"
+
+#include "catalogue/psids.h"
 #include "editor/editorpageregistry.h"
 #include "editors/synth/synthenvelopeeditorwidget.h"
 #include "editors/synth/synthitemlists.h"
 #include "editors/synth/synthlfounitwidget.h"
 #include "editors/synth/synthoscunitwidget.h"
 #include "editors/synth/synthpartssynchronizer.h"
+#include "editors/synth/synthvirtualcontrollerunitwidget.h"
+#include "psdata/psdatacontainer.h"
 #include "psdata/psitemstringtable.h"
 
+#include <QFont>
+#include <QGridLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
-#include <QVBoxLayout>
 
 namespace kyv::ted::gui {
 
+namespace {
+namespace syntheditorwidget {
+
+namespace PS = kyv::vyro::sysex::PS;
+namespace SynthId = kyv::PsId::Synth;
+
+constexpr int oscillatorCount = 6;
+constexpr int extOscillator = 4;
+constexpr int lfoCount = 2;
+constexpr int virtualControllerCount = 8;
+constexpr int virtualControllerRows = 4;
+// The pitch envelope's levels are shown around their centre.
+constexpr int pitchEnvelopeLevelCentre = 64;
+
+}  // namespace syntheditorwidget
+}  // namespace
+
+namespace synthpage = syntheditorwidget;
+
 SynthEditorWidget::SynthEditorWidget(QWidget *parent)
     : EditorWidgetBase(parent)
-{ }
+    , m_ui(std::make_unique<Ui::SynthEditorWidget>())
+{
+    m_ui->setupUi(this);
+}
 
 SynthEditorWidget::~SynthEditorWidget() = default;
 
 void SynthEditorWidget::initialize()
 {
-    if (!synchronizer())
-        setSynchronizer(new SynthPartsSynchronizer(container(), this));
-    if (!m_oscUnits.isEmpty())
+    // Built once: a second pass would attach a second set of units and windows.
+    if (synchronizer())
         return;
-    for (int oscillator = 0; oscillator < 6; ++oscillator) {
-        SynthOscUnitWidget *unit = createOscUnitWidget(oscillator);
-        m_oscUnits.append(unit);
-        initializeSubUnitWindow(unit);
-    }
-    auto *lfoRow = new QHBoxLayout;
-    for (int lfo = 0; lfo < 2; ++lfo) {
-        auto *unit = new SynthLfoUnitWidget(lfo, this);
-        m_lfoUnits.append(unit);
-        initializeSubUnit(unit);
-        lfoRow->addWidget(unit);
-    }
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(lfoRow);
-    layout->addStretch(1);
+    // The oscillator units register their parts with the synchronizer as they are
+    // attached, and attaching hands them the page's: it comes first.
+    setSynchronizer(new SynthPartsSynchronizer(container(), this));
+    registerSpecialAttributes();
+    buildOscWindows();
+    buildLfoUnits();
+
     m_totalFilterEnvelopeEditor = new SynthTotalFilterEnvelopeEditorWidget(-1, this);
     initializeSubUnitWindow(m_totalFilterEnvelopeEditor);
-    // The units were bound after the page's first reload: show the tone's values now.
+
+    buildVirtualControllerWindow();
+
+    namespace SynthId = synthpage::SynthId;
+    setupParts({
+        {m_ui->totalFilterType, SynthId::TotalFilterType, {}, 0},
+        {m_ui->cutoff, SynthId::TotalFilterCutoff, {}, 0},
+        {m_ui->resonance, SynthId::TotalFilterResonance, {}, 0},
+        {m_ui->touchSensitivity, SynthId::TotalFilterTouchSensitivity, {}, 0},
+        {m_ui->keyFollow, SynthId::TotalFilterKeyFollow, {}, 0},
+        {m_ui->totalFilterKeyFollowBase, SynthId::TotalFilterKeyFollowBase, {}, 0},
+        {m_ui->lfo1Depth, SynthId::TotalFilterLfoDepth, {}, 0},
+        {m_ui->lfo2Depth, SynthId::TotalFilterLfoDepth, {}, 1},
+        {m_ui->envelopeDepth, SynthId::TotalFilterEnvelopeDepth, {}, 0},
+        {m_ui->egRetrigger, SynthId::TotalFilterEgRetrigger, {}, 0},
+    });
+    // Everything was bound after the host's first reload (a unit binds its parts after
+    // it is handed the container): show the tone's values now.
     reload();
+
+    // Note names line up only in a fixed-pitch font.
+    QFont noteFont(QStringLiteral("Monospace"));
+    noteFont.setStyleHint(QFont::TypeWriter, QFont::PreferDefault);
+    m_ui->totalFilterKeyFollowBase->setWidgetFont(noteFont);
+
+    modifyWidgetPlacement();
+
+    addCopyPasteMenuItem(this, QStringLiteral("All Synth"), QStringLiteral(".+"));
+    addCopyPasteMenuItem(m_ui->oscGroupBox, QStringLiteral("All OSC"), QStringLiteral("SYNTH_OSC"));
+    addCopyPasteMenuItem(m_ui->lfoGroupBox, QStringLiteral("Both LFO"), QStringLiteral("SYNTH_LFO"));
+    addCopyPasteMenuItem(m_ui->totalFilterGroupBox, QStringLiteral("Total Filter"),
+                         QStringLiteral("SYNTH_TOTAL_FILTER"));
+}
+
+void SynthEditorWidget::registerSpecialAttributes()
+{
+    namespace PS = synthpage::PS;
+    namespace SynthId = synthpage::SynthId;
+    const auto attribOf = [this](PS::ParamId id) { return PS::PsUtility::categoryInfo(category()).attribTable[id.id]; };
+    const auto keyOf = [this](PS::ParamId id, int block) {
+        return data::PsDataContainer::getKey(category(), id.id, {static_cast<unsigned short>(block)}, 0);
+    };
+    // The external input comes in at full level unless a tone says otherwise.
+    for (const PS::ParamId id :
+         {SynthId::OscAmpLevel, SynthId::OscAmpEnvelopeAttackLevel, SynthId::OscAmpEnvelopeSustainLevel}) {
+        PS::ParameterAttrib attrib = attribOf(id);
+        attrib.defaultValue = attrib.maxValue;
+        data::PsDataContainer::setSpecialAttribute(keyOf(id, synthpage::extOscillator), attrib);
+    }
+    for (const PS::ParamId id :
+         {SynthId::OscPitchEnvelopeInitLevel, SynthId::OscPitchEnvelopeAttackLevel,
+          SynthId::OscPitchEnvelopeSustainLevel, SynthId::OscPitchEnvelopeRelease1Level,
+          SynthId::OscPitchEnvelopeRelease2Level}) {
+        PS::ParameterAttrib attrib = attribOf(id);
+        attrib.defaultValue = synthpage::pitchEnvelopeLevelCentre;
+        attrib.displayOffset = synthpage::pitchEnvelopeLevelCentre;
+        for (int oscillator = 0; oscillator < synthpage::oscillatorCount; ++oscillator)
+            data::PsDataContainer::setSpecialAttribute(keyOf(id, oscillator), attrib);
+    }
+}
+
+void SynthEditorWidget::buildOscWindows()
+{
+    QPushButton *const buttons[synthpage::oscillatorCount] = {m_ui->synthOsc1Button, m_ui->synthOsc2Button,
+                                                              m_ui->pcmOsc1Button,   m_ui->pcmOsc2Button,
+                                                              m_ui->extOscButton,    m_ui->noiseOscButton};
+    for (int oscillator = 0; oscillator < synthpage::oscillatorCount; ++oscillator) {
+        SynthOscUnitWidget *unit = createOscUnitWidget(oscillator);
+        initializeSubUnitWindow(unit);
+        unit->setWindowTitle(buttons[oscillator]->text());
+        connect(buttons[oscillator], &QPushButton::clicked, unit, &QWidget::showNormal);
+        m_oscUnits.append(unit);
+    }
+}
+
+void SynthEditorWidget::buildLfoUnits()
+{
+    auto *row = new QHBoxLayout;
+    for (int lfo = 0; lfo < synthpage::lfoCount; ++lfo) {
+        auto *unit = new SynthLfoUnitWidget(lfo, this);
+        initializeSubUnit(unit);
+        row->addWidget(unit);
+        m_lfoUnits.append(unit);
+    }
+    m_ui->lfoGroupBox->setLayout(row);
+}
+
+void SynthEditorWidget::buildVirtualControllerWindow()
+{
+    m_virtualControllerWindow = new QWidget(this, Qt::Window);
+    auto *grid = new QGridLayout(m_virtualControllerWindow);
+    for (int controller = 0; controller < synthpage::virtualControllerCount; ++controller) {
+        auto *unit = new SynthVirtualControllerUnitWidget(controller, this);
+        initializeSubUnit(unit);
+        auto *box = new QGroupBox(QStringLiteral(" %1 ").arg(controller + 1), m_virtualControllerWindow);
+        auto *boxLayout = new QHBoxLayout(box);
+        boxLayout->setContentsMargins(3, 12, 3, 3);
+        boxLayout->addWidget(unit);
+        grid->setSpacing(3);
+        grid->addWidget(box, controller % synthpage::virtualControllerRows,
+                        controller / synthpage::virtualControllerRows);
+        connect(this, &SynthEditorWidget::keyboardConnected, unit,
+                &SynthVirtualControllerUnitWidget::setAllOscMenuVisibleByKeyboard);
+        m_virtualControllerUnits.append(unit);
+    }
+    m_virtualControllerWindow->setWindowTitle(QStringLiteral("Virtual Controllers"));
+    m_virtualControllerWindow->resize(m_virtualControllerWindow->minimumSizeHint());
+    connect(m_ui->virtualController, &QPushButton::clicked, m_virtualControllerWindow, &QWidget::show);
 }
 
 SynthOscUnitWidget *SynthEditorWidget::createOscUnitWidget(int oscillator)
 {
     return new SynthOscUnitWidget(oscillator, this);
+}
+
+void SynthEditorWidget::modifyWidgetPlacement()
+{
+}
+
+void SynthEditorWidget::on_totalFilterEnvelope_clicked()
+{
+    if (m_totalFilterEnvelopeEditor)
+        m_totalFilterEnvelopeEditor->setVisible(true);
 }
 
 void SynthEditorWidget::reloadListItems_Substance()

@@ -2,16 +2,27 @@
 
 #include "editor/editorwidgetbase.h"
 
+#include <memory>
+
+namespace Ui {
+class SynthEditorWidget;
+}
+
 namespace kyv::ted::gui {
 
 class SynthLfoUnitWidget;
 class SynthOscUnitWidget;
 class SynthTotalFilterEnvelopeEditorWidget;
+class SynthVirtualControllerUnitWidget;
 
-// The page of one solo-synth tone (category 9). It installs the synth display lists and
-// owns the synchronizer that links its oscillator units. It builds the six oscillator
-// windows, the two LFO units and the total filter envelope window; the page's own form
-// (oscillator buttons, total filter controls, virtual controllers) is still to come.
+// The page of one solo-synth tone (category 9): a row of oscillator buttons, the two LFO
+// units, the total filter controls and a button for the virtual controllers. The six
+// oscillator editors, the total filter envelope and the eight virtual controllers live in
+// hidden top-level windows the page owns; the buttons show them. The page installs the
+// synth display lists and owns the synchronizer that links its oscillator units.
+//
+// A publishing page derives from it: it supplies its own oscillator units through
+// createOscUnitWidget() and re-arranges the finished page in modifyWidgetPlacement().
 class SynthEditorWidget : public EditorWidgetBase
 {
     Q_OBJECT
@@ -24,23 +35,47 @@ public:
     void reloadListItems_Substance() override;
     Category category() const override { return kyv::vyro::sysex::PS::Synth; }
 
-    // The unit of one oscillator (0 to 5); a publishing page supplies its own class.
+    // The unit of one oscillator; initialize() asks for 0 to 5 in this order, once each,
+    // after the synchronizer and the page's special defaults exist.
     virtual SynthOscUnitWidget *createOscUnitWidget(int oscillator);
+    // Called once by initialize() when every unit and window exists and the total filter
+    // is bound; only the copy/paste groups are registered after it. Nothing to do here.
+    virtual void modifyWidgetPlacement();
 
+    Ui::SynthEditorWidget *ui() const { return m_ui.get(); }
+    // Position = oscillator number (0 Synth OSC 1 ... 5 Noise OSC).
     const QList<SynthOscUnitWidget *> &oscUnits() const { return m_oscUnits; }
     const QList<SynthLfoUnitWidget *> &lfoUnits() const { return m_lfoUnits; }
     SynthTotalFilterEnvelopeEditorWidget *totalFilterEnvelopeEditor() const
     {
         return m_totalFilterEnvelopeEditor;
     }
+    QWidget *virtualControllerWindow() const { return m_virtualControllerWindow; }
+    // Position = controller number 0 to 7.
+    const QList<SynthVirtualControllerUnitWidget *> &virtualControllerUnits() const
+    {
+        return m_virtualControllerUnits;
+    }
 
 signals:
+    // Forwarded by the host when a keyboard connects; reaches every virtual controller.
     void keyboardConnected();
 
+private slots:
+    void on_totalFilterEnvelope_clicked();
+
 private:
+    void registerSpecialAttributes();
+    void buildOscWindows();
+    void buildLfoUnits();
+    void buildVirtualControllerWindow();
+
+    std::unique_ptr<Ui::SynthEditorWidget> m_ui;
     QList<SynthOscUnitWidget *> m_oscUnits;
     QList<SynthLfoUnitWidget *> m_lfoUnits;
     SynthTotalFilterEnvelopeEditorWidget *m_totalFilterEnvelopeEditor = nullptr;
+    QWidget *m_virtualControllerWindow = nullptr;
+    QList<SynthVirtualControllerUnitWidget *> m_virtualControllerUnits;
 };
 
 }  // namespace kyv::ted::gui

@@ -445,6 +445,14 @@ TEST_F(PerformancePageTest, GrabForALook)
     page->changeZoneMidiTabVisible(true);
     page->findChild<QTabWidget *>(QStringLiteral("tabWidget"))->setCurrentIndex(2);
     page->grab().save(out + QStringLiteral("/performance-controller.png"));
+    const struct {
+        int tab;
+        const char *file;
+    } tabs[] = {{3, "/performance-sequencers.png"}, {4, "/performance-effect.png"}, {5, "/performance-midi.png"}};
+    for (const auto &t : tabs) {
+        page->findChild<QTabWidget *>(QStringLiteral("tabWidget"))->setCurrentIndex(t.tab);
+        page->grab().save(out + QLatin1String(t.file));
+    }
 }
 
 #include "test_patcheditorwidget.moc"

@@ -32,8 +32,10 @@ struct SynthSentParam {
 
 inline void PrintTo(const SynthSentParam &p, std::ostream *os)
 {
-    *os << "{id " << p.id << ", block0 " << (p.blocks.isEmpty() ? -1 : int(p.blocks.first())) << ", value "
-        << p.value << "}";
+    *os << "{id " << p.id << ", blocks";
+    for (const unsigned int b : p.blocks)
+        *os << ' ' << b;
+    *os << ", value " << p.value << "}";
 }
 
 class SynthPageTest : public zqtest::EditorKeyboardTest

@@ -1,0 +1,160 @@
+#pragma once
+
+#include "catalogue/psutility.h"
+#include "editor/editdataselector.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+class QLineEdit;
+class QMenu;
+class QStackedWidget;
+
+namespace Ui {
+class ParameterEditorWidget;
+}
+
+namespace kyv::vyro::data {
+class AreaSwitchInfo;
+}
+
+namespace kyv::ted::gui {
+class EditorWidgetBase;
+}
+
+namespace kyv::ped::gui {
+
+class ParameterEditorPage;
+class ParameterEditorRootWidget;
+
+// One tab of the Parameter Edit page: a tool bar over a stack of tab pages, one per
+// parameter-set category. The tab keeps its current area on the computer side (category,
+// memory type, area; an area below 0 means nothing is selected) and keeps the keyboard's
+// current area in step with it, because every edit reaches the keyboard as a single
+// parameter addressed to the keyboard's user (edit) areas. Edits of an area that was left
+// without storing wait in the temporary store and come back when the area is selected
+// again. GUI thread only; keyboard exchanges block it behind the please-wait window.
+class ParameterEditorWidget : public QWidget
+{
+    Q_OBJECT
+
+public:
+    using Category = kyv::vyro::sysex::PS::Category;
+    using MemType = kyv::vyro::sysex::PS::MemType;
+    using EditorWidgetBase = kyv::ted::gui::EditorWidgetBase;
+    using TempEntry = QList<QMap<QString, QString>>;
+
+    explicit ParameterEditorWidget(QWidget *parent = nullptr);
+    ~ParameterEditorWidget() override;
+
+    // Puts the tab pages into the stack (same length and order as the categories) and
+    // wires their editor pages to the tool bar.
+    void initialize(const QList<ParameterEditorPage *> &pages, const QList<Category> &categories);
+    void initialize(ParameterEditorPage *page);
+    // Gives an editor page a container of its category, initializes it and unlocks the
+    // container: from then on stores are accepted.
+    void setupEditorWidget(EditorWidgetBase *editorPage);
+
+    QStackedWidget *pages() const;
+    // The first editor page of the current tab page whose container has the category.
+    EditorWidgetBase *getEditorWidget(Category category) const;
+    // "Not Selected", or the model's text for the current area.
+    QString currentAreaString() const;
+
+    Category pcCategory() const { return m_pcCategory; }
+    MemType pcMemType() const { return m_pcMemType; }
+    int pcArea() const { return m_pcArea; }
+    bool isParameterEdited() const { return m_parameterEdited; }
+    const QHash<QString, TempEntry> &tempStore() const { return m_tempStore; }
+    void setRootWidget(ParameterEditorRootWidget *root) { m_rootWidget = root; }
+
+    // The value of the keyboard parameter that selects the area (for the Tone tab the
+    // tone number, for the DSP tab the DSP number).
+    static int getPsNumber(Category category, MemType memType, int area, const kyv::vyro::data::AreaSwitchInfo *info);
+    // The looper's sampled tone, whose data lives in the higher user areas.
+    static bool isLooperTone(Category category, MemType memType, int area);
+    int getBaseUserNumber(Category category) const;
+    void updateWidgetPsNumber(ParameterEditorPage *page);
+    bool getKeyboardCurrentState(Category *category, MemType *memType, int *area);
+
+    void setWidgetVisiblesForTone(Category category, int area);
+    void hideWidgetsForMixer();
+    void hideWidgetsForSetting();
+    void changeReloadButtonBehavior();
+    void assignDataNameLineEdit(QLineEdit *edit);
+    void clearUndoBuffer();
+    void setDspNumberIfPatch(int number);
+    int getDspNumberIfPatch() const;
+    void removeTemp(const QString &areaText);
+    // For a tab whose editors are not built in this version: no tool bar, one line
+    // saying what is missing.
+    void showMissingEditors(const QString &line);
+
+    // Switching the two sides and loading the data.
+    void changePcCurrentArea(Category category, MemType memType, int area);
+    void changePcCurrentAreaIfCategoryAltered(Category category, MemType memType, int area);
+    bool changeKeyboardCurrentArea(Category category, MemType memType, int area);
+    void saveToTemp(ParameterEditorPage *page, const QString &areaText);
+    // False, assigning nothing, when the entry holds more sets than the page has
+    // editor pages.
+    bool loadFromTemp(ParameterEditorPage *page, const QString &areaText);
+    QList<QByteArray> receiveUserBulkData(ParameterEditorPage *page);
+    bool receiveAndAssignUserBulkData(ParameterEditorPage *page);
+    void assignBulkData(const QByteArray &data, EditorWidgetBase *editorPage);
+
+    // How the data selector is run; tests replace it to answer without a dialog. It
+    // returns the dialog's result and leaves the choice in the dialog's record.
+    static std::function<int(EditDataSelector *)> s_runDataSelector;
+
+signals:
+    void keyboardCurrentAreaChanged(kyv::vyro::sysex::PS::Category category, kyv::vyro::sysex::PS::MemType memType,
+                                    int uiArea);
+    void pcCurrentAreaChanged(kyv::vyro::sysex::PS::Category category, kyv::vyro::sysex::PS::MemType memType,
+                              int area);
+
+public slots:
+    bool reloadPcToKeyboard();
+    bool reloadPcToKeyboard(int reloadMode);
+    bool reloadKeyboardToPc();
+    void clickDataSelectButton();
+    void setDetachedWindowVisibles(bool visible);
+    void selectDataByKeyboardCurrent();
+    bool changeKeyboardCurrentArea();
+    bool onSelectData(kyv::vyro::sysex::PS::Category category, kyv::vyro::sysex::PS::MemType memType, int area);
+    void setWidgetVisiblesForDsp(bool normal);
+
+private slots:
+    void on_dataSelect_clicked();
+    void on_undo_clicked();
+    void on_redo_clicked();
+    void onChangePage(int index);
+    void onUndoBufferItemAppended();
+    void setUndoRedoButtonEnabled();
+    void setParameterEditedFlag();
+    void unsetParameterEditedFlag();
+    void setupReloadMenu();
+    void showCommunicationError();
+
+private:
+    ParameterEditorPage *currentPage() const;
+    bool reloadPcToKeyboardInternal_Normal(ParameterEditorPage *page);
+
+    std::unique_ptr<Ui::ParameterEditorWidget> m_ui;
+    QHash<Category, ParameterEditorPage *> m_pageByCategory;
+    QHash<QString, TempEntry> m_tempStore;
+    bool m_parameterEdited = false;
+    Category m_pcCategory = kyv::vyro::sysex::PS::NoCategory;
+    MemType m_pcMemType = kyv::vyro::sysex::PS::Preset;
+    int m_pcArea = -1;
+    ParameterEditorRootWidget *m_rootWidget = nullptr;
+    QMenu *m_reloadMenu = nullptr;
+};
+
+}  // namespace kyv::ped::gui

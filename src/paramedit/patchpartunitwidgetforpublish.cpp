@@ -1,0 +1,179 @@
+#include "paramedit/patchpartunitwidgetforpublish.h"
+
+#include "ui_patchpartunitwidget.h"
+
+#include "base/datacategory.h"
+#include "base/keyboardinfo.h"
+#include "catalogue/psids.h"
+#include "editor/editdataselector.h"
+#include "editor/editorscopedguards.h"
+#include "editors/performance/tonenumtext.h"
+#include "paramedit/patcheditorwidgetforpublish.h"
+#include "psdata/psdatacontainer.h"
+#include "psdata/toneareaswitchinfo.h"
+
+#include <QFont>
+#include <QFontMetrics>
+
+namespace kyv::ted::gui {
+
+namespace {
+
+namespace PS = kyv::vyro::sysex::PS;
+
+// The selector's answer when it was accepted.
+constexpr int PART_UNIT_SELECTOR_ACCEPTED = 1;
+// Wide enough for twelve characters of the fixed-pitch font and the button's frame.
+constexpr int PART_UNIT_TONE_BUTTON_CHARS = 12;
+constexpr int PART_UNIT_TONE_BUTTON_FRAME = 10;
+
+PatchPartUnitWidgetForPublish::SelectorRunner &partUnitSelectorRunner()
+{
+    static PatchPartUnitWidgetForPublish::SelectorRunner runner;
+    return runner;
+}
+
+}  // namespace
+
+PatchPartUnitWidgetForPublish::PatchPartUnitWidgetForPublish(int part, PatchEditorWidget *page)
+    : PatchPartUnitWidget(part, page)
+{
+}
+
+void PatchPartUnitWidgetForPublish::setSelectorRunner(SelectorRunner runner)
+{
+    partUnitSelectorRunner() = std::move(runner);
+}
+
+QPair<QString, QString> PatchPartUnitWidgetForPublish::toneNumToAreaAndNameText(unsigned int toneNumber)
+{
+    return kyv::ted::gui::toneNumToAreaAndNameText(toneNumber);
+}
+
+void PatchPartUnitWidgetForPublish::initialize()
+{
+    QToolButton *button = getUi()->toneSelect;
+    QFont font(QStringLiteral("Monospace"));
+    font.setStyleHint(QFont::TypeWriter, QFont::PreferDefault);
+    button->setFont(font);
+    button->setFixedWidth(QFontMetrics(font).horizontalAdvance(QLatin1Char('M')) * PART_UNIT_TONE_BUTTON_CHARS
+                          + PART_UNIT_TONE_BUTTON_FRAME);
+
+    PatchPartUnitWidget::initialize();
+
+    // On any other page the zone keeps its plain tone list.
+    if (!qobject_cast<PatchEditorWidgetForPublish *>(parentWidget()))
+        return;
+
+    EditorPartsComboBox *tone = getUi()->tone;
+    tone->hide();
+    button->show();
+    connect(button, &QToolButton::clicked, this, &PatchPartUnitWidgetForPublish::onToneSelectClick);
+    connect(tone, &QComboBox::currentIndexChanged, this,
+            [this, tone](int index) { onToneComboBoxIndexChanged(tone->itemText(index)); });
+    if (kyv::ted::data::PsDataContainer *c = container()) {
+        connect(c, &kyv::ted::data::PsDataContainer::sent, this, &PatchPartUnitWidgetForPublish::onSentPsData);
+        connect(c, qOverload<PS::Category, uint, QVector<unsigned short>, uint>(&kyv::ted::data::PsDataContainer::changed),
+                this, &PatchPartUnitWidgetForPublish::onChangedPsData);
+    }
+    // The list already shows a tone; a reload to the same tone would not name it.
+    onToneComboBoxIndexChanged(tone->currentText());
+}
+
+unsigned int PatchPartUnitWidgetForPublish::currentToneNumber() const
+{
+    EditorPartsComboBox *tone = getUi()->tone;
+    if (!container())
+        return 0;
+    return container()->stringToPsValue(tone->currentText(), getPsKeyFromParts(tone));
+}
+
+void PatchPartUnitWidgetForPublish::onToneComboBoxIndexChanged(QString text)
+{
+    EditorPartsComboBox *tone = getUi()->tone;
+    if (!container())
+        return;
+    const unsigned int toneNumber = container()->stringToPsValue(text, getPsKeyFromParts(tone));
+    const QPair<QString, QString> labels = toneNumToAreaAndNameText(toneNumber);
+    getUi()->toneSelect->setText(labels.first + QLatin1Char('\n') + labels.second);
+}
+
+void PatchPartUnitWidgetForPublish::onToneSelectClick()
+{
+    using kyv::ped::gui::EditDataSelector;
+    if (!container())
+        return;
+    // The dialog lives only for this click.
+    QWidget holder;
+    auto *selector = new EditDataSelector(&holder);
+
+    PS::Category timbre = PS::NoCategory;
+    bool preset = false;
+    unsigned int area = 0;
+    kyv::vyro::data::ToneAreaSwitchInfo().toneNumToMemTypeAndArea(currentToneNumber(), &timbre, &preset, &area);
+    EditDataSelector::Data state;
+    state.memType = preset ? PS::Preset : PS::Store;
+    state.category = timbre;
+    state.area = int(area);
+
+    // Solo-synth, layer and drawbar tones play in zone 1 only.
+    if (part() != 0)
+        selector->setupForEtcPartToneSelection();
+    selector->setState(&state);
+
+    const SelectorRunner &runner = partUnitSelectorRunner();
+    const int result = runner ? runner(*selector) : selector->exec();
+    if (result == PART_UNIT_SELECTOR_ACCEPTED && checkBulkSessionEnabled()) {
+        const EditDataSelector::Data chosen = *selector->m_data;
+        onSelectTone(chosen.memType == PS::Preset, PS::Category(chosen.category), chosen.area, chosen.name);
+    }
+}
+
+void PatchPartUnitWidgetForPublish::onSelectTone(bool preset, PS::Category category, int row, QString)
+{
+    if (row < 0)
+        return;
+    unsigned int position = unsigned(row);
+    if (!preset) {
+        const kyv::vyro::data::DataCategory *dataCategory = kyv::vyro::data::DataCategory::fromPsId(category, 0);
+        position += unsigned(kyv::vyro::data::KeyboardInfo::sm_nowKeyboard->getPresetDataList(dataCategory).size());
+    }
+    const unsigned int toneNumber = kyv::vyro::data::ToneAreaSwitchInfo(category).listIndexToArea(position);
+    EditorPartsComboBox *tone = getUi()->tone;
+    // An area the model's table does not list has no tone number; choosing it would
+    // empty the list and store the default tone in its place.
+    if (toneNumber >= unsigned(tone->count()))
+        return;
+    tone->setCurrentIndex(int(toneNumber));
+}
+
+void PatchPartUnitWidgetForPublish::setPart1ToneAreaWithoutSend(int toneNumber)
+{
+    if (part() != 0)
+        return;
+    EditorPartsComboBox *tone = getUi()->tone;
+    // Outside the list the box would empty itself and store the default tone.
+    if (toneNumber < 0 || toneNumber >= tone->count())
+        return;
+    SendSuppression quiet(container());
+    AllSyncDisable noSync;
+    UndoLock noUndo(this);
+    tone->setCurrentIndex(toneNumber);
+}
+
+void PatchPartUnitWidgetForPublish::onSentPsData(PS::Category category, uint id, QVector<unsigned short> block, uint)
+{
+    if (category == PS::Patch && id == kyv::PsId::Patch::SgPartToneNum.id && part() == 0 && !block.isEmpty()
+        && block.first() == 0)
+        emit part1ToneSent();
+}
+
+void PatchPartUnitWidgetForPublish::onChangedPsData(PS::Category category, uint id, QVector<unsigned short> block,
+                                                   uint index)
+{
+    if (category != PS::Patch || part() > 3 || block.isEmpty() || block.first() != part() || !container())
+        return;
+    emit part1234Changed(uint(part()), id, container()->getData(id, block, index));
+}
+
+}  // namespace kyv::ted::gui

@@ -1,0 +1,128 @@
+#include "paramedit/syntheditorwidgetforpublish.h"
+
+#include "ui_syntheditorwidget.h"
+
+#include "editor/editorpageregistry.h"
+#include "editor/partssyncbutton.h"
+#include "editors/synth/synthenvelopeeditorwidget.h"
+#include "editors/synth/synthlfounitwidget.h"
+#include "editors/tone/toneeditorwidget.h"
+#include "paramedit/synthoscunitwidgetforpublish.h"
+#include "ui/detachabletabwidget.h"
+
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QTabBar>
+
+namespace kyv::ted::gui {
+
+namespace {
+
+constexpr int SYNTH_PAGE_OSCILLATOR_TABS = 6;
+constexpr int SYNTH_PAGE_UNIT_SPACING = 3;
+
+// Without its window flags a widget that was a window of its own sits in its parent.
+void synthPageEmbed(QWidget *widget)
+{
+    widget->setWindowFlags(Qt::Widget);
+    widget->show();
+}
+
+}  // namespace
+
+SynthEditorWidgetForPublish::SynthEditorWidgetForPublish(QWidget *parent)
+    : SynthEditorWidget(parent)
+    , m_tabWidget(new kyv::vyro::gui::DetachableTabWidget(this))
+{
+    m_tabWidget->setProperty("ID", QStringLiteral("SynthEdit"));
+}
+
+SynthOscUnitWidget *SynthEditorWidgetForPublish::createOscUnitWidget(int oscillator)
+{
+    return new SynthOscUnitWidgetForPublish(oscillator, this);
+}
+
+void SynthEditorWidgetForPublish::assignWidget(QWidget *container, QWidget *child)
+{
+    EditorWidgetBase::assignWidgetToTopLeft(container, child, true);
+}
+
+void SynthEditorWidgetForPublish::modifyWidgetPlacement()
+{
+    delete layout();
+    auto *pageLayout = new QHBoxLayout(this);
+    pageLayout->addWidget(m_tabWidget);
+
+    const QStringList titles{QStringLiteral("Synth1"), QStringLiteral("Synth2"), QStringLiteral("PCM1"),
+                             QStringLiteral("PCM2"),   QStringLiteral("EXT"),    QStringLiteral("Noise"),
+                             QStringLiteral("LFO"),    QStringLiteral("T-Filter"), QStringLiteral("V-Ctrl"),
+                             QStringLiteral("Common")};
+    QList<QWidget *> tabs;
+    for (const QString &title : titles) {
+        auto *tab = new QWidget;
+        m_tabWidget->addTab(tab, title);
+        tabs.append(tab);
+    }
+    m_commonPage = tabs.last();
+
+    for (int oscillator = 0; oscillator < oscUnits().size() && oscillator < SYNTH_PAGE_OSCILLATOR_TABS; ++oscillator)
+        assignWidget(tabs.at(oscillator), oscUnits().at(oscillator));
+
+    auto *lfos = new QWidget(this);
+    auto *lfoRow = new QHBoxLayout(lfos);
+    lfoRow->setSpacing(SYNTH_PAGE_UNIT_SPACING);
+    for (SynthLfoUnitWidget *lfo : lfoUnits())
+        lfoRow->addWidget(lfo);
+    assignWidget(tabs.at(6), lfos);
+
+    auto *totalFilter = new QWidget(this);
+    auto *filterRow = new QHBoxLayout(totalFilter);
+    filterRow->setSpacing(SYNTH_PAGE_UNIT_SPACING);
+    filterRow->addWidget(ui()->totalFilterParams);
+    if (SynthTotalFilterEnvelopeEditorWidget *envelope = totalFilterEnvelopeEditor()) {
+        filterRow->addWidget(envelope);
+        synthPageEmbed(envelope);
+    }
+    ui()->totalFilterEnvelope->hide();
+    assignWidget(tabs.at(7), totalFilter);
+
+    if (QWidget *controllers = virtualControllerWindow())
+        assignWidget(tabs.at(8), controllers);
+
+    for (int oscillator = 0; oscillator < SYNTH_PAGE_OSCILLATOR_TABS; ++oscillator) {
+        auto *button = new PartsSyncButton(synchronizer(), QString::number(oscillator), this);
+        connect(button, &PartsSyncButton::allSyncStateChangeRequired, this,
+                &SynthEditorWidgetForPublish::setAllSyncButtonState);
+        connect(button, qOverload<QWidget *, bool>(&PartsSyncButton::stateChanged), this,
+                &SynthEditorWidgetForPublish::appendSynchronizerUndoBufferItem);
+        m_tabWidget->tabBar()->setTabButton(oscillator, QTabBar::RightSide, button);
+        m_syncButtons.append(button);
+    }
+
+    ui()->widgetForToneEditor->hide();
+}
+
+void SynthEditorWidgetForPublish::assignToneEditorWidget(ToneEditorWidget *tonePage)
+{
+    if (!tonePage || !m_commonPage)
+        return;
+    tonePage->hideUiForSynth();
+    auto *group = new QGroupBox;
+    auto *groupRow = new QHBoxLayout(group);
+    groupRow->setContentsMargins(0, 0, 0, 0);
+    groupRow->addWidget(tonePage->commonBase());
+    auto *holder = new QWidget;
+    auto *holderRow = new QHBoxLayout(holder);
+    holderRow->addWidget(group);
+    assignWidget(m_commonPage, holder);
+}
+
+void SynthEditorWidgetForPublish::setDetachedWindowVisibles(bool visible)
+{
+    m_tabWidget->setDetachedWindowVisibles(visible);
+    SynthEditorWidget::setDetachedWindowVisibles(visible);
+}
+
+ZQ_REGISTER_EDITOR_PAGE(SynthEditorWidgetForPublish)
+
+}  // namespace kyv::ted::gui

@@ -1,0 +1,145 @@
+// The synth page of the Parameter Edit page: ten tabs in one detachable tab widget, a
+// sync button on each oscillator tab, and the companion tone page on "Common".
+#include "../../editor/editortesthelpers.h"
+
+#include "paramedit/syntheditorwidgetforpublish.h"
+#include "paramedit/synthoscunitwidgetforpublish.h"
+#include "ui_syntheditorwidget.h"
+
+#include "base/keyboardinfo.h"
+#include "base/mx852info.h"
+#include "catalogue/psids.h"
+#include "editor/editorpartsdial2.h"
+#include "editor/partssyncbutton.h"
+#include "editors/synth/synthenvelopeeditorwidget.h"
+#include "editors/synth/synthlfounitwidget.h"
+#include "editors/tone/toneeditorwidget.h"
+#include "psdata/psdatacontainer.h"
+#include "ui/detachabletabwidget.h"
+
+#include <QDir>
+#include <QTabBar>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using kyv::ted::data::PsDataContainer;
+using kyv::ted::gui::SynthEditorWidgetForPublish;
+namespace PS = kyv::vyro::sysex::PS;
+namespace SynthId = kyv::PsId::Synth;
+
+namespace {
+
+class PublishSynthPageTest : public zqtest::EditorKeyboardTest
+{
+protected:
+    void SetUp() override
+    {
+        EditorKeyboardTest::SetUp();
+        kyv::vyro::data::KeyboardInfo::sm_nowKeyboard = kyv::vyro::data::mx852Info();
+        container = std::make_unique<PsDataContainer>(PS::Synth);
+        container->unlock();
+        page = std::make_unique<SynthEditorWidgetForPublish>();
+        page->setPsData(container.get());
+        page->reloadListItems();
+        page->initialize();
+        page->setupForPublish();
+        clearSent();
+    }
+    void TearDown() override
+    {
+        page.reset();
+        container.reset();
+        EditorKeyboardTest::TearDown();
+    }
+    kyv::ted::gui::EditorPartsDial2 *oscDial(int oscillator, const char *name) const
+    {
+        return page->oscUnits().at(oscillator)->findChild<kyv::ted::gui::EditorPartsDial2 *>(
+            QString::fromLatin1(name));
+    }
+
+    std::unique_ptr<PsDataContainer> container;
+    std::unique_ptr<SynthEditorWidgetForPublish> page;
+};
+
+}  // namespace
+
+TEST_F(PublishSynthPageTest, TenTabsWithSyncButtonsOnTheOscillatorTabsOnly)
+{
+    auto *tabs = page->tabWidget();
+    EXPECT_EQ(tabs->property("ID").toString(), QStringLiteral("SynthEdit"));
+    const QStringList titles{"Synth1", "Synth2", "PCM1", "PCM2", "EXT", "Noise", "LFO", "T-Filter", "V-Ctrl", "Common"};
+    ASSERT_EQ(tabs->count(), titles.size());
+    ASSERT_EQ(page->syncButtons().size(), 6);
+    for (int i = 0; i < titles.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(tabs->tabText(i), titles.at(i));
+        QWidget *button = tabs->tabBar()->tabButton(i, QTabBar::RightSide);
+        if (i < 6) {
+            EXPECT_EQ(button, page->syncButtons().at(i));
+            EXPECT_EQ(page->syncButtons().at(i)->group(), QString::number(i));
+            // Each oscillator sits on its tab, no longer a window of its own.
+            auto *unit = page->oscUnits().at(i);
+            EXPECT_NE(qobject_cast<kyv::ted::gui::SynthOscUnitWidgetForPublish *>(unit), nullptr);
+            EXPECT_TRUE(tabs->widget(i)->isAncestorOf(unit));
+            EXPECT_FALSE(unit->isWindow());
+        } else {
+            EXPECT_EQ(button, nullptr);
+        }
+    }
+    EXPECT_EQ(page->commonPage(), tabs->widget(9));
+    for (auto *lfo : page->lfoUnits())
+        EXPECT_TRUE(tabs->widget(6)->isAncestorOf(lfo));
+    EXPECT_TRUE(tabs->widget(7)->isAncestorOf(page->ui()->totalFilterParams));
+    EXPECT_TRUE(tabs->widget(7)->isAncestorOf(page->totalFilterEnvelopeEditor()));
+    EXPECT_FALSE(page->totalFilterEnvelopeEditor()->isWindow());
+    EXPECT_TRUE(tabs->widget(8)->isAncestorOf(page->virtualControllerWindow()));
+    EXPECT_FALSE(page->virtualControllerWindow()->isWindow());
+    EXPECT_FALSE(page->ui()->widgetForToneEditor->isVisibleTo(page.get()));
+    EXPECT_FALSE(page->ui()->totalFilterEnvelope->isVisibleTo(page.get()));
+}
+
+TEST_F(PublishSynthPageTest, ATabsSyncButtonLinksItsOscillator)
+{
+    page->syncButtons().at(0)->setOnOff(true);
+    page->syncButtons().at(2)->setOnOff(true);
+    oscDial(0, "ampLevel")->setValue(20);
+    EXPECT_EQ(container->getDataAsPsValue(SynthId::OscAmpLevel.id, {2}, 0), 20u);
+    EXPECT_NE(container->getDataAsPsValue(SynthId::OscAmpLevel.id, {1}, 0), 20u);
+
+    page->setAllSyncButtonState(false);
+    for (auto *button : page->syncButtons())
+        EXPECT_FALSE(button->isOn());
+}
+
+TEST_F(PublishSynthPageTest, TheCommonTabShowsTheTonePagesControlsWithoutChorusAndLine)
+{
+    kyv::ted::gui::ToneEditorWidget tone;
+    page->assignToneEditorWidget(&tone);
+    EXPECT_TRUE(page->commonPage()->isAncestorOf(tone.commonBase()));
+    for (const char *hidden : {"chorusSendBase", "lineSelect"}) {
+        QWidget *w = tone.commonBase()->findChild<QWidget *>(QString::fromLatin1(hidden));
+        ASSERT_NE(w, nullptr) << hidden;
+        EXPECT_FALSE(w->isVisibleTo(tone.commonBase())) << hidden;
+    }
+    // The tone page's controls go back to it before it is destroyed.
+    tone.commonBase()->setParent(&tone);
+}
+
+TEST_F(PublishSynthPageTest, GrabOfEachOscillatorKindForALook)
+{
+    kyv::ted::gui::ToneEditorWidget tone;
+    page->assignToneEditorWidget(&tone);
+    page->resize(900, 700);
+    page->show();
+    const QString folder = QDir::temp().filePath(QStringLiteral("publish-grabs"));
+    QDir().mkpath(folder);
+    for (int tab : {0, 2, 4, 5, 6, 7, 9}) {
+        page->tabWidget()->setCurrentIndex(tab);
+        const QPixmap shot = page->grab();
+        EXPECT_FALSE(shot.isNull());
+        shot.save(QDir(folder).filePath(QStringLiteral("synth-%1.png").arg(page->tabWidget()->tabText(tab))));
+    }
+    tone.commonBase()->setParent(&tone);
+}

@@ -178,9 +178,6 @@ public:
     // How long a store waits after its transfer before it reselects the area: the
     // keyboard writes its store memory meanwhile. The window stays responsive.
     void setStoreSettleWait(int milliseconds) { m_storeSettleWaitMs = milliseconds; }
-    // The name a saved file is offered under: the data name, or the model's name and the
-    // time when the data has no name.
-    QString defaultFileName(ParameterEditorPage *page, const QString &extension) const;
 
 signals:
     // A load changed this tab's data: the DSP tab must follow before the data is sent.
@@ -195,6 +192,10 @@ private slots:
     void on_exportToSource_clicked();
 
 private:
+    // The name a saved file is offered under: the data name, or the model's name and the
+    // time when the data has no name.
+    QString defaultFileName(ParameterEditorPage *page, const QString &extension) const;
+
     int m_storeSettleWaitMs = 1000;
 };
 

@@ -239,6 +239,25 @@ TEST_F(ParamEditFilesTest, SaveSendsWhenAnAreaIsSelectedThenTakesTheKeyboardsDat
     }
 }
 
+// A keyboard that does not give its data back leaves no file behind: the file would not
+// hold what the keyboard holds.
+TEST_F(ParamEditFilesTest, SaveWritesNothingWhenTheKeyboardDoesNotAnswer)
+{
+    Page *page = melodyPage();
+    playOnKeyboard(page, PS::Preset, 2);
+    putUserArea(PS::Melody, 0, {});
+    putUserArea(PS::Tone, 0, {});
+    SimFault reject;
+    reject.kind = SimFault::Rjc;
+    reject.action = SysEx::SBS;
+    keyboard->injectFault(reject);
+    const QString path = folder.filePath(QStringLiteral("never.ZTN"));
+    saveAnswers = {path};
+    button(tab.get(), "saveToFile")->click();
+    EXPECT_EQ(communicationErrors(), 1);
+    EXPECT_FALSE(QFileInfo::exists(path));
+}
+
 TEST_F(ParamEditFilesTest, SaveReportsAnUnwritableFileWithItsPath)
 {
     Page *page = melodyPage();
@@ -653,4 +672,23 @@ TEST_F(ParamEditFilesTest, ReceiveAllWritesOnlyWhereTheDialogAnswers)
     back->load(path, QStringLiteral("received"), PS::User, 0);
     EXPECT_EQ(back->getData(keyOf(kyv::PsId::Melody::EditVibratoType)), QStringLiteral("Saw"));
     EXPECT_EQ(boxTexts(), QStringList());
+}
+
+// A set the keyboard did not fully give is reported and not written as if it were the
+// keyboard's; the next page goes on.
+TEST_F(ParamEditFilesTest, ReceiveAllWritesNoSetTheKeyboardLeftUnanswered)
+{
+    Page *page = makePage(PS::Melody, {PS::Melody, PS::Melody}, new ToneAreaSwitchInfo(PS::Melody));
+    tab->initialize(page);
+    SimFault lost;
+    lost.kind = SimFault::NoAnswer;
+    lost.action = SysEx::IPR;
+    lost.skip = 3;
+    keyboard->injectFault(lost);
+    const QString path = folder.filePath(QStringLiteral("second.txt"));
+    saveAnswers = {path};
+    tab->on_receiveAll_clicked();
+    EXPECT_EQ(communicationErrors(), 1);
+    ASSERT_EQ(saveAsks.size(), 1) << "only the fully received set is offered";
+    EXPECT_TRUE(QFileInfo::exists(path));
 }

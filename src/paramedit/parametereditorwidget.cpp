@@ -1,7 +1,10 @@
 #include "paramedit/parametereditorwidget.h"
 
+#include "base/availablefilename.h"
 #include "base/datacategory.h"
 #include "base/keyboardinfo.h"
+#include "base/keysorter.h"
+#include "base/settings.h"
 #include "base/tonedatacategory.h"
 #include "base/types/commandrecords.h"
 #include "catalogue/psids.h"
@@ -9,19 +12,26 @@
 #include "editor/editorscopedguards.h"
 #include "editor/editorwidgetbase.h"
 #include "editors/dsp/dspeditorwidget.h"
+#include "files/zqfile.h"
 #include "paramedit/parametereditorpage.h"
 #include "paramedit/parametereditorrootwidget.h"
 #include "psdata/areaswitchinfo.h"
+#include "psdata/csourcegenerator.h"
 #include "psdata/psallparameterhandler.h"
 #include "psdata/psdatacontainer.h"
 #include "psdata/sampling.h"
 #include "psdata/tonecommon.h"
 #include "ui/messagedialog.h"
+#include "ui/savefilenamegetter.h"
 #include "ui/sharedstyle.h"
 #include "ui/waitingnotifierwindow.h"
 #include "ui_parametereditorwidget.h"
 
 #include <QDateTime>
+#include <QDir>
+#include <QEventLoop>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -29,6 +39,8 @@
 #include <QMenu>
 #include <QSet>
 #include <QSignalBlocker>
+#include <QTemporaryFile>
+#include <QTimer>
 
 namespace kyv::ped::gui {
 
@@ -803,6 +815,348 @@ bool ParameterEditorWidget::reloadPcToKeyboardInternal_Normal(ParameterEditorPag
         }
     }
     return true;
+}
+
+// ---- files, storing, reset and exports ----
+
+namespace {
+
+ParameterEditorWidget::OpenDialog &parameterEditorOpenDialog()
+{
+    static ParameterEditorWidget::OpenDialog dialog;
+    return dialog;
+}
+
+ParameterEditorWidget::Clock &parameterEditorClock()
+{
+    static ParameterEditorWidget::Clock clock;
+    return clock;
+}
+
+QString parameterEditorAskOpenPath(QWidget *parent, const QString &caption, const QString &dir, const QString &filter)
+{
+    const ParameterEditorWidget::OpenDialog dialog = parameterEditorOpenDialog();
+    if (dialog)
+        return dialog(parent, caption, dir, filter);
+    return QFileDialog::getOpenFileName(parent, caption, dir, filter);
+}
+
+// The file object of the category's user data files, with its dialog filter.
+QSharedPointer<kyv::vyro::file::ZqFile> parameterEditorDataFile(PS::Category category, QString *filter)
+{
+    const kyv::vyro::data::DataCategory *dataCategory = kyv::vyro::data::DataCategory::fromPsId(category, 0);
+    if (!dataCategory)
+        return {};
+    const auto file = dataCategory->getFileFormatter().dynamicCast<kyv::vyro::file::ZqFile>();
+    if (file && filter)
+        *filter = QStringLiteral("%1 (*%2)").arg(file->description(), dataCategory->fileExtension());
+    return file;
+}
+
+QString parameterEditorMainDataDirectory()
+{
+    return kyv::vyro::etc::Settings::get()->m_mainDataDirectory;
+}
+
+// Writes a set as a parameter-set text file; an unwritable file is the file-write
+// message, not an exception escaping a slot.
+bool parameterEditorSaveSet(const PsDataContainer *container, const QString &path)
+{
+    try {
+        container->save(path);
+    } catch (QFileDevice::FileError) {
+        kyv::vyro::gui::MessageDialog::request(kyv::vyro::file::FileError::Write, path);
+        return false;
+    }
+    return true;
+}
+
+QString parameterEditorCategoryName(PS::Category category)
+{
+    return PS::PsUtility::categoryInfo(category).name;
+}
+
+}  // namespace
+
+void ParameterEditorWidget::setOpenDialog(OpenDialog dialog)
+{
+    parameterEditorOpenDialog() = std::move(dialog);
+}
+
+void ParameterEditorWidget::setClock(Clock clock)
+{
+    parameterEditorClock() = std::move(clock);
+}
+
+QString ParameterEditorWidget::defaultFileName(ParameterEditorPage *page, const QString &extension) const
+{
+    if (page && page->m_dataNameLineEdit) {
+        // The field commits a pending edit of the name when it loses focus.
+        page->m_dataNameLineEdit->clearFocus();
+        const QString name = page->m_dataNameLineEdit->text().trimmed();
+        // A blank name would make a hidden file of the bare extension.
+        if (!name.isEmpty())
+            return kyv::vyro::etc::AvailableFileName::get(name + extension);
+    }
+    const Clock clock = parameterEditorClock();
+    const QDateTime now = clock ? clock() : QDateTime::currentDateTime();
+    const QString model = kyv::vyro::data::KeyboardInfo::sm_nowKeyboard->unifiedModelName().trimmed();
+    return kyv::vyro::etc::AvailableFileName::get(model + QLatin1Char('_') + now.toString(QStringLiteral("yyMMdd-hhmmss"))
+                                                  + extension);
+}
+
+void ParameterEditorWidget::on_saveToFile_clicked()
+{
+    ParameterEditorPage *page = currentPage();
+    QString filter;
+    const QSharedPointer<kyv::vyro::file::ZqFile> file =
+        page ? parameterEditorDataFile(page->m_category, &filter) : nullptr;
+    if (!file)
+        return;
+    const kyv::vyro::data::DataCategory *dataCategory = kyv::vyro::data::DataCategory::fromPsId(page->m_category, 0);
+    const QString name = defaultFileName(page, dataCategory->fileExtension());
+    const QString folder = parameterEditorMainDataDirectory();
+    kyv::vyro::etc::Settings::setupDir(folder);
+    const QString path =
+        kyv::vyro::etc::SaveFileNameGetter::get(this, tr("Save User Data File"), QDir(folder).filePath(name), filter);
+    if (path.isEmpty())
+        return;
+
+    kyv::vyro::gui::WaitingNotifierWindow wait(this);
+    wait.display();
+    // The file holds what the keyboard holds after the edits went out.
+    if (m_pcArea >= 0 && !reloadPcToKeyboard())
+        return;
+    if (!reloadKeyboardToPc())
+        return;
+
+    QList<kyv::vyro::file::ZqFileBody> bodies;
+    for (EditorWidgetBase *editor : page->m_editorWidgets)
+        bodies.append({editor->category(), PsAllParameterHandler::psDataToBinary(editor->container())});
+    file->setDataList(bodies);
+    const kyv::vyro::file::FileError::E error = file->saveToFile(path);
+    if (error != kyv::vyro::file::FileError::None)
+        kyv::vyro::gui::MessageDialog::request(error, path);
+}
+
+void ParameterEditorWidget::on_loadFromFile_clicked()
+{
+    ParameterEditorPage *page = currentPage();
+    QString filter;
+    const QSharedPointer<kyv::vyro::file::ZqFile> file =
+        page ? parameterEditorDataFile(page->m_category, &filter) : nullptr;
+    if (!file)
+        return;
+    if (page->m_dataNameLineEdit)
+        page->m_dataNameLineEdit->clearFocus();
+    const QString path =
+        parameterEditorAskOpenPath(this, tr("Open User Data File"), parameterEditorMainDataDirectory(), filter);
+    if (path.isEmpty())
+        return;
+
+    kyv::vyro::gui::WaitingNotifierWindow wait(this);
+    wait.display();
+    // An unreadable file has no version to compare: its own error comes first.
+    const kyv::vyro::file::FileError::E error = file->loadFromFile(path);
+    if (error != kyv::vyro::file::FileError::None) {
+        kyv::vyro::gui::MessageDialog::request(error, path);
+        return;
+    }
+    const QString fileName = QFileInfo(path).fileName();
+    if (!file->verifyData()) {
+        kyv::vyro::gui::MessageDialog::request(kyv::vyro::gui::MessageDialogType::FileFormat, fileName);
+        return;
+    }
+
+    // Every body goes to an editor page of its own category and every editor page gets
+    // one: a body left over or missing would put one set's bytes into another's page.
+    using Sorter = kyv::KeySorter<Category, EditorWidgetBase *>;
+    const QList<kyv::vyro::file::ZqFileBody> bodies = file->dataList();
+    QList<Sorter::Data> items;
+    for (EditorWidgetBase *editor : page->m_editorWidgets)
+        items.append({editor->category(), editor});
+    QList<Category> order;
+    for (const kyv::vyro::file::ZqFileBody &body : bodies)
+        order.append(body.category);
+    const QList<Sorter::Data> paired = Sorter::sort(items, order);
+    if (bodies.isEmpty() || paired.size() != bodies.size() || paired.size() != page->m_editorWidgets.size()) {
+        kyv::vyro::gui::MessageDialog::request(kyv::vyro::gui::MessageDialogType::FileFormat, fileName);
+        return;
+    }
+
+    if (m_pcArea < 0)
+        changePcCurrentArea(m_pcCategory, m_pcMemType, 0);
+    for (qsizetype i = 0; i < paired.size(); ++i)
+        assignBulkData(bodies.at(i).data, paired.at(i).value);
+    emit syncDspRequired(this);
+    reloadPcToKeyboard(2);
+}
+
+void ParameterEditorWidget::on_saveToMemory_clicked()
+{
+    ParameterEditorPage *page = currentPage();
+    if (!page)
+        return;
+    QWidget holder;
+    auto *dialog = new EditDataSelector(&holder);
+    dialog->setModal(true);
+    dialog->hide();
+    dialog->setupForUserAreaSelector(page->m_category, m_pcMemType == PS::Store ? m_pcArea : 0);
+    if (s_runDataSelector(dialog) != 1)
+        return;
+
+    kyv::vyro::gui::WaitingNotifierWindow wait(this);
+    wait.display();
+    const EditDataSelector::Data chosen = *dialog->m_data;
+    const kyv::vyro::data::DataCategory *dataCategory = kyv::vyro::data::DataCategory::fromPsId(page->m_category, 0);
+    const QList<int> areas = dataCategory
+                                 ? dataCategory->getStoreAreaCorresponding(dataCategory->uiPsIdIndex(), chosen.area)
+                                 : QList<int>{chosen.area};
+    QList<PsAllParameterHandler::BulkDumpData> sets;
+    for (qsizetype i = 0; i < page->m_editorWidgets.size(); ++i) {
+        // A set without a store area of its own has nowhere to go: nothing is stored.
+        if (i >= areas.size() || areas.at(i) < 0) {
+            sets.clear();
+            break;
+        }
+        sets.append({page->m_editorWidgets.at(i)->container(), PS::Store, quint32(areas.at(i))});
+    }
+    const bool stored = !sets.isEmpty() && PsAllParameterHandler::sendAllByBulkDump(sets);
+    if (!stored) {
+        parameterEditorCommunicationError();
+        return;
+    }
+    if (m_storeSettleWaitMs > 0) {
+        QEventLoop settle;
+        QTimer::singleShot(m_storeSettleWaitMs, &settle, &QEventLoop::quit);
+        settle.exec(QEventLoop::ExcludeUserInputEvents);
+    }
+
+    const QString oldText = currentAreaString();
+    changePcCurrentArea(Category(chosen.category), PS::Store, chosen.area);
+    const QString newText = currentAreaString();
+    resetData();
+    removeTemp(oldText);
+    removeTemp(newText);
+    unsetParameterEditedFlag();
+}
+
+void ParameterEditorWidget::on_reset_clicked()
+{
+    if (kyv::vyro::gui::MessageDialog::confirmCurrentDataReset())
+        resetData();
+}
+
+bool ParameterEditorWidget::resetData()
+{
+    kyv::vyro::gui::WaitingNotifierWindow wait(this);
+    wait.display();
+    const QString areaText = currentAreaString();
+    const bool hadTemp = m_tempStore.contains(areaText);
+    const TempEntry temp = m_tempStore.value(areaText);
+    const bool wasEdited = m_parameterEdited;
+    removeTemp(areaText);
+    unsetParameterEditedFlag();
+
+    // The keyboard's performance filter would keep the performance's own settings from
+    // being taken over while the area is selected again; it is lifted meanwhile.
+    kyv::ted::comm::KeyboardCommunicatorTed *comm = PsDataContainer::keyComm();
+    const auto filterId = kyv::PsId::Spec::PatchFilter;
+    bool filterRead = false;
+    unsigned int filter = 0;
+    bool ok = true;
+    if (m_pcCategory == PS::Patch) {
+        filter = comm->receiveParameter(filterId.category, filterId.id, 0, 0, {}, PS::User, &filterRead);
+        if (filterRead) {
+            comm->sendParameter(filterId.category, filterId.id, 0, 0, 0, {}, PS::User);
+        } else {
+            showCommunicationError();
+            ok = false;
+        }
+    }
+    if (ok) {
+        ok = onSelectData(m_pcCategory, m_pcMemType, m_pcArea);
+        if (filterRead)
+            comm->sendParameter(filterId.category, filterId.id, filter, 0, 0, {}, PS::User);
+    }
+    if (!ok) {
+        if (wasEdited)
+            setParameterEditedFlag();
+        if (hadTemp)
+            m_tempStore.insert(areaText, temp);
+    }
+    return ok;
+}
+
+void ParameterEditorWidget::on_exportToToneEditorFile_clicked()
+{
+    // Shared by every tab for the life of the program.
+    static QString lastPath;
+    ParameterEditorPage *page = currentPage();
+    if (!page)
+        return;
+    for (EditorWidgetBase *editor : page->m_editorWidgets) {
+        const QString name = parameterEditorCategoryName(editor->category());
+        const QString path = kyv::vyro::etc::SaveFileNameGetter::get(
+            this, QStringLiteral("ExportToToneEditorFile : ") + name, lastPath,
+            QStringLiteral("%1 File (*.%2);;Text (*.txt)").arg(name, name.toLower()));
+        if (path.isEmpty())
+            continue;
+        lastPath = QFileInfo(path).absolutePath();
+        parameterEditorSaveSet(editor->container(), path);
+    }
+}
+
+void ParameterEditorWidget::on_exportToSource_clicked()
+{
+    static QString lastPath;
+    ParameterEditorPage *page = currentPage();
+    if (!page)
+        return;
+    for (EditorWidgetBase *editor : page->m_editorWidgets) {
+        const Category category = editor->category();
+        const QString path = kyv::vyro::etc::SaveFileNameGetter::get(
+            this, QStringLiteral("ExportToSource : ") + parameterEditorCategoryName(category), lastPath,
+            QStringLiteral("C Source (*.c);;Text (*.txt)"));
+        if (path.isEmpty())
+            continue;
+        lastPath = QFileInfo(path).absolutePath();
+        // The generator reads sets from parameter-set text files.
+        QTemporaryFile set;
+        if (!set.open()) {
+            kyv::vyro::gui::MessageDialog::request(kyv::vyro::file::FileError::Write, set.fileTemplate());
+            continue;
+        }
+        set.close();
+        if (!parameterEditorSaveSet(editor->container(), set.fileName()))
+            continue;
+        QFile out(path);
+        try {
+            kyv::ted::data::CSourceGenerator::generateOne(category, PS::Preset, set.fileName(), &out, true);
+        } catch (const QString &) {
+            kyv::vyro::gui::MessageDialog::request(kyv::vyro::file::FileError::Write, path);
+        }
+    }
+}
+
+void ParameterEditorWidget::on_receiveAll_clicked()
+{
+    ParameterEditorPage *page = currentPage();
+    if (!page)
+        return;
+    for (EditorWidgetBase *editor : page->m_editorWidgets) {
+        PsDataContainer *container = editor->container();
+        // A set with values the keyboard did not give must not pass for the keyboard's.
+        if (!PsAllParameterHandler::receiveAll(container, PS::User, 0)) {
+            parameterEditorCommunicationError();
+            continue;
+        }
+        const QString path = kyv::vyro::etc::SaveFileNameGetter::get(
+            this, parameterEditorCategoryName(container->category()), parameterEditorMainDataDirectory(), QString());
+        if (path.isEmpty())
+            continue;
+        parameterEditorSaveSet(container, path);
+    }
 }
 
 }  // namespace kyv::ped::gui

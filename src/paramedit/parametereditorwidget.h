@@ -4,6 +4,7 @@
 #include "editor/editdataselector.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QHash>
 #include <QList>
 #include <QMap>
@@ -155,6 +156,47 @@ private:
     int m_pcArea = -1;
     ParameterEditorRootWidget *m_rootWidget = nullptr;
     QMenu *m_reloadMenu = nullptr;
+
+    // ---- files, storing, reset and exports ----
+public:
+    // Drops the current area's edits and selects it again from the keyboard. On a
+    // failure the edited mark and the kept edits of the area are as before; false then.
+    bool resetData();
+    // Reads each editor page's set from the keyboard value by value and writes it as a
+    // parameter-set text file. No control reaches it: a plain function, so that the form
+    // looks for no control of its name.
+    void on_receiveAll_clicked();
+
+    // The open dialog (QFileDialog::getOpenFileName's arguments). Tests install their own
+    // so that nothing waits on a real dialog; an empty function restores Qt's.
+    using OpenDialog = std::function<QString(QWidget *parent, const QString &caption, const QString &dir,
+                                             const QString &filter)>;
+    static void setOpenDialog(OpenDialog dialog);
+    // The time stamp of default file names; an empty function restores the system clock.
+    using Clock = std::function<QDateTime()>;
+    static void setClock(Clock clock);
+    // How long a store waits after its transfer before it reselects the area: the
+    // keyboard writes its store memory meanwhile. The window stays responsive.
+    void setStoreSettleWait(int milliseconds) { m_storeSettleWaitMs = milliseconds; }
+
+signals:
+    // A load changed this tab's data: the DSP tab must follow before the data is sent.
+    void syncDspRequired(kyv::ped::gui::ParameterEditorWidget *tab);
+
+private slots:
+    void on_saveToFile_clicked();
+    void on_loadFromFile_clicked();
+    void on_saveToMemory_clicked();
+    void on_reset_clicked();
+    void on_exportToToneEditorFile_clicked();
+    void on_exportToSource_clicked();
+
+private:
+    // The name a saved file is offered under: the data name, or the model's name and the
+    // time when the data has no name.
+    QString defaultFileName(ParameterEditorPage *page, const QString &extension) const;
+
+    int m_storeSettleWaitMs = 1000;
 };
 
 }  // namespace kyv::ped::gui

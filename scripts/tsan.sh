@@ -14,8 +14,9 @@ export CCACHE_NOHASHDIR=1
 export QT_QPA_PLATFORM=offscreen
 export ZQ_MIDI_BACKEND=sim
 # A report fails the program that found it; the history is deep enough that both sides
-# of a race in a long transfer still have their stacks.
-export TSAN_OPTIONS="suppressions=$PWD/scripts/tsan.supp exitcode=66 halt_on_error=0 history_size=4 second_deadlock_stack=1 ${TSAN_OPTIONS:-}"
+# of a race in a long transfer still have their stacks. The start-up tests fork to run
+# the program; the child only executes it.
+export TSAN_OPTIONS="suppressions=$PWD/scripts/tsan.supp exitcode=66 halt_on_error=0 history_size=4 second_deadlock_stack=1 die_after_fork=0 ${TSAN_OPTIONS:-}"
 
 dir=build-tsan
 programs=(test_comm test_midi test_midisim test_midialsa test_transfer test_shell)

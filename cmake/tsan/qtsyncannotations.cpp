@@ -26,10 +26,17 @@
 // One token for all queues orders more than Qt does (any emission before any later
 // queued call), so a race between a sender and an unrelated receiver can be missed; a
 // race inside one side, or on data shared without a signal, is still seen.
+//
+// A task handed to a thread pool (QtConcurrent::run) crosses the same way: starting it
+// releases a second token, which the task takes when it first asks whether it was
+// cancelled; its end reaches the watcher as a queued call-out.
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QEvent>
+#include <QFutureInterface>
+#include <QFutureWatcher>
+#include <QThreadPool>
 #include <QMutex>
 #include <QReadWriteLock>
 #include <QRecursiveMutex>
@@ -64,6 +71,7 @@ Fn qtSyncOriginal(const char *mangled)
 
 namespace zqtsan {
 char queuedCallToken;
+char pooledTaskToken;
 }
 
 // Member functions are forwarded as plain functions taking the object first, which is
@@ -279,5 +287,36 @@ bool QThread::event(QEvent *e)
     const bool handled = real(this, e);
     if (queuedCall)
         __tsan_release(&zqtsan::queuedCallToken);
+    return handled;
+}
+
+void QThreadPool::start(QRunnable *runnable, int priority)
+{
+    static const auto real = qtSyncOriginal<void (*)(QThreadPool *, QRunnable *, int)>("_ZN11QThreadPool5startEP9QRunnablei");
+    __tsan_release(&zqtsan::pooledTaskToken);
+    real(this, runnable, priority);
+}
+
+bool QFutureInterfaceBase::isCanceled() const
+{
+    static const auto real = qtSyncOriginal<bool (*)(const QFutureInterfaceBase *)>("_ZNK20QFutureInterfaceBase10isCanceledEv");
+    __tsan_acquire(&zqtsan::pooledTaskToken);
+    return real(this);
+}
+
+void QFutureInterfaceBase::reportFinished()
+{
+    static const auto real = qtSyncOriginal<void (*)(QFutureInterfaceBase *)>("_ZN20QFutureInterfaceBase14reportFinishedEv");
+    __tsan_release(&zqtsan::queuedCallToken);
+    real(this);
+    __tsan_release(&zqtsan::queuedCallToken);
+}
+
+bool QFutureWatcherBase::event(QEvent *e)
+{
+    static const auto real = qtSyncOriginal<bool (*)(QFutureWatcherBase *, QEvent *)>("_ZN18QFutureWatcherBase5eventEP6QEvent");
+    __tsan_acquire(&zqtsan::queuedCallToken);
+    const bool handled = real(this, e);
+    __tsan_release(&zqtsan::queuedCallToken);
     return handled;
 }

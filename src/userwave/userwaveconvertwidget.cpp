@@ -26,6 +26,7 @@
 
 #include <QCoreApplication>
 #include <QDragEnterEvent>
+#include <QShowEvent>
 #include <QDateTime>
 #include <QDir>
 #include <QIcon>
@@ -247,11 +248,30 @@ UserWaveConvertWidget::UserWaveConvertWidget(QWidget *parent)
 
     setAcceptDrops(true);
 
+    // Decoding and converting the silent template is a good part of the program's
+    // start-up, for a page the musician may not open: inside a window the new tone comes
+    // with the page's first show. A page of its own starts with it.
+    if (parent)
+        m_newTonePending = true;
+    else
+        startWithNewTone();
+}
+
+void UserWaveConvertWidget::startWithNewTone()
+{
+    m_newTonePending = false;
     m_ui->newButton->click();
 
     updateSplitEditorWidgetResolution();
     m_ui->splitPointEditor->updateAllHandlePositionWithMinMax();
     setMagnification(0.0);
+}
+
+void UserWaveConvertWidget::showEvent(QShowEvent *event)
+{
+    if (m_newTonePending)
+        startWithNewTone();
+    QWidget::showEvent(event);
 }
 
 UserWaveConvertWidget::~UserWaveConvertWidget()
@@ -719,6 +739,7 @@ void UserWaveConvertWidget::openWavFile(const QString &path, const QStringList &
         MessageDialog::request(MessageDialogType::FileRead, QVariant(name));
         return;
     }
+    m_newTonePending = false;
     m_pcmL = std::move(left);
     m_pcmR = std::move(right);
     m_pcmRate = header.m_sampleRate;
@@ -1046,6 +1067,7 @@ bool UserWaveConvertWidget::loadFromFile(const QString &path)
     WaitingNotifierWindow wait;
     wait.display();
 
+    m_newTonePending = false;
     m_dataFile = std::move(loaded);
     {
         // The old wave is replaced below; converting it to the file's format first would

@@ -230,8 +230,11 @@ private slots:
 protected:
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dropEvent(QDropEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
+    // The page's first contents: a new, silent tone.
+    void startWithNewTone();
     void updateFileNameText();
     int runGainDialog();
     // Asks for the path to save to, then for the gain; cancelling the gain dialog asks
@@ -265,6 +268,8 @@ private:
     QString m_currentFileName;
     QStringList m_wavFileNames;
     bool m_modified = false;
+    // Embedded in a window, the first tone waits for the page's first show.
+    bool m_newTonePending = false;
     UserWaveConvertGainDialog *m_gainDialog = nullptr;
     comm::CommandErrorCode::T m_lastError = comm::CommandErrorCode::None;
 };

@@ -117,6 +117,12 @@ UserWaveConvertWidget::MultiSelectRunner &userWaveMultiSelectRunner()
     return runner;
 }
 
+bool &userWaveFirstToneOnShow()
+{
+    static bool onShow = false;
+    return onShow;
+}
+
 // A scratch file in the application's per-user temporary folder; it is removed when the
 // last owner lets it go, whichever way the work ends.
 std::shared_ptr<QTemporaryFile> userWaveScratchFile()
@@ -249,12 +255,21 @@ UserWaveConvertWidget::UserWaveConvertWidget(QWidget *parent)
     setAcceptDrops(true);
 
     // Decoding and converting the silent template is a good part of the program's
-    // start-up, for a page the musician may not open: inside a window the new tone comes
-    // with the page's first show. A page of its own starts with it.
-    if (parent)
+    // start-up, for a page the musician may not open.
+    if (userWaveFirstToneOnShow())
         m_newTonePending = true;
     else
         startWithNewTone();
+}
+
+UserWaveConvertWidget::FirstToneOnShow::FirstToneOnShow() : m_previous(userWaveFirstToneOnShow())
+{
+    userWaveFirstToneOnShow() = true;
+}
+
+UserWaveConvertWidget::FirstToneOnShow::~FirstToneOnShow()
+{
+    userWaveFirstToneOnShow() = m_previous;
 }
 
 void UserWaveConvertWidget::startWithNewTone()

@@ -187,6 +187,21 @@ public:
     comm::CommandErrorCode::T lastError() const { return m_lastError; }
     UserWaveConvertGainDialog *gainDialog() const { return m_gainDialog; }
 
+    // While one of these lives, pages made load their first, silent tone when first
+    // shown rather than at once: a window that builds the page among many others (the
+    // main window's form) need not pay for it before its own first paint. GUI thread only.
+    class FirstToneOnShow
+    {
+    public:
+        FirstToneOnShow();
+        ~FirstToneOnShow();
+        FirstToneOnShow(const FirstToneOnShow &) = delete;
+        FirstToneOnShow &operator=(const FirstToneOnShow &) = delete;
+
+    private:
+        bool m_previous;
+    };
+
     // The open-file chooser (QFileDialog::getOpenFileName's arguments). Tests install
     // their own so that nothing waits on a real dialog; an empty function restores Qt's.
     using FileChooser = std::function<QString(QWidget *parent, const QString &caption, const QString &dir,
@@ -268,7 +283,7 @@ private:
     QString m_currentFileName;
     QStringList m_wavFileNames;
     bool m_modified = false;
-    // Embedded in a window, the first tone waits for the page's first show.
+    // Made under a FirstToneOnShow, the first tone waits for the page's first show.
     bool m_newTonePending = false;
     UserWaveConvertGainDialog *m_gainDialog = nullptr;
     comm::CommandErrorCode::T m_lastError = comm::CommandErrorCode::None;

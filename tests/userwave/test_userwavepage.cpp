@@ -676,12 +676,20 @@ TEST_F(UserWavePageTest, GrabForALook)
     multi.grab().save(out + QStringLiteral("/userwave-multi.png"));
 }
 
-// Inside a window the page gets its new tone when it is first shown, as a page of its
-// own does at once; a WAV file imported before then is not replaced by it.
-TEST_F(UserWavePageTest, InsideAWindowTheNewToneComesWithTheFirstShow)
+// Made for a window that fills its pages when shown, the page gets its new tone when it
+// is first shown, the same one a page of its own has at once; a WAV file imported
+// before then is not replaced by it.
+TEST_F(UserWavePageTest, AFirstToneOnShowPageGetsItsNewToneWithTheFirstShow)
 {
     QWidget window;
-    auto *embedded = new UserWaveConvertWidget(&window);
+    QWidget other;
+    UserWaveConvertWidget *embedded = nullptr;
+    UserWaveConvertWidget *imported = nullptr;
+    {
+        const UserWaveConvertWidget::FirstToneOnShow onShow;
+        embedded = new UserWaveConvertWidget(&window);
+        imported = new UserWaveConvertWidget(&other);
+    }
     EXPECT_TRUE(embedded->points().isEmpty());
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
@@ -691,8 +699,6 @@ TEST_F(UserWavePageTest, InsideAWindowTheNewToneComesWithTheFirstShow)
     EXPECT_EQ(embedded->pcmL(), page->pcmL());
     EXPECT_TRUE(embedded->checkWaveInfo());
 
-    QWidget other;
-    auto *imported = new UserWaveConvertWidget(&other);
     const QString path = constantWav("early.wav", 20000, 44100, 1, 900);
     imported->openWavFile(path, {path}, {});
     other.show();

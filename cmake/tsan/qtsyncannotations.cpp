@@ -21,8 +21,9 @@
 // A queued call (a signal to an object of another thread, an invokeMethod) is handed
 // over through Qt's event queue under Qt's own lock, so the arguments written by the
 // sender would race with the slot reading them. Every emission and post from our code
-// releases one shared token (before, and again after Qt copied the arguments), and every queued call handed to one of our objects takes
-// it before the slot runs and gives it back after, when Qt drops its share of the call.
+// releases one shared token (before, and again after Qt copied the arguments), and
+// every queued call handed to one of our objects takes it before the slot runs and
+// gives it back after, when Qt drops its share of the call.
 // One token for all queues orders more than Qt does (any emission before any later
 // queued call), so a race between a sender and an unrelated receiver can be missed; a
 // race inside one side, or on data shared without a signal, is still seen.
@@ -36,11 +37,11 @@
 #include <QEvent>
 #include <QFutureInterface>
 #include <QFutureWatcher>
-#include <QThreadPool>
 #include <QMutex>
 #include <QReadWriteLock>
 #include <QRecursiveMutex>
 #include <QThread>
+#include <QThreadPool>
 #include <QVariant>
 #include <QWaitCondition>
 

@@ -50,6 +50,13 @@ function(zq_add_test target)
         target_link_libraries(${target} PRIVATE zqtestsupport)
     endif()
     target_link_libraries(${target} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock Qt6::Test)
+    if(ZQ_TSAN)
+        # Object libraries: each one's objects reach only the targets that name it.
+        target_link_libraries(${target} PRIVATE zqtsanqtsync)
+        if(ARG_WIDGETS)
+            target_link_libraries(${target} PRIVATE zqtsanqtwidgetsync)
+        endif()
+    endif()
     target_compile_definitions(${target} PRIVATE ZQ_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data")
     # In a unity batch each test file is an included file, so GCC warns about every
     # test of a fixture kept in an anonymous namespace; the fixtures stay file-local.

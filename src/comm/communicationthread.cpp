@@ -74,7 +74,7 @@ void CommunicationThread::executeCommand()
         QMutexLocker lock(&m_currentMutex);
         m_current.reset();
     }
-    command.reset();
+    m_releaser.release(std::move(command));
     m_busy.store(false);
     emit proceed();
 }

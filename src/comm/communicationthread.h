@@ -1,6 +1,7 @@
 #pragma once
 
 #include "comm/abstractcommand.h"
+#include "comm/commandreleaser.h"
 #include "comm/prioritizedqueue.h"
 
 #include <QMutex>
@@ -51,6 +52,8 @@ private slots:
 
 private:
     CommandPriorityQueue m_queue;
+    // Not a child: it stays in the thread that made this object, with the commands.
+    CommandReleaser m_releaser;
     std::atomic<bool> m_busy{false};
     std::atomic<bool> m_stopping{false};
     QMutex m_currentMutex;

@@ -117,7 +117,11 @@ void MainWindow::setUpConnectionSupervision()
 void MainWindow::setUpForm()
 {
     WaitingNotifierWindow::setSuppression(true);
-    m_ui->setupUi(this);
+    {
+        // The pages the first paint does not show fill themselves when first shown.
+        const UserWaveConvertWidget::FirstToneOnShow userWaveOnShow;
+        m_ui->setupUi(this);
+    }
     // The form's minimum size is a floor: where the pages' texts need more room (fonts
     // differ between desktops), the window keeps it instead of cutting them.
     setMinimumSize(minimumSize().expandedTo(minimumSizeHint()));

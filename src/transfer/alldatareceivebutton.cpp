@@ -75,7 +75,9 @@ void AllDataReceiveButton::onFinishAllDataReceive(QVariant v)
         result.received = false;
         result.errorCode = comm::CommandErrorCode::NoResult;
     }
-    if (!result.received) {
+    // Only a receive that ended without an error is a backup; data that came with a
+    // cancel or a failure is not saved.
+    if (!result.received || result.errorCode != comm::CommandErrorCode::None) {
         MessageDialog::request(result.errorCode, QVariant());
         emit commandFinished(v);
         return;

@@ -323,7 +323,8 @@ void LocalTreeView::onFinishBulkReceive(QVariant value)
     comm::BulkReceiveCommandResult result;
     comm::recordFromVariant(value, result);
     const auto category = sysex::PS::Category(result.category);
-    if (!result.received) {
+    // Data that came with a cancel or a failure is not saved.
+    if (!result.received || result.errorCode != comm::CommandErrorCode::None) {
         if (m_communicator)
             m_communicator->registerRejectCommand(category, result.number);
         MessageDialog::request(result.errorCode, QVariant());

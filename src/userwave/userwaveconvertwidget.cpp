@@ -26,6 +26,7 @@
 
 #include <QCoreApplication>
 #include <QDragEnterEvent>
+#include <QShowEvent>
 #include <QDateTime>
 #include <QDir>
 #include <QIcon>
@@ -114,6 +115,12 @@ UserWaveConvertWidget::MultiSelectRunner &userWaveMultiSelectRunner()
 {
     static UserWaveConvertWidget::MultiSelectRunner runner;
     return runner;
+}
+
+bool &userWaveFirstToneOnShow()
+{
+    static bool onShow = false;
+    return onShow;
 }
 
 // A scratch file in the application's per-user temporary folder; it is removed when the
@@ -247,11 +254,39 @@ UserWaveConvertWidget::UserWaveConvertWidget(QWidget *parent)
 
     setAcceptDrops(true);
 
+    // Decoding and converting the silent template is a good part of the program's
+    // start-up, for a page the musician may not open.
+    if (userWaveFirstToneOnShow())
+        m_newTonePending = true;
+    else
+        startWithNewTone();
+}
+
+UserWaveConvertWidget::FirstToneOnShow::FirstToneOnShow() : m_previous(userWaveFirstToneOnShow())
+{
+    userWaveFirstToneOnShow() = true;
+}
+
+UserWaveConvertWidget::FirstToneOnShow::~FirstToneOnShow()
+{
+    userWaveFirstToneOnShow() = m_previous;
+}
+
+void UserWaveConvertWidget::startWithNewTone()
+{
+    m_newTonePending = false;
     m_ui->newButton->click();
 
     updateSplitEditorWidgetResolution();
     m_ui->splitPointEditor->updateAllHandlePositionWithMinMax();
     setMagnification(0.0);
+}
+
+void UserWaveConvertWidget::showEvent(QShowEvent *event)
+{
+    if (m_newTonePending)
+        startWithNewTone();
+    QWidget::showEvent(event);
 }
 
 UserWaveConvertWidget::~UserWaveConvertWidget()
@@ -719,6 +754,7 @@ void UserWaveConvertWidget::openWavFile(const QString &path, const QStringList &
         MessageDialog::request(MessageDialogType::FileRead, QVariant(name));
         return;
     }
+    m_newTonePending = false;
     m_pcmL = std::move(left);
     m_pcmR = std::move(right);
     m_pcmRate = header.m_sampleRate;
@@ -1046,6 +1082,7 @@ bool UserWaveConvertWidget::loadFromFile(const QString &path)
     WaitingNotifierWindow wait;
     wait.display();
 
+    m_newTonePending = false;
     m_dataFile = std::move(loaded);
     {
         // The old wave is replaced below; converting it to the file's format first would

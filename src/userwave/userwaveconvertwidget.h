@@ -187,6 +187,21 @@ public:
     comm::CommandErrorCode::T lastError() const { return m_lastError; }
     UserWaveConvertGainDialog *gainDialog() const { return m_gainDialog; }
 
+    // While one of these lives, pages made load their first, silent tone when first
+    // shown rather than at once: a window that builds the page among many others (the
+    // main window's form) need not pay for it before its own first paint. GUI thread only.
+    class FirstToneOnShow
+    {
+    public:
+        FirstToneOnShow();
+        ~FirstToneOnShow();
+        FirstToneOnShow(const FirstToneOnShow &) = delete;
+        FirstToneOnShow &operator=(const FirstToneOnShow &) = delete;
+
+    private:
+        bool m_previous;
+    };
+
     // The open-file chooser (QFileDialog::getOpenFileName's arguments). Tests install
     // their own so that nothing waits on a real dialog; an empty function restores Qt's.
     using FileChooser = std::function<QString(QWidget *parent, const QString &caption, const QString &dir,
@@ -230,8 +245,11 @@ private slots:
 protected:
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dropEvent(QDropEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
+    // The page's first contents: a new, silent tone.
+    void startWithNewTone();
     void updateFileNameText();
     int runGainDialog();
     // Asks for the path to save to, then for the gain; cancelling the gain dialog asks
@@ -265,6 +283,8 @@ private:
     QString m_currentFileName;
     QStringList m_wavFileNames;
     bool m_modified = false;
+    // Made under a FirstToneOnShow, the first tone waits for the page's first show.
+    bool m_newTonePending = false;
     UserWaveConvertGainDialog *m_gainDialog = nullptr;
     comm::CommandErrorCode::T m_lastError = comm::CommandErrorCode::None;
 };

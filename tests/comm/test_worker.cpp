@@ -4,6 +4,10 @@
 #include "comm/communicationthread.h"
 #include "comm/finishwaiter.h"
 
+#include <QCoreApplication>
+
+#include <atomic>
+
 #include <gtest/gtest.h>
 
 using kyv::ted::comm::FinishWaiter;
@@ -176,4 +180,31 @@ TEST_F(WorkerTest, ShutdownJoinsAnIdleWorkerAndReleasesWhatIsQueued)
     late.reset();
     m_thread.shutdown();
     EXPECT_TRUE(waiter.wait(1000));
+}
+
+// The progress strip cancels and suspends a command by direct calls in the GUI thread,
+// the command's own; were the worker to delete it when it ends, a cancel pressed at that
+// moment would run on a command being deleted. The worker gives its last reference back
+// to the command's thread, and the other commands are not held up by it.
+TEST_F(WorkerTest, AFinishedCommandIsDeletedInItsOwnThread)
+{
+    QThread *deletedIn = nullptr;
+    std::atomic<bool> deleted{false};
+    {
+        auto first = make("A");
+        QObject::connect(first.data(), &QObject::destroyed, first.data(), [&] {
+            deletedIn = QThread::currentThread();
+            deleted = true;
+        }, Qt::DirectConnection);
+        enqueue(first, 3);
+    }
+    enqueue(make("B"), 3);
+    // The next command runs although the GUI thread has not yet handled its events.
+    ASSERT_TRUE(logged("B:finished0"));
+    EXPECT_FALSE(deleted.load());
+    EXPECT_TRUE(zqtest::eventually([&] {
+        QCoreApplication::processEvents();
+        return deleted.load();
+    }));
+    EXPECT_EQ(deletedIn, QThread::currentThread());
 }

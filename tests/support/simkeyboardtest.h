@@ -64,6 +64,13 @@ protected:
     int sentWithAction(int action) const;
     // Waits until the keyboard saw `count` messages from the computer.
     bool waitSent(int count, int ms = 3000) const;
+    // Deletes the test's own communicator now (Communicator::Own), as the program does
+    // when it closes.
+    void deleteOwnCommunicator()
+    {
+        m_ownComm.reset();
+        m_comm = nullptr;
+    }
 
     std::shared_ptr<Sim> m_keyboard = std::make_shared<Sim>();
     std::shared_ptr<kyv::vyro::midi::sim::SimBackend> m_backend;

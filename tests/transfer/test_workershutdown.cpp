@@ -82,6 +82,25 @@ TEST_F(WorkerShutdownTest, ShutdownDuringABackupWithASilentKeyboardEndsWithinThe
     m_comm->deviceHandler()->close();
 }
 
+// The same through the communicator's destructor, as the program closes.
+TEST_F(WorkerShutdownTest, DeletingTheCommunicatorDuringABackupWithASilentKeyboardEndsWithinTheLimit)
+{
+    SimFault silence;
+    silence.kind = SimFault::NoAnswer;
+    silence.count = -1;
+    m_keyboard->injectFault(silence);
+    KeyboardCommunicator::ConnectInfo info;
+    ASSERT_TRUE(m_comm->beginAllDataBulkReceive(info));
+    ASSERT_TRUE(workerBusySoon());
+    QThread::msleep(50);  // inside its reply wait now
+
+    QElapsedTimer t;
+    t.start();
+    deleteOwnCommunicator();
+    EXPECT_LT(t.elapsed(), kWorkerShutdownLimitMs + kWorkerShutdownMarginMs);
+    m_keyboard->clearFaults();
+}
+
 TEST_F(WorkerShutdownTest, ShutdownWhileASendWaitsOnTheReplaceQuestionAnswersNo)
 {
     const QByteArray old(50, 'o');

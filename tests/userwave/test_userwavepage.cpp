@@ -20,6 +20,7 @@
 #include <QListWidget>
 #include <QMimeData>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QToolButton>
 #include <QUrl>
 
@@ -673,4 +674,35 @@ TEST_F(UserWavePageTest, GrabForALook)
     kyv::vyro::gui::UserWaveConvertWavMultiSelectDialog::setFilesChooser({});
     multi.show();
     multi.grab().save(out + QStringLiteral("/userwave-multi.png"));
+}
+
+// Made for a window that fills its pages when shown, the page gets its new tone when it
+// is first shown, the same one a page of its own has at once; a WAV file imported
+// before then is not replaced by it.
+TEST_F(UserWavePageTest, AFirstToneOnShowPageGetsItsNewToneWithTheFirstShow)
+{
+    QWidget window;
+    QWidget other;
+    UserWaveConvertWidget *embedded = nullptr;
+    UserWaveConvertWidget *imported = nullptr;
+    {
+        const UserWaveConvertWidget::FirstToneOnShow onShow;
+        embedded = new UserWaveConvertWidget(&window);
+        imported = new UserWaveConvertWidget(&other);
+    }
+    EXPECT_TRUE(embedded->points().isEmpty());
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    EXPECT_EQ(embedded->points(), page->points());
+    EXPECT_TRUE(embedded->isNewData());
+    EXPECT_FALSE(embedded->isModified());
+    EXPECT_EQ(embedded->pcmL(), page->pcmL());
+    EXPECT_TRUE(embedded->checkWaveInfo());
+
+    const QString path = constantWav("early.wav", 20000, 44100, 1, 900);
+    imported->openWavFile(path, {path}, {});
+    other.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&other));
+    EXPECT_EQ(imported->wavFileNames(), QStringList{"early.wav"});
+    EXPECT_EQ(imported->pcmRate(), 44100u);
 }

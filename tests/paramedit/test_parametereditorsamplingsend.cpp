@@ -412,3 +412,30 @@ TEST_F(ParamEditSamplingSendTest, UnreadableSamplingNumberIsLeftAlone)
     EXPECT_EQ(keyboard->parameter(PS::Patch, kyv::PsId::Patch::EtcSamplingNumber.id), 7u);
     EXPECT_TRUE(sends({PS::WaveParam}).isEmpty());
 }
+
+// The looper's sampled tone keeps its sets in the higher user areas: the merge, the
+// points and the envelopes go there.
+TEST_F(ParamEditSamplingSendTest, TheLooperToneUsesItsOwnSets)
+{
+    tab->changePcCurrentArea(PS::Sampling, PS::Store, 10);
+    ASSERT_EQ(samplingSet()->number(), 1);
+    const QHash<QString, uint> keyboardSet{{key(SamplingId::SplitInstNumber, 0), 7}};
+    keyboard->setArea(PS::Sampling, PS::User, 1, BitPlaceCsvHandler::psTableToBinary(PS::Sampling, keyboardSet, 4));
+    setPage(SamplingId::SplitVolume, 0, 100);
+    clearSent();
+    ASSERT_TRUE(tab->reloadPcToKeyboard());
+
+    const QHash<QString, uint> merged =
+        BitPlaceCsvHandler::binaryToPsTableHash(PS::Sampling, keyboard->areaData(PS::Sampling, PS::User, 1));
+    EXPECT_EQ(merged.value(key(SamplingId::SplitInstNumber, 0)), 7u);
+    EXPECT_EQ(merged.value(key(SamplingId::SplitVolume, 0)), 100u);
+    EXPECT_FALSE(keyboard->areaExists(PS::Sampling, PS::User, 0));
+    QSet<unsigned int> pointSets;
+    for (const SamplingSendParam &p : sends({PS::WaveParam, PS::Sampling})) {
+        if (p.category == PS::WaveParam)
+            pointSets.insert(p.set);
+        else
+            EXPECT_EQ(p.set, 1u);
+    }
+    EXPECT_EQ(pointSets, (QSet<unsigned int>{10, 11, 12, 13, 14}));
+}

@@ -91,7 +91,8 @@ protected:
         tone->setDspListResourcePath(QStringLiteral(":/dsp/dsp.lst"));
         tab->setupEditorWidget(tone);
         for (int n = 0; n < 5; ++n) {
-            auto *split = qobject_cast<kyv::ted::gui::SamplingSplitUnitWidgetForPublish *>(sampling->splitUnits().at(n));
+            auto *split =
+                qobject_cast<kyv::ted::gui::SamplingSplitUnitWidgetForPublish *>(sampling->splitUnits().at(n));
             ASSERT_NE(split, nullptr);
             split->assignWaveParamUnit(waveUnits[size_t(n)].get());
         }

@@ -8,6 +8,9 @@
 #include "midi/alsa/midibackendselector.h"
 #include "midi/midiclient.h"
 #include "midi/midilog.h"
+#include "midi/sim/simbackend.h"
+#include "psdata/psallparameterhandler.h"
+#include "psdata/psdatacontainer.h"
 #include "shell/mainwindow.h"
 #include "ui/iconprovider.h"
 #include "ui/messagedialog.h"
@@ -93,6 +96,21 @@ QString midiUnavailableReason(vyro::midi::MidiBackend &backend)
     return QStringLiteral("No MIDI system (%1): MIDI is off, no keyboard can connect").arg(backend.backendName());
 }
 
+void fillSimulatedEditAreas(vyro::midi::MidiBackend &backend)
+{
+    auto *sim = dynamic_cast<vyro::midi::sim::SimBackend *>(&backend);
+    const std::shared_ptr<vyro::midi::sim::SimKeyboard> keyboard = sim ? sim->keyboard() : nullptr;
+    if (!keyboard)
+        return;
+    keyboard->fillEditAreas([](vyro::sysex::PS::Category category) {
+        // Wave memory is no parameter set: it starts without a wave.
+        if (category == vyro::sysex::PS::WaveData)
+            return QByteArray();
+        const ted::data::PsDataContainer empty(category);
+        return ted::data::PsAllParameterHandler::psDataToBinary(&empty);
+    });
+}
+
 int run(int argc, char **argv)
 {
     QApplication app(argc, argv);
@@ -103,6 +121,8 @@ int run(int argc, char **argv)
     vyro::file::registerDataFileFactory();
     vyro::file::registerSdCardCommandFactory();
     vyro::etc::IconProvider::install();
+    if (const std::shared_ptr<vyro::midi::MidiBackend> backend = vyro::midi::MidiBackend::current())
+        fillSimulatedEditAreas(*backend);
 
     QApplication::setWindowIcon(QIcon(vyro::data::KeyboardInfo::keyboardInfoList().first()->mainWindowIconResourcePath()));
     vyro::gui::MessageDialog::initialize();

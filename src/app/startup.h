@@ -12,6 +12,11 @@ namespace kyv::app {
 // (the backend's MIDI system cannot be opened); empty when MIDI is available.
 QString midiUnavailableReason(kyv::vyro::midi::MidiBackend &backend);
 
+// Where the backend is the simulated keyboard, gives its edit (User) areas what a real
+// keyboard holds there from the start: each category's empty set, packed from the
+// catalogue defaults as the program's empty data files are. Other backends: nothing.
+void fillSimulatedEditAreas(kyv::vyro::midi::MidiBackend &backend);
+
 // Builds the program and runs it; the process's exit status. Composition happens here
 // only: MIDI backend, data-file factory, file icons, message dialog, single-instance
 // check, communicator, main window.

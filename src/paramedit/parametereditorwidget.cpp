@@ -12,10 +12,14 @@
 #include "editor/editorscopedguards.h"
 #include "editor/editorwidgetbase.h"
 #include "editors/dsp/dspeditorwidget.h"
+#include "editors/sampling/samplingeditorwidget.h"
+#include "editors/sampling/samplingsplitunitwidget.h"
+#include "editors/sampling/samplingsplitwaveparamunitwidget.h"
 #include "files/zqfile.h"
 #include "paramedit/parametereditorpage.h"
 #include "paramedit/parametereditorrootwidget.h"
 #include "psdata/areaswitchinfo.h"
+#include "psdata/bitplacecsvhandler.h"
 #include "psdata/csourcegenerator.h"
 #include "psdata/psallparameterhandler.h"
 #include "psdata/psdatacontainer.h"
@@ -781,11 +785,164 @@ bool ParameterEditorWidget::reloadPcToKeyboard(int reloadMode)
         return false;
     }
 
-    // Sampled tones need their set merged with the keyboard's copy and the wave loaded
-    // again; until that route exists nothing is sent for them.
-    const bool sent = m_pcCategory == PS::Sampling ? false : reloadPcToKeyboardInternal_Normal(page);
+    const bool sent = m_pcCategory == PS::Sampling ? reloadPcToKeyboardInternal_Sampling(page)
+                                                   : reloadPcToKeyboardInternal_Normal(page);
     setDspNumberIfPatch(dspNumber);
     return sent;
+}
+
+// ---- sending a sampled tone ----
+
+bool ParameterEditorWidget::reloadPcToKeyboardInternal_Sampling(ParameterEditorPage *page)
+{
+    using kyv::ted::data::BitPlaceCsvHandler;
+    using kyv::ted::data::Sampling;
+
+    EditorWidgetBase *tonePage = nullptr;
+    EditorWidgetBase *samplingPage = nullptr;
+    QList<EditorWidgetBase *> waveUnits;
+    for (EditorWidgetBase *editor : page->m_editorWidgets) {
+        if (!editor->container())
+            continue;
+        const Category category = editor->container()->category();
+        if (category == PS::Tone && !tonePage)
+            tonePage = editor;
+        else if (category == PS::Sampling && !samplingPage)
+            samplingPage = editor;
+        else if (category == PS::WaveParam)
+            waveUnits.append(editor);
+    }
+    if (!samplingPage)
+        return false;
+    PsDataContainer *sampling = samplingPage->container();
+    kyv::ted::comm::KeyboardCommunicatorTed *comm = PsDataContainer::keyComm();
+    const quint32 number = quint32(sampling->number());
+
+    if (!Sampling::goToBase())
+        return false;
+
+    // The page binds only part of the set; the rest is the keyboard's. Without the
+    // keyboard's copy (no reply, or less than a whole set) those parameters would go out
+    // as 0 and a stereo tone would turn mono, so nothing is sent then.
+    const QByteArray received = comm->receiveBulkData(PS::Sampling, number, PS::User);
+    if (received.isEmpty() || received.size() < BitPlaceCsvHandler::bodySize(PS::Sampling)) {
+        parameterEditorCommunicationError();
+        return false;
+    }
+    QHash<QString, uint> table = BitPlaceCsvHandler::binaryToPsTableHash(PS::Sampling, received);
+    mergeSamplingPageValues(samplingPage, &table);
+    const QByteArray merged = BitPlaceCsvHandler::psTableToBinary(
+        PS::Sampling, table, PsAllParameterHandler::getDefaultAlignment(PS::Sampling));
+    if (!comm->sendBulkData(PS::Sampling, merged, number, PS::User)) {
+        parameterEditorCommunicationError();
+        return false;
+    }
+    if (tonePage)
+        tonePage->sendAllDataToUserForPublish();
+
+    // The keyboard takes the sampled tone up again only when the performance's sampling
+    // number changes: step away and back. A number that cannot be read is not
+    // overwritten with a guess (the performance would then play another sampled tone).
+    const auto samplingNumber = kyv::PsId::Patch::EtcSamplingNumber;
+    bool ok = false;
+    const unsigned int current = comm->receiveParameter(PS::Patch, samplingNumber.id, 0, 0, {}, PS::User, &ok);
+    if (!ok) {
+        parameterEditorCommunicationError();
+        return false;
+    }
+    comm->sendParameter(PS::Patch, samplingNumber.id, current == 0 ? 1 : current - 1, 0, 0, {}, PS::User);
+    comm->sendParameter(PS::Patch, samplingNumber.id, current, 0, 0, {}, PS::User);
+
+    if (!Sampling::goToBaseAndLoadSampling())
+        return false;
+    resendSamplingWavePoints(waveUnits);
+    resendSamplingEnvelopes(samplingPage);
+    return true;
+}
+
+void ParameterEditorWidget::mergeSamplingPageValues(EditorWidgetBase *samplingPage, QHash<QString, uint> *table)
+{
+    using kyv::ted::gui::SamplingSplitUnitWidget;
+    PsDataContainer *sampling = samplingPage->container();
+    const auto keyOfPart = [sampling](QWidget *part, int blockShift) {
+        EditorWidgetBase::Block block = EditorWidgetBase::getPsBlockFromParts(part);
+        if (!block.isEmpty())
+            block[0] = static_cast<unsigned short>(block[0] + blockShift);
+        return sampling->getKey(EditorWidgetBase::getPsIdFromParts(part), block,
+                                EditorWidgetBase::getPsIndexFromParts(part));
+    };
+    const auto takeBoundValues = [&](const EditorWidgetBase *unit, bool withPartners) {
+        for (const EditorWidgetBase::BoundPart &bound : unit->boundParts()) {
+            QWidget *part = bound.row.part ? bound.row.part->asWidget() : nullptr;
+            if (!part)
+                continue;
+            const QString key = keyOfPart(part, 0);
+            table->insert(key, sampling->getDataAsPsValue(key));
+            const EditorWidgetBase::Block block = EditorWidgetBase::getPsBlockFromParts(part);
+            // Parts that already address a right channel (the partner pan) are written
+            // as themselves above.
+            if (!withPartners || block.isEmpty() || block.first() >= SamplingSplitUnitWidget::VisibleSplits)
+                continue;
+            const QString partnerKey = keyOfPart(part, SamplingSplitUnitWidget::VisibleSplits);
+            // The right channel plays the left one's split, except for its own pan.
+            const bool ownValue = EditorWidgetBase::getPsIdFromParts(part) == kyv::PsId::Sampling::SplitPan.id;
+            table->insert(partnerKey, sampling->getDataAsPsValue(ownValue ? partnerKey : key));
+        }
+    };
+
+    takeBoundValues(samplingPage, false);
+    const bool stereo = sampling->getDataAsPsValue(kyv::PsId::Sampling::LooperChannel.id, {}, 0) != 0;
+    if (auto *page = qobject_cast<kyv::ted::gui::SamplingEditorWidget *>(samplingPage)) {
+        for (SamplingSplitUnitWidget *split : page->splitUnits())
+            takeBoundValues(split, stereo);
+    }
+}
+
+void ParameterEditorWidget::resendSamplingWavePoints(const QList<EditorWidgetBase *> &waveUnits)
+{
+    using kyv::ted::gui::SamplingSplitWaveParamUnitWidget;
+    // The units of the five visible splits, in split order.
+    QList<SamplingSplitWaveParamUnitWidget *> units;
+    for (EditorWidgetBase *editor : waveUnits.mid(0, kyv::ted::gui::SamplingSplitUnitWidget::VisibleSplits)) {
+        if (auto *unit = qobject_cast<SamplingSplitWaveParamUnitWidget *>(editor))
+            units.append(unit);
+    }
+    // The reloaded wave comes with points of its own, and the keyboard keeps a point in
+    // order with its neighbours: every point goes to 0 first, then the stored points
+    // return from the last split down, each split's loop end first, so that none is
+    // pushed back by a neighbour that still holds an old value.
+    for (SamplingSplitWaveParamUnitWidget *unit : units) {
+        for (QWidget *part : {static_cast<QWidget *>(unit->startPart()), static_cast<QWidget *>(unit->loopPart()),
+                              static_cast<QWidget *>(unit->endPart())})
+            unit->container()->sendData(unit->getPsKeyFromParts(part), QStringLiteral("0"));
+    }
+    for (auto it = units.crbegin(); it != units.crend(); ++it) {
+        SamplingSplitWaveParamUnitWidget *unit = *it;
+        for (QWidget *part : {static_cast<QWidget *>(unit->endPart()), static_cast<QWidget *>(unit->loopPart()),
+                              static_cast<QWidget *>(unit->startPart())})
+            unit->container()->sendCurrentData(unit->getPsKeyFromParts(part));
+    }
+}
+
+void ParameterEditorWidget::resendSamplingEnvelopes(EditorWidgetBase *samplingPage)
+{
+    PsDataContainer *sampling = samplingPage->container();
+    const int splits = kyv::ted::gui::SamplingSplitUnitWidget::VisibleSplits;
+    // The keyboard takes the envelopes over only when they arrive one by one; each
+    // split's values go to its right channel too, on mono and stereo tones alike.
+    for (const unsigned int id : PS::PsUtility::validIdList(PS::Sampling)) {
+        const QString name = PS::PsUtility::idToString(PS::Sampling, id);
+        if (!name.contains(QLatin1String("SAMPLING_SPLIT_AMP_ENVELOPE_"))
+            && !name.contains(QLatin1String("SAMPLING_SPLIT_PITCH_ENVELOPE_")))
+            continue;
+        for (int split = 0; split < splits; ++split) {
+            const auto left = static_cast<unsigned short>(split);
+            const auto right = static_cast<unsigned short>(split + splits);
+            const QString value = sampling->getData(id, {left}, 0);
+            sampling->sendData(value, id, {left}, 0);
+            sampling->sendData(value, id, {right}, 0);
+        }
+    }
 }
 
 bool ParameterEditorWidget::reloadPcToKeyboardInternal_Normal(ParameterEditorPage *page)

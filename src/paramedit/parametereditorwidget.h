@@ -146,6 +146,12 @@ private slots:
 private:
     ParameterEditorPage *currentPage() const;
     bool reloadPcToKeyboardInternal_Normal(ParameterEditorPage *page);
+    // Sampled tones: the keyboard's own copy of the set is merged with the page's values
+    // (the page does not bind every parameter of it), and the keyboard reloads the wave.
+    bool reloadPcToKeyboardInternal_Sampling(ParameterEditorPage *page);
+    static void mergeSamplingPageValues(EditorWidgetBase *samplingPage, QHash<QString, uint> *table);
+    static void resendSamplingWavePoints(const QList<EditorWidgetBase *> &waveUnits);
+    static void resendSamplingEnvelopes(EditorWidgetBase *samplingPage);
 
     std::unique_ptr<Ui::ParameterEditorWidget> m_ui;
     QHash<Category, ParameterEditorPage *> m_pageByCategory;

@@ -1,4 +1,12 @@
 #include "app/startup.h"
+#include "currentmodelguard.h"
+#include "simkeyboardtest.h"
+
+#include "base/datacategory.h"
+#include "base/keyboardinfo.h"
+#include "base/mx852info.h"
+#include "files/zqdatafilefactory.h"
+#include "files/zqfile.h"
 #include "midi/midibackend.h"
 #include "ui/multiplerundetector.h"
 
@@ -87,6 +95,42 @@ TEST(Startup, UnavailableReasonNamesTheMissingSystem)
               QStringLiteral("No ALSA sequencer (/dev/snd/seq): MIDI is off, no keyboard can connect"));
     DeadBackend other(QStringLiteral("jack"));
     EXPECT_TRUE(kyv::app::midiUnavailableReason(other).startsWith(QStringLiteral("No MIDI system (jack)")));
+}
+
+// The simulated keyboard of a try-it run starts as a real keyboard does: its edit areas
+// already hold data, so that "Receive from" works before anything was sent. What they
+// hold is each category's empty set, body for body as the empty data files hold it.
+class StartupSimEditAreasTest : public zqtest::SimKeyboardTest
+{
+};
+
+TEST_F(StartupSimEditAreasTest, EditAreasHoldTheEmptySetsOfTheDataFiles)
+{
+    namespace PS = kyv::vyro::sysex::PS;
+    const zqtest::CurrentModelGuard model(kyv::vyro::data::mx852Info());
+    kyv::vyro::file::registerDataFileFactory();
+    EXPECT_TRUE(m_comm->receiveBulkData(PS::Patch, 0, PS::User).isEmpty()) << "nothing before the start-up fills it";
+
+    kyv::app::fillSimulatedEditAreas(*m_backend);
+    int compared = 0;
+    for (PS::Category category : {PS::Patch, PS::Synth, PS::Melody, PS::Drum, PS::Sampling, PS::Dsp, PS::Spec}) {
+        SCOPED_TRACE(category);
+        const kyv::vyro::data::DataCategory *dataCategory = kyv::vyro::data::DataCategory::fromPsId(category, 0);
+        ASSERT_NE(dataCategory, nullptr);
+        const QSharedPointer<kyv::vyro::file::AbstractFile> file = dataCategory->getFileFormatter();
+        auto *zq = dynamic_cast<kyv::vyro::file::ZqFile *>(file.data());
+        ASSERT_NE(zq, nullptr);
+        ASSERT_EQ(zq->load(dataCategory->emptyData(0)), kyv::vyro::file::AbstractFile::Error::None);
+        for (const kyv::vyro::file::ZqFileBody &body : zq->dataList()) {
+            if (body.category == PS::WaveData)
+                continue;  // wave memory starts without a wave
+            SCOPED_TRACE(int(body.category));
+            EXPECT_EQ(m_comm->receiveBulkData(body.category, 0, PS::User), body.data);
+            ++compared;
+        }
+    }
+    EXPECT_GE(compared, 10);
+    EXPECT_FALSE(m_keyboard->areaExists(PS::Patch, PS::Store, 0)) << "only the edit areas are filled";
 }
 
 }  // namespace

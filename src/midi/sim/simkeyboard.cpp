@@ -800,6 +800,38 @@ void SimKeyboard::clearArea(PS::Category category, PS::MemType memType, quint32 
     m_areas.erase({category, memType, int(number)});
 }
 
+void SimKeyboard::fillEditAreas(const InitialData &initialData)
+{
+    if (!initialData)
+        return;
+    // The sets are made before the lock is taken: the provider may take its time.
+    QList<QPair<int, QByteArray>> sets;
+    {
+        std::lock_guard lock(m_mutex);
+        for (auto it = m_layout.categories.cbegin(); it != m_layout.categories.cend(); ++it) {
+            if (it.value().areas[PS::User] > 0)
+                sets.append({it.key(), QByteArray()});
+        }
+    }
+    for (auto &set : sets)
+        set.second = initialData(PS::Category(set.first));
+
+    std::lock_guard lock(m_mutex);
+    for (const auto &[category, data] : std::as_const(sets)) {
+        if (data.isEmpty())
+            continue;
+        const std::optional<QString> name = dataName(PS::Category(category), data);
+        for (int number = 0; number < m_layout.areaCount(PS::Category(category), PS::User); ++number) {
+            Area &area = m_areas[{category, PS::User, number}];
+            if (area.exists)
+                continue;
+            area.data = data;
+            area.name = name.value_or(QString());
+            area.exists = true;
+        }
+    }
+}
+
 void SimKeyboard::clearAllAreas()
 {
     std::lock_guard lock(m_mutex);

@@ -113,6 +113,12 @@ public:
     void setArea(sysex::PS::Category category, sysex::PS::MemType memType, quint32 number,
                  const QByteArray &data, const QString &name = QString());
     void clearArea(sysex::PS::Category category, sysex::PS::MemType memType, quint32 number);
+    // A real keyboard always holds data in its edit (User) areas, so that they can be
+    // read before anything was written there. `initialData` gives a category's initial
+    // set (empty: the category starts without one); every User area of the layout that
+    // holds nothing yet gets it, named by its name field where the category has one.
+    using InitialData = std::function<QByteArray(sysex::PS::Category)>;
+    void fillEditAreas(const InitialData &initialData);
     void clearAllAreas();
     bool areaExists(sysex::PS::Category category, sysex::PS::MemType memType, quint32 number) const;
     QByteArray areaData(sysex::PS::Category category, sysex::PS::MemType memType, quint32 number) const;

@@ -318,6 +318,59 @@ TEST_F(SimKeyboardTest, BulkSessionFromTheKeyboardAnswersHbr)
     EXPECT_TRUE(m_keyboard->violations().isEmpty());
 }
 
+// A fresh keyboard's edit areas hold the initial sets it is given, so that they can be
+// received before anything was sent; areas that already hold data, other memory types
+// and categories without an initial set are left as they are.
+TEST_F(SimKeyboardTest, EditAreasHoldTheirInitialSetsUntilWritten)
+{
+    const QByteArray patch = QByteArray(232, '\0') + QByteArray("Init") + QByteArray(268, '\0');
+    const QByteArray tone(64, 't');
+    m_keyboard->setArea(PS::Tone, PS::User, 1, QByteArray(10, 'k'), QStringLiteral("Kept"));
+    QList<int> asked;
+    m_keyboard->fillEditAreas([&](PS::Category category) {
+        asked.append(category);
+        return category == PS::Patch ? patch : category == PS::Tone ? tone : QByteArray();
+    });
+    EXPECT_TRUE(asked.contains(PS::Patch));
+    EXPECT_FALSE(asked.contains(PS::Piano)) << "a category without edit areas is not asked";
+
+    const auto receive = [this](PS::Category category, PS::MemType memType, quint16 number) {
+        EXPECT_EQ(actionOf(exchange(encoded(SBSEncoder(KeyboardToComputer)))), ACK);
+        QByteArray reply = exchange(encoded(HBREncoder(category, memType, number)));
+        QByteArray collected;
+        while (actionOf(reply) == HBS) {
+            HBSDecoder d;
+            d.decode(reply);
+            collected += d.getData();
+            reply = exchange(encoded(ACKEncoder(category, memType, number)));
+        }
+        EXPECT_EQ(actionOf(reply), ESS);
+        m_handler.send(encoded(ACKEncoder(category, memType, number)));
+        return collected;
+    };
+    EXPECT_EQ(receive(PS::Patch, PS::User, 0), patch);
+    EXPECT_EQ(receive(PS::Tone, PS::User, 2), tone);
+    EXPECT_EQ(receive(PS::Tone, PS::User, 1), QByteArray(10, 'k'));
+
+    select(PS::Patch, PS::User, 0);
+    EXPECT_EQ(systemValue(29), 1u);
+    EXPECT_EQ(systemValue(31), unsigned(patch.size()));
+    EXPECT_EQ(m_keyboard->areaName(PS::Patch, PS::User, 0), QStringLiteral("Init"));
+    EXPECT_EQ(m_keyboard->areaName(PS::Tone, PS::User, 1), QStringLiteral("Kept"));
+
+    const int toneAreas = m_keyboard->layout().areaCount(PS::Tone, PS::User);
+    EXPECT_TRUE(m_keyboard->areaExists(PS::Tone, PS::User, quint32(toneAreas - 1)));
+    EXPECT_FALSE(m_keyboard->areaExists(PS::Tone, PS::User, quint32(toneAreas)));
+    EXPECT_FALSE(m_keyboard->areaExists(PS::Patch, PS::Store, 0));
+    EXPECT_FALSE(m_keyboard->areaExists(PS::Melody, PS::User, 0));
+
+    // What is sent replaces the initial set.
+    m_keyboard->setArea(PS::Patch, PS::User, 0, QByteArray(8, 'n'));
+    m_keyboard->fillEditAreas([&](PS::Category) { return patch; });
+    EXPECT_EQ(m_keyboard->areaData(PS::Patch, PS::User, 0), QByteArray(8, 'n'));
+    EXPECT_TRUE(m_keyboard->violations().isEmpty());
+}
+
 TEST_F(SimKeyboardTest, FaultsAndRepeats)
 {
     m_keyboard->setArea(PS::Drum, PS::Store, 1, QByteArray(20, 'd'));

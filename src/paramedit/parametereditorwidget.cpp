@@ -378,7 +378,8 @@ void ParameterEditorWidget::setDspNumberIfPatch(int number)
         return;
     if (EditorWidgetBase *patch = getEditorWidget(PS::Patch))
         patch->container()->setData(uint(number), kyv::PsId::Patch::SgDspSetupNumber.id, {}, 0, true);
-    // The DSP tab follows the performance's DSP once the tabs are linked.
+    if (m_rootWidget)
+        m_rootWidget->selectDspByKeyboardCurrent();
 }
 
 int ParameterEditorWidget::getDspNumberIfPatch() const
@@ -565,6 +566,9 @@ bool ParameterEditorWidget::onSelectData(Category category, MemType memType, int
         parameterEditorCommunicationError();
         return false;
     }
+    // The DSP tab follows the performance's DSP.
+    if (m_pcCategory == PS::Patch && m_rootWidget)
+        m_rootWidget->selectDspByKeyboardCurrent();
     return true;
 }
 
@@ -772,6 +776,9 @@ bool ParameterEditorWidget::reloadPcToKeyboard(int reloadMode)
     // Sampled tones need their set merged with the keyboard's copy and the wave loaded
     // again; until that route exists nothing is sent for them.
     const bool sent = m_pcCategory == PS::Sampling ? false : reloadPcToKeyboardInternal_Normal(page);
+    // The tabs whose data belongs with this data send theirs too, whatever became of it.
+    if (m_rootWidget)
+        m_rootWidget->reloadPcToKeyboardDangled(m_pcCategory);
     setDspNumberIfPatch(dspNumber);
     return sent;
 }

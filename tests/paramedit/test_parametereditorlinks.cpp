@@ -1,0 +1,266 @@
+// The Parameter Edit page's Tone, DSP, Performance and Mixer tabs as the root builds
+// them, and the links that keep them in step, against the simulated keyboard.
+#include "parameditortesthelpers.h"
+
+#include "editor/editorpartslineedit.h"
+#include "editor/undobuffer.h"
+#include "editors/dsp/tonedspeditorwidget.h"
+#include "editors/mixer/mixereditorwidget.h"
+#include "editors/performance/patchetceffectunitwidget.h"
+#include "editors/sampling/samplingsplitinstunitwidget.h"
+#include "editors/sampling/samplingsplitwaveparamunitwidget.h"
+#include "editors/tone/toneeditorwidget.h"
+#include "paramedit/drumeditorwidgetforpublish.h"
+#include "paramedit/dspeditorwidgetforpublish.h"
+#include "paramedit/melodyeditorwidgetforpublish.h"
+#include "paramedit/parametereditorrootwidget.h"
+#include "paramedit/patcheditorwidgetforpublish.h"
+#include "paramedit/samplingeditorwidgetforpublish.h"
+#include "paramedit/samplingsplitunitwidgetforpublish.h"
+#include "paramedit/syntheditorwidgetforpublish.h"
+#include "ui/detachabletabwidget.h"
+
+#include <QStackedWidget>
+#include <QToolButton>
+
+using kyv::ped::gui::ParameterEditorPage;
+using kyv::ped::gui::ParameterEditorRootWidget;
+using kyv::ped::gui::ParameterEditorWidget;
+namespace PatchId = kyv::PsId::Patch;
+namespace ToneId = kyv::PsId::Tone;
+
+namespace {
+
+class ParamEditLinksTest : public zqtest::ParamEditTabTest
+{
+protected:
+    void SetUp() override
+    {
+        ParamEditTabTest::SetUp();
+        kyv::ted::data::PsItemStringTable::s_instance.initialize();
+        root = std::make_unique<ParameterEditorRootWidget>();
+        root->initialize();
+    }
+    void TearDown() override
+    {
+        ParameterEditorWidget::s_runDataSelector = [](kyv::ped::gui::EditDataSelector *dialog) {
+            return dialog->exec();
+        };
+        root.reset();
+        ParamEditTabTest::TearDown();
+    }
+    ParameterEditorWidget *tabOf(const char *name) const
+    {
+        return root->findChild<ParameterEditorWidget *>(QLatin1String(name));
+    }
+    ParameterEditorPage *pageAt(const char *tab, int index) const
+    {
+        return qobject_cast<ParameterEditorPage *>(tabOf(tab)->pages()->widget(index));
+    }
+    kyv::ted::data::PsDataContainer *patchData() const { return root->patchEditorWidget()->container(); }
+    kyv::ted::data::PsDataContainer *mixerData() const { return root->mixerEditorWidget()->container(); }
+    // Every companion tone page of the Tone tab, synth page's first.
+    QList<kyv::ted::gui::ToneEditorWidget *> tonePages() const
+    {
+        QList<kyv::ted::gui::ToneEditorWidget *> out;
+        for (int i = 0; i < tabOf("tabTone")->pages()->count(); ++i)
+            out << qobject_cast<kyv::ted::gui::ToneEditorWidget *>(pageAt("tabTone", i)->m_editorWidgets.last());
+        return out;
+    }
+    // The parameter messages that went out since the last clear, both directions of
+    // the computer's side (requests and sends), without the bulk sessions' selection.
+    QList<zqtest::ParamMessage> exchanges()
+    {
+        QList<zqtest::ParamMessage> out;
+        for (const QByteArray &message : messagesSent()) {
+            const zqtest::ParamMessage m = zqtest::ParamMessage::parse(message);
+            if ((m.action == kyv::vyro::sysex::IPS || m.action == kyv::vyro::sysex::IPR) && m.category != PS::System)
+                out << m;
+        }
+        return out;
+    }
+    static qsizetype indexOf(const QList<zqtest::ParamMessage> &list, int action, int category, unsigned id,
+                             qsizetype from = 0)
+    {
+        for (qsizetype i = from; i < list.size(); ++i) {
+            if (list[i].is(action, category, id))
+                return i;
+        }
+        return -1;
+    }
+
+    std::unique_ptr<ParameterEditorRootWidget> root;
+};
+
+}  // namespace
+
+// What each tab holds once built, in the order that numbers, sends and receives the
+// pages' user areas.
+TEST_F(ParamEditLinksTest, TheTabsHoldTheirEditorPagesInOrder)
+{
+    root->buildAllTabs();
+    ParameterEditorWidget *tone = tabOf("tabTone");
+    ASSERT_EQ(tone->pages()->count(), 4);
+    const struct {
+        PS::Category category;
+        const char *page;
+    } toneRows[] = {
+        {PS::Synth, "kyv::ted::gui::SynthEditorWidgetForPublish"},
+        {PS::Melody, "kyv::ted::gui::MelodyEditorWidgetForPublish"},
+        {PS::Drum, "kyv::ted::gui::DrumEditorWidgetForPublish"},
+        {PS::Sampling, "kyv::ted::gui::SamplingEditorWidgetForPublish"},
+    };
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(toneRows[i].page);
+        ParameterEditorPage *page = pageAt("tabTone", i);
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(page->m_category, toneRows[i].category);
+        const auto &editors = page->m_editorWidgets;
+        ASSERT_GE(editors.size(), 2);
+        EXPECT_STREQ(editors[editors.size() - 2]->metaObject()->className(), toneRows[i].page);
+        auto *companion = qobject_cast<kyv::ted::gui::ToneEditorWidget *>(editors.last());
+        ASSERT_NE(companion, nullptr);
+        EXPECT_FALSE(companion->m_syncPartEnabled);
+        EXPECT_FALSE(companion->isVisibleTo(page)) << "the companion is never a page of its own";
+        EXPECT_EQ(page->m_dataNameLineEdit, static_cast<QLineEdit *>(companion->nameLineEdit()));
+        EXPECT_FALSE(companion->container()->data().isEmpty()) << "from the category's empty file";
+        EXPECT_FALSE(editors[editors.size() - 2]->undoEnabled());
+    }
+
+    // The sampled tone: ten wave-parameter sets, ten instrument sets, the page, its tone.
+    const auto &sampling = pageAt("tabTone", 3)->m_editorWidgets;
+    ASSERT_EQ(sampling.size(), 22);
+    // Selecting a sampled tone numbers the sets per category in list order.
+    tone->changePcCurrentArea(PS::Sampling, PS::Store, 0);
+    for (int i = 0; i < 20; ++i) {
+        EXPECT_EQ(sampling[i]->category(), i < 10 ? PS::WaveParam : PS::Inst) << i;
+        EXPECT_EQ(sampling[i]->container()->number(), unsigned(i % 10)) << i;
+        EXPECT_EQ(sampling[i]->parentWidget(), nullptr);
+    }
+    tone->changePcCurrentArea(PS::Synth, PS::Preset, -1);
+    EXPECT_EQ(root->ownedUnitCount(), 20);
+    auto *samplingPage = qobject_cast<kyv::ted::gui::SamplingEditorWidgetForPublish *>(sampling[20]);
+    ASSERT_NE(samplingPage, nullptr);
+    for (int i = 0; i < samplingPage->splitUnits().size(); ++i) {
+        auto *split = qobject_cast<kyv::ted::gui::SamplingSplitUnitWidgetForPublish *>(samplingPage->splitUnits()[i]);
+        ASSERT_NE(split, nullptr);
+        EXPECT_EQ(split->waveParamUnit(), sampling[i]) << "split " << i;
+    }
+
+    // The tab opens on the synth page with its companion's name in the tool bar.
+    EXPECT_EQ(tone->pcCategory(), PS::Synth);
+    EXPECT_TRUE(pageAt("tabTone", 0)->m_dataNameLineEdit->isVisibleTo(tone));
+
+    const struct {
+        const char *tab;
+        PS::Category category;
+        const char *page;
+    } singleRows[] = {
+        {"tabDsp", PS::Dsp, "kyv::ted::gui::DspEditorWidgetForPublish"},
+        {"tabPatch", PS::Patch, "kyv::ted::gui::PatchEditorWidgetForPublish"},
+        {"tabMixer", PS::Patch, "kyv::ted::gui::MixerEditorWidget"},
+    };
+    for (const auto &row : singleRows) {
+        SCOPED_TRACE(row.tab);
+        ASSERT_EQ(tabOf(row.tab)->pages()->count(), 1);
+        ParameterEditorPage *page = pageAt(row.tab, 0);
+        EXPECT_EQ(page->m_category, row.category);
+        ASSERT_EQ(page->m_editorWidgets.size(), 1);
+        EXPECT_STREQ(page->m_editorWidgets[0]->metaObject()->className(), row.page);
+        EXPECT_FALSE(page->m_editorWidgets[0]->undoEnabled());
+    }
+    EXPECT_EQ(pageAt("tabMixer", 0)->m_dataNameLineEdit, nullptr);
+    EXPECT_NE(pageAt("tabDsp", 0)->m_dataNameLineEdit, nullptr);
+    auto *dsp = qobject_cast<kyv::ted::gui::DspEditorWidget *>(pageAt("tabDsp", 0)->m_editorWidgets[0]);
+    EXPECT_EQ(dsp->m_dspListResourcePath, QStringLiteral(":/dsp/dsp.lst"));
+    EXPECT_TRUE(tabOf("tabDsp")->property("RESIZE_AT_DETACH").toBool());
+
+    auto *tabs = root->findChild<kyv::vyro::gui::DetachableTabWidget *>(QStringLiteral("tabWidget"));
+    const QIcon performanceIcon = kyv::vyro::data::DataCategory::fromPsId(PS::Patch, 0)->iconSmall();
+    EXPECT_EQ(tabs->tabIcon(tabs->indexOf(tabOf("tabPatch"))).pixmap(16, 18).toImage(),
+              performanceIcon.pixmap(16, 18).toImage());
+
+    EXPECT_EQ(root->patchEditorWidget()->effectUnit()->twin(), root->mixerEditorWidget()->effectUnit());
+    EXPECT_EQ(root->mixerEditorWidget()->effectUnit()->twin(), root->patchEditorWidget()->effectUnit());
+}
+
+// The two effect units mirror each other's changes; only the edit itself is a message.
+TEST_F(ParamEditLinksTest, TwinEffectUnitsMirrorWithoutASecondMessage)
+{
+    root->buildAllTabs();
+    const struct {
+        const char *from;
+        kyv::ted::data::PsDataContainer *source;
+        kyv::ted::data::PsDataContainer *twin;
+        unsigned value;
+    } cases[] = {
+        {"performance", patchData(), mixerData(), 101},
+        {"mixer", mixerData(), patchData(), 7},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.from);
+        clearSent();
+        c.source->setData(c.value, PatchId::SgSysRevLevel.id, {}, 0, true);
+        EXPECT_EQ(c.twin->getDataAsPsValue(PatchId::SgSysRevLevel.id, {}, 0), c.value);
+        EXPECT_EQ(sendCount(), 1);
+    }
+}
+
+// Building is lazy, but a link that needs a tab builds it: the DSP button of the
+// performance's effect unit opens the DSP tab's selector although that tab was never
+// shown.
+TEST_F(ParamEditLinksTest, TheEffectUnitsDspButtonOpensTheDspTabsSelector)
+{
+    root->show();
+    ASSERT_NE(root->patchEditorWidget(), nullptr);
+    EXPECT_EQ(tabOf("tabDsp")->pages()->count(), 0);
+    EXPECT_EQ(root->mixerEditorWidget(), nullptr);
+
+    int opened = 0;
+    QString title;
+    ParameterEditorWidget::s_runDataSelector = [&](kyv::ped::gui::EditDataSelector *dialog) {
+        ++opened;
+        title = dialog->windowTitle();
+        return 0;
+    };
+    emit root->patchEditorWidget()->effectUnit()->dspSelectRequired();
+    EXPECT_EQ(tabOf("tabDsp")->pages()->count(), 1);
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(title, QStringLiteral("DSP Data Selector"));
+}
+
+// The tone's chorus and reverb sends are part 1's on the performance and mixer pages:
+// they follow without a message; another part's send leaves the tone alone.
+TEST_F(ParamEditLinksTest, ToneSendsShowOnPartOneWithoutAMessage)
+{
+    root->buildAllTabs();
+    kyv::ted::gui::ToneEditorWidget *tone = tonePages().first();
+    clearSent();
+    tone->container()->setData(QStringLiteral("77"), ToneId::SysFxSendChoSend.id, {}, 0, true);
+    EXPECT_EQ(sendCount(), 1) << "the tone's own edit only";
+    for (kyv::ted::data::PsDataContainer *part : {patchData(), mixerData()})
+        EXPECT_EQ(part->getDataAsPsValue(PatchId::SgPartChoSend.id, {0}, 0), 77u);
+
+    clearSent();
+    tone->container()->setData(QStringLiteral("12"), ToneId::SysFxSendRevSend.id, {}, 0, true);
+    EXPECT_EQ(patchData()->getDataAsPsValue(PatchId::SgPartRevSend.id, {0}, 0), 12u);
+    EXPECT_EQ(sendCount(), 1);
+
+    // Part 2's chorus send on the mixer: the performance page follows, the tone does not.
+    clearSent();
+    const uint toneChorus = tone->container()->getDataAsPsValue(ToneId::SysFxSendChoSend.id, {}, 0);
+    emit root->mixerEditorWidget()->part1234ChangedFromInternal(1, PatchId::SgPartChoSend.id, QStringLiteral("5"));
+    EXPECT_EQ(tone->container()->getDataAsPsValue(ToneId::SysFxSendChoSend.id, {}, 0), toneChorus);
+    EXPECT_EQ(sendCount(), 0);
+
+    // Other tone values are no part values.
+    QList<QList<QVariant>> relayed;
+    QObject::connect(root.get(), &ParameterEditorRootWidget::zonePart1234Changed, root.get(),
+                     [&](uint part, uint id, QString value) { relayed << QList<QVariant>{part, id, value}; });
+    root->onToneParameterChanged(ToneId::LineSelect.id, QStringLiteral("1"));
+    EXPECT_TRUE(relayed.isEmpty());
+    root->onToneParameterChanged(ToneId::SysFxSendChoSend.id, QStringLiteral("9"));
+    ASSERT_FALSE(relayed.isEmpty());
+    for (const QList<QVariant> &row : relayed)
+        EXPECT_EQ(row, (QList<QVariant>{0u, PatchId::SgPartChoSend.id, QStringLiteral("9")}));
+}

@@ -18,6 +18,8 @@
 #include "paramedit/samplingeditorwidgetforpublish.h"
 #include "paramedit/samplingsplitunitwidgetforpublish.h"
 #include "paramedit/syntheditorwidgetforpublish.h"
+#include "psdata/performanceareaswitchinfo.h"
+#include "psdata/toneareaswitchinfo.h"
 #include "ui/detachabletabwidget.h"
 
 #include <QStackedWidget>
@@ -263,4 +265,150 @@ TEST_F(ParamEditLinksTest, ToneSendsShowOnPartOneWithoutAMessage)
     ASSERT_FALSE(relayed.isEmpty());
     for (const QList<QVariant> &row : relayed)
         EXPECT_EQ(row, (QList<QVariant>{0u, PatchId::SgPartChoSend.id, QStringLiteral("9")}));
+}
+
+// Choosing a tone: the DSP tab takes the keyboard's DSP, part 1 on both performance
+// views plays the tone, both DSP numbers show the tone's own DSP, and the tone's sends
+// and line select read before are sent back after everything else.
+TEST_F(ParamEditLinksTest, ATonesChoiceMovesPartOneAndTheDspAndKeepsTheTonesEffects)
+{
+    root->buildAllTabs();
+    putUserAreaRaw(PS::Melody, 0, {});
+    putUserAreaRaw(PS::Tone, 0, {});
+    putUserAreaRaw(PS::Dsp, 0, {});
+    keyboard->setParameter(PS::Tone, ToneId::SysFxSendRevSend.id, 40);
+    keyboard->setParameter(PS::Tone, ToneId::SysFxSendChoSend.id, 30);
+    keyboard->setParameter(PS::Tone, ToneId::LineSelect.id, 1);
+    for (kyv::ted::data::PsDataContainer *performance : {patchData(), mixerData()})
+        performance->setData(5u, PatchId::SgDspSetupNumber.id, {}, 0, false);
+    clearSent();
+
+    ASSERT_TRUE(tabOf("tabTone")->onSelectData(PS::Melody, PS::Preset, 3));
+    EXPECT_EQ(communicationErrors(), 0);
+    const kyv::vyro::data::ToneAreaSwitchInfo melody(PS::Melody);
+    const uint toneNumber = uint(ParameterEditorWidget::getPsNumber(PS::Melody, PS::Preset, 3, &melody));
+    for (kyv::ted::data::PsDataContainer *performance : {patchData(), mixerData()}) {
+        EXPECT_EQ(performance->getDataAsPsValue(PatchId::SgPartToneNum.id, {0}, 0), toneNumber);
+        EXPECT_EQ(performance->getDataAsPsValue(PatchId::SgDspSetupNumber.id, {}, 0), 0u);
+    }
+    EXPECT_EQ(tabOf("tabDsp")->pcCategory(), PS::Dsp);
+    EXPECT_EQ(tabOf("tabDsp")->pcMemType(), PS::MemTypeNone) << "the keyboard plays the tone's own DSP";
+    EXPECT_EQ(tabOf("tabDsp")->pcArea(), 0);
+
+    const QList<zqtest::ParamMessage> out = exchanges();
+    const qsizetype reads = indexOf(out, kyv::vyro::sysex::IPR, PS::Tone, ToneId::SysFxSendRevSend.id);
+    ASSERT_GE(reads, 0);
+    EXPECT_TRUE(out.value(reads + 1).is(kyv::vyro::sysex::IPR, PS::Tone, ToneId::SysFxSendChoSend.id));
+    EXPECT_TRUE(out.value(reads + 2).is(kyv::vyro::sysex::IPR, PS::Tone, ToneId::LineSelect.id));
+    const qsizetype dspSwitch = indexOf(out, kyv::vyro::sysex::IPS, PS::Patch, PatchId::SgDspSetupNumber.id);
+    ASSERT_GT(dspSwitch, reads) << "the DSP tab follows after the tone's values were read";
+    QList<zqtest::ParamMessage> sends;
+    for (const zqtest::ParamMessage &m : out) {
+        if (m.action == kyv::vyro::sysex::IPS)
+            sends << m;
+    }
+    ASSERT_GE(sends.size(), 3);
+    const struct {
+        unsigned id;
+        unsigned value;
+    } back[] = {{ToneId::SysFxSendRevSend.id, 40}, {ToneId::SysFxSendChoSend.id, 30}, {ToneId::LineSelect.id, 1}};
+    for (int i = 0; i < 3; ++i) {
+        const zqtest::ParamMessage &m = sends[sends.size() - 3 + i];
+        EXPECT_TRUE(m.is(kyv::vyro::sysex::IPS, PS::Tone, back[i].id)) << i;
+        EXPECT_EQ(m.value, back[i].value) << i;
+    }
+}
+
+// After a performance was chosen, the Tone tab takes the keyboard's tone, which runs
+// the tone branch inside the performance branch (and the DSP branch inside that); the
+// performance's master values and then part 1's, read before, are sent back only after
+// all of them.
+TEST_F(ParamEditLinksTest, APerformancesChoiceNestsTheBranchesAndSendsItsValuesLast)
+{
+    root->buildAllTabs();
+    putUserAreaRaw(PS::Melody, 0, {});
+    putUserAreaRaw(PS::Tone, 0, {});
+    putUserAreaRaw(PS::Dsp, 0, {});
+    keyboard->setParameter(PS::Patch, PatchId::SgMasterLineSelect.id, 1);
+    keyboard->setParameter(PS::Patch, PatchId::SgDspSetupNumber.id, 7);
+    keyboard->setParameter(PS::Patch, PatchId::SgPartRevSend.id, 50, 0, PS::User, 0, {0});
+    keyboard->setParameter(PS::Patch, PatchId::SgPartChoSend.id, 60, 0, PS::User, 0, {0});
+    keyboard->setParameter(PS::Patch, PatchId::SgPartLineSelect.id, 1, 0, PS::User, 0, {0});
+    // Part 1 plays a melody preset.
+    const kyv::vyro::data::ToneAreaSwitchInfo melody(PS::Melody);
+    const uint toneNumber = uint(ParameterEditorWidget::getPsNumber(PS::Melody, PS::Preset, 3, &melody));
+    keyboard->setParameter(PS::Patch, PatchId::SgPartToneNum.id, toneNumber, 0, PS::User, 0, {0});
+    QList<QString> branches;
+    QObject::connect(root.get(), &ParameterEditorRootWidget::part1ToneAreaChanged, root.get(),
+                     [&] { branches << QStringLiteral("tone"); });
+    QObject::connect(root.get(), &ParameterEditorRootWidget::dspAreaChanged, root.get(),
+                     [&](int area) { branches << QStringLiteral("dsp %1").arg(area); });
+    clearSent();
+
+    root->propagateKeyboardCurrentAreaChanging(PS::Patch, PS::Preset, 2);
+    const QList<zqtest::ParamMessage> out = exchanges();
+    EXPECT_EQ(communicationErrors(), 0);
+    // The DSP branch inside shows the keyboard's DSP, then the tone branch its own DSP.
+    EXPECT_EQ(branches, QList<QString>({QStringLiteral("dsp 7"), QStringLiteral("tone"), QStringLiteral("dsp 0")}));
+    EXPECT_EQ(tabOf("tabTone")->pcCategory(), PS::Melody) << "the Tone tab took the keyboard's tone";
+    EXPECT_EQ(tabOf("tabTone")->pcArea(), 3);
+
+    const qsizetype masterRead = indexOf(out, kyv::vyro::sysex::IPR, PS::Patch, PatchId::SgMasterLineSelect.id);
+    const qsizetype toneRead = indexOf(out, kyv::vyro::sysex::IPR, PS::Tone, ToneId::SysFxSendRevSend.id);
+    const qsizetype toneBack = indexOf(out, kyv::vyro::sysex::IPS, PS::Tone, ToneId::SysFxSendRevSend.id);
+    const qsizetype masterBack = indexOf(out, kyv::vyro::sysex::IPS, PS::Patch, PatchId::SgMasterLineSelect.id);
+    const qsizetype partBack = indexOf(out, kyv::vyro::sysex::IPS, PS::Patch, PatchId::SgPartRevSend.id);
+    ASSERT_GE(masterRead, 0);
+    ASSERT_GT(toneRead, masterRead) << "the tone branch runs inside";
+    ASSERT_GT(toneBack, toneRead);
+    ASSERT_GT(masterBack, toneBack) << "master values go back after the nested branches";
+    ASSERT_GT(partBack, masterBack) << "part 1's after the master values";
+    const struct {
+        qsizetype at;
+        unsigned id;
+        unsigned value;
+    } back[] = {
+        {masterBack, PatchId::SgMasterLineSelect.id, 1},
+        {masterBack + 1, PatchId::SgDspSetupNumber.id, 7},
+        {partBack, PatchId::SgPartRevSend.id, 50},
+        {partBack + 1, PatchId::SgPartChoSend.id, 60},
+        {partBack + 2, PatchId::SgPartLineSelect.id, 1},
+    };
+    for (const auto &b : back) {
+        EXPECT_TRUE(out.value(b.at).is(kyv::vyro::sysex::IPS, PS::Patch, b.id)) << b.id;
+        EXPECT_EQ(out.value(b.at).value, b.value) << b.id;
+    }
+}
+
+// A switch of the branch that is running changes nothing; a DSP's choice shows on
+// both effect units; the Setting tab's switch reaches no other tab.
+TEST_F(ParamEditLinksTest, BranchesAreNotReenteredAndTheSettingTabPropagatesNothing)
+{
+    root->buildAllTabs();
+    int toneAreas = 0;
+    QObject::connect(root.get(), &ParameterEditorRootWidget::part1ToneAreaChanged, root.get(), [&] {
+        ++toneAreas;
+        // As if a linked tab switched the keyboard's tone again while the branch runs.
+        root->propagateKeyboardCurrentAreaChanging(PS::Synth, PS::Preset, 1);
+    });
+    root->setReloadMode(-1);  // no tab follows: only the branch's own work
+    clearSent();
+    root->propagateKeyboardCurrentAreaChanging(PS::Melody, PS::Preset, 1);
+    EXPECT_EQ(toneAreas, 1);
+    // The nested call read nothing: one read of the three values and their three sends.
+    QList<zqtest::ParamMessage> out = exchanges();
+    EXPECT_EQ(out.size(), 6);
+
+    // A DSP's number: preset DSP n shows as n + 1 on both units.
+    clearSent();
+    root->propagateKeyboardCurrentAreaChanging(PS::Dsp, PS::Preset, 4);
+    for (kyv::ted::data::PsDataContainer *performance : {patchData(), mixerData()})
+        EXPECT_EQ(performance->getDataAsPsValue(PatchId::SgDspSetupNumber.id, {}, 0), 5u);
+    EXPECT_TRUE(exchanges().isEmpty()) << "nothing is sent back for a DSP";
+
+    clearSent();
+    const auto before = patchData()->data();
+    root->propagateKeyboardCurrentAreaChanging(PS::Spec, PS::User, 0);
+    EXPECT_TRUE(exchanges().isEmpty());
+    EXPECT_EQ(patchData()->data(), before);
 }

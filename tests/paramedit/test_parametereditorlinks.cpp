@@ -412,3 +412,74 @@ TEST_F(ParamEditLinksTest, BranchesAreNotReenteredAndTheSettingTabPropagatesNoth
     EXPECT_TRUE(exchanges().isEmpty());
     EXPECT_EQ(patchData()->data(), before);
 }
+
+// After a send, the tabs whose data belongs with it send theirs too: a performance's
+// send takes the Tone tab's and then the DSP tab's along (the tone's own send takes the
+// DSP along as well), a tone's send the DSP tab's; nothing else follows.
+TEST_F(ParamEditLinksTest, ASendTakesTheLinkedTabsAlong)
+{
+    root->buildAllTabs();
+    QStringList switched;
+    for (const char *name : {"tabPatch", "tabTone", "tabDsp", "tabMixer", "tabSpec"}) {
+        QObject::connect(tabOf(name), &ParameterEditorWidget::keyboardCurrentAreaChanged, root.get(),
+                         [&switched, name] { switched << QLatin1String(name); });
+    }
+    root->setReloadMode(-1);
+    const struct {
+        PS::Category sent;
+        QStringList following;
+    } cases[] = {
+        // The Tone tab's switch makes the DSP tab switch back to its own DSP (reload
+        // mode 2) before the Tone tab's signal reaches this recorder.
+        {PS::Patch, {"tabDsp", "tabTone", "tabDsp", "tabDsp"}},
+        {PS::Melody, {"tabDsp"}},
+        {PS::Dsp, {}},
+        {PS::Spec, {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.sent);
+        switched.clear();
+        keyboard->setArea(PS::Synth, PS::User, 0, QByteArray(4, '\0'));
+        root->reloadPcToKeyboardDangled(c.sent);
+        EXPECT_EQ(switched, c.following);
+        EXPECT_EQ(communicationErrors(), 0);
+    }
+    // The Tone tab's send carried its page's data.
+    root->reloadPcToKeyboardDangled(PS::Patch);
+    drain();
+    EXPECT_EQ(keyboard->areaData(PS::Synth, PS::User, 0),
+              kyv::ted::data::PsAllParameterHandler::psDataToBinary(pageAt("tabTone", 0)->m_editorWidgets[0]->container()));
+}
+
+// A file loaded into the Tone or DSP tab gives its DSP to the other tab.
+TEST_F(ParamEditLinksTest, SyncDspCopiesBetweenTheTonesDspAndTheDspTab)
+{
+    root->buildAllTabs();
+    auto *tone = tonePages().first();
+    kyv::ted::gui::DspEditorWidget *toneDsp = tone->dspEditor();
+    auto *dsp = qobject_cast<kyv::ted::gui::DspEditorWidget *>(pageAt("tabDsp", 0)->m_editorWidgets[0]);
+    ASSERT_NE(toneDsp, nullptr);
+    ASSERT_NE(dsp, nullptr);
+    const auto algorithmOf = [](kyv::ted::gui::DspEditorWidget *page) {
+        return page->container()->getDataAsPsValue(page->algorithmId().id, {}, 0);
+    };
+    const auto setAlgorithm = [](kyv::ted::gui::DspEditorWidget *page, uint value) {
+        page->container()->setData(value, page->algorithmId().id, {}, 0, false);
+    };
+
+    setAlgorithm(toneDsp, 3);
+    setAlgorithm(dsp, 1);
+    root->syncDsp(tabOf("tabTone"));
+    EXPECT_EQ(algorithmOf(dsp), 3u);
+
+    setAlgorithm(dsp, 2);
+    root->syncDsp(tabOf("tabDsp"));
+    EXPECT_EQ(algorithmOf(toneDsp), 2u);
+
+    // Any other tab, or a pair that is not Tone and DSP, copies nothing.
+    setAlgorithm(dsp, 4);
+    root->syncDsp(tabOf("tabPatch"));
+    root->syncDsp(tabOf("tabTone"), tabOf("tabMixer"));
+    EXPECT_EQ(algorithmOf(toneDsp), 2u);
+    EXPECT_EQ(algorithmOf(dsp), 4u);
+}

@@ -483,3 +483,56 @@ TEST_F(ParamEditLinksTest, SyncDspCopiesBetweenTheTonesDspAndTheDspTab)
     EXPECT_EQ(algorithmOf(toneDsp), 2u);
     EXPECT_EQ(algorithmOf(dsp), 4u);
 }
+
+// With reload mode 2 a part-1 tone chosen on the performance or mixer page makes the
+// Tone tab show that tone's category and switch the keyboard to it.
+TEST_F(ParamEditLinksTest, PartOnesToneMovesTheToneTabInSwitchMode)
+{
+    root->buildAllTabs();
+    const kyv::vyro::data::ToneAreaSwitchInfo melody(PS::Melody);
+    const uint toneNumber = uint(ParameterEditorWidget::getPsNumber(PS::Melody, PS::Preset, 3, &melody));
+    patchData()->setData(toneNumber, PatchId::SgPartToneNum.id, {0}, 0, false);
+    root->setReloadMode(2);
+    clearSent();
+    emit root->mixerEditorWidget()->part1ToneSent();
+    EXPECT_EQ(tabOf("tabTone")->pcCategory(), PS::Melody);
+    EXPECT_EQ(tabOf("tabTone")->pcMemType(), PS::Preset);
+    EXPECT_EQ(tabOf("tabTone")->pcArea(), 3);
+    const QList<zqtest::ParamMessage> out = exchanges();
+    const qsizetype toneSwitch = indexOf(out, kyv::vyro::sysex::IPS, PS::Patch, PatchId::SgPartToneNum.id);
+    ASSERT_GE(toneSwitch, 0);
+    EXPECT_EQ(out[toneSwitch].value, toneNumber);
+    EXPECT_EQ(communicationErrors(), 0);
+}
+
+// A performance's DSP number set on the Performance tab makes the DSP tab take the
+// keyboard's current DSP, although that tab was never shown.
+TEST_F(ParamEditLinksTest, APerformancesDspNumberMakesTheDspTabFollow)
+{
+    root->show();
+    ParameterEditorWidget *patch = tabOf("tabPatch");
+    ASSERT_EQ(tabOf("tabDsp")->pages()->count(), 0);
+    putUserAreaRaw(PS::Dsp, 0, {});
+    keyboard->setParameter(PS::Patch, PatchId::SgDspSetupNumber.id, 3);
+    patch->changePcCurrentArea(PS::Patch, PS::Preset, 0);
+    patch->setDspNumberIfPatch(3);
+    EXPECT_EQ(tabOf("tabDsp")->pcCategory(), PS::Dsp);
+    EXPECT_EQ(tabOf("tabDsp")->pcMemType(), PS::Preset);
+    EXPECT_EQ(tabOf("tabDsp")->pcArea(), 2) << "DSP number n is preset n - 1";
+    EXPECT_EQ(communicationErrors(), 0);
+}
+
+// The sampled tone's sets, made without a parent, go with the page.
+TEST_F(ParamEditLinksTest, TheUnitsWithoutAParentAreDeletedWithThePage)
+{
+    root->buildAllTabs();
+    QList<QPointer<QObject>> units;
+    for (kyv::ted::gui::EditorWidgetBase *editor : pageAt("tabTone", 3)->m_editorWidgets) {
+        if (!editor->parent())
+            units << editor;
+    }
+    ASSERT_EQ(units.size(), 20);
+    root.reset();
+    for (const QPointer<QObject> &unit : units)
+        EXPECT_TRUE(unit.isNull());
+}

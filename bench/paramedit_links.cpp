@@ -2,7 +2,11 @@
 // entering the mode (the page's tabs built as they are first shown) and choosing a tone,
 // which receives the tone and makes the DSP tab and part 1 follow; and a later change of
 // tone with the same propagation. Counters: keyboard_messages, the messages exchanged per
-// iteration. Goal: under 300 ms each on an idle machine.
+// iteration. Goal: under 300 ms each on an idle machine. BM_MusicianSession runs the
+// steps a musician takes (enter the mode, open the Tone tab, choose a tone, turn a dial,
+// go to the Performance tab and back) one after another from the event loop with a 10 ms
+// timer probe; longest_gap_ms is the longest time the window could not answer (goal:
+// under 200 ms), step_<n>_ms the time of each step.
 #include "app/startup.h"
 #include "base/keyboardinfo.h"
 #include "base/mx852info.h"
@@ -23,7 +27,19 @@
 #include "ui/waitingnotifierwindow.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QStackedWidget>
+#include <QEventLoop>
 #include <QTemporaryDir>
+#include <QTimer>
+
+#include "editor/editorpartsdial2.h"
+#include "paramedit/melodyeditorwidgetforpublish.h"
+#include "paramedit/parametereditorpage.h"
+#include "ui_melodyeditorwidgetforpublish.h"
+
+#include <functional>
+#include <vector>
 
 #include <benchmark/benchmark.h>
 
@@ -110,6 +126,72 @@ void BM_ToneChangeWithItsLinks(benchmark::State &state)
     state.counters["keyboard_messages"] = double(messages);
 }
 BENCHMARK(BM_ToneChangeWithItsLinks)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+void BM_MusicianSession(benchmark::State &state)
+{
+    std::shared_ptr<kyv::vyro::midi::sim::SimKeyboard> keyboard = benchLinksKeyboard();
+    if (!keyboard) {
+        state.SkipWithError("the simulated keyboard is not installed");
+        return;
+    }
+    benchLinksFillKeyboard(*keyboard);
+    double longest = 0;
+    std::vector<double> stepMs;
+    for (auto _ : state) {
+        auto root = std::make_unique<ParameterEditorRootWidget>();
+        root->initialize();
+        auto *tabs = root->findChild<kyv::vyro::gui::DetachableTabWidget *>(QStringLiteral("tabWidget"));
+        auto *tone = root->findChild<ParameterEditorWidget *>(QStringLiteral("tabTone"));
+        auto *patch = root->findChild<ParameterEditorWidget *>(QStringLiteral("tabPatch"));
+        const std::vector<std::function<void()>> steps = {
+            [&] { root->show(); },
+            [&] { tabs->setCurrentWidget(tone); },
+            [&] { tone->onSelectData(PS::Melody, PS::Preset, 3); },
+            [&] {
+                auto *page = qobject_cast<kyv::ped::gui::ParameterEditorPage *>(tone->pages()->currentWidget());
+                auto *melody = page ? qobject_cast<kyv::ted::gui::MelodyEditorWidgetForPublish *>(
+                                          page->m_editorWidgets.value(0))
+                                    : nullptr;
+                if (melody)
+                    melody->ui()->atkTime->setValue(70);
+            },
+            [&] { tabs->setCurrentWidget(patch); },
+            [&] { tabs->setCurrentWidget(tone); },
+        };
+        stepMs.assign(steps.size(), 0);
+        QElapsedTimer since;
+        QTimer probe;
+        probe.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&probe, &QTimer::timeout, [&] {
+            longest = qMax(longest, double(since.nsecsElapsed()) / 1e6);
+            since.restart();
+        });
+        QEventLoop loop;
+        std::function<void(size_t)> run = [&](size_t i) {
+            if (i == steps.size()) {
+                loop.quit();
+                return;
+            }
+            QElapsedTimer step;
+            step.start();
+            steps[i]();
+            stepMs[i] = double(step.nsecsElapsed()) / 1e6;
+            QTimer::singleShot(30, &loop, [&, i] { run(i + 1); });
+        };
+        since.start();
+        probe.start(10);
+        QTimer::singleShot(30, &loop, [&] { run(0); });
+        loop.exec();
+        probe.stop();
+        state.PauseTiming();
+        root.reset();
+        state.ResumeTiming();
+    }
+    state.counters["longest_gap_ms"] = longest;
+    for (size_t i = 0; i < stepMs.size(); ++i)
+        state.counters["step_" + std::to_string(i) + "_ms"] = stepMs[i];
+}
+BENCHMARK(BM_MusicianSession)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

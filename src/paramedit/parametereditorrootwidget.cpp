@@ -1,24 +1,48 @@
 #include "paramedit/parametereditorrootwidget.h"
 
 #include "base/datacategory.h"
+#include "base/samplingdatacategory.h"
+#include "base/tonedatacategory.h"
+#include "catalogue/psids.h"
+#include "comm/keyboardcommunicatorted.h"
+#include "editor/editorpartslineedit.h"
 #include "editor/editorwidgetbase.h"
 #include "editor/undobuffer.h"
+#include "editors/dsp/tonedspeditorwidget.h"
+#include "editors/mixer/mixereditorwidget.h"
 #include "editors/mixer/speceditorwidget.h"
+#include "editors/performance/patchetceffectunitwidget.h"
+#include "editors/sampling/samplingsplitinstunitwidget.h"
+#include "editors/sampling/samplingsplitwaveparamunitwidget.h"
+#include "editors/tone/toneeditorwidget.h"
 #include "files/zqfile.h"
+#include "paramedit/drumeditorwidgetforpublish.h"
+#include "paramedit/dspeditorwidgetforpublish.h"
+#include "paramedit/melodyeditorwidgetforpublish.h"
 #include "paramedit/parametereditorpage.h"
 #include "paramedit/parametereditorwidget.h"
+#include "paramedit/patcheditorwidgetforpublish.h"
+#include "paramedit/samplingeditorwidgetforpublish.h"
+#include "paramedit/samplingsplitunitwidgetforpublish.h"
+#include "paramedit/syntheditorwidgetforpublish.h"
+#include "psdata/dspareaswitchinfo.h"
+#include "psdata/performanceareaswitchinfo.h"
 #include "psdata/psallparameterhandler.h"
 #include "psdata/psdatacontainer.h"
 #include "psdata/settingareaswitchinfo.h"
+#include "psdata/toneareaswitchinfo.h"
 #include "ui/detachabletabwidget.h"
 #include "ui_parametereditorrootwidget.h"
 
 #include <QEvent>
+#include <QHBoxLayout>
+#include <QLayout>
 #include <QMap>
 
 namespace kyv::ped::gui {
 
 namespace PS = kyv::vyro::sysex::PS;
+using Category = kyv::vyro::sysex::PS::Category;
 using kyv::ted::gui::UndoBuffer;
 
 namespace {
@@ -38,6 +62,38 @@ public:
 constexpr int s_rootToneTabPages = 4;
 constexpr double s_rootToneTabShare = 0.6;
 
+// The algorithm list that every DSP editor of the Parameter Edit page shows.
+const char *const s_rootDspListPath = ":/dsp/dsp.lst";
+
+// Holds a link's re-entry flag for the branch's duration, however it is left.
+class RootLinkFlag
+{
+public:
+    explicit RootLinkFlag(bool &flag) : m_flag(flag) { m_flag = true; }
+    ~RootLinkFlag() { m_flag = false; }
+    RootLinkFlag(const RootLinkFlag &) = delete;
+    RootLinkFlag &operator=(const RootLinkFlag &) = delete;
+
+private:
+    bool &m_flag;
+};
+
+// The page's name field goes to the tab's tool bar; on the page it stays hidden.
+void rootUseAsDataName(ParameterEditorPage *page, QLineEdit *edit)
+{
+    if (auto *name = qobject_cast<kyv::ted::gui::EditorPartsLineEdit *>(edit))
+        name->m_dataNameMode = true;
+    page->m_dataNameLineEdit = edit;
+    if (edit)
+        edit->hide();
+}
+
+QByteArray rootEmptyData(Category category)
+{
+    const kyv::vyro::data::DataCategory *dataCategory = kyv::vyro::data::DataCategory::fromPsId(category, 0);
+    return dataCategory ? dataCategory->emptyData(0) : QByteArray();
+}
+
 }  // namespace
 
 ParameterEditorRootWidget::ParameterEditorRootWidget(QWidget *parent)
@@ -45,13 +101,26 @@ ParameterEditorRootWidget::ParameterEditorRootWidget(QWidget *parent)
     , m_ui(std::make_unique<Ui::ParameterEditorRootWidget>())
 {
     m_ui->setupUi(this);
-    for (ParameterEditorWidget *tab : {m_ui->tabPatch, m_ui->tabTone, m_ui->tabDsp, m_ui->tabMixer, m_ui->tabSpec})
+    for (ParameterEditorWidget *tab : {m_ui->tabPatch, m_ui->tabTone, m_ui->tabDsp, m_ui->tabMixer, m_ui->tabSpec}) {
+        connect(tab, &ParameterEditorWidget::keyboardCurrentAreaChanged, this,
+                &ParameterEditorRootWidget::propagateKeyboardCurrentAreaChanging);
+        // A file loaded into the Tone or DSP tab brings its DSP to the other one.
+        connect(tab, &ParameterEditorWidget::syncDspRequired, this,
+                qOverload<ParameterEditorWidget *>(&ParameterEditorRootWidget::syncDsp));
         tab->setRootWidget(this);
+    }
     connect(m_ui->tabTone, &ParameterEditorWidget::pcCurrentAreaChanged, this,
             &ParameterEditorRootWidget::pcCurrentAreaChanged);
 }
 
-ParameterEditorRootWidget::~ParameterEditorRootWidget() = default;
+ParameterEditorRootWidget::~ParameterEditorRootWidget()
+{
+    // The split units carry the first wave-parameter units' dials: the pages go first,
+    // then the units that were made without a parent.
+    for (const QPointer<ParameterEditorPage> &page : std::as_const(m_tonePages))
+        delete page.data();
+    m_parentlessUnits.clear();
+}
 
 void ParameterEditorRootWidget::initialize()
 {
@@ -61,7 +130,7 @@ void ParameterEditorRootWidget::initialize()
     RootGlobalUndoLock noUndo;
 
     // The steps and their progress stay in the build's order; each tab's editors are
-    // made when the tab is first shown.
+    // made when the tab is first shown (or when a link between the tabs needs them).
     emit signalInitializeProgress(0.0);
     for (int page = 0; page < s_rootToneTabPages; ++page) {
         for (int step = 0; step < 4; ++step) {
@@ -70,22 +139,13 @@ void ParameterEditorRootWidget::initialize()
                 emit signalInitializeProgress(progress);
         }
     }
-    m_pendingBuilds.insert(m_ui->tabTone, [this] {
-        initializeStandInTab(m_ui->tabTone, tr("The tone editors (synth, melody, drum, sampled tone) are not "
-                                               "in this version yet."));
-    });
+    m_pendingBuilds.insert(m_ui->tabTone, [this] { initializeTabTone(); });
     emit signalInitializeProgress(0.6);
-    m_pendingBuilds.insert(m_ui->tabDsp, [this] {
-        initializeStandInTab(m_ui->tabDsp, tr("The DSP editor is not in this version yet."));
-    });
+    m_pendingBuilds.insert(m_ui->tabDsp, [this] { initializeTabDsp(); });
     emit signalInitializeProgress(0.7);
-    m_pendingBuilds.insert(m_ui->tabPatch, [this] {
-        initializeStandInTab(m_ui->tabPatch, tr("The performance editor is not in this version yet."));
-    });
+    m_pendingBuilds.insert(m_ui->tabPatch, [this] { initializeTabPatch(); });
     emit signalInitializeProgress(0.85);
-    m_pendingBuilds.insert(m_ui->tabMixer, [this] {
-        initializeStandInTab(m_ui->tabMixer, tr("The mixer is not in this version yet."));
-    });
+    m_pendingBuilds.insert(m_ui->tabMixer, [this] { initializeTabMixer(); });
     emit signalInitializeProgress(1.0);
     m_pendingBuilds.insert(m_ui->tabSpec, [this] { initializeTabSpec(); });
 
@@ -94,8 +154,6 @@ void ParameterEditorRootWidget::initialize()
         if (tab->isVisible())
             buildTab(tab);
     }
-    // Until the other tabs have their editors, the mode opens where editing works.
-    m_ui->tabWidget->setCurrentWidget(m_ui->tabSpec);
 }
 
 void ParameterEditorRootWidget::buildAllTabs()
@@ -111,6 +169,12 @@ void ParameterEditorRootWidget::buildTab(ParameterEditorWidget *tab)
         return;
     RootGlobalUndoLock noUndo;
     build();
+}
+
+ParameterEditorWidget *ParameterEditorRootWidget::builtTab(ParameterEditorWidget *tab)
+{
+    buildTab(tab);
+    return tab;
 }
 
 bool ParameterEditorRootWidget::eventFilter(QObject *watched, QEvent *event)
@@ -139,9 +203,241 @@ void ParameterEditorRootWidget::setDetachedWindowVisibles(bool visible)
     m_ui->tabMixer->setDetachedWindowVisibles(visible);
 }
 
-void ParameterEditorRootWidget::initializeStandInTab(ParameterEditorWidget *tab, const QString &line)
+// ---- the tab builders ----
+
+void ParameterEditorRootWidget::initializeTabTone()
 {
-    tab->showMissingEditors(line);
+    using namespace kyv::ted::gui;
+    ParameterEditorWidget *tab = m_ui->tabTone;
+    QList<EditorWidgetBase *> timbrePages;
+    auto *synth = new SynthEditorWidgetForPublish;
+    connect(this, &ParameterEditorRootWidget::midiDeviceConnectionSucceeded, synth,
+            &SynthEditorWidgetForPublish::keyboardConnected);
+    timbrePages << synth << new MelodyEditorWidgetForPublish << new DrumEditorWidgetForPublish
+                << new SamplingEditorWidgetForPublish;
+
+    QList<ParameterEditorPage *> pages;
+    QList<Category> categories;
+    for (EditorWidgetBase *timbre : std::as_const(timbrePages)) {
+        auto *tone = new ToneEditorWidget;
+        connect(tone, &ToneEditorWidget::dspLineSelectChanged, this,
+                &ParameterEditorRootWidget::toneDspLineSelectChanged);
+        connect(tone, &ToneEditorWidget::parameterChanged, this, &ParameterEditorRootWidget::onToneParameterChanged);
+        connect(this, &ParameterEditorRootWidget::mixerPart1234Changed, tone, &ToneEditorWidget::setFromPatch);
+        connect(this, &ParameterEditorRootWidget::zonePart1234Changed, tone, &ToneEditorWidget::setFromPatch);
+        connect(this, &ParameterEditorRootWidget::lineSelectStateChanged_PatchToTone, tone,
+                &ToneEditorWidget::setDspOnOffFromPatch);
+        // The Tone tab follows part 1 itself; the tone page must not move it.
+        tone->m_syncPartEnabled = false;
+        tone->setDspListResourcePath(QString::fromLatin1(s_rootDspListPath));
+        tab->setupEditorWidget(tone);
+        tab->setupEditorWidget(timbre);
+        const Category category = timbre->category();
+        tone->setupForPublish();
+        timbre->setupForPublish();
+
+        auto *page = new ParameterEditorPage(tab);
+        auto *row = new QHBoxLayout(page);
+        row->addWidget(tone);
+        row->addWidget(timbre);
+        row->setContentsMargins(0, 0, 0, 0);
+        if (QLayout *own = timbre->layout())
+            own->setContentsMargins(0, 0, 0, 0);
+        tone->hide();
+
+        auto *info = new kyv::vyro::data::ToneAreaSwitchInfo(category, page);
+        if (category == PS::Sampling)
+            initializeTabTone_Sampling(timbre, page);
+        page->setPsIndividualInfo(category, info);
+        page->m_editorWidgets << timbre << tone;
+        if (auto *mixin = dynamic_cast<TimbreEditorWidgetForPublishMixin *>(timbre))
+            mixin->assignToneEditorWidget(tone);
+        rootUseAsDataName(page, tone->nameLineEdit());
+
+        const QSharedPointer<kyv::vyro::file::ZqFile> file = getLoadedZqfFile(category, rootEmptyData(category));
+        initializeByZqFile(tone, file.data());
+        initializeByZqFile(timbre, file.data());
+        pages << page;
+        categories << category;
+        m_tonePages << page;
+    }
+    tab->initialize(pages, categories);
+}
+
+void ParameterEditorRootWidget::initializeTabTone_Sampling(kyv::ted::gui::EditorWidgetBase *samplingPage,
+                                                           ParameterEditorPage *page)
+{
+    using namespace kyv::ted::gui;
+    ParameterEditorWidget *tab = m_ui->tabTone;
+    const kyv::vyro::data::SamplingDataCategory *sampling = kyv::vyro::data::samplingDataCategory();
+    const QSharedPointer<kyv::vyro::file::ZqFile> file =
+        getLoadedZqfFile(PS::Sampling, sampling ? sampling->emptyData(0) : QByteArray());
+
+    // Each unit holds one set of the tone's data; the root owns them, nothing shows them.
+    const auto adopt = [&](EditorWidgetBase *unit) {
+        m_parentlessUnits.emplace_back(unit);
+        tab->setupEditorWidget(unit);
+        initializeByZqFile(unit, file.data());
+        unit->setupForPublish();
+        page->m_editorWidgets << unit;
+    };
+    QList<EditorWidgetBase *> waveParams;
+    for (int i = 0; i < 10; ++i) {
+        auto *unit = new SamplingSplitWaveParamUnitWidget;
+        adopt(unit);
+        waveParams << unit;
+    }
+    auto *samplingEditor = qobject_cast<SamplingEditorWidget *>(samplingPage);
+    if (samplingEditor) {
+        const QList<SamplingSplitUnitWidget *> &splits = samplingEditor->splitUnits();
+        for (qsizetype i = 0; i < splits.size() && i < waveParams.size(); ++i) {
+            if (auto *split = qobject_cast<SamplingSplitUnitWidgetForPublish *>(splits.at(i)))
+                split->assignWaveParamUnit(waveParams.at(i));
+        }
+    }
+    for (int i = 0; i < 10; ++i)
+        adopt(new SamplingSplitInstUnitWidget);
+}
+
+void ParameterEditorRootWidget::initializeTabDsp()
+{
+    ParameterEditorWidget *tab = m_ui->tabDsp;
+    auto *page = new ParameterEditorPage;
+    auto *dsp = new kyv::ted::gui::DspEditorWidgetForPublish(page);
+    auto *info = new kyv::vyro::data::DspAreaSwitchInfo(page);
+    connect(dsp, &kyv::ted::gui::DspEditorWidget::algorithmTypeChanged, tab,
+            &ParameterEditorWidget::setWidgetVisiblesForDsp);
+    dsp->m_dspListResourcePath = QString::fromLatin1(s_rootDspListPath);
+    page->setPsIndividualInfo(dsp->category(), info);
+    page->m_editorWidgets = {dsp};
+    rootUseAsDataName(page, dsp->nameLineEdit());
+    tab->setupEditorWidget(dsp);
+    const QSharedPointer<kyv::vyro::file::ZqFile> file = getLoadedZqfFile(PS::Dsp, rootEmptyData(PS::Dsp));
+    initializeByZqFile(dsp, file.data());
+    tab->initialize(page);
+    dsp->setupForPublish();
+
+    connect(this, &ParameterEditorRootWidget::pcCurrentAreaChanged, dsp,
+            &kyv::ted::gui::DspEditorWidget::setRotSwVisibleByTimbre);
+    connect(this, &ParameterEditorRootWidget::tonePsDataChanged, dsp, &kyv::ted::gui::DspEditorWidget::syncDspData);
+    connect(dsp->container(), qOverload<kyv::ted::data::PsDataContainer *, QString>(
+                                  &kyv::ted::data::PsDataContainer::changed),
+            this, &ParameterEditorRootWidget::dspPsDataChanged);
+    tab->setProperty("RESIZE_AT_DETACH", true);
+}
+
+void ParameterEditorRootWidget::initializeTabPatch()
+{
+    using kyv::ted::gui::PatchEditorWidgetForPublish;
+    ParameterEditorWidget *tab = m_ui->tabPatch;
+    auto *page = new ParameterEditorPage(tab);
+    auto *patch = new PatchEditorWidgetForPublish(page);
+    connect(patch, &PatchEditorWidgetForPublish::part1ToneSent, this, &ParameterEditorRootWidget::reloadTone);
+    connect(this, &ParameterEditorRootWidget::dspAreaChanged, patch,
+            &PatchEditorWidgetForPublish::dspNumberChangedFromExternal);
+    connect(this, &ParameterEditorRootWidget::part1ToneAreaChanged, patch,
+            &PatchEditorWidgetForPublish::part1ToneAreaChangedFromExternal);
+    connect(this, &ParameterEditorRootWidget::toneDspLineSelectChanged, patch,
+            &PatchEditorWidgetForPublish::masterDspLineChangedFromExternal);
+    connect(this, &ParameterEditorRootWidget::toneDspLineSelectChanged, patch,
+            &PatchEditorWidgetForPublish::part1DspLineChangedFromExternal);
+    connect(patch, &PatchEditorWidgetForPublish::part1234ChangedFromInternal, this,
+            &ParameterEditorRootWidget::zonePart1234Changed);
+    connect(this, &ParameterEditorRootWidget::mixerPart1234Changed, patch,
+            &PatchEditorWidgetForPublish::part1234ChangedFromExternal);
+    connect(this, &ParameterEditorRootWidget::midiDeviceConnectionSucceeded, patch,
+            &PatchEditorWidgetForPublish::changeZoneMidiTabVisibleByKeyboard);
+    connect(this, &ParameterEditorRootWidget::midiDeviceConnectionSucceeded, patch,
+            &PatchEditorWidgetForPublish::keyboardConnected);
+    tab->setupEditorWidget(patch);
+
+    const kyv::vyro::data::DataCategory *performance = kyv::vyro::data::DataCategory::fromPsId(PS::Patch, 0);
+    if (performance)
+        m_ui->tabWidget->setTabIcon(m_ui->tabWidget->indexOf(tab), performance->iconSmall());
+    const QSharedPointer<kyv::vyro::file::ZqFile> file = getLoadedZqfFile(PS::Patch, rootEmptyData(PS::Patch));
+    initializeByZqFile(patch, file.data());
+    patch->setupForPublish();
+
+    auto *row = new QHBoxLayout(page);
+    row->addWidget(patch);
+    row->setContentsMargins(0, 0, 0, 0);
+    auto *info = new kyv::vyro::data::PerformanceAreaSwitchInfo(page);
+    page->setPsIndividualInfo(patch->category(), info);
+    rootUseAsDataName(page, patch->nameLineEdit());
+    page->m_editorWidgets = {patch};
+    tab->initialize(page);
+    patch->changeZoneMidiTabVisibleByKeyboard();
+    m_patchEditorWidget = patch;
+    routeDspSelection(patch->effectUnit());
+    linkEffectTwins();
+}
+
+void ParameterEditorRootWidget::initializeTabMixer()
+{
+    using kyv::ted::gui::MixerEditorWidget;
+    ParameterEditorWidget *tab = m_ui->tabMixer;
+    auto *page = new ParameterEditorPage(tab);
+    auto *mixer = new MixerEditorWidget(page);
+    connect(mixer, &MixerEditorWidget::part1ToneSent, this, &ParameterEditorRootWidget::reloadTone);
+    connect(mixer, &MixerEditorWidget::dspStateChangedForTone, this,
+            &ParameterEditorRootWidget::lineSelectStateChanged_PatchToTone);
+    connect(this, &ParameterEditorRootWidget::part1ToneAreaChanged, mixer,
+            &MixerEditorWidget::part1ToneAreaChangedFromExternal);
+    connect(this, &ParameterEditorRootWidget::toneDspLineSelectChanged, mixer,
+            &MixerEditorWidget::part1DspLineChangedFromExternal);
+    connect(mixer, &MixerEditorWidget::part1234ChangedFromInternal, this,
+            &ParameterEditorRootWidget::mixerPart1234Changed);
+    connect(this, &ParameterEditorRootWidget::zonePart1234Changed, mixer,
+            &MixerEditorWidget::part1234ChangedFromExternal);
+    tab->setupEditorWidget(mixer);
+    tab->hideWidgetsForMixer();
+    tab->changeReloadButtonBehavior();
+
+    const QSharedPointer<kyv::vyro::file::ZqFile> file = getLoadedZqfFile(PS::Patch, rootEmptyData(PS::Patch));
+    initializeByZqFile(mixer, file.data());
+    mixer->setupForPublish();
+
+    auto *row = new QHBoxLayout(page);
+    row->addWidget(mixer);
+    row->setContentsMargins(0, 0, 0, 0);
+    auto *info = new kyv::vyro::data::PerformanceAreaSwitchInfo(page);
+    page->setPsIndividualInfo(mixer->category(), info);
+    page->m_editorWidgets = {mixer};
+    tab->initialize(page);
+    m_mixerEditorWidget = mixer;
+
+    if (kyv::ted::gui::PatchEtcEffectUnitWidget *unit = mixer->effectUnit()) {
+        connect(this, &ParameterEditorRootWidget::toneDspLineSelectChanged, unit,
+                &kyv::ted::gui::PatchEtcEffectUnitWidget::setDspLineWithoutSend);
+        connect(this, &ParameterEditorRootWidget::dspAreaChanged, unit,
+                &kyv::ted::gui::PatchEtcEffectUnitWidget::setDspNumberWithoutSend);
+    }
+    routeDspSelection(mixer->effectUnit());
+    linkEffectTwins();
+}
+
+void ParameterEditorRootWidget::routeDspSelection(kyv::ted::gui::PatchEtcEffectUnitWidget *unit)
+{
+    using kyv::ted::gui::PatchEtcEffectUnitWidget;
+    if (!unit)
+        return;
+    connect(unit, &PatchEtcEffectUnitWidget::dspSelectRequired, this,
+            [this] { builtTab(m_ui->tabDsp)->clickDataSelectButton(); });
+    connect(unit, &PatchEtcEffectUnitWidget::dspSelected, this, [this](Category category, MemType memType, int area) {
+        builtTab(m_ui->tabDsp)->onSelectData(category, memType, area);
+    });
+}
+
+void ParameterEditorRootWidget::linkEffectTwins()
+{
+    kyv::ted::gui::PatchEtcEffectUnitWidget *patchUnit =
+        m_patchEditorWidget ? m_patchEditorWidget->effectUnit() : nullptr;
+    kyv::ted::gui::PatchEtcEffectUnitWidget *mixerUnit =
+        m_mixerEditorWidget ? m_mixerEditorWidget->effectUnit() : nullptr;
+    if (!patchUnit || !mixerUnit)
+        return;
+    patchUnit->setTwin(mixerUnit);
+    mixerUnit->setTwin(patchUnit);
 }
 
 void ParameterEditorRootWidget::initializeTabSpec()
@@ -199,6 +495,239 @@ void ParameterEditorRootWidget::initializeByZqFile(kyv::ted::gui::EditorWidgetBa
     container->setInitialValues(container->data());
     container->clear(false);
     editorPage->setPsData(container);
+}
+
+// ---- links between the tabs ----
+
+void ParameterEditorRootWidget::propagateKeyboardCurrentAreaChanging(Category category, MemType memType, int area)
+{
+    if (kyv::vyro::data::ToneDataCategory::isFamily(category)) {
+        if (m_toneLinkActive)
+            return;
+        RootLinkFlag running(m_toneLinkActive);
+        uint reverb = 0;
+        uint chorus = 0;
+        bool line = false;
+        const bool read = receiveEffectParams(category, reverb, chorus, line);
+        reloadDsp();
+        const kyv::vyro::data::ToneAreaSwitchInfo info(category);
+        emit part1ToneAreaChanged(ParameterEditorWidget::getPsNumber(category, memType, area, &info));
+        emit dspAreaChanged(0);
+        // The tone keeps the sends and line select it had before the other tabs reacted.
+        if (read)
+            sendEffectParams(category, reverb, chorus, line);
+    } else if (category == PS::Patch) {
+        if (m_patchLinkActive)
+            return;
+        RootLinkFlag running(m_patchLinkActive);
+        uint reverb = 0;
+        uint chorus = 0;
+        bool line = false;
+        const bool partRead = receiveEffectParams(PS::Patch, reverb, chorus, line);
+        uint masterLine = 0;
+        uint dspNumber = 0;
+        const bool masterRead = receiveMasterEffectParams(masterLine, dspNumber);
+        reloadTone();
+        if (masterRead)
+            sendMasterEffectParams(masterLine, dspNumber);
+        if (partRead)
+            sendEffectParams(PS::Patch, reverb, chorus, line);
+    } else if (category == PS::Dsp) {
+        if (m_dspLinkActive)
+            return;
+        RootLinkFlag running(m_dspLinkActive);
+        const kyv::vyro::data::DspAreaSwitchInfo info;
+        emit dspAreaChanged(ParameterEditorWidget::getPsNumber(PS::Dsp, memType, area, &info));
+    }
+}
+
+void ParameterEditorRootWidget::reloadDsp()
+{
+    switch (m_reloadMode) {
+    case 0:
+        builtTab(m_ui->tabDsp)->reloadKeyboardToPc();
+        break;
+    case 1:
+        builtTab(m_ui->tabDsp)->selectDataByKeyboardCurrent();
+        break;
+    case 2:
+        builtTab(m_ui->tabDsp)->changeKeyboardCurrentArea();
+        break;
+    default:
+        break;
+    }
+}
+
+void ParameterEditorRootWidget::reloadTone()
+{
+    switch (m_reloadMode) {
+    case 0:
+        builtTab(m_ui->tabTone)->reloadKeyboardToPc();
+        break;
+    case 1:
+        builtTab(m_ui->tabTone)->selectDataByKeyboardCurrent();
+        break;
+    case 2: {
+        ParameterEditorWidget *tone = builtTab(m_ui->tabTone);
+        kyv::ted::gui::EditorWidgetBase *patch = builtTab(m_ui->tabPatch)->getEditorWidget(PS::Patch);
+        if (!patch || !patch->container())
+            break;
+        const uint toneNumber = patch->container()->getDataAsPsValue(kyv::PsId::Patch::SgPartToneNum.id, {0}, 0);
+        const kyv::vyro::data::ToneAreaSwitchInfo info;
+        Category timbre = PS::NoCategory;
+        bool preset = false;
+        unsigned int timbreArea = 0;
+        info.toneNumToMemTypeAndArea(toneNumber, &timbre, &preset, &timbreArea);
+        tone->changePcCurrentAreaIfCategoryAltered(timbre, preset ? PS::Preset : PS::Store, int(timbreArea));
+        tone->changeKeyboardCurrentArea();
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void ParameterEditorRootWidget::selectDspByKeyboardCurrent()
+{
+    builtTab(m_ui->tabDsp)->selectDataByKeyboardCurrent();
+}
+
+void ParameterEditorRootWidget::reloadPcToKeyboardDangled(Category category)
+{
+    if (kyv::vyro::data::ToneDataCategory::isFamily(category)) {
+        builtTab(m_ui->tabDsp)->reloadPcToKeyboard();
+    } else if (category == PS::Patch) {
+        builtTab(m_ui->tabTone)->reloadPcToKeyboard();
+        builtTab(m_ui->tabDsp)->reloadPcToKeyboard();
+    }
+}
+
+void ParameterEditorRootWidget::onToneParameterChanged(uint psId, QString value)
+{
+    uint patchId = 0;
+    if (psId == kyv::PsId::Tone::SysFxSendChoSend.id)
+        patchId = kyv::PsId::Patch::SgPartChoSend.id;
+    else if (psId == kyv::PsId::Tone::SysFxSendRevSend.id)
+        patchId = kyv::PsId::Patch::SgPartRevSend.id;
+    else
+        return;
+    emit mixerPart1234Changed(0, patchId, value);
+    emit zonePart1234Changed(0, patchId, value);
+}
+
+void ParameterEditorRootWidget::syncDsp(ParameterEditorWidget *tab)
+{
+    if (tab == m_ui->tabTone)
+        syncDsp(m_ui->tabTone, m_ui->tabDsp);
+    else if (tab == m_ui->tabDsp)
+        syncDsp(m_ui->tabDsp, m_ui->tabTone);
+}
+
+void ParameterEditorRootWidget::syncDsp(ParameterEditorWidget *from, ParameterEditorWidget *to)
+{
+    const bool toneToDsp = from == m_ui->tabTone && to == m_ui->tabDsp;
+    const bool dspToTone = from == m_ui->tabDsp && to == m_ui->tabTone;
+    if (!toneToDsp && !dspToTone)
+        return;
+    auto *tone = qobject_cast<kyv::ted::gui::ToneEditorWidget *>(builtTab(m_ui->tabTone)->getEditorWidget(PS::Tone));
+    kyv::ted::gui::DspEditorWidget *toneDsp = tone ? tone->dspEditor() : nullptr;
+    auto *dsp = qobject_cast<kyv::ted::gui::DspEditorWidget *>(builtTab(m_ui->tabDsp)->getEditorWidget(PS::Dsp));
+    if (!toneDsp || !dsp)
+        return;
+    kyv::ted::gui::DspEditorWidget *target = toneToDsp ? dsp : toneDsp;
+    kyv::ted::gui::DspEditorWidget *source = toneToDsp ? toneDsp : dsp;
+    target->syncAllDspData(source->container());
+    target->setDataNameByCurrentAlgorithm();
+}
+
+// ---- effect settings that survive a switch ----
+
+void ParameterEditorRootWidget::getEffectParamIds(Category category, uint &reverbId, uint &chorusId, uint &lineId,
+                                                  QVector<ushort> &blocks)
+{
+    blocks.clear();
+    if (kyv::vyro::data::ToneDataCategory::isFamily(category)) {
+        reverbId = kyv::PsId::Tone::SysFxSendRevSend.id;
+        chorusId = kyv::PsId::Tone::SysFxSendChoSend.id;
+        lineId = kyv::PsId::Tone::LineSelect.id;
+    } else if (category == PS::Patch) {
+        reverbId = kyv::PsId::Patch::SgPartRevSend.id;
+        chorusId = kyv::PsId::Patch::SgPartChoSend.id;
+        lineId = kyv::PsId::Patch::SgPartLineSelect.id;
+        blocks = {0};
+    } else {
+        reverbId = 0;
+        chorusId = 0;
+        lineId = 0;
+    }
+}
+
+namespace {
+
+// Effect settings of tones are read and written on the tone (category 3) itself.
+Category rootEffectWireCategory(Category category)
+{
+    return kyv::vyro::data::ToneDataCategory::isFamily(category) ? PS::Tone : category;
+}
+
+}  // namespace
+
+bool ParameterEditorRootWidget::receiveEffectParams(Category category, uint &reverb, uint &chorus, bool &line)
+{
+    uint ids[3] = {0, 0, 0};
+    QVector<ushort> blocks;
+    getEffectParamIds(category, ids[0], ids[1], ids[2], blocks);
+    const Category wire = rootEffectWireCategory(category);
+    kyv::ted::comm::KeyboardCommunicatorTed *comm = kyv::ted::data::PsDataContainer::keyComm();
+    uint values[3] = {0, 0, 0};
+    for (int i = 0; i < 3; ++i) {
+        bool ok = false;
+        values[i] = comm->receiveParameter(wire, ushort(ids[i]), 0, 0, blocks, PS::User, &ok);
+        if (!ok)
+            return false;
+    }
+    reverb = values[0];
+    chorus = values[1];
+    line = values[2] != 0;
+    return true;
+}
+
+void ParameterEditorRootWidget::sendEffectParams(Category category, uint reverb, uint chorus, bool line)
+{
+    uint reverbId = 0;
+    uint chorusId = 0;
+    uint lineId = 0;
+    QVector<ushort> blocks;
+    getEffectParamIds(category, reverbId, chorusId, lineId, blocks);
+    const Category wire = rootEffectWireCategory(category);
+    kyv::ted::comm::KeyboardCommunicatorTed *comm = kyv::ted::data::PsDataContainer::keyComm();
+    comm->sendParameter(wire, ushort(reverbId), reverb, 0, 0, blocks, PS::User);
+    comm->sendParameter(wire, ushort(chorusId), chorus, 0, 0, blocks, PS::User);
+    comm->sendParameter(wire, ushort(lineId), line ? 1 : 0, 0, 0, blocks, PS::User);
+}
+
+bool ParameterEditorRootWidget::receiveMasterEffectParams(uint &line, uint &dspNumber)
+{
+    kyv::ted::comm::KeyboardCommunicatorTed *comm = kyv::ted::data::PsDataContainer::keyComm();
+    bool ok = false;
+    const uint readLine =
+        comm->receiveParameter(PS::Patch, ushort(kyv::PsId::Patch::SgMasterLineSelect.id), 0, 0, {}, PS::User, &ok);
+    if (!ok)
+        return false;
+    const uint readDsp =
+        comm->receiveParameter(PS::Patch, ushort(kyv::PsId::Patch::SgDspSetupNumber.id), 0, 0, {}, PS::User, &ok);
+    if (!ok)
+        return false;
+    line = readLine;
+    dspNumber = readDsp;
+    return true;
+}
+
+void ParameterEditorRootWidget::sendMasterEffectParams(uint line, uint dspNumber)
+{
+    kyv::ted::comm::KeyboardCommunicatorTed *comm = kyv::ted::data::PsDataContainer::keyComm();
+    comm->sendParameter(PS::Patch, ushort(kyv::PsId::Patch::SgMasterLineSelect.id), line, 0, 0, {}, PS::User);
+    comm->sendParameter(PS::Patch, ushort(kyv::PsId::Patch::SgDspSetupNumber.id), dspNumber, 0, 0, {}, PS::User);
 }
 
 }  // namespace kyv::ped::gui

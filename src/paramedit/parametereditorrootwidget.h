@@ -4,11 +4,15 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QList>
+#include <QPointer>
 #include <QSharedPointer>
+#include <QVector>
 #include <QWidget>
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace Ui {
 class ParameterEditorRootWidget;
@@ -24,10 +28,14 @@ class PsDataContainer;
 
 namespace kyv::ted::gui {
 class EditorWidgetBase;
+class MixerEditorWidget;
+class PatchEditorWidgetForPublish;
+class PatchEtcEffectUnitWidget;
 }
 
 namespace kyv::ped::gui {
 
+class ParameterEditorPage;
 class ParameterEditorWidget;
 
 // The Parameter Edit page of the main window: five detachable tabs (Performance, Tone,
@@ -35,12 +43,19 @@ class ParameterEditorWidget;
 // and reports its progress for the splash window; each tab's pages are built when the
 // tab is first shown, so start-up does not pay for editors the musician never opens.
 // Every editor page starts from its category's empty data file.
+//
+// The tabs edit things that hang together on the keyboard (part 1 plays the tone, the
+// performance and the tone each have a DSP, part 1's sends mirror the tone's), so the
+// root keeps them in step: after a tab switched the keyboard's area, the linked tabs
+// follow (by the reload mode), and values that exist twice are relayed without being
+// sent twice. A link that needs a tab not built yet builds it first.
 class ParameterEditorRootWidget : public QWidget
 {
     Q_OBJECT
 
 public:
     using Category = kyv::vyro::sysex::PS::Category;
+    using MemType = kyv::vyro::sysex::PS::MemType;
 
     explicit ParameterEditorRootWidget(QWidget *parent = nullptr);
     ~ParameterEditorRootWidget() override;
@@ -66,29 +81,86 @@ public:
     // goes back to.
     static void initializeByZqFile(kyv::ted::gui::EditorWidgetBase *editorPage, const kyv::vyro::file::ZqFile *file);
 
+    // The performance and mixer pages; null until their tabs are built.
+    kyv::ted::gui::PatchEditorWidgetForPublish *patchEditorWidget() const { return m_patchEditorWidget; }
+    kyv::ted::gui::MixerEditorWidget *mixerEditorWidget() const { return m_mixerEditorWidget; }
+    // The units made without a parent (the sampled tone's wave-parameter and instrument
+    // sets), which the root deletes.
+    int ownedUnitCount() const { return int(m_parentlessUnits.size()); }
+
+    // After a tab sent its data: the tabs whose data goes with it send theirs too.
+    void reloadPcToKeyboardDangled(Category category);
+    // The DSP tab takes the keyboard's current DSP, whatever the reload mode.
+    void selectDspByKeyboardCurrent();
+    // After a file was loaded into the Tone or DSP tab, the other one takes its DSP.
+    void syncDsp(ParameterEditorWidget *tab);
+    void syncDsp(ParameterEditorWidget *from, ParameterEditorWidget *to);
+
+    // The reverb send, chorus send and line select ids of a category's effect settings
+    // as read and written on the keyboard (category 3 for every tone category, part 1
+    // for a performance); all 0 for any other category.
+    static void getEffectParamIds(Category category, uint &reverbId, uint &chorusId, uint &lineId,
+                                  QVector<ushort> &blocks);
+    bool receiveEffectParams(Category category, uint &reverb, uint &chorus, bool &line);
+    void sendEffectParams(Category category, uint reverb, uint chorus, bool line);
+    bool receiveMasterEffectParams(uint &line, uint &dspNumber);
+    void sendMasterEffectParams(uint line, uint dspNumber);
+
 signals:
-    void signalInitializeProgress(double fraction);
-    void midiDeviceConnectionSucceeded();
+    void part1ToneAreaChanged(int area);
+    void lineSelectStateChanged_PatchToTone(bool on);
+    void dspAreaChanged(int area);
+    void dspPsDataChanged(kyv::ted::data::PsDataContainer *container, QString key);
+    void tonePsDataChanged(kyv::ted::data::PsDataContainer *container, QString key);
+    void toneDspLineSelectChanged(bool on);
+    void mixerPart1234Changed(uint part, uint psId, QString value);
+    void zonePart1234Changed(uint part, uint psId, QString value);
     void pcCurrentAreaChanged(kyv::vyro::sysex::PS::Category category, kyv::vyro::sysex::PS::MemType memType,
                               int area);
+    void signalInitializeProgress(double fraction);
+    void midiDeviceConnectionSucceeded();
 
 public slots:
     void setDetachedWindowVisibles(bool visible);
+    void propagateKeyboardCurrentAreaChanging(kyv::vyro::sysex::PS::Category category,
+                                              kyv::vyro::sysex::PS::MemType memType, int area);
+    void onToneParameterChanged(uint psId, QString value);
+
+private slots:
+    void reloadTone();
+    void reloadDsp();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void initializeTabTone();
+    void initializeTabTone_Sampling(kyv::ted::gui::EditorWidgetBase *samplingPage, ParameterEditorPage *page);
+    void initializeTabDsp();
+    void initializeTabPatch();
+    void initializeTabMixer();
     void initializeTabSpec();
-    // A tab whose editors come with a later version says so in one line.
-    void initializeStandInTab(ParameterEditorWidget *tab, const QString &line);
     void buildTab(ParameterEditorWidget *tab);
+    // The tab, built first when it was not.
+    ParameterEditorWidget *builtTab(ParameterEditorWidget *tab);
+    // An effect unit's DSP button and choice go to the DSP tab.
+    void routeDspSelection(kyv::ted::gui::PatchEtcEffectUnitWidget *unit);
+    // Once both effect units exist, each mirrors the other's changes.
+    void linkEffectTwins();
 
     std::unique_ptr<Ui::ParameterEditorRootWidget> m_ui;
+    kyv::ted::gui::PatchEditorWidgetForPublish *m_patchEditorWidget = nullptr;
+    kyv::ted::gui::MixerEditorWidget *m_mixerEditorWidget = nullptr;
+    bool m_toneLinkActive = false;
+    bool m_patchLinkActive = false;
+    bool m_dspLinkActive = false;
     int m_reloadMode = 1;
     bool m_detachedVisible = false;
     bool m_initialized = false;
     QHash<ParameterEditorWidget *, std::function<void()>> m_pendingBuilds;
+    // The Tone tab's pages, deleted before the parentless units whose dials they carry.
+    QList<QPointer<ParameterEditorPage>> m_tonePages;
+    std::vector<std::unique_ptr<kyv::ted::gui::EditorWidgetBase>> m_parentlessUnits;
 };
 
 }  // namespace kyv::ped::gui

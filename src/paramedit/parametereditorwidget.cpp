@@ -394,7 +394,8 @@ void ParameterEditorWidget::setDspNumberIfPatch(int number)
         return;
     if (EditorWidgetBase *patch = getEditorWidget(PS::Patch))
         patch->container()->setData(uint(number), kyv::PsId::Patch::SgDspSetupNumber.id, {}, 0, true);
-    // The DSP tab follows the performance's DSP once the tabs are linked.
+    if (m_rootWidget)
+        m_rootWidget->selectDspByKeyboardCurrent();
 }
 
 int ParameterEditorWidget::getDspNumberIfPatch() const
@@ -581,6 +582,9 @@ bool ParameterEditorWidget::onSelectData(Category category, MemType memType, int
         parameterEditorCommunicationError();
         return false;
     }
+    // The DSP tab follows the performance's DSP.
+    if (m_pcCategory == PS::Patch && m_rootWidget)
+        m_rootWidget->selectDspByKeyboardCurrent();
     return true;
 }
 
@@ -787,6 +791,9 @@ bool ParameterEditorWidget::reloadPcToKeyboard(int reloadMode)
 
     const bool sent = m_pcCategory == PS::Sampling ? reloadPcToKeyboardInternal_Sampling(page)
                                                    : reloadPcToKeyboardInternal_Normal(page);
+    // The tabs whose data belongs with this data send theirs too, whatever became of it.
+    if (m_rootWidget)
+        m_rootWidget->reloadPcToKeyboardDangled(m_pcCategory);
     setDspNumberIfPatch(dspNumber);
     return sent;
 }

@@ -91,27 +91,29 @@ TEST_F(ParamEditRootTest, ProgressRunsInItsStepsAndTheSettingTabComesAfterIt)
         EXPECT_DOUBLE_EQ(progress[i], expected[i]) << i;
     EXPECT_EQ(settingPagesAt, QList<int>(expected.size(), 0));
 
-    // The page opens on the Setting tab, whose editors come when it is shown.
+    // The page opens on the Performance tab; each tab's editors come when it is shown.
     auto *tabs = root->findChild<kyv::vyro::gui::DetachableTabWidget *>(QStringLiteral("tabWidget"));
-    EXPECT_EQ(tabs->currentWidget(), tabOf("tabSpec"));
-    EXPECT_EQ(specPage(), nullptr);
+    EXPECT_EQ(tabs->currentWidget(), tabOf("tabPatch"));
+    EXPECT_EQ(root->patchEditorWidget(), nullptr);
     clearSent();
     root->show();
+    ASSERT_NE(root->patchEditorWidget(), nullptr);
+    EXPECT_EQ(specPage(), nullptr) << "a tab not shown yet is not built";
+    EXPECT_EQ(tabOf("tabTone")->pages()->count(), 0);
+    tabs->setCurrentWidget(tabOf("tabSpec"));
     ASSERT_NE(specPage(), nullptr);
-    EXPECT_TRUE(messagesSent().isEmpty()) << "building a tab sends nothing";
+    for (const QByteArray &message : messagesSent()) {
+        const zqtest::ParamMessage m = zqtest::ParamMessage::parse(message);
+        // A bulk session's own selection (System 25 to 27) is no edit.
+        if (m.action == kyv::vyro::sysex::IPS && m.category != PS::System)
+            ADD_FAILURE() << "building a tab sent " << m.category << ":" << m.id;
+    }
     EXPECT_EQ(tabOf("tabSpec")->pages()->count(), 1);
     EXPECT_FALSE(specPage()->undoEnabled());
+    EXPECT_FALSE(root->patchEditorWidget()->undoEnabled());
     EXPECT_FALSE(specPage()->container()->data().isEmpty()) << "it starts from the empty settings file";
     EXPECT_EQ(tabOf("tabSpec")->pcCategory(), PS::Spec);
     EXPECT_EQ(dataSelectText(tabOf("tabSpec")), QStringLiteral("Not Selected"));
-
-    // Every other tab says in one line that its editors are missing.
-    root->buildAllTabs();
-    for (const char *name : {"tabPatch", "tabTone", "tabDsp", "tabMixer"}) {
-        ParameterEditorWidget *tab = tabOf(name);
-        ASSERT_EQ(tab->pages()->count(), 1) << name;
-        EXPECT_NE(qobject_cast<QLabel *>(tab->pages()->widget(0)), nullptr) << name;
-    }
 }
 
 // A tab detached in an earlier session comes back as a hidden window at start-up; it is

@@ -1,0 +1,539 @@
+// The Parameter Edit page's Tone, DSP, Performance and Mixer tabs as the root builds
+// them, and the links that keep them in step, against the simulated keyboard.
+#include "parameditortesthelpers.h"
+
+#include "editor/editorpartslineedit.h"
+#include "editor/undobuffer.h"
+#include "editors/dsp/tonedspeditorwidget.h"
+#include "editors/mixer/mixereditorwidget.h"
+#include "editors/performance/patchetceffectunitwidget.h"
+#include "editors/sampling/samplingsplitinstunitwidget.h"
+#include "editors/sampling/samplingsplitwaveparamunitwidget.h"
+#include "editors/tone/toneeditorwidget.h"
+#include "paramedit/drumeditorwidgetforpublish.h"
+#include "paramedit/dspeditorwidgetforpublish.h"
+#include "paramedit/melodyeditorwidgetforpublish.h"
+#include "paramedit/parametereditorrootwidget.h"
+#include "paramedit/patcheditorwidgetforpublish.h"
+#include "paramedit/samplingeditorwidgetforpublish.h"
+#include "paramedit/samplingsplitunitwidgetforpublish.h"
+#include "paramedit/syntheditorwidgetforpublish.h"
+#include "psdata/performanceareaswitchinfo.h"
+#include "psdata/toneareaswitchinfo.h"
+#include "ui/detachabletabwidget.h"
+
+#include <QStackedWidget>
+#include <QToolButton>
+
+using kyv::ped::gui::ParameterEditorPage;
+using kyv::ped::gui::ParameterEditorRootWidget;
+using kyv::ped::gui::ParameterEditorWidget;
+namespace PatchId = kyv::PsId::Patch;
+namespace ToneId = kyv::PsId::Tone;
+
+namespace {
+
+class ParamEditLinksTest : public zqtest::ParamEditTabTest
+{
+protected:
+    void SetUp() override
+    {
+        ParamEditTabTest::SetUp();
+        kyv::ted::data::PsItemStringTable::s_instance.initialize();
+        root = std::make_unique<ParameterEditorRootWidget>();
+        root->initialize();
+    }
+    void TearDown() override
+    {
+        ParameterEditorWidget::s_runDataSelector = [](kyv::ped::gui::EditDataSelector *dialog) {
+            return dialog->exec();
+        };
+        root.reset();
+        ParamEditTabTest::TearDown();
+    }
+    ParameterEditorWidget *tabOf(const char *name) const
+    {
+        return root->findChild<ParameterEditorWidget *>(QLatin1String(name));
+    }
+    ParameterEditorPage *pageAt(const char *tab, int index) const
+    {
+        return qobject_cast<ParameterEditorPage *>(tabOf(tab)->pages()->widget(index));
+    }
+    kyv::ted::data::PsDataContainer *patchData() const { return root->patchEditorWidget()->container(); }
+    kyv::ted::data::PsDataContainer *mixerData() const { return root->mixerEditorWidget()->container(); }
+    // Every companion tone page of the Tone tab, synth page's first.
+    QList<kyv::ted::gui::ToneEditorWidget *> tonePages() const
+    {
+        QList<kyv::ted::gui::ToneEditorWidget *> out;
+        for (int i = 0; i < tabOf("tabTone")->pages()->count(); ++i)
+            out << qobject_cast<kyv::ted::gui::ToneEditorWidget *>(pageAt("tabTone", i)->m_editorWidgets.last());
+        return out;
+    }
+    // The parameter messages that went out since the last clear, both directions of
+    // the computer's side (requests and sends), without the bulk sessions' selection.
+    QList<zqtest::ParamMessage> exchanges()
+    {
+        QList<zqtest::ParamMessage> out;
+        for (const QByteArray &message : messagesSent()) {
+            const zqtest::ParamMessage m = zqtest::ParamMessage::parse(message);
+            if ((m.action == kyv::vyro::sysex::IPS || m.action == kyv::vyro::sysex::IPR) && m.category != PS::System)
+                out << m;
+        }
+        return out;
+    }
+    static qsizetype indexOf(const QList<zqtest::ParamMessage> &list, int action, int category, unsigned id,
+                             qsizetype from = 0)
+    {
+        for (qsizetype i = from; i < list.size(); ++i) {
+            if (list[i].is(action, category, id))
+                return i;
+        }
+        return -1;
+    }
+
+    std::unique_ptr<ParameterEditorRootWidget> root;
+};
+
+}  // namespace
+
+// What each tab holds once built, in the order that numbers, sends and receives the
+// pages' user areas.
+TEST_F(ParamEditLinksTest, TheTabsHoldTheirEditorPagesInOrder)
+{
+    root->buildAllTabs();
+    ParameterEditorWidget *tone = tabOf("tabTone");
+    ASSERT_EQ(tone->pages()->count(), 4);
+    const struct {
+        PS::Category category;
+        const char *page;
+    } toneRows[] = {
+        {PS::Synth, "kyv::ted::gui::SynthEditorWidgetForPublish"},
+        {PS::Melody, "kyv::ted::gui::MelodyEditorWidgetForPublish"},
+        {PS::Drum, "kyv::ted::gui::DrumEditorWidgetForPublish"},
+        {PS::Sampling, "kyv::ted::gui::SamplingEditorWidgetForPublish"},
+    };
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(toneRows[i].page);
+        ParameterEditorPage *page = pageAt("tabTone", i);
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(page->m_category, toneRows[i].category);
+        const auto &editors = page->m_editorWidgets;
+        ASSERT_GE(editors.size(), 2);
+        EXPECT_STREQ(editors[editors.size() - 2]->metaObject()->className(), toneRows[i].page);
+        auto *companion = qobject_cast<kyv::ted::gui::ToneEditorWidget *>(editors.last());
+        ASSERT_NE(companion, nullptr);
+        EXPECT_FALSE(companion->m_syncPartEnabled);
+        EXPECT_FALSE(companion->isVisibleTo(page)) << "the companion is never a page of its own";
+        EXPECT_EQ(page->m_dataNameLineEdit, static_cast<QLineEdit *>(companion->nameLineEdit()));
+        EXPECT_FALSE(companion->container()->data().isEmpty()) << "from the category's empty file";
+        EXPECT_FALSE(editors[editors.size() - 2]->undoEnabled());
+    }
+
+    // The sampled tone: ten wave-parameter sets, ten instrument sets, the page, its tone.
+    const auto &sampling = pageAt("tabTone", 3)->m_editorWidgets;
+    ASSERT_EQ(sampling.size(), 22);
+    // Selecting a sampled tone numbers the sets per category in list order.
+    tone->changePcCurrentArea(PS::Sampling, PS::Store, 0);
+    for (int i = 0; i < 20; ++i) {
+        EXPECT_EQ(sampling[i]->category(), i < 10 ? PS::WaveParam : PS::Inst) << i;
+        EXPECT_EQ(sampling[i]->container()->number(), unsigned(i % 10)) << i;
+        EXPECT_EQ(sampling[i]->parentWidget(), nullptr);
+    }
+    tone->changePcCurrentArea(PS::Synth, PS::Preset, -1);
+    EXPECT_EQ(root->ownedUnitCount(), 20);
+    auto *samplingPage = qobject_cast<kyv::ted::gui::SamplingEditorWidgetForPublish *>(sampling[20]);
+    ASSERT_NE(samplingPage, nullptr);
+    for (int i = 0; i < samplingPage->splitUnits().size(); ++i) {
+        auto *split = qobject_cast<kyv::ted::gui::SamplingSplitUnitWidgetForPublish *>(samplingPage->splitUnits()[i]);
+        ASSERT_NE(split, nullptr);
+        EXPECT_EQ(split->waveParamUnit(), sampling[i]) << "split " << i;
+    }
+
+    // The tab opens on the synth page with its companion's name in the tool bar.
+    EXPECT_EQ(tone->pcCategory(), PS::Synth);
+    EXPECT_TRUE(pageAt("tabTone", 0)->m_dataNameLineEdit->isVisibleTo(tone));
+
+    const struct {
+        const char *tab;
+        PS::Category category;
+        const char *page;
+    } singleRows[] = {
+        {"tabDsp", PS::Dsp, "kyv::ted::gui::DspEditorWidgetForPublish"},
+        {"tabPatch", PS::Patch, "kyv::ted::gui::PatchEditorWidgetForPublish"},
+        {"tabMixer", PS::Patch, "kyv::ted::gui::MixerEditorWidget"},
+    };
+    for (const auto &row : singleRows) {
+        SCOPED_TRACE(row.tab);
+        ASSERT_EQ(tabOf(row.tab)->pages()->count(), 1);
+        ParameterEditorPage *page = pageAt(row.tab, 0);
+        EXPECT_EQ(page->m_category, row.category);
+        ASSERT_EQ(page->m_editorWidgets.size(), 1);
+        EXPECT_STREQ(page->m_editorWidgets[0]->metaObject()->className(), row.page);
+        EXPECT_FALSE(page->m_editorWidgets[0]->undoEnabled());
+    }
+    EXPECT_EQ(pageAt("tabMixer", 0)->m_dataNameLineEdit, nullptr);
+    EXPECT_NE(pageAt("tabDsp", 0)->m_dataNameLineEdit, nullptr);
+    auto *dsp = qobject_cast<kyv::ted::gui::DspEditorWidget *>(pageAt("tabDsp", 0)->m_editorWidgets[0]);
+    EXPECT_EQ(dsp->m_dspListResourcePath, QStringLiteral(":/dsp/dsp.lst"));
+    EXPECT_TRUE(tabOf("tabDsp")->property("RESIZE_AT_DETACH").toBool());
+
+    auto *tabs = root->findChild<kyv::vyro::gui::DetachableTabWidget *>(QStringLiteral("tabWidget"));
+    const QIcon performanceIcon = kyv::vyro::data::DataCategory::fromPsId(PS::Patch, 0)->iconSmall();
+    EXPECT_EQ(tabs->tabIcon(tabs->indexOf(tabOf("tabPatch"))).pixmap(16, 18).toImage(),
+              performanceIcon.pixmap(16, 18).toImage());
+
+    EXPECT_EQ(root->patchEditorWidget()->effectUnit()->twin(), root->mixerEditorWidget()->effectUnit());
+    EXPECT_EQ(root->mixerEditorWidget()->effectUnit()->twin(), root->patchEditorWidget()->effectUnit());
+}
+
+// The two effect units mirror each other's changes; only the edit itself is a message.
+TEST_F(ParamEditLinksTest, TwinEffectUnitsMirrorWithoutASecondMessage)
+{
+    root->buildAllTabs();
+    const struct {
+        const char *from;
+        kyv::ted::data::PsDataContainer *source;
+        kyv::ted::data::PsDataContainer *twin;
+        unsigned value;
+    } cases[] = {
+        {"performance", patchData(), mixerData(), 101},
+        {"mixer", mixerData(), patchData(), 7},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.from);
+        clearSent();
+        c.source->setData(c.value, PatchId::SgSysRevLevel.id, {}, 0, true);
+        EXPECT_EQ(c.twin->getDataAsPsValue(PatchId::SgSysRevLevel.id, {}, 0), c.value);
+        EXPECT_EQ(sendCount(), 1);
+    }
+}
+
+// Building is lazy, but a link that needs a tab builds it: the DSP button of the
+// performance's effect unit opens the DSP tab's selector although that tab was never
+// shown.
+TEST_F(ParamEditLinksTest, TheEffectUnitsDspButtonOpensTheDspTabsSelector)
+{
+    root->show();
+    ASSERT_NE(root->patchEditorWidget(), nullptr);
+    EXPECT_EQ(tabOf("tabDsp")->pages()->count(), 0);
+    EXPECT_EQ(root->mixerEditorWidget(), nullptr);
+
+    int opened = 0;
+    QString title;
+    ParameterEditorWidget::s_runDataSelector = [&](kyv::ped::gui::EditDataSelector *dialog) {
+        ++opened;
+        title = dialog->windowTitle();
+        return 0;
+    };
+    emit root->patchEditorWidget()->effectUnit()->dspSelectRequired();
+    EXPECT_EQ(tabOf("tabDsp")->pages()->count(), 1);
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(title, QStringLiteral("DSP Data Selector"));
+}
+
+// The tone's chorus and reverb sends are part 1's on the performance and mixer pages:
+// they follow without a message; another part's send leaves the tone alone.
+TEST_F(ParamEditLinksTest, ToneSendsShowOnPartOneWithoutAMessage)
+{
+    root->buildAllTabs();
+    kyv::ted::gui::ToneEditorWidget *tone = tonePages().first();
+    clearSent();
+    tone->container()->setData(QStringLiteral("77"), ToneId::SysFxSendChoSend.id, {}, 0, true);
+    EXPECT_EQ(sendCount(), 1) << "the tone's own edit only";
+    for (kyv::ted::data::PsDataContainer *part : {patchData(), mixerData()})
+        EXPECT_EQ(part->getDataAsPsValue(PatchId::SgPartChoSend.id, {0}, 0), 77u);
+
+    clearSent();
+    tone->container()->setData(QStringLiteral("12"), ToneId::SysFxSendRevSend.id, {}, 0, true);
+    EXPECT_EQ(patchData()->getDataAsPsValue(PatchId::SgPartRevSend.id, {0}, 0), 12u);
+    EXPECT_EQ(sendCount(), 1);
+
+    // Part 2's chorus send on the mixer: the performance page follows, the tone does not.
+    clearSent();
+    const uint toneChorus = tone->container()->getDataAsPsValue(ToneId::SysFxSendChoSend.id, {}, 0);
+    emit root->mixerEditorWidget()->part1234ChangedFromInternal(1, PatchId::SgPartChoSend.id, QStringLiteral("5"));
+    EXPECT_EQ(tone->container()->getDataAsPsValue(ToneId::SysFxSendChoSend.id, {}, 0), toneChorus);
+    EXPECT_EQ(sendCount(), 0);
+
+    // Other tone values are no part values.
+    QList<QList<QVariant>> relayed;
+    QObject::connect(root.get(), &ParameterEditorRootWidget::zonePart1234Changed, root.get(),
+                     [&](uint part, uint id, QString value) { relayed << QList<QVariant>{part, id, value}; });
+    root->onToneParameterChanged(ToneId::LineSelect.id, QStringLiteral("1"));
+    EXPECT_TRUE(relayed.isEmpty());
+    root->onToneParameterChanged(ToneId::SysFxSendChoSend.id, QStringLiteral("9"));
+    ASSERT_FALSE(relayed.isEmpty());
+    for (const QList<QVariant> &row : relayed)
+        EXPECT_EQ(row, (QList<QVariant>{0u, PatchId::SgPartChoSend.id, QStringLiteral("9")}));
+}
+
+// Choosing a tone: the DSP tab takes the keyboard's DSP, part 1 on both performance
+// views plays the tone, both DSP numbers show the tone's own DSP, and the tone's sends
+// and line select read before are sent back after everything else.
+TEST_F(ParamEditLinksTest, ATonesChoiceMovesPartOneAndTheDspAndKeepsTheTonesEffects)
+{
+    root->buildAllTabs();
+    putUserAreaRaw(PS::Melody, 0, {});
+    putUserAreaRaw(PS::Tone, 0, {});
+    putUserAreaRaw(PS::Dsp, 0, {});
+    keyboard->setParameter(PS::Tone, ToneId::SysFxSendRevSend.id, 40);
+    keyboard->setParameter(PS::Tone, ToneId::SysFxSendChoSend.id, 30);
+    keyboard->setParameter(PS::Tone, ToneId::LineSelect.id, 1);
+    for (kyv::ted::data::PsDataContainer *performance : {patchData(), mixerData()})
+        performance->setData(5u, PatchId::SgDspSetupNumber.id, {}, 0, false);
+    clearSent();
+
+    ASSERT_TRUE(tabOf("tabTone")->onSelectData(PS::Melody, PS::Preset, 3));
+    EXPECT_EQ(communicationErrors(), 0);
+    const kyv::vyro::data::ToneAreaSwitchInfo melody(PS::Melody);
+    const uint toneNumber = uint(ParameterEditorWidget::getPsNumber(PS::Melody, PS::Preset, 3, &melody));
+    for (kyv::ted::data::PsDataContainer *performance : {patchData(), mixerData()}) {
+        EXPECT_EQ(performance->getDataAsPsValue(PatchId::SgPartToneNum.id, {0}, 0), toneNumber);
+        EXPECT_EQ(performance->getDataAsPsValue(PatchId::SgDspSetupNumber.id, {}, 0), 0u);
+    }
+    EXPECT_EQ(tabOf("tabDsp")->pcCategory(), PS::Dsp);
+    EXPECT_EQ(tabOf("tabDsp")->pcMemType(), PS::MemTypeNone) << "the keyboard plays the tone's own DSP";
+    EXPECT_EQ(tabOf("tabDsp")->pcArea(), 0);
+
+    const QList<zqtest::ParamMessage> out = exchanges();
+    const qsizetype reads = indexOf(out, kyv::vyro::sysex::IPR, PS::Tone, ToneId::SysFxSendRevSend.id);
+    ASSERT_GE(reads, 0);
+    EXPECT_TRUE(out.value(reads + 1).is(kyv::vyro::sysex::IPR, PS::Tone, ToneId::SysFxSendChoSend.id));
+    EXPECT_TRUE(out.value(reads + 2).is(kyv::vyro::sysex::IPR, PS::Tone, ToneId::LineSelect.id));
+    const qsizetype dspSwitch = indexOf(out, kyv::vyro::sysex::IPS, PS::Patch, PatchId::SgDspSetupNumber.id);
+    ASSERT_GT(dspSwitch, reads) << "the DSP tab follows after the tone's values were read";
+    QList<zqtest::ParamMessage> sends;
+    for (const zqtest::ParamMessage &m : out) {
+        if (m.action == kyv::vyro::sysex::IPS)
+            sends << m;
+    }
+    ASSERT_GE(sends.size(), 3);
+    const struct {
+        unsigned id;
+        unsigned value;
+    } back[] = {{ToneId::SysFxSendRevSend.id, 40}, {ToneId::SysFxSendChoSend.id, 30}, {ToneId::LineSelect.id, 1}};
+    for (int i = 0; i < 3; ++i) {
+        const zqtest::ParamMessage &m = sends[sends.size() - 3 + i];
+        EXPECT_TRUE(m.is(kyv::vyro::sysex::IPS, PS::Tone, back[i].id)) << i;
+        EXPECT_EQ(m.value, back[i].value) << i;
+    }
+}
+
+// After a performance was chosen, the Tone tab takes the keyboard's tone, which runs
+// the tone branch inside the performance branch (and the DSP branch inside that); the
+// performance's master values and then part 1's, read before, are sent back only after
+// all of them.
+TEST_F(ParamEditLinksTest, APerformancesChoiceNestsTheBranchesAndSendsItsValuesLast)
+{
+    root->buildAllTabs();
+    putUserAreaRaw(PS::Melody, 0, {});
+    putUserAreaRaw(PS::Tone, 0, {});
+    putUserAreaRaw(PS::Dsp, 0, {});
+    keyboard->setParameter(PS::Patch, PatchId::SgMasterLineSelect.id, 1);
+    keyboard->setParameter(PS::Patch, PatchId::SgDspSetupNumber.id, 7);
+    keyboard->setParameter(PS::Patch, PatchId::SgPartRevSend.id, 50, 0, PS::User, 0, {0});
+    keyboard->setParameter(PS::Patch, PatchId::SgPartChoSend.id, 60, 0, PS::User, 0, {0});
+    keyboard->setParameter(PS::Patch, PatchId::SgPartLineSelect.id, 1, 0, PS::User, 0, {0});
+    // Part 1 plays a melody preset.
+    const kyv::vyro::data::ToneAreaSwitchInfo melody(PS::Melody);
+    const uint toneNumber = uint(ParameterEditorWidget::getPsNumber(PS::Melody, PS::Preset, 3, &melody));
+    keyboard->setParameter(PS::Patch, PatchId::SgPartToneNum.id, toneNumber, 0, PS::User, 0, {0});
+    QList<QString> branches;
+    QObject::connect(root.get(), &ParameterEditorRootWidget::part1ToneAreaChanged, root.get(),
+                     [&] { branches << QStringLiteral("tone"); });
+    QObject::connect(root.get(), &ParameterEditorRootWidget::dspAreaChanged, root.get(),
+                     [&](int area) { branches << QStringLiteral("dsp %1").arg(area); });
+    clearSent();
+
+    root->propagateKeyboardCurrentAreaChanging(PS::Patch, PS::Preset, 2);
+    const QList<zqtest::ParamMessage> out = exchanges();
+    EXPECT_EQ(communicationErrors(), 0);
+    // The DSP branch inside shows the keyboard's DSP, then the tone branch its own DSP.
+    EXPECT_EQ(branches, QList<QString>({QStringLiteral("dsp 7"), QStringLiteral("tone"), QStringLiteral("dsp 0")}));
+    EXPECT_EQ(tabOf("tabTone")->pcCategory(), PS::Melody) << "the Tone tab took the keyboard's tone";
+    EXPECT_EQ(tabOf("tabTone")->pcArea(), 3);
+
+    const qsizetype masterRead = indexOf(out, kyv::vyro::sysex::IPR, PS::Patch, PatchId::SgMasterLineSelect.id);
+    const qsizetype toneRead = indexOf(out, kyv::vyro::sysex::IPR, PS::Tone, ToneId::SysFxSendRevSend.id);
+    const qsizetype toneBack = indexOf(out, kyv::vyro::sysex::IPS, PS::Tone, ToneId::SysFxSendRevSend.id);
+    const qsizetype masterBack = indexOf(out, kyv::vyro::sysex::IPS, PS::Patch, PatchId::SgMasterLineSelect.id);
+    const qsizetype partBack = indexOf(out, kyv::vyro::sysex::IPS, PS::Patch, PatchId::SgPartRevSend.id);
+    ASSERT_GE(masterRead, 0);
+    ASSERT_GT(toneRead, masterRead) << "the tone branch runs inside";
+    ASSERT_GT(toneBack, toneRead);
+    ASSERT_GT(masterBack, toneBack) << "master values go back after the nested branches";
+    ASSERT_GT(partBack, masterBack) << "part 1's after the master values";
+    const struct {
+        qsizetype at;
+        unsigned id;
+        unsigned value;
+    } back[] = {
+        {masterBack, PatchId::SgMasterLineSelect.id, 1},
+        {masterBack + 1, PatchId::SgDspSetupNumber.id, 7},
+        {partBack, PatchId::SgPartRevSend.id, 50},
+        {partBack + 1, PatchId::SgPartChoSend.id, 60},
+        {partBack + 2, PatchId::SgPartLineSelect.id, 1},
+    };
+    for (const auto &b : back) {
+        EXPECT_TRUE(out.value(b.at).is(kyv::vyro::sysex::IPS, PS::Patch, b.id)) << b.id;
+        EXPECT_EQ(out.value(b.at).value, b.value) << b.id;
+    }
+}
+
+// A switch of the branch that is running changes nothing; a DSP's choice shows on
+// both effect units; the Setting tab's switch reaches no other tab.
+TEST_F(ParamEditLinksTest, BranchesAreNotReenteredAndTheSettingTabPropagatesNothing)
+{
+    root->buildAllTabs();
+    int toneAreas = 0;
+    QObject::connect(root.get(), &ParameterEditorRootWidget::part1ToneAreaChanged, root.get(), [&] {
+        ++toneAreas;
+        // As if a linked tab switched the keyboard's tone again while the branch runs.
+        root->propagateKeyboardCurrentAreaChanging(PS::Synth, PS::Preset, 1);
+    });
+    root->setReloadMode(-1);  // no tab follows: only the branch's own work
+    clearSent();
+    root->propagateKeyboardCurrentAreaChanging(PS::Melody, PS::Preset, 1);
+    EXPECT_EQ(toneAreas, 1);
+    // The nested call read nothing: one read of the three values and their three sends.
+    QList<zqtest::ParamMessage> out = exchanges();
+    EXPECT_EQ(out.size(), 6);
+
+    // A DSP's number: preset DSP n shows as n + 1 on both units.
+    clearSent();
+    root->propagateKeyboardCurrentAreaChanging(PS::Dsp, PS::Preset, 4);
+    for (kyv::ted::data::PsDataContainer *performance : {patchData(), mixerData()})
+        EXPECT_EQ(performance->getDataAsPsValue(PatchId::SgDspSetupNumber.id, {}, 0), 5u);
+    EXPECT_TRUE(exchanges().isEmpty()) << "nothing is sent back for a DSP";
+
+    clearSent();
+    const auto before = patchData()->data();
+    root->propagateKeyboardCurrentAreaChanging(PS::Spec, PS::User, 0);
+    EXPECT_TRUE(exchanges().isEmpty());
+    EXPECT_EQ(patchData()->data(), before);
+}
+
+// After a send, the tabs whose data belongs with it send theirs too: a performance's
+// send takes the Tone tab's and then the DSP tab's along (the tone's own send takes the
+// DSP along as well), a tone's send the DSP tab's; nothing else follows.
+TEST_F(ParamEditLinksTest, ASendTakesTheLinkedTabsAlong)
+{
+    root->buildAllTabs();
+    QStringList switched;
+    for (const char *name : {"tabPatch", "tabTone", "tabDsp", "tabMixer", "tabSpec"}) {
+        QObject::connect(tabOf(name), &ParameterEditorWidget::keyboardCurrentAreaChanged, root.get(),
+                         [&switched, name] { switched << QLatin1String(name); });
+    }
+    root->setReloadMode(-1);
+    const struct {
+        PS::Category sent;
+        QStringList following;
+    } cases[] = {
+        // The Tone tab's switch makes the DSP tab switch back to its own DSP (reload
+        // mode 2) before the Tone tab's signal reaches this recorder.
+        {PS::Patch, {"tabDsp", "tabTone", "tabDsp", "tabDsp"}},
+        {PS::Melody, {"tabDsp"}},
+        {PS::Dsp, {}},
+        {PS::Spec, {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.sent);
+        switched.clear();
+        keyboard->setArea(PS::Synth, PS::User, 0, QByteArray(4, '\0'));
+        root->reloadPcToKeyboardDangled(c.sent);
+        EXPECT_EQ(switched, c.following);
+        EXPECT_EQ(communicationErrors(), 0);
+    }
+    // The Tone tab's send carried its page's data.
+    root->reloadPcToKeyboardDangled(PS::Patch);
+    drain();
+    EXPECT_EQ(keyboard->areaData(PS::Synth, PS::User, 0),
+              kyv::ted::data::PsAllParameterHandler::psDataToBinary(pageAt("tabTone", 0)->m_editorWidgets[0]->container()));
+}
+
+// A file loaded into the Tone or DSP tab gives its DSP to the other tab.
+TEST_F(ParamEditLinksTest, SyncDspCopiesBetweenTheTonesDspAndTheDspTab)
+{
+    root->buildAllTabs();
+    auto *tone = tonePages().first();
+    kyv::ted::gui::DspEditorWidget *toneDsp = tone->dspEditor();
+    auto *dsp = qobject_cast<kyv::ted::gui::DspEditorWidget *>(pageAt("tabDsp", 0)->m_editorWidgets[0]);
+    ASSERT_NE(toneDsp, nullptr);
+    ASSERT_NE(dsp, nullptr);
+    const auto algorithmOf = [](kyv::ted::gui::DspEditorWidget *page) {
+        return page->container()->getDataAsPsValue(page->algorithmId().id, {}, 0);
+    };
+    const auto setAlgorithm = [](kyv::ted::gui::DspEditorWidget *page, uint value) {
+        page->container()->setData(value, page->algorithmId().id, {}, 0, false);
+    };
+
+    setAlgorithm(toneDsp, 3);
+    setAlgorithm(dsp, 1);
+    // As a file load on the Tone tab asks for it.
+    emit tabOf("tabTone")->syncDspRequired(tabOf("tabTone"));
+    EXPECT_EQ(algorithmOf(dsp), 3u);
+
+    setAlgorithm(dsp, 2);
+    root->syncDsp(tabOf("tabDsp"));
+    EXPECT_EQ(algorithmOf(toneDsp), 2u);
+
+    // Any other tab, or a pair that is not Tone and DSP, copies nothing.
+    setAlgorithm(dsp, 4);
+    root->syncDsp(tabOf("tabPatch"));
+    root->syncDsp(tabOf("tabTone"), tabOf("tabMixer"));
+    EXPECT_EQ(algorithmOf(toneDsp), 2u);
+    EXPECT_EQ(algorithmOf(dsp), 4u);
+}
+
+// With reload mode 2 a part-1 tone chosen on the performance or mixer page makes the
+// Tone tab show that tone's category and switch the keyboard to it.
+TEST_F(ParamEditLinksTest, PartOnesToneMovesTheToneTabInSwitchMode)
+{
+    root->buildAllTabs();
+    const kyv::vyro::data::ToneAreaSwitchInfo melody(PS::Melody);
+    const uint toneNumber = uint(ParameterEditorWidget::getPsNumber(PS::Melody, PS::Preset, 3, &melody));
+    patchData()->setData(toneNumber, PatchId::SgPartToneNum.id, {0}, 0, false);
+    root->setReloadMode(2);
+    clearSent();
+    emit root->mixerEditorWidget()->part1ToneSent();
+    EXPECT_EQ(tabOf("tabTone")->pcCategory(), PS::Melody);
+    EXPECT_EQ(tabOf("tabTone")->pcMemType(), PS::Preset);
+    EXPECT_EQ(tabOf("tabTone")->pcArea(), 3);
+    const QList<zqtest::ParamMessage> out = exchanges();
+    const qsizetype toneSwitch = indexOf(out, kyv::vyro::sysex::IPS, PS::Patch, PatchId::SgPartToneNum.id);
+    ASSERT_GE(toneSwitch, 0);
+    EXPECT_EQ(out[toneSwitch].value, toneNumber);
+    EXPECT_EQ(communicationErrors(), 0);
+}
+
+// A performance's DSP number set on the Performance tab makes the DSP tab take the
+// keyboard's current DSP, although that tab was never shown.
+TEST_F(ParamEditLinksTest, APerformancesDspNumberMakesTheDspTabFollow)
+{
+    root->show();
+    ParameterEditorWidget *patch = tabOf("tabPatch");
+    ASSERT_EQ(tabOf("tabDsp")->pages()->count(), 0);
+    putUserAreaRaw(PS::Dsp, 0, {});
+    keyboard->setParameter(PS::Patch, PatchId::SgDspSetupNumber.id, 3);
+    patch->changePcCurrentArea(PS::Patch, PS::Preset, 0);
+    patch->setDspNumberIfPatch(3);
+    EXPECT_EQ(tabOf("tabDsp")->pcCategory(), PS::Dsp);
+    EXPECT_EQ(tabOf("tabDsp")->pcMemType(), PS::Preset);
+    EXPECT_EQ(tabOf("tabDsp")->pcArea(), 2) << "DSP number n is preset n - 1";
+    EXPECT_EQ(communicationErrors(), 0);
+}
+
+// The sampled tone's sets, made without a parent, go with the page.
+TEST_F(ParamEditLinksTest, TheUnitsWithoutAParentAreDeletedWithThePage)
+{
+    root->buildAllTabs();
+    QList<QPointer<QObject>> units;
+    for (kyv::ted::gui::EditorWidgetBase *editor : pageAt("tabTone", 3)->m_editorWidgets) {
+        if (!editor->parent())
+            units << editor;
+    }
+    ASSERT_EQ(units.size(), 20);
+    root.reset();
+    for (const QPointer<QObject> &unit : units)
+        EXPECT_TRUE(unit.isNull());
+}

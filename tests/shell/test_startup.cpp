@@ -1,3 +1,5 @@
+#include "../psdata/psdatatesthelpers.h"
+
 #include "app/startup.h"
 #include "currentmodelguard.h"
 #include "simkeyboardtest.h"
@@ -7,6 +9,7 @@
 #include "base/mx852info.h"
 #include "files/zqdatafilefactory.h"
 #include "files/zqfile.h"
+#include "psdata/psdatacontainer.h"
 #include "midi/midibackend.h"
 #include "ui/multiplerundetector.h"
 
@@ -107,6 +110,10 @@ class StartupSimEditAreasTest : public zqtest::SimKeyboardTest
 TEST_F(StartupSimEditAreasTest, EditAreasHoldTheEmptySetsOfTheDataFiles)
 {
     namespace PS = kyv::vyro::sysex::PS;
+    // The program fills the areas before any page registers its special defaults; pages
+    // built by earlier tests of this program must not change what an empty set holds.
+    const zqtest::ProcessStateGuard state;
+    kyv::ted::data::PsDataContainer::setSpecialAttributes({});
     const zqtest::CurrentModelGuard model(kyv::vyro::data::mx852Info());
     kyv::vyro::file::registerDataFileFactory();
     EXPECT_TRUE(m_comm->receiveBulkData(PS::Patch, 0, PS::User).isEmpty()) << "nothing before the start-up fills it";

@@ -68,12 +68,41 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), m_ui(new Ui::Main
     setUpForm();
     connectPages();
     setUpPages();
-    attemptFirstConnection();
     showLibrarianPages();
     connectModesAndCommunicator();
     connectProducers();
     initializeEditors();
     finishStart();
+    // The lists' reloads and the first connection attempt wait for the first paint, so
+    // that the musician sees the window at once instead of after them.
+    installEventFilter(this);
+}
+
+bool MainWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == this && event->type() == QEvent::Paint) {
+        removeEventFilter(this);
+        // Queued: runs once this paint has been handled and flushed.
+        QMetaObject::invokeMethod(this, &MainWindow::finishStartAfterFirstPaint, Qt::QueuedConnection);
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+// What the start leaves until the window has been painted once, in the order it had in
+// the constructor: the Transfer page's categories (which reload its two lists), the first
+// connection attempt, the backup list, the new package, then the category reloads of
+// constructed().
+void MainWindow::finishStartAfterFirstPaint()
+{
+    m_ui->comboBoxNormal->reload();
+    attemptFirstConnection();
+    m_ui->pcBackupFileTreeView->reload(data::allDataCategory());
+    m_ui->packageNewButton->click();
+    emit constructed();
+    WaitingNotifierWindow::setSuppression(false);
+    m_startFinished = true;
+    // A MIDI sync mode failure of the first attempt has been reported already: the splash
+    // was closed when the model name was read.
 }
 
 // The connection follower and the MIDI client's plug reports.
@@ -86,13 +115,13 @@ void MainWindow::setUpConnectionSupervision()
     hooks.search = [this] {
         if (!m_communicator->reopenDevice())
             return false;
-        // Both names in one save: a save writes every value and syncs the file to disk
-        // twice over (lock and file), so a save between the two would only be
-        // overwritten a moment later, and costs a disk flush while the user waits.
+        // The names are saved once the attempt has its outcome, together with the model
+        // a success names: each save syncs the file (and its lock) to disk, a flush the
+        // user waits for, and a second one a moment later only rewrites the first.
         etc::Settings *settings = etc::Settings::get();
         settings->m_midiInDeviceName = m_communicator->deviceHandler()->inDeviceName();
         settings->m_midiOutDeviceName = m_communicator->deviceHandler()->outDeviceName();
-        settings->save();
+        m_settingsUnsaved = true;
         return true;
     };
     hooks.openByNames = [this] {
@@ -107,6 +136,8 @@ void MainWindow::setUpConnectionSupervision()
     connect(m_supervisor, &ConnectionSupervisor::disconnected, this, &MainWindow::reconnectFailedAction);
     connect(m_supervisor, &ConnectionSupervisor::modelNameRead, this,
             &MainWindow::showMidiSyncModeErrorByModelNameError);
+    // After connected() / disconnected(): saves found device names that no success saved.
+    connect(m_supervisor, &ConnectionSupervisor::outcome, this, &MainWindow::saveUnsavedSettings);
 
     midi::MidiClient *client = midi::MidiClient::client();
     connect(client, &midi::MidiClient::connected, this, &MainWindow::devicePluggedEvent);
@@ -234,8 +265,6 @@ void MainWindow::setUpPages()
         setGeometry(settings->m_windowGeometry);
     moveToInsideOfScreen(this);
 
-    m_ui->comboBoxNormal->reload();
-
     const data::KeyboardInfo *reference = data::KeyboardInfo::keyboardInfoList().first();
     m_ui->transferKeyboardIcon->setPixmap(QPixmap(reference->smallKeyboardIconResourcePath()));
     m_ui->backupDataKeyboardLabel->setPixmap(QPixmap(reference->bigKeyboardIconResourcePath()));
@@ -252,13 +281,9 @@ void MainWindow::attemptFirstConnection()
     m_supervisor->waitForOutcome(s_firstAttemptDeadline);
 }
 
-// The librarian pages' first contents and the progress bars' looks.
+// The progress bars' looks (the pages' first contents come after the first paint).
 void MainWindow::showLibrarianPages()
 {
-    m_ui->pcBackupFileTreeView->reload(data::allDataCategory());
-
-    m_ui->packageNewButton->click();
-
     m_ui->commandProgressIndicator->hide();
     m_ui->keyboardProgressBar->setStyle(sharedFusionStyle());
     m_ui->packageProgressBar->setStyle(sharedFusionStyle());
@@ -361,13 +386,9 @@ void MainWindow::finishStart()
     if (!m_ui->toolButtonAudioImport->isVisibleTo(this) && !m_ui->toolButtonUserWaveConvert->isVisibleTo(this))
         m_ui->frameWave->hide();
 
-    emit constructed();
-
     m_ui->toolButtonTransfer->click();
 
     m_splashWindow->close();
-    WaitingNotifierWindow::setSuppression(false);
-    showMidiSyncModeErrorByModelNameError();
 }
 
 MainWindow::~MainWindow()
@@ -481,13 +502,22 @@ void MainWindow::onConnected(const data::KeyboardInfo *model, const QString &nam
     m_ui->labelPackageKeyboardName->setText(name);
     changeCommunicationWidgetsEnabled(true);
     etc::Settings *settings = etc::Settings::get();
-    // One save for the pair, as for the device names.
+    // One save for the pair and the device names the attempt found.
     settings->m_lastConnectedModel = name;
     settings->m_lastConnectedRevision = revision;
-    settings->save();
+    m_settingsUnsaved = true;
+    saveUnsavedSettings();
     setWindowTitle(generateWindowTitle());
     m_ui->comboBoxNormal->reload();
     emit midiDeviceConnectionSucceeded();
+}
+
+void MainWindow::saveUnsavedSettings()
+{
+    if (!m_settingsUnsaved)
+        return;
+    m_settingsUnsaved = false;
+    etc::Settings::get()->save();
 }
 
 void MainWindow::reconnectFailedAction()

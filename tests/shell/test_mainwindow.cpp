@@ -9,6 +9,7 @@
 #include "files/mimedata.h"
 #include "files/zqdatafilefactory.h"
 #include "files/zqfile.h"
+#include "mainwindowstart.h"
 #include "messageboxrecorder.h"
 #include "midi/midiclient.h"
 #include "paramedit/parametereditorrootwidget.h"
@@ -31,6 +32,7 @@
 #include <QFrame>
 #include <QProgressBar>
 #include <QRandomGenerator>
+#include <QSettings>
 #include <QTabWidget>
 #include <QLabel>
 #include <QMouseEvent>
@@ -96,8 +98,7 @@ protected:
     {
         m_window = std::make_unique<MainWindow>();
         strip()->m_hideDelay = 10;
-        m_window->show();
-        QCoreApplication::processEvents();
+        ASSERT_TRUE(zqtest::showMainWindowAndWaitForStart(*m_window));
     }
 
     template<typename T>
@@ -231,6 +232,39 @@ TEST_F(MainWindowTest, StartsWithoutKeyboardDisconnectedOnTheTransferPage)
     EXPECT_TRUE(m_window->failedConnections().isEmpty()) << m_window->failedConnections().join('\n').toStdString();
     QCoreApplication::processEvents();
     EXPECT_TRUE(m_boxes.shown.isEmpty()) << m_boxes.texts().join('|').toStdString();
+}
+
+// The window is painted before the lists are filled and the keyboard is asked: a window
+// built but not yet painted has neither; once painted it gets both, and the attempt's
+// device names and model reach the settings file together.
+TEST_F(MainWindowTest, TheListsAndTheFirstConnectionAttemptWaitForTheFirstPaint)
+{
+    m_window = std::make_unique<MainWindow>();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(m_window->isStartFinished());
+    EXPECT_FALSE(m_window->isConnected());
+    EXPECT_EQ(keyboardList()->model()->rowCount(), 0);
+    EXPECT_EQ(pcList()->dataCategory(), nullptr);
+
+    QSignalSpy constructed(m_window.get(), &MainWindow::constructed);
+    ASSERT_TRUE(zqtest::showMainWindowAndWaitForStart(*m_window));
+    EXPECT_EQ(constructed.count(), 1);
+    EXPECT_TRUE(m_window->isConnected());
+    EXPECT_TRUE(strip()->isHidden());
+    ASSERT_NE(keyboardList()->dataCategory(), nullptr);
+    EXPECT_EQ(keyboardList()->dataCategory(), pcList()->dataCategory());
+    EXPECT_GT(keyboardList()->model()->rowCount(), 1);
+
+    const etc::Settings *settings = etc::Settings::get();
+    QSettings file(settings->m_settings->fileName(), QSettings::IniFormat);
+    EXPECT_EQ(file.value(QStringLiteral("LastConnectedModel")).toString(), QStringLiteral("ZQ-M4"));
+    const QStringList keys = file.allKeys();
+    const auto stored = [&](const QString &value) {
+        return std::any_of(keys.cbegin(), keys.cend(), [&](const QString &key) { return file.value(key) == value; });
+    };
+    EXPECT_TRUE(stored(settings->m_midiInDeviceName)) << settings->m_midiInDeviceName.toStdString();
+    EXPECT_TRUE(stored(settings->m_midiOutDeviceName)) << settings->m_midiOutDeviceName.toStdString();
+    EXPECT_TRUE(m_window->failedConnections().isEmpty());
 }
 
 // The two check pages are built and kept in the stack although no button shows them.

@@ -1,6 +1,7 @@
 #include "shell/mainwindow.h"
 
 #include "base/alldatacategory.h"
+#include "cardaudio/cardaudiowidget.h"
 #include "base/checkedconnect.h"
 #include "base/keyboardinfo.h"
 #include "base/settings.h"
@@ -151,6 +152,7 @@ void MainWindow::setUpForm()
     {
         // The pages the first paint does not show fill themselves when first shown.
         const UserWaveConvertWidget::FirstToneOnShow userWaveOnShow;
+        const CardAudioWidget::ContentsOnShow audioOnShow;
         m_ui->setupUi(this);
     }
     // The form's minimum size is a floor: where the pages' texts need more room (fonts
@@ -348,6 +350,15 @@ void MainWindow::connectProducers()
         connectCancelerAndSuspenderOf(producer);
     connectCancelerAndSuspenderOf(m_ui->pcTreeView);
     connectCancelerAndSuspenderOf(m_ui->keyboardTreeView);
+    // The Audio page makes its lists when first shown; they are wired then.
+    if (m_ui->pageAudio->hasContents())
+        connectAudioProducers();
+    else
+        connect(m_ui->pageAudio, &CardAudioWidget::contentsMade, this, &MainWindow::connectAudioProducers);
+}
+
+void MainWindow::connectAudioProducers()
+{
     for (QObject *producer : m_ui->pageAudio->commandWidgets()) {
         connectProducer(producer, true);
         connectCancelerAndSuspenderOf(producer);

@@ -130,6 +130,7 @@ private:
     void showLibrarianPages();
     void connectModesAndCommunicator();
     void connectProducers();
+    void connectAudioProducers();
     void initializeEditors();
     void finishStart();
     void finishStartAfterFirstPaint();

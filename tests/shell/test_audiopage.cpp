@@ -114,6 +114,12 @@ TEST_F(AudioPageTest, TheAudioPageListsTheCardOfTheMountRootAndCopiesADroppedFil
     strip->m_hideDelay = 10;
     ASSERT_TRUE(zqtest::showMainWindowAndWaitForStart(*m_window));
 
+    // The page is not shown at start: its lists and the card's first reading wait for
+    // its first show.
+    auto *hiddenPage = child<kyv::vyro::gui::CardAudioWidget>("pageAudio");
+    EXPECT_FALSE(hiddenPage->hasContents());
+    EXPECT_FALSE(m_window->findChild<QWidget *>(QStringLiteral("cardAudioPlayOnlyTreeView")));
+
     // The mode button is hidden, but the page is built and wired.
     child<QToolButton>("toolButtonAudioImport")->click();
     QCoreApplication::processEvents();

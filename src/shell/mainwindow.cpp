@@ -21,6 +21,7 @@
 #include "ui/waitingnotifierwindow.h"
 #include "ui_mainwindow.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -77,6 +78,10 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), m_ui(new Ui::Main
     // The lists' reloads and the first connection attempt wait for the first paint, so
     // that the musician sees the window at once instead of after them.
     installEventFilter(this);
+    // The librarian pages behind the first one decode their buttons' icons when first
+    // shown, before they are painted.
+    for (QWidget *page : {m_ui->pageBackup, m_ui->pagePackageEdit, m_ui->pagePackageTransfer})
+        page->installEventFilter(this);
 }
 
 bool MainWindow::eventFilter(QObject *watched, QEvent *event)
@@ -85,8 +90,27 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
         removeEventFilter(this);
         // Queued: runs once this paint has been handled and flushed.
         QMetaObject::invokeMethod(this, &MainWindow::finishStartAfterFirstPaint, Qt::QueuedConnection);
+    } else if (event->type() == QEvent::Show && watched != this && watched->isWidgetType()) {
+        watched->removeEventFilter(this);
+        setIconsOnFirstShow(static_cast<QWidget *>(watched));
     }
     return QMainWindow::eventFilter(watched, event);
+}
+
+// The form names these buttons' icons in the property "iconOnFirstShow" instead of
+// giving them, so that they are only read once their page is shown.
+void MainWindow::setIconsOnFirstShow(QWidget *page)
+{
+    QHash<QString, QIcon> icons;  // one decoding per file: several buttons share one
+    for (QAbstractButton *button : page->findChildren<QAbstractButton *>()) {
+        const QString path = button->property("iconOnFirstShow").toString();
+        if (path.isEmpty())
+            continue;
+        auto icon = icons.constFind(path);
+        if (icon == icons.cend())
+            icon = icons.insert(path, QIcon(path));
+        button->setIcon(*icon);
+    }
 }
 
 // What the start leaves until the window has been painted once, in the order it had in

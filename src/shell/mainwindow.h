@@ -141,6 +141,7 @@ private:
     void connectCancelerAndSuspenderOf(QObject *producer);
     void applyMidiUnavailableReason();
     void saveUnsavedSettings();
+    void setIconsOnFirstShow(QWidget *page);
 
     std::unique_ptr<Ui::MainWindow> m_ui;
     ConnectionSupervisor *m_supervisor = nullptr;

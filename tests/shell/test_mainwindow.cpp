@@ -267,6 +267,40 @@ TEST_F(MainWindowTest, TheListsAndTheFirstConnectionAttemptWaitForTheFirstPaint)
     EXPECT_TRUE(m_window->failedConnections().isEmpty());
 }
 
+// The buttons of the librarian pages behind the Transfer page get their icons when their
+// page is first shown, before it is painted: the same pictures, read later.
+TEST_F(MainWindowTest, ButtonsOfPagesNotShownAtStartGetTheirIconsOnTheFirstShow)
+{
+    unplug();
+    build();
+    struct Case {
+        const char *page;
+        const char *button;
+        const char *file;
+    };
+    const Case cases[] = {
+        {"pageBackup", "backupReloadButton", ":/images/reload.png"},
+        {"pageBackup", "saveBackupPushButton", ":/images/left.png"},
+        {"pageBackup", "loadBackupPushButton", ":/images/right.png"},
+        {"pagePackageEdit", "packageNewButton", ":/images/package_new.png"},
+        {"pagePackageEdit", "toolButton_6", ":/images/package_open.png"},
+        {"pagePackageEdit", "toolButton_5", ":/images/savepackage.png"},
+        {"pagePackageEdit", "packageEditReloadButton", ":/images/reload.png"},
+        {"pagePackageTransfer", "packageTransferReloadButton", ":/images/reload.png"},
+        {"pagePackageTransfer", "sendPackageButton", ":/images/right.png"},
+    };
+    for (const Case &c : cases)
+        EXPECT_TRUE(child<QAbstractButton>(c.button)->icon().isNull()) << c.button;
+    for (const char *page : {"pageBackup", "pagePackageEdit", "pagePackageTransfer"})
+        enter(page);
+    for (const Case &c : cases) {
+        const QIcon icon = child<QAbstractButton>(c.button)->icon();
+        ASSERT_FALSE(icon.isNull()) << c.button;
+        const QSize size(24, 24);
+        EXPECT_EQ(icon.pixmap(size).toImage(), QIcon(QLatin1String(c.file)).pixmap(size).toImage()) << c.button;
+    }
+}
+
 // The two check pages are built and kept in the stack although no button shows them.
 TEST_F(MainWindowTest, KeepsBothCheckPagesInItsStack)
 {

@@ -2,7 +2,6 @@
 // program does, once its first paint has been handled, then ends.
 #include <QApplication>
 #include <QMainWindow>
-#include <QTimer>
 
 #include <cstdio>
 
@@ -15,10 +14,14 @@ protected:
     {
         if (event->type() == QEvent::Paint) {
             watched->removeEventFilter(this);
-            QTimer::singleShot(0, [] {
-                std::fprintf(stderr, "main window shown\n");
-                QCoreApplication::exit(0);
-            });
+            // Queued, as the program's mark: runs once this paint has been handled.
+            QMetaObject::invokeMethod(
+                this,
+                [] {
+                    std::fprintf(stderr, "main window shown\n");
+                    QCoreApplication::exit(0);
+                },
+                Qt::QueuedConnection);
         }
         return false;
     }

@@ -64,10 +64,17 @@ void installHeadlessSeams(vyro::gui::MainWindow *window)
     const bool quit = qEnvironmentVariableIsSet("ZQ_QUIT_WHEN_SHOWN") || !grabPath.isEmpty();
     if (!quit)
         return;
+    // Installed after the window's own first-paint filter, so it is asked first and the
+    // mark is made before the work the window leaves until after its first paint.
     new FirstPaintReporter(window, [window, grabPath] {
+        if (grabPath.isEmpty()) {
+            std::fprintf(stderr, "main window shown\n");
+            QCoreApplication::exit(0);
+            return;
+        }
         // A grab waits a moment more, so that the keyboard list has its names.
-        QTimer::singleShot(grabPath.isEmpty() ? 0 : 1500, window, [window, grabPath] {
-            if (!grabPath.isEmpty() && !window->grab().save(grabPath))
+        QTimer::singleShot(1500, window, [window, grabPath] {
+            if (!window->grab().save(grabPath))
                 std::fprintf(stderr, "Could not write %s\n", qPrintable(grabPath));
             std::fprintf(stderr, "main window shown\n");
             QCoreApplication::exit(0);

@@ -7,10 +7,40 @@
 
 namespace kyv::vyro::gui {
 
-CardAudioWidget::CardAudioWidget(QWidget *parent)
-    : QWidget(parent)
-    , m_ui(std::make_unique<Ui::CardAudioWidget>())
+namespace {
+bool &cardAudioContentsOnShow()
 {
+    static bool on = false;
+    return on;
+}
+}  // namespace
+
+CardAudioWidget::ContentsOnShow::ContentsOnShow() : m_previous(cardAudioContentsOnShow())
+{
+    cardAudioContentsOnShow() = true;
+}
+
+CardAudioWidget::ContentsOnShow::~ContentsOnShow()
+{
+    cardAudioContentsOnShow() = m_previous;
+}
+
+CardAudioWidget::CardAudioWidget(QWidget *parent) : QWidget(parent)
+{
+    if (!cardAudioContentsOnShow())
+        makeContents();
+}
+
+void CardAudioWidget::showEvent(QShowEvent *event)
+{
+    if (!m_ui)
+        makeContents();
+    QWidget::showEvent(event);
+}
+
+void CardAudioWidget::makeContents()
+{
+    m_ui = std::make_unique<Ui::CardAudioWidget>();
     Ui::CardAudioWidget &ui = *m_ui;
     ui.setupUi(this);
 
@@ -48,23 +78,34 @@ CardAudioWidget::CardAudioWidget(QWidget *parent)
             &CardAudioWidget::sdCardDirectoryChanged);
 
     bar->setStyle(sharedFusionStyle());
+    if (m_communicator)
+        setKeyboardCommunicator(m_communicator);
+    emit contentsMade();
 }
 
 CardAudioWidget::~CardAudioWidget() = default;
 
 void CardAudioWidget::setKeyboardCommunicator(comm::KeyboardCommunicator *communicator)
 {
+    m_communicator = communicator;
+    if (!m_ui)
+        return;
     m_ui->pcWaveFileTreeView->m_communicator = communicator;
     m_ui->cardAudioPlayOnlyTreeView->m_communicator = communicator;
 }
 
 QList<QObject *> CardAudioWidget::commandWidgets() const
 {
+    if (!m_ui)
+        return {};
     return {m_ui->pcWaveFileTreeView, m_ui->cardAudioPlayOnlyTreeView};
 }
 
 void CardAudioWidget::reload()
 {
+    // Asked for before the first show (a window never shown): the contents come now.
+    if (!m_ui)
+        makeContents();
     m_ui->audioReloadButton->click();
 }
 

@@ -28,15 +28,35 @@ class CardAudioWidget : public QWidget
     Q_OBJECT
 
 public:
+    // While one lives, pages made leave their contents (form, lists, the card's first
+    // reading) until they are first shown: for a window whose first paint shows another
+    // page. Pages made without one are complete at once.
+    class ContentsOnShow
+    {
+    public:
+        ContentsOnShow();
+        ~ContentsOnShow();
+        ContentsOnShow(const ContentsOnShow &) = delete;
+        ContentsOnShow &operator=(const ContentsOnShow &) = delete;
+
+    private:
+        bool m_previous;
+    };
+
     explicit CardAudioWidget(QWidget *parent = nullptr);
     ~CardAudioWidget() override;
 
+    // Whether the contents have been made (see ContentsOnShow).
+    bool hasContents() const { return m_ui != nullptr; }
     void setKeyboardCommunicator(comm::KeyboardCommunicator *communicator);
-    // The lists that run commands: the computer list, then the card list.
+    // The lists that run commands: the computer list, then the card list; empty until
+    // the contents are made (contentsMade() tells when).
     QList<QObject *> commandWidgets() const;
 
 signals:
     void notifyError(kyv::vyro::comm::CommandErrorCode::T code, QString text);
+    // The contents were made (once).
+    void contentsMade();
 
 public slots:
     // Reloads as the Reload button does.
@@ -47,8 +67,14 @@ public slots:
 private slots:
     void sdCardDirectoryChanged(QDir dir);
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
+    void makeContents();
+
     std::unique_ptr<Ui::CardAudioWidget> m_ui;
+    comm::KeyboardCommunicator *m_communicator = nullptr;
 };
 
 }  // namespace kyv::vyro::gui

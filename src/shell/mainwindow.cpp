@@ -1,6 +1,7 @@
 #include "shell/mainwindow.h"
 
 #include "base/alldatacategory.h"
+#include "cardaudio/cardaudiowidget.h"
 #include "base/checkedconnect.h"
 #include "base/keyboardinfo.h"
 #include "base/settings.h"
@@ -20,6 +21,7 @@
 #include "ui/waitingnotifierwindow.h"
 #include "ui_mainwindow.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -68,12 +70,64 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), m_ui(new Ui::Main
     setUpForm();
     connectPages();
     setUpPages();
-    attemptFirstConnection();
     showLibrarianPages();
     connectModesAndCommunicator();
     connectProducers();
     initializeEditors();
     finishStart();
+    // The lists' reloads and the first connection attempt wait for the first paint, so
+    // that the musician sees the window at once instead of after them.
+    installEventFilter(this);
+    // The librarian pages behind the first one decode their buttons' icons when first
+    // shown, before they are painted.
+    for (QWidget *page : {m_ui->pageBackup, m_ui->pagePackageEdit, m_ui->pagePackageTransfer})
+        page->installEventFilter(this);
+}
+
+bool MainWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == this && event->type() == QEvent::Paint) {
+        removeEventFilter(this);
+        // Queued: runs once this paint has been handled and flushed.
+        QMetaObject::invokeMethod(this, &MainWindow::finishStartAfterFirstPaint, Qt::QueuedConnection);
+    } else if (event->type() == QEvent::Show && watched != this && watched->isWidgetType()) {
+        watched->removeEventFilter(this);
+        setIconsOnFirstShow(static_cast<QWidget *>(watched));
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+// The form names these buttons' icons in the property "iconOnFirstShow" instead of
+// giving them, so that they are only read once their page is shown.
+void MainWindow::setIconsOnFirstShow(QWidget *page)
+{
+    QHash<QString, QIcon> icons;  // one decoding per file: several buttons share one
+    for (QAbstractButton *button : page->findChildren<QAbstractButton *>()) {
+        const QString path = button->property("iconOnFirstShow").toString();
+        if (path.isEmpty())
+            continue;
+        auto icon = icons.constFind(path);
+        if (icon == icons.cend())
+            icon = icons.insert(path, QIcon(path));
+        button->setIcon(*icon);
+    }
+}
+
+// What the start leaves until the window has been painted once, in the order it had in
+// the constructor: the Transfer page's categories (which reload its two lists), the first
+// connection attempt, the backup list, the new package, then the category reloads of
+// constructed().
+void MainWindow::finishStartAfterFirstPaint()
+{
+    m_ui->comboBoxNormal->reload();
+    attemptFirstConnection();
+    m_ui->pcBackupFileTreeView->reload(data::allDataCategory());
+    m_ui->packageNewButton->click();
+    emit constructed();
+    WaitingNotifierWindow::setSuppression(false);
+    m_startFinished = true;
+    // A MIDI sync mode failure of the first attempt has been reported already: the splash
+    // was closed when the model name was read.
 }
 
 // The connection follower and the MIDI client's plug reports.
@@ -86,13 +140,13 @@ void MainWindow::setUpConnectionSupervision()
     hooks.search = [this] {
         if (!m_communicator->reopenDevice())
             return false;
-        // Both names in one save: a save writes every value and syncs the file to disk
-        // twice over (lock and file), so a save between the two would only be
-        // overwritten a moment later, and costs a disk flush while the user waits.
+        // The names are saved once the attempt has its outcome, together with the model
+        // a success names: each save syncs the file (and its lock) to disk, a flush the
+        // user waits for, and a second one a moment later only rewrites the first.
         etc::Settings *settings = etc::Settings::get();
         settings->m_midiInDeviceName = m_communicator->deviceHandler()->inDeviceName();
         settings->m_midiOutDeviceName = m_communicator->deviceHandler()->outDeviceName();
-        settings->save();
+        m_settingsUnsaved = true;
         return true;
     };
     hooks.openByNames = [this] {
@@ -107,6 +161,8 @@ void MainWindow::setUpConnectionSupervision()
     connect(m_supervisor, &ConnectionSupervisor::disconnected, this, &MainWindow::reconnectFailedAction);
     connect(m_supervisor, &ConnectionSupervisor::modelNameRead, this,
             &MainWindow::showMidiSyncModeErrorByModelNameError);
+    // After connected() / disconnected(): saves found device names that no success saved.
+    connect(m_supervisor, &ConnectionSupervisor::outcome, this, &MainWindow::saveUnsavedSettings);
 
     midi::MidiClient *client = midi::MidiClient::client();
     connect(client, &midi::MidiClient::connected, this, &MainWindow::devicePluggedEvent);
@@ -120,6 +176,7 @@ void MainWindow::setUpForm()
     {
         // The pages the first paint does not show fill themselves when first shown.
         const UserWaveConvertWidget::FirstToneOnShow userWaveOnShow;
+        const CardAudioWidget::ContentsOnShow audioOnShow;
         m_ui->setupUi(this);
     }
     // The form's minimum size is a floor: where the pages' texts need more room (fonts
@@ -234,8 +291,6 @@ void MainWindow::setUpPages()
         setGeometry(settings->m_windowGeometry);
     moveToInsideOfScreen(this);
 
-    m_ui->comboBoxNormal->reload();
-
     const data::KeyboardInfo *reference = data::KeyboardInfo::keyboardInfoList().first();
     m_ui->transferKeyboardIcon->setPixmap(QPixmap(reference->smallKeyboardIconResourcePath()));
     m_ui->backupDataKeyboardLabel->setPixmap(QPixmap(reference->bigKeyboardIconResourcePath()));
@@ -252,13 +307,9 @@ void MainWindow::attemptFirstConnection()
     m_supervisor->waitForOutcome(s_firstAttemptDeadline);
 }
 
-// The librarian pages' first contents and the progress bars' looks.
+// The progress bars' looks (the pages' first contents come after the first paint).
 void MainWindow::showLibrarianPages()
 {
-    m_ui->pcBackupFileTreeView->reload(data::allDataCategory());
-
-    m_ui->packageNewButton->click();
-
     m_ui->commandProgressIndicator->hide();
     m_ui->keyboardProgressBar->setStyle(sharedFusionStyle());
     m_ui->packageProgressBar->setStyle(sharedFusionStyle());
@@ -323,6 +374,15 @@ void MainWindow::connectProducers()
         connectCancelerAndSuspenderOf(producer);
     connectCancelerAndSuspenderOf(m_ui->pcTreeView);
     connectCancelerAndSuspenderOf(m_ui->keyboardTreeView);
+    // The Audio page makes its lists when first shown; they are wired then.
+    if (m_ui->pageAudio->hasContents())
+        connectAudioProducers();
+    else
+        connect(m_ui->pageAudio, &CardAudioWidget::contentsMade, this, &MainWindow::connectAudioProducers);
+}
+
+void MainWindow::connectAudioProducers()
+{
     for (QObject *producer : m_ui->pageAudio->commandWidgets()) {
         connectProducer(producer, true);
         connectCancelerAndSuspenderOf(producer);
@@ -361,13 +421,9 @@ void MainWindow::finishStart()
     if (!m_ui->toolButtonAudioImport->isVisibleTo(this) && !m_ui->toolButtonUserWaveConvert->isVisibleTo(this))
         m_ui->frameWave->hide();
 
-    emit constructed();
-
     m_ui->toolButtonTransfer->click();
 
     m_splashWindow->close();
-    WaitingNotifierWindow::setSuppression(false);
-    showMidiSyncModeErrorByModelNameError();
 }
 
 MainWindow::~MainWindow()
@@ -481,13 +537,22 @@ void MainWindow::onConnected(const data::KeyboardInfo *model, const QString &nam
     m_ui->labelPackageKeyboardName->setText(name);
     changeCommunicationWidgetsEnabled(true);
     etc::Settings *settings = etc::Settings::get();
-    // One save for the pair, as for the device names.
+    // One save for the pair and the device names the attempt found.
     settings->m_lastConnectedModel = name;
     settings->m_lastConnectedRevision = revision;
-    settings->save();
+    m_settingsUnsaved = true;
+    saveUnsavedSettings();
     setWindowTitle(generateWindowTitle());
     m_ui->comboBoxNormal->reload();
     emit midiDeviceConnectionSucceeded();
+}
+
+void MainWindow::saveUnsavedSettings()
+{
+    if (!m_settingsUnsaved)
+        return;
+    m_settingsUnsaved = false;
+    etc::Settings::get()->save();
 }
 
 void MainWindow::reconnectFailedAction()

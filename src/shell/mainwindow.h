@@ -26,8 +26,9 @@ class SplashWindow;
 
 // The application's one main window: the column of mode buttons, the stack of mode
 // pages with the progress strip under it, the keyboard connection (followed through a
-// ConnectionSupervisor) and the wiring of the librarian pages. Its constructor runs the
-// visible start-up: splash, first connection attempt, page initialisation.
+// ConnectionSupervisor) and the wiring of the librarian pages. Its constructor builds
+// and wires the pages under the splash; the lists' first reloads and the first connection
+// attempt run right after the window's first paint (isStartFinished(), constructed()).
 class MainWindow : public QMainWindow
 {
     Q_OBJECT
@@ -59,6 +60,9 @@ public:
 
     ConnectionSupervisor *supervisor() const { return m_supervisor; }
     bool isConnected() const { return m_supervisor->isConnected(); }
+    // Whether the start has finished: the work it leaves until the first paint (lists,
+    // first connection attempt) has run.
+    bool isStartFinished() const { return m_startFinished; }
     // String-based page connections that did not connect (named "sender.signal ->
     // receiver.slot"); empty when all were made.
     QStringList failedConnections() const { return m_failedConnections; }
@@ -108,6 +112,7 @@ private slots:
 protected:
     void closeEvent(QCloseEvent *event) override;
     void changeEvent(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     struct Connection {
@@ -125,14 +130,18 @@ private:
     void showLibrarianPages();
     void connectModesAndCommunicator();
     void connectProducers();
+    void connectAudioProducers();
     void initializeEditors();
     void finishStart();
+    void finishStartAfterFirstPaint();
     void connectAll(const QList<Connection> &rows);
     void setProgressToSplash(InitalizePhase phase, double x);
     void changeCommunicationWidgetsEnabled(bool enabled);
     void connectProducer(QObject *producer, bool withTotalProgress);
     void connectCancelerAndSuspenderOf(QObject *producer);
     void applyMidiUnavailableReason();
+    void saveUnsavedSettings();
+    void setIconsOnFirstShow(QWidget *page);
 
     std::unique_ptr<Ui::MainWindow> m_ui;
     ConnectionSupervisor *m_supervisor = nullptr;
@@ -140,6 +149,9 @@ private:
     comm::KeyboardCommunicator *m_communicator = nullptr;
     DataReplaceUserConfirmChecker *m_dataReplaceChecker = nullptr;
     QStringList m_failedConnections;
+    bool m_startFinished = false;
+    // Values of an attempt not yet saved (saved once per attempt).
+    bool m_settingsUnsaved = false;
 };
 
 }  // namespace kyv::vyro::gui

@@ -205,3 +205,37 @@ TEST_F(CardAudioWidgetTest, TheComputerListsErrorsReachThePagesSignal)
         page->grab().save(grabDir + QStringLiteral("/cardaudiowidget.png"));
     }
 }
+
+// A page made for a window that shows another page first leaves its contents until its
+// first show; it then reads the remembered card as a page made complete does, once, and
+// hands its lists the communicator it was given before.
+TEST_F(CardAudioWidgetTest, APageMadeForLaterMakesItsContentsOnItsFirstShow)
+{
+    remember(cards.cardPath(QStringLiteral("CARD_A")));
+    {
+        const CardAudioWidget::ContentsOnShow later;
+        page = std::make_unique<CardAudioWidget>();
+    }
+    // A marker address: the lists only keep the pointer until they run a command.
+    auto *communicator = reinterpret_cast<kyv::vyro::comm::KeyboardCommunicator *>(page.get());
+    page->setKeyboardCommunicator(communicator);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(page->hasContents());
+    EXPECT_TRUE(page->commandWidgets().isEmpty());
+    EXPECT_FALSE(page->findChild<QToolButton *>(QStringLiteral("audioReloadButton")));
+
+    QSignalSpy made(page.get(), &CardAudioWidget::contentsMade);
+    page->show();
+    QCoreApplication::processEvents();
+    page->hide();
+    page->show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(made.count(), 1);
+    ASSERT_TRUE(page->hasContents());
+    EXPECT_EQ(ui().sdDirSelectButton->text(), QStringLiteral("CARD_A  "));
+    EXPECT_EQ(cardNames(), QStringList({"Alpha"}));
+    EXPECT_EQ(page->commandWidgets(),
+              QList<QObject *>({ui().pcWaveFileTreeView, ui().cardAudioPlayOnlyTreeView}));
+    EXPECT_EQ(ui().pcWaveFileTreeView->m_communicator, communicator);
+    EXPECT_EQ(ui().cardAudioPlayOnlyTreeView->m_communicator, communicator);
+}

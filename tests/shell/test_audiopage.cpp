@@ -9,6 +9,7 @@
 #include "files/mimedata.h"
 #include "files/zqdatafilefactory.h"
 #include "files/zqsdcardcommandfactory.h"
+#include "mainwindowstart.h"
 #include "messageboxrecorder.h"
 #include "shell/mainwindow.h"
 #include "simkeyboardtest.h"
@@ -111,8 +112,13 @@ TEST_F(AudioPageTest, TheAudioPageListsTheCardOfTheMountRootAndCopiesADroppedFil
     m_window = std::make_unique<kyv::vyro::gui::MainWindow>();
     auto *strip = child<kyv::vyro::gui::CommandProgressIndicator>("commandProgressIndicator");
     strip->m_hideDelay = 10;
-    m_window->show();
-    QCoreApplication::processEvents();
+    ASSERT_TRUE(zqtest::showMainWindowAndWaitForStart(*m_window));
+
+    // The page is not shown at start: its lists and the card's first reading wait for
+    // its first show.
+    auto *hiddenPage = child<kyv::vyro::gui::CardAudioWidget>("pageAudio");
+    EXPECT_FALSE(hiddenPage->hasContents());
+    EXPECT_FALSE(m_window->findChild<QWidget *>(QStringLiteral("cardAudioPlayOnlyTreeView")));
 
     // The mode button is hidden, but the page is built and wired.
     child<QToolButton>("toolButtonAudioImport")->click();

@@ -9,6 +9,7 @@
 #include "files/mimedata.h"
 #include "files/zqdatafilefactory.h"
 #include "files/zqfile.h"
+#include "mainwindowstart.h"
 #include "messageboxrecorder.h"
 #include "midi/midiclient.h"
 #include "paramedit/parametereditorrootwidget.h"
@@ -31,6 +32,7 @@
 #include <QFrame>
 #include <QProgressBar>
 #include <QRandomGenerator>
+#include <QSettings>
 #include <QTabWidget>
 #include <QLabel>
 #include <QMouseEvent>
@@ -96,8 +98,7 @@ protected:
     {
         m_window = std::make_unique<MainWindow>();
         strip()->m_hideDelay = 10;
-        m_window->show();
-        QCoreApplication::processEvents();
+        ASSERT_TRUE(zqtest::showMainWindowAndWaitForStart(*m_window));
     }
 
     template<typename T>
@@ -231,6 +232,73 @@ TEST_F(MainWindowTest, StartsWithoutKeyboardDisconnectedOnTheTransferPage)
     EXPECT_TRUE(m_window->failedConnections().isEmpty()) << m_window->failedConnections().join('\n').toStdString();
     QCoreApplication::processEvents();
     EXPECT_TRUE(m_boxes.shown.isEmpty()) << m_boxes.texts().join('|').toStdString();
+}
+
+// The window is painted before the lists are filled and the keyboard is asked: a window
+// built but not yet painted has neither; once painted it gets both, and the attempt's
+// device names and model reach the settings file together.
+TEST_F(MainWindowTest, TheListsAndTheFirstConnectionAttemptWaitForTheFirstPaint)
+{
+    m_window = std::make_unique<MainWindow>();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(m_window->isStartFinished());
+    EXPECT_FALSE(m_window->isConnected());
+    EXPECT_EQ(keyboardList()->model()->rowCount(), 0);
+    EXPECT_EQ(pcList()->dataCategory(), nullptr);
+
+    QSignalSpy constructed(m_window.get(), &MainWindow::constructed);
+    ASSERT_TRUE(zqtest::showMainWindowAndWaitForStart(*m_window));
+    EXPECT_EQ(constructed.count(), 1);
+    EXPECT_TRUE(m_window->isConnected());
+    EXPECT_TRUE(strip()->isHidden());
+    ASSERT_NE(keyboardList()->dataCategory(), nullptr);
+    EXPECT_EQ(keyboardList()->dataCategory(), pcList()->dataCategory());
+    EXPECT_GT(keyboardList()->model()->rowCount(), 1);
+
+    const etc::Settings *settings = etc::Settings::get();
+    QSettings file(settings->m_settings->fileName(), QSettings::IniFormat);
+    EXPECT_EQ(file.value(QStringLiteral("LastConnectedModel")).toString(), QStringLiteral("ZQ-M4"));
+    const QStringList keys = file.allKeys();
+    const auto stored = [&](const QString &value) {
+        return std::any_of(keys.cbegin(), keys.cend(), [&](const QString &key) { return file.value(key) == value; });
+    };
+    EXPECT_TRUE(stored(settings->m_midiInDeviceName)) << settings->m_midiInDeviceName.toStdString();
+    EXPECT_TRUE(stored(settings->m_midiOutDeviceName)) << settings->m_midiOutDeviceName.toStdString();
+    EXPECT_TRUE(m_window->failedConnections().isEmpty());
+}
+
+// The buttons of the librarian pages behind the Transfer page get their icons when their
+// page is first shown, before it is painted: the same pictures, read later.
+TEST_F(MainWindowTest, ButtonsOfPagesNotShownAtStartGetTheirIconsOnTheFirstShow)
+{
+    unplug();
+    build();
+    struct Case {
+        const char *page;
+        const char *button;
+        const char *file;
+    };
+    const Case cases[] = {
+        {"pageBackup", "backupReloadButton", ":/images/reload.png"},
+        {"pageBackup", "saveBackupPushButton", ":/images/left.png"},
+        {"pageBackup", "loadBackupPushButton", ":/images/right.png"},
+        {"pagePackageEdit", "packageNewButton", ":/images/package_new.png"},
+        {"pagePackageEdit", "toolButton_6", ":/images/package_open.png"},
+        {"pagePackageEdit", "toolButton_5", ":/images/savepackage.png"},
+        {"pagePackageEdit", "packageEditReloadButton", ":/images/reload.png"},
+        {"pagePackageTransfer", "packageTransferReloadButton", ":/images/reload.png"},
+        {"pagePackageTransfer", "sendPackageButton", ":/images/right.png"},
+    };
+    for (const Case &c : cases)
+        EXPECT_TRUE(child<QAbstractButton>(c.button)->icon().isNull()) << c.button;
+    for (const char *page : {"pageBackup", "pagePackageEdit", "pagePackageTransfer"})
+        enter(page);
+    for (const Case &c : cases) {
+        const QIcon icon = child<QAbstractButton>(c.button)->icon();
+        ASSERT_FALSE(icon.isNull()) << c.button;
+        const QSize size(24, 24);
+        EXPECT_EQ(icon.pixmap(size).toImage(), QIcon(QLatin1String(c.file)).pixmap(size).toImage()) << c.button;
+    }
 }
 
 // The two check pages are built and kept in the stack although no button shows them.

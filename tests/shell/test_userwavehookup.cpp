@@ -3,6 +3,7 @@
 #include "base/settings.h"
 #include "files/audio/wavefileheader.h"
 #include "files/zqdatafilefactory.h"
+#include "mainwindowstart.h"
 #include "messageboxrecorder.h"
 #include "shell/mainwindow.h"
 #include "simkeyboardtest.h"
@@ -45,8 +46,7 @@ protected:
         settings->save();
         MainWindow::setMidiUnavailableReason(QString());
         m_window = std::make_unique<MainWindow>();
-        m_window->show();
-        QCoreApplication::processEvents();
+        ASSERT_TRUE(zqtest::showMainWindowAndWaitForStart(*m_window));
     }
     void TearDown() override
     {

@@ -209,17 +209,28 @@ void ParameterEditorRootWidget::initializeTabTone()
 {
     using namespace kyv::ted::gui;
     ParameterEditorWidget *tab = m_ui->tabTone;
-    QList<EditorWidgetBase *> timbrePages;
-    auto *synth = new SynthEditorWidgetForPublish;
-    connect(this, &ParameterEditorRootWidget::midiDeviceConnectionSucceeded, synth,
-            &SynthEditorWidgetForPublish::keyboardConnected);
-    timbrePages << synth << new MelodyEditorWidgetForPublish << new DrumEditorWidgetForPublish
-                << new SamplingEditorWidgetForPublish;
+    // Each page is put together without a parent and its editors are made on it: every
+    // reparenting of a styled widget tree re-polishes all of it (and lays out every combo
+    // box's list again), so the page is moved only once, into the tab's stack.
+    const std::function<EditorWidgetBase *(ParameterEditorPage *)> makeTimbre[] = {
+        [this](ParameterEditorPage *page) {
+            auto *synth = new SynthEditorWidgetForPublish(page);
+            connect(this, &ParameterEditorRootWidget::midiDeviceConnectionSucceeded, synth,
+                    &SynthEditorWidgetForPublish::keyboardConnected);
+            return synth;
+        },
+        [](ParameterEditorPage *page) { return new MelodyEditorWidgetForPublish(page); },
+        [](ParameterEditorPage *page) { return new DrumEditorWidgetForPublish(page); },
+        [](ParameterEditorPage *page) { return new SamplingEditorWidgetForPublish(page); },
+    };
 
     QList<ParameterEditorPage *> pages;
     QList<Category> categories;
-    for (EditorWidgetBase *timbre : std::as_const(timbrePages)) {
-        auto *tone = new ToneEditorWidget;
+    for (const auto &make : makeTimbre) {
+        auto *page = new ParameterEditorPage;
+        // The tone page first: it stays the first child and the first in the focus chain.
+        auto *tone = new ToneEditorWidget(page);
+        EditorWidgetBase *timbre = make(page);
         connect(tone, &ToneEditorWidget::dspLineSelectChanged, this,
                 &ParameterEditorRootWidget::toneDspLineSelectChanged);
         connect(tone, &ToneEditorWidget::parameterChanged, this, &ParameterEditorRootWidget::onToneParameterChanged);
@@ -236,7 +247,6 @@ void ParameterEditorRootWidget::initializeTabTone()
         tone->setupForPublish();
         timbre->setupForPublish();
 
-        auto *page = new ParameterEditorPage(tab);
         auto *row = new QHBoxLayout(page);
         row->addWidget(tone);
         row->addWidget(timbre);
@@ -330,7 +340,8 @@ void ParameterEditorRootWidget::initializeTabPatch()
 {
     using kyv::ted::gui::PatchEditorWidgetForPublish;
     ParameterEditorWidget *tab = m_ui->tabPatch;
-    auto *page = new ParameterEditorPage(tab);
+    // Put together without a parent, then moved into the tab's stack once (see the Tone tab).
+    auto *page = new ParameterEditorPage;
     auto *patch = new PatchEditorWidgetForPublish(page);
     connect(patch, &PatchEditorWidgetForPublish::part1ToneSent, this, &ParameterEditorRootWidget::reloadTone);
     connect(this, &ParameterEditorRootWidget::dspAreaChanged, patch,
@@ -376,7 +387,8 @@ void ParameterEditorRootWidget::initializeTabMixer()
 {
     using kyv::ted::gui::MixerEditorWidget;
     ParameterEditorWidget *tab = m_ui->tabMixer;
-    auto *page = new ParameterEditorPage(tab);
+    // Put together without a parent, then moved into the tab's stack once (see the Tone tab).
+    auto *page = new ParameterEditorPage;
     auto *mixer = new MixerEditorWidget(page);
     connect(mixer, &MixerEditorWidget::part1ToneSent, this, &ParameterEditorRootWidget::reloadTone);
     connect(mixer, &MixerEditorWidget::dspStateChangedForTone, this,
@@ -443,7 +455,8 @@ void ParameterEditorRootWidget::linkEffectTwins()
 void ParameterEditorRootWidget::initializeTabSpec()
 {
     ParameterEditorWidget *tab = m_ui->tabSpec;
-    auto *page = new ParameterEditorPage(tab);
+    // Put together without a parent, then moved into the tab's stack once (see the Tone tab).
+    auto *page = new ParameterEditorPage;
     auto *spec = new kyv::ted::gui::SpecEditorWidget(page);
     auto *info = new kyv::vyro::data::SettingAreaSwitchInfo(page);
     page->setPsIndividualInfo(spec->category(), info);

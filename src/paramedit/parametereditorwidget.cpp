@@ -102,14 +102,16 @@ ParameterEditorWidget::~ParameterEditorWidget() = default;
 
 void ParameterEditorWidget::setupEditorWidget(EditorWidgetBase *editorPage)
 {
+    // A page made without a parent must not become a window of its own. Changing the
+    // flags reparents the page, which re-polishes its whole tree: done first, before the
+    // style sheet and the page's units, it costs next to nothing.
+    editorPage->setWindowFlags(Qt::Widget);
     auto *container = new PsDataContainer(editorPage->category(), editorPage);
     editorPage->setStyleSheet(
         kyv::vyro::data::KeyboardInfo::sm_nowKeyboard->panelStyleSheet(QStringLiteral("QGroupBox")));
     editorPage->setPsData(container);
     editorPage->reloadListItems();
     editorPage->initialize();
-    // A page made without a parent must not become a window of its own.
-    editorPage->setWindowFlags(Qt::Widget);
     container->unlock();
 }
 

@@ -73,10 +73,12 @@ void SynthOscUnitWidgetForPublish::assignItemListToParts(EditorPartsMixin *part)
     SynthOscUnitWidget::assignItemListToParts(part);
 }
 
-QWidget *SynthOscUnitWidgetForPublish::envelopeTabContent(QWidget *groupBox, QWidget *envelopeEditor)
+void SynthOscUnitWidgetForPublish::addEnvelopeTab(const QString &title, QWidget *groupBox, QWidget *envelopeEditor)
 {
-    auto *content = new QWidget(this);
-    content->setWindowFlags(Qt::Widget);
+    // The holder takes its place in the tabs while it is empty: every move of a filled
+    // holder would re-polish all the dials and lists in it once more.
+    auto *content = new QWidget;
+    addNewTab(m_tabWidget, content, title);
     auto *row = new QHBoxLayout(content);
     row->setContentsMargins(0, 0, 0, 0);
     row->addWidget(groupBox);
@@ -85,16 +87,16 @@ QWidget *SynthOscUnitWidgetForPublish::envelopeTabContent(QWidget *groupBox, QWi
         envelopeEditor->setWindowFlags(Qt::Widget);
         envelopeEditor->show();
     }
-    return content;
 }
 
 void SynthOscUnitWidgetForPublish::addNewTab(QTabWidget *tabs, QWidget *content, const QString &title)
 {
-    auto *page = new QWidget(tabs);
+    // Into the tabs first, while the page is empty (see addEnvelopeTab).
+    auto *page = new QWidget;
+    tabs->addTab(page, title);
     auto *grid = new QGridLayout(page);
     grid->addWidget(content, 0, 0);
     grid->addItem(new QSpacerItem(0, 0, QSizePolicy::Expanding, QSizePolicy::Expanding), 1, 1);
-    tabs->addTab(page, title);
 }
 
 void SynthOscUnitWidgetForPublish::setupForPublish()
@@ -117,13 +119,12 @@ void SynthOscUnitWidgetForPublish::setupForPublish()
     m_tabWidget->setProperty("ID", QStringLiteral("SynthOsc%1Edit").arg(osc + 1));
 
     if (osc != OSC_UNIT_NOISE)
-        addNewTab(m_tabWidget, envelopeTabContent(m_ui->pitchGroupBox, pitchEnvelopeEditor()), QStringLiteral("Pitch"));
-    addNewTab(m_tabWidget, envelopeTabContent(m_ui->filterGroupBox, filterEnvelopeEditor()), QStringLiteral("Filter"));
-    addNewTab(m_tabWidget, envelopeTabContent(m_ui->ampGroupBox, ampEnvelopeEditor()), QStringLiteral("Amp"));
-    if (osc < OSC_UNIT_PCM1 || osc == OSC_UNIT_EXT) {
-        QWidget *etc = osc == OSC_UNIT_EXT ? m_ui->extOscEtcWidget : m_ui->synthOscEtcWidget;
-        addNewTab(m_tabWidget, envelopeTabContent(etc, nullptr), QStringLiteral("Etc"));
-    }
+        addEnvelopeTab(QStringLiteral("Pitch"), m_ui->pitchGroupBox, pitchEnvelopeEditor());
+    addEnvelopeTab(QStringLiteral("Filter"), m_ui->filterGroupBox, filterEnvelopeEditor());
+    addEnvelopeTab(QStringLiteral("Amp"), m_ui->ampGroupBox, ampEnvelopeEditor());
+    if (osc < OSC_UNIT_PCM1 || osc == OSC_UNIT_EXT)
+        addEnvelopeTab(QStringLiteral("Etc"), osc == OSC_UNIT_EXT ? m_ui->extOscEtcWidget : m_ui->synthOscEtcWidget,
+                       nullptr);
 
     if (QLayout *own = layout())
         own->addWidget(m_tabWidget);

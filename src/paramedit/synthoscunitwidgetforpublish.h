@@ -50,8 +50,8 @@ public slots:
     void setDetachedWindowVisibles(bool visible) override;
 
 private:
-    // A plain holder of a group box and its envelope editor, side by side.
-    QWidget *envelopeTabContent(QWidget *groupBox, QWidget *envelopeEditor);
+    // A new tab titled `title` holding a group box and its envelope editor side by side.
+    void addEnvelopeTab(const QString &title, QWidget *groupBox, QWidget *envelopeEditor);
 
     kyv::vyro::gui::DetachableTabWidget *m_tabWidget = nullptr;
 };

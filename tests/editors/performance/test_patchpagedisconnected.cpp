@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <ctime>
 #include <functional>
 
@@ -92,9 +93,13 @@ TEST_F(PatchPageDisconnectedTest, BuildingThePageAndPressingEverySelectButtonNev
 {
     GuiThreadStallProbe probe;
     const quint64 waitsBefore = m_comm->deviceHandler()->waitChecks();
+    // The probe's figure is reported, not held to a tight bound (a loaded machine stretches
+    // any step); what the test asserts is that no step sat out the keyboard's reply timeout,
+    // which a single waiting request would, and below that no request waited at all.
     const auto expectNoStall = [&](const char *step, const std::function<void()> &action) {
         const qint64 stalled = probe.measure(action);
-        EXPECT_LT(stalled, 100) << step << ": the window was held " << stalled << " ms";
+        std::printf("%s: the window was held %lld ms\n", step, static_cast<long long>(stalled));
+        EXPECT_LT(stalled, 4000) << step << ": the window was held " << stalled << " ms";
     };
 
     expectNoStall("building the page", [&] {

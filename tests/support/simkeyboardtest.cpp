@@ -1,5 +1,8 @@
 #include "simkeyboardtest.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace zqtest {
 
 using kyv::vyro::comm::KeyboardCommunicator;
@@ -21,8 +24,11 @@ ParamMessage ParamMessage::parse(const QByteArray &bytes)
         IPSDecoder decoder;
         try {
             decoder.decode(bytes);
-            if (!decoder.getData().isEmpty())
+            if (!decoder.getData().isEmpty()) {
                 m.value = decoder.getData().first();
+                m.hasValue = true;
+            }
+            std::copy(std::begin(decoder.header().blocks), std::end(decoder.header().blocks), std::begin(m.blocks));
         } catch (const msg_error &) {
             m.action = -1;
         }

@@ -9,8 +9,6 @@
 #include "editor/undobuffer.h"
 #include "editors/mixer/mixereditorwidget.h"
 #include "editors/mixer/mixerpartunitwidget.h"
-#include "midi/ipsdecoder.h"
-#include "midi/msgerror.h"
 #include "psdata/psdatacontainer.h"
 #include "ui_mixerpartunitwidget.h"
 
@@ -97,18 +95,9 @@ protected:
     {
         drain();
         QList<MixerSentParam> params;
-        for (const QByteArray &bytes : sent()) {
-            if (bytes.size() < 6 || static_cast<unsigned char>(bytes[5]) != kyv::vyro::sysex::IPS)
-                continue;
-            kyv::vyro::sysex::IPSDecoder decoder;
-            try {
-                decoder.decode(bytes);
-            } catch (const kyv::vyro::sysex::msg_error &) {
-                continue;
-            }
-            if (decoder.header().category != kyv::vyro::sysex::PS::Patch || decoder.getData().isEmpty())
-                continue;
-            params.append({decoder.header().id, decoder.header().blocks[0], decoder.getData().first()});
+        for (const zqtest::ParamMessage &m : sentParams()) {
+            if (m.action == kyv::vyro::sysex::IPS && m.category == kyv::vyro::sysex::PS::Patch && m.hasValue)
+                params.append({m.id, m.blocks[0], m.value});
         }
         return params;
     }

@@ -10,8 +10,6 @@
 #include "editors/synth/synthenvelopeeditorwidget.h"
 #include "editors/synth/synthlfounitwidget.h"
 #include "editors/synth/synthoscunitwidget.h"
-#include "midi/ipsdecoder.h"
-#include "midi/msgerror.h"
 #include "psdata/psdatacontainer.h"
 
 #include <QList>
@@ -77,21 +75,9 @@ protected:
     {
         drain();
         QList<SynthSentParam> params;
-        for (const QByteArray &bytes : sent()) {
-            if (bytes.size() < 6 || static_cast<unsigned char>(bytes[5]) != kyv::vyro::sysex::IPS)
-                continue;
-            kyv::vyro::sysex::IPSDecoder decoder;
-            try {
-                decoder.decode(bytes);
-            } catch (const kyv::vyro::sysex::msg_error &) {
-                continue;
-            }
-            if (decoder.header().category != kyv::vyro::sysex::PS::Synth || decoder.getData().isEmpty())
-                continue;
-            QVector<unsigned int> blocks;
-            for (const auto b : decoder.header().blocks)
-                blocks.append(b);
-            params.append({decoder.header().id, blocks, decoder.getData().first()});
+        for (const zqtest::ParamMessage &m : sentParams()) {
+            if (m.action == kyv::vyro::sysex::IPS && m.category == kyv::vyro::sysex::PS::Synth && m.hasValue)
+                params.append({m.id, QVector<unsigned int>(std::begin(m.blocks), std::end(m.blocks)), m.value});
         }
         return params;
     }

@@ -5,8 +5,6 @@
 
 #include "../../editor/editortesthelpers.h"
 
-#include "midi/ipsdecoder.h"
-#include "midi/msgerror.h"
 #include "midi/sysex.h"
 #include "psdata/psitemstringtable.h"
 
@@ -47,19 +45,9 @@ protected:
     {
         drain();
         QList<ToneSentParam> params;
-        for (const QByteArray &bytes : sent()) {
-            if (bytes.size() < 6 || static_cast<unsigned char>(bytes[5]) != kyv::vyro::sysex::IPS)
-                continue;
-            kyv::vyro::sysex::IPSDecoder decoder;
-            try {
-                decoder.decode(bytes);
-            } catch (const kyv::vyro::sysex::msg_error &) {
-                continue;
-            }
-            if (decoder.getData().isEmpty())
-                continue;
-            params.append({int(decoder.header().category), decoder.header().id, decoder.header().blocks[0],
-                           decoder.getData().first(), decoder.header().blocks[1]});
+        for (const zqtest::ParamMessage &m : sentParams()) {
+            if (m.action == kyv::vyro::sysex::IPS && m.hasValue)
+                params.append({m.category, m.id, m.blocks[0], m.value, m.blocks[1]});
         }
         return params;
     }

@@ -1,13 +1,18 @@
-// A yardstick of the start-up benchmark: an empty Qt main window that reports, the way the
-// program does, once its first paint has been handled, then ends.
+// The yardsticks of the start-up benchmark: an empty Qt main window, or (built with
+// ZQ_YARDSTICK_LABEL) one that shows a label of text, since any window with text pays for
+// the font database. Each reports, the way the program does, once its first paint has
+// been handled, then ends.
 #include <QApplication>
 #include <QMainWindow>
+#ifdef ZQ_YARDSTICK_LABEL
+#include <QLabel>
+#endif
 
 #include <cstdio>
 
 namespace {
 
-class BareWindowFirstPaint : public QObject
+class YardstickFirstPaint : public QObject
 {
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
@@ -34,7 +39,10 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QMainWindow window;
     window.resize(702, 504);
-    BareWindowFirstPaint reporter;
+#ifdef ZQ_YARDSTICK_LABEL
+    window.setCentralWidget(new QLabel(QStringLiteral("Backup and restore of the keyboard's user data"), &window));
+#endif
+    YardstickFirstPaint reporter;
     window.installEventFilter(&reporter);
     window.setVisible(true);
     return QApplication::exec();

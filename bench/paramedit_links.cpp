@@ -7,6 +7,8 @@
 // go to the Performance tab and back) one after another from the event loop with a 10 ms
 // timer probe; longest_gap_ms is the longest time the window could not answer (goal:
 // under 200 ms), step_<n>_ms the time of each step.
+#include "benchuserfolders.h"
+
 #include "app/startup.h"
 #include "base/keyboardinfo.h"
 #include "base/mx852info.h"
@@ -198,13 +200,7 @@ BENCHMARK(BM_MusicianSession)->Unit(benchmark::kMillisecond)->Iterations(1);
 int main(int argc, char **argv)
 {
     QTemporaryDir home;
-    qputenv("HOME", home.path().toLocal8Bit());
-    qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/config")).toLocal8Bit());
-    qputenv("XDG_DATA_HOME", (home.path() + QStringLiteral("/data")).toLocal8Bit());
-    qputenv("XDG_CACHE_HOME", (home.path() + QStringLiteral("/cache")).toLocal8Bit());
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("ZQ_MIDI_BACKEND", "sim");
+    useFreshUserFolders(home);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("BrenvoM4"));
     kyv::vyro::midi::MidiBackendSelector::install();

@@ -5,6 +5,8 @@
 // first backup pays what later ones find ready). Goal: under 50 ms on an idle machine.
 // rss_growth_mib, with a second argument of 8: the process's resident size after that
 // many backup-and-restore pairs less its size after the first (goal: within 10 MiB).
+#include "benchuserfolders.h"
+
 #include "app/startup.h"
 #include "base/keyboardinfo.h"
 #include "base/settings.h"
@@ -180,13 +182,7 @@ int main(int argc, char **argv)
 {
     // A fresh user folder and the simulated keyboard, as the start-up benchmark has them.
     QTemporaryDir home;
-    qputenv("HOME", home.path().toLocal8Bit());
-    qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/config")).toLocal8Bit());
-    qputenv("XDG_DATA_HOME", (home.path() + QStringLiteral("/data")).toLocal8Bit());
-    qputenv("XDG_CACHE_HOME", (home.path() + QStringLiteral("/cache")).toLocal8Bit());
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("ZQ_MIDI_BACKEND", "sim");
+    useFreshUserFolders(home);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("BrenvoM4"));
     midi::MidiBackendSelector::install();

@@ -10,6 +10,19 @@ EditorPartsComboBox::EditorPartsComboBox(QWidget *parent)
     : QComboBox(parent)
 {
     connect(this, &QComboBox::currentIndexChanged, this, &EditorPartsComboBox::relayCurrentIndexChanged);
+}
+
+void EditorPartsComboBox::showPopup()
+{
+    if (!m_popupViewPrepared) {
+        m_popupViewPrepared = true;
+        preparePopupView();
+    }
+    QComboBox::showPopup();
+}
+
+void EditorPartsComboBox::preparePopupView()
+{
     view()->setMinimumHeight(QFontMetrics(font()).height() * 3 + 10);
 }
 

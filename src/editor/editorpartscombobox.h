@@ -30,11 +30,22 @@ public:
     static bool modifyLowHighRelation(EditorPartsComboBox *changed, EditorPartsComboBox *low,
                                       EditorPartsComboBox *high);
 
+    // The pop-up list is made and shaped when it first opens: a page holds a hundred
+    // boxes, most never opened, and making a list costs more than the rest of a box.
+    void showPopup() override;
+
+protected:
+    // Shapes the pop-up list, once, just before it first opens.
+    virtual void preparePopupView();
+
 signals:
     void psDataChangeRequired(QString value);
 
 private slots:
     void relayCurrentIndexChanged(int index);
+
+private:
+    bool m_popupViewPrepared = false;
 };
 
 }  // namespace kyv::ted::gui

@@ -11,7 +11,11 @@ namespace kyv::ted::gui {
 LookupComboBox::LookupComboBox(QWidget *parent)
     : EditorPartsComboBox(parent)
 {
-    setEditable(true);
+    // The same as setEditable(true), without making the pop-up list now (see
+    // showPopup): the list is made, with the editable box's look, when it first opens.
+    auto *edit = new QLineEdit(this);
+    edit->setPalette(palette());
+    setLineEdit(edit);
     setInsertPolicy(QComboBox::NoInsert);
     // Our own list does the searching; inline completion would fight it.
     setCompleter(nullptr);

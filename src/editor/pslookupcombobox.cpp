@@ -13,6 +13,11 @@ PsLookupComboBox::PsLookupComboBox(QWidget *parent)
     auto *action = new QAction(QStringLiteral("Open Editor"), this);
     connect(action, &QAction::triggered, this, &PsLookupComboBox::onTrigger);
     addAction(action);
+}
+
+void PsLookupComboBox::preparePopupView()
+{
+    LookupComboBox::preparePopupView();
     view()->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     view()->setCornerWidget(new QSizeGrip(view()));
 }

@@ -25,6 +25,9 @@ signals:
 
 public slots:
     void onTrigger();
+
+protected:
+    void preparePopupView() override;
 };
 
 }  // namespace kyv::ted::gui

@@ -167,6 +167,35 @@ TEST(LookupComboBoxTest, TheCandidateListIsMadeOnFirstUseAndFollowsLaterFonts)
     EXPECT_EQ(list->font().pointSize(), 15);
 }
 
+// The pop-up list is made when it first opens; it must then look and behave as the
+// list of a combo box made editable the usual way.
+TEST(LookupComboBoxTest, TheListMadeOnFirstOpenIsThatOfAnEditableBox)
+{
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    auto *lookup = new LookupComboBox(&window);
+    auto *plain = new QComboBox(&window);
+    plain->setEditable(true);
+    for (QComboBox *box : {static_cast<QComboBox *>(lookup), plain}) {
+        box->addItems(toneNames());
+        layout->addWidget(box);
+    }
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    EXPECT_TRUE(lookup->isEditable());
+    EXPECT_EQ(lookup->focusPolicy(), plain->focusPolicy());
+    EXPECT_EQ(lookup->lineEdit()->text(), QStringLiteral("Grand Piano"));
+
+    lookup->showPopup();
+    plain->showPopup();
+    EXPECT_STREQ(lookup->itemDelegate()->metaObject()->className(), plain->itemDelegate()->metaObject()->className());
+    EXPECT_EQ(lookup->view()->verticalScrollBarPolicy(), plain->view()->verticalScrollBarPolicy());
+    EXPECT_EQ(lookup->view()->model(), lookup->model());
+    EXPECT_EQ(lookup->view()->minimumHeight(), QFontMetrics(lookup->font()).height() * 3 + 10);
+    lookup->hidePopup();
+    plain->hidePopup();
+}
+
 TEST(PsLookupComboBoxTest, OpenEditorReportsCategoryAndText)
 {
     PsLookupComboBox combo;
@@ -176,8 +205,12 @@ TEST(PsLookupComboBoxTest, OpenEditorReportsCategoryAndText)
     EXPECT_EQ(combo.contextMenuPolicy(), Qt::ActionsContextMenu);
     ASSERT_EQ(combo.actions().size(), 1);
     EXPECT_EQ(combo.actions().first()->text(), QStringLiteral("Open Editor"));
+    // The list is shaped when it first opens.
+    combo.showPopup();
     EXPECT_EQ(combo.view()->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     EXPECT_NE(combo.view()->cornerWidget(), nullptr);
+    EXPECT_EQ(combo.view()->minimumHeight(), QFontMetrics(combo.font()).height() * 3 + 10);
+    combo.hidePopup();
 
     QSignalSpy reported(&combo, &PsLookupComboBox::psFileSpecified);
     combo.actions().first()->trigger();

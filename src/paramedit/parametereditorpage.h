@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <functional>
+
 class QLineEdit;
 
 namespace kyv::vyro::data {
@@ -34,6 +36,16 @@ public:
     // caller, usually a child of this page).
     void setPsIndividualInfo(kyv::vyro::sysex::PS::Category category, kyv::vyro::data::AreaSwitchInfo *info);
 
+    // A page whose editors are made the first time they are needed: when the page is
+    // shown or its editors are asked for (editorWidgets()). `build` fills the page and
+    // its editor list; built() follows it.
+    void setBuilder(std::function<void()> build);
+    bool isBuilt() const { return !m_builder; }
+    void ensureBuilt();
+    // The editor list, the page built first.
+    const QList<kyv::ted::gui::EditorWidgetBase *> &editorWidgets();
+
+    // Filled by the builder of the page; read it through editorWidgets().
     QList<kyv::ted::gui::EditorWidgetBase *> m_editorWidgets;
     QStringList m_presetDataList;
     kyv::vyro::sysex::PS::Category m_category = kyv::vyro::sysex::PS::NoCategory;
@@ -41,6 +53,15 @@ public:
     // The field that shows and edits the data's name in the tab's tool bar; pages whose
     // data has no name leave it null.
     QLineEdit *m_dataNameLineEdit = nullptr;
+
+signals:
+    void built();
+
+protected:
+    bool event(QEvent *event) override;
+
+private:
+    std::function<void()> m_builder;
 };
 
 }  // namespace kyv::ped::gui

@@ -115,6 +115,11 @@ ParameterEditorRootWidget::ParameterEditorRootWidget(QWidget *parent)
 
 ParameterEditorRootWidget::~ParameterEditorRootWidget()
 {
+    // A page never made is not made now: deleting the current page shows the next one.
+    for (const QPointer<ParameterEditorPage> &page : std::as_const(m_tonePages)) {
+        if (page)
+            page->setBuilder(nullptr);
+    }
     // The split units carry the first wave-parameter units' dials: the pages go first,
     // then the units that were made without a parent.
     for (const QPointer<ParameterEditorPage> &page : std::as_const(m_tonePages))
@@ -160,6 +165,10 @@ void ParameterEditorRootWidget::buildAllTabs()
 {
     for (ParameterEditorWidget *tab : {m_ui->tabPatch, m_ui->tabTone, m_ui->tabDsp, m_ui->tabMixer, m_ui->tabSpec})
         buildTab(tab);
+    for (const QPointer<ParameterEditorPage> &page : std::as_const(m_tonePages)) {
+        if (page)
+            page->ensureBuilt();
+    }
 }
 
 void ParameterEditorRootWidget::buildTab(ParameterEditorWidget *tab)
@@ -207,71 +216,86 @@ void ParameterEditorRootWidget::setDetachedWindowVisibles(bool visible)
 
 void ParameterEditorRootWidget::initializeTabTone()
 {
-    using namespace kyv::ted::gui;
     ParameterEditorWidget *tab = m_ui->tabTone;
-    // Each page is put together without a parent and its editors are made on it: every
-    // reparenting of a styled widget tree re-polishes all of it (and lays out every combo
-    // box's list again), so the page is moved only once, into the tab's stack.
-    const std::function<EditorWidgetBase *(ParameterEditorPage *)> makeTimbre[] = {
-        [this](ParameterEditorPage *page) {
-            auto *synth = new SynthEditorWidgetForPublish(page);
-            connect(this, &ParameterEditorRootWidget::midiDeviceConnectionSucceeded, synth,
-                    &SynthEditorWidgetForPublish::keyboardConnected);
-            return synth;
-        },
-        [](ParameterEditorPage *page) { return new MelodyEditorWidgetForPublish(page); },
-        [](ParameterEditorPage *page) { return new DrumEditorWidgetForPublish(page); },
-        [](ParameterEditorPage *page) { return new SamplingEditorWidgetForPublish(page); },
-    };
-
+    // The four timbre pages, each made the first time it is shown or its editors are
+    // needed: the first, current one at once, the others when a tone of their family is
+    // chosen.
+    const Category families[] = {PS::Synth, PS::Melody, PS::Drum, PS::Sampling};
     QList<ParameterEditorPage *> pages;
     QList<Category> categories;
-    for (const auto &make : makeTimbre) {
+    for (int family = 0; family < 4; ++family) {
         auto *page = new ParameterEditorPage;
-        // The tone page first: it stays the first child and the first in the focus chain.
-        auto *tone = new ToneEditorWidget(page);
-        EditorWidgetBase *timbre = make(page);
-        connect(tone, &ToneEditorWidget::dspLineSelectChanged, this,
-                &ParameterEditorRootWidget::toneDspLineSelectChanged);
-        connect(tone, &ToneEditorWidget::parameterChanged, this, &ParameterEditorRootWidget::onToneParameterChanged);
-        connect(this, &ParameterEditorRootWidget::mixerPart1234Changed, tone, &ToneEditorWidget::setFromPatch);
-        connect(this, &ParameterEditorRootWidget::zonePart1234Changed, tone, &ToneEditorWidget::setFromPatch);
-        connect(this, &ParameterEditorRootWidget::lineSelectStateChanged_PatchToTone, tone,
-                &ToneEditorWidget::setDspOnOffFromPatch);
-        // The Tone tab follows part 1 itself; the tone page must not move it.
-        tone->m_syncPartEnabled = false;
-        tone->setDspListResourcePath(QString::fromLatin1(s_rootDspListPath));
-        tab->setupEditorWidget(tone);
-        tab->setupEditorWidget(timbre);
-        const Category category = timbre->category();
-        tone->setupForPublish();
-        timbre->setupForPublish();
-
-        auto *row = new QHBoxLayout(page);
-        row->addWidget(tone);
-        row->addWidget(timbre);
-        row->setContentsMargins(0, 0, 0, 0);
-        if (QLayout *own = timbre->layout())
-            own->setContentsMargins(0, 0, 0, 0);
-        tone->hide();
-
-        auto *info = new kyv::vyro::data::ToneAreaSwitchInfo(category, page);
-        if (category == PS::Sampling)
-            initializeTabTone_Sampling(timbre, page);
-        page->setPsIndividualInfo(category, info);
-        page->m_editorWidgets << timbre << tone;
-        if (auto *mixin = dynamic_cast<TimbreEditorWidgetForPublishMixin *>(timbre))
-            mixin->assignToneEditorWidget(tone);
-        rootUseAsDataName(page, tone->nameLineEdit());
-
-        const QSharedPointer<kyv::vyro::file::ZqFile> file = getLoadedZqfFile(category, rootEmptyData(category));
-        initializeByZqFile(tone, file.data());
-        initializeByZqFile(timbre, file.data());
+        const Category category = families[family];
+        page->setPsIndividualInfo(category, new kyv::vyro::data::ToneAreaSwitchInfo(category, page));
+        page->setBuilder([this, page, family] {
+            RootGlobalUndoLock noUndo;
+            buildTonePage(page, family);
+        });
         pages << page;
         categories << category;
         m_tonePages << page;
     }
     tab->initialize(pages, categories);
+}
+
+void ParameterEditorRootWidget::buildTonePage(ParameterEditorPage *page, int family)
+{
+    using namespace kyv::ted::gui;
+    ParameterEditorWidget *tab = m_ui->tabTone;
+    // The tone page first: it stays the first child and the first in the focus chain.
+    auto *tone = new ToneEditorWidget(page);
+    EditorWidgetBase *timbre = nullptr;
+    switch (family) {
+    case 0: {
+        auto *synth = new SynthEditorWidgetForPublish(page);
+        connect(this, &ParameterEditorRootWidget::midiDeviceConnectionSucceeded, synth,
+                &SynthEditorWidgetForPublish::keyboardConnected);
+        timbre = synth;
+        break;
+    }
+    case 1:
+        timbre = new MelodyEditorWidgetForPublish(page);
+        break;
+    case 2:
+        timbre = new DrumEditorWidgetForPublish(page);
+        break;
+    default:
+        timbre = new SamplingEditorWidgetForPublish(page);
+        break;
+    }
+    connect(tone, &ToneEditorWidget::dspLineSelectChanged, this, &ParameterEditorRootWidget::toneDspLineSelectChanged);
+    connect(tone, &ToneEditorWidget::parameterChanged, this, &ParameterEditorRootWidget::onToneParameterChanged);
+    connect(this, &ParameterEditorRootWidget::mixerPart1234Changed, tone, &ToneEditorWidget::setFromPatch);
+    connect(this, &ParameterEditorRootWidget::zonePart1234Changed, tone, &ToneEditorWidget::setFromPatch);
+    connect(this, &ParameterEditorRootWidget::lineSelectStateChanged_PatchToTone, tone,
+            &ToneEditorWidget::setDspOnOffFromPatch);
+    // The Tone tab follows part 1 itself; the tone page must not move it.
+    tone->m_syncPartEnabled = false;
+    tone->setDspListResourcePath(QString::fromLatin1(s_rootDspListPath));
+    tab->setupEditorWidget(tone);
+    tab->setupEditorWidget(timbre);
+    const Category category = timbre->category();
+    tone->setupForPublish();
+    timbre->setupForPublish();
+
+    auto *row = new QHBoxLayout(page);
+    row->addWidget(tone);
+    row->addWidget(timbre);
+    row->setContentsMargins(0, 0, 0, 0);
+    if (QLayout *own = timbre->layout())
+        own->setContentsMargins(0, 0, 0, 0);
+    tone->hide();
+
+    if (category == PS::Sampling)
+        initializeTabTone_Sampling(timbre, page);
+    page->m_editorWidgets << timbre << tone;
+    if (auto *mixin = dynamic_cast<TimbreEditorWidgetForPublishMixin *>(timbre))
+        mixin->assignToneEditorWidget(tone);
+    rootUseAsDataName(page, tone->nameLineEdit());
+
+    const QSharedPointer<kyv::vyro::file::ZqFile> file = getLoadedZqfFile(category, rootEmptyData(category));
+    initializeByZqFile(tone, file.data());
+    initializeByZqFile(timbre, file.data());
 }
 
 void ParameterEditorRootWidget::initializeTabTone_Sampling(kyv::ted::gui::EditorWidgetBase *samplingPage,

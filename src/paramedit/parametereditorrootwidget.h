@@ -62,7 +62,8 @@ public:
 
     // Prepares the tabs once, reporting 0 to 1 through signalInitializeProgress.
     void initialize();
-    // Builds every tab not built yet (what showing each tab does).
+    // Builds every tab, and every page of the Tone tab, not built yet (what showing
+    // each of them does).
     void buildAllTabs();
 
     // The reload mode that applies while a tab switches the keyboard's area: 0 receive
@@ -135,6 +136,9 @@ protected:
 
 private:
     void initializeTabTone();
+    // Makes the editors of one of the Tone tab's pages (0 synth, 1 melody, 2 drum,
+    // 3 sampled tone) on it.
+    void buildTonePage(ParameterEditorPage *page, int family);
     void initializeTabTone_Sampling(kyv::ted::gui::EditorWidgetBase *samplingPage, ParameterEditorPage *page);
     void initializeTabDsp();
     void initializeTabPatch();

@@ -118,26 +118,35 @@ void ParameterEditorWidget::setupEditorWidget(EditorWidgetBase *editorPage)
 void ParameterEditorWidget::initialize(const QList<ParameterEditorPage *> &pages, const QList<Category> &categories)
 {
     for (ParameterEditorPage *page : pages) {
+        // A page made on first need is wired once its editors exist.
+        if (!page->isBuilt())
+            connect(page, &ParameterEditorPage::built, this, [this, page] { wirePageEditors(page); });
         m_ui->pages->addWidget(page);
-        for (EditorWidgetBase *editor : page->m_editorWidgets) {
-            // A page without a layout has no hint (-1 x -1): it keeps a size of 0.
-            const QSize hint = editor->minimumSizeHint().expandedTo(QSize(0, 0));
-            editor->setMinimumSize(hint);
-            editor->resize(hint);
-            connect(editor, &EditorWidgetBase::communicationErrorOccured, this,
-                    &ParameterEditorWidget::showCommunicationError);
-            connect(editor, &EditorWidgetBase::undoBufferAppended, this,
-                    &ParameterEditorWidget::onUndoBufferItemAppended);
-            connect(editor, &EditorWidgetBase::undoBufferChanged, this,
-                    &ParameterEditorWidget::setUndoRedoButtonEnabled);
-            if (PsDataContainer *container = editor->container())
-                connect(container, qOverload<>(&PsDataContainer::changed), this,
-                        &ParameterEditorWidget::setParameterEditedFlag);
-        }
+        if (page->isBuilt())
+            wirePageEditors(page);
     }
     for (qsizetype i = 0; i < pages.size() && i < categories.size(); ++i)
         m_pageByCategory.insert(categories.at(i), pages.at(i));
     setUndoRedoButtonEnabled();
+}
+
+void ParameterEditorWidget::wirePageEditors(ParameterEditorPage *page)
+{
+    for (EditorWidgetBase *editor : std::as_const(page->m_editorWidgets)) {
+        // A page without a layout has no hint (-1 x -1): it keeps a size of 0.
+        const QSize hint = editor->minimumSizeHint().expandedTo(QSize(0, 0));
+        editor->setMinimumSize(hint);
+        editor->resize(hint);
+        connect(editor, &EditorWidgetBase::communicationErrorOccured, this,
+                &ParameterEditorWidget::showCommunicationError);
+        connect(editor, &EditorWidgetBase::undoBufferAppended, this,
+                &ParameterEditorWidget::onUndoBufferItemAppended);
+        connect(editor, &EditorWidgetBase::undoBufferChanged, this,
+                &ParameterEditorWidget::setUndoRedoButtonEnabled);
+        if (PsDataContainer *container = editor->container())
+            connect(container, qOverload<>(&PsDataContainer::changed), this,
+                    &ParameterEditorWidget::setParameterEditedFlag);
+    }
 }
 
 void ParameterEditorWidget::initialize(ParameterEditorPage *page)
@@ -160,7 +169,7 @@ ParameterEditorWidget::EditorWidgetBase *ParameterEditorWidget::getEditorWidget(
     ParameterEditorPage *page = currentPage();
     if (!page)
         return nullptr;
-    for (EditorWidgetBase *editor : page->m_editorWidgets) {
+    for (EditorWidgetBase *editor : page->editorWidgets()) {
         if (editor->container() && editor->container()->category() == category)
             return editor;
     }
@@ -179,6 +188,7 @@ void ParameterEditorWidget::onChangePage(int index)
     auto *page = qobject_cast<ParameterEditorPage *>(m_ui->pages->widget(index));
     if (!page)
         return;
+    page->ensureBuilt();
     assignDataNameLineEdit(page->m_dataNameLineEdit);
     m_pcCategory = page->m_category;
 }
@@ -223,7 +233,7 @@ void ParameterEditorWidget::updateWidgetPsNumber(ParameterEditorPage *page)
     if (!page)
         return;
     QHash<Category, int> seen;
-    for (EditorWidgetBase *editor : page->m_editorWidgets) {
+    for (EditorWidgetBase *editor : page->editorWidgets()) {
         PsDataContainer *container = editor->container();
         if (!container)
             continue;
@@ -320,7 +330,7 @@ void ParameterEditorWidget::onUndoBufferItemAppended()
 {
     // A new edit anywhere on the tab page ends every page's redo.
     if (ParameterEditorPage *page = currentPage()) {
-        for (EditorWidgetBase *editor : page->m_editorWidgets)
+        for (EditorWidgetBase *editor : page->editorWidgets())
             editor->removeUndoBufferItemsAfterCurrent();
     }
 }
@@ -328,11 +338,11 @@ void ParameterEditorWidget::onUndoBufferItemAppended()
 void ParameterEditorWidget::setUndoRedoButtonEnabled()
 {
     ParameterEditorPage *page = currentPage();
-    if (!page || page->m_editorWidgets.isEmpty())
+    if (!page || page->editorWidgets().isEmpty())
         return;
     bool undo = false;
     bool redo = false;
-    for (EditorWidgetBase *editor : page->m_editorWidgets) {
+    for (EditorWidgetBase *editor : page->editorWidgets()) {
         undo = undo || editor->undoEnabled();
         redo = redo || editor->redoEnabled();
         if (undo && redo)
@@ -347,7 +357,7 @@ void ParameterEditorWidget::on_undo_clicked()
     EditorWidgetBase *latest = nullptr;
     QDateTime latestTime;
     if (ParameterEditorPage *page = currentPage()) {
-        for (EditorWidgetBase *editor : page->m_editorWidgets) {
+        for (EditorWidgetBase *editor : page->editorWidgets()) {
             const QDateTime time = editor->getUndoDateTime();
             // Strictly later: on a tie the earlier page in the list keeps the step.
             if (time.isValid() && (!latestTime.isValid() || time > latestTime)) {
@@ -366,7 +376,7 @@ void ParameterEditorWidget::on_redo_clicked()
     EditorWidgetBase *earliest = nullptr;
     QDateTime earliestTime;
     if (ParameterEditorPage *page = currentPage()) {
-        for (EditorWidgetBase *editor : page->m_editorWidgets) {
+        for (EditorWidgetBase *editor : page->editorWidgets()) {
             const QDateTime time = editor->getRedoDateTime();
             if (time.isValid() && (!earliestTime.isValid() || time < earliestTime)) {
                 earliest = editor;
@@ -382,7 +392,7 @@ void ParameterEditorWidget::on_redo_clicked()
 void ParameterEditorWidget::clearUndoBuffer()
 {
     if (ParameterEditorPage *page = currentPage()) {
-        for (EditorWidgetBase *editor : page->m_editorWidgets)
+        for (EditorWidgetBase *editor : page->editorWidgets())
             editor->clearUndoBuffer();
     }
     setUndoRedoButtonEnabled();
@@ -444,7 +454,7 @@ void ParameterEditorWidget::clickDataSelectButton()
 void ParameterEditorWidget::setDetachedWindowVisibles(bool visible)
 {
     if (ParameterEditorPage *page = currentPage()) {
-        for (EditorWidgetBase *editor : page->m_editorWidgets)
+        for (EditorWidgetBase *editor : page->editorWidgets())
             editor->setDetachedWindowVisibles(visible);
     }
 }
@@ -523,16 +533,18 @@ void ParameterEditorWidget::changePcCurrentArea(Category category, MemType memTy
 
     ParameterEditorPage *newPage = m_pageByCategory.value(category);
     if (newPage) {
+        // Made before it shows, so that it appears whole.
+        newPage->ensureBuilt();
         m_ui->pages->setCurrentWidget(newPage);
         updateWidgetPsNumber(newPage);
     }
     if (oldPage != newPage) {
         if (oldPage) {
-            for (EditorWidgetBase *editor : oldPage->m_editorWidgets)
+            for (EditorWidgetBase *editor : oldPage->editorWidgets())
                 editor->setDetachedWindowVisibles(false);
         }
         if (newPage) {
-            for (EditorWidgetBase *editor : newPage->m_editorWidgets)
+            for (EditorWidgetBase *editor : newPage->editorWidgets())
                 editor->setDetachedWindowVisibles(true);
         }
     }
@@ -631,7 +643,7 @@ void ParameterEditorWidget::selectDataByKeyboardCurrent()
 void ParameterEditorWidget::saveToTemp(ParameterEditorPage *page, const QString &areaText)
 {
     TempEntry entry;
-    for (EditorWidgetBase *editor : page->m_editorWidgets)
+    for (EditorWidgetBase *editor : page->editorWidgets())
         entry.append(editor->container() ? editor->container()->data() : QMap<QString, QString>());
     m_tempStore.insert(areaText, entry);
 }
@@ -639,10 +651,10 @@ void ParameterEditorWidget::saveToTemp(ParameterEditorPage *page, const QString 
 bool ParameterEditorWidget::loadFromTemp(ParameterEditorPage *page, const QString &areaText)
 {
     const TempEntry entry = m_tempStore.value(areaText);
-    if (!page || entry.size() > page->m_editorWidgets.size())
+    if (!page || entry.size() > page->editorWidgets().size())
         return false;
     for (qsizetype i = 0; i < entry.size(); ++i) {
-        EditorWidgetBase *editor = page->m_editorWidgets.at(i);
+        EditorWidgetBase *editor = page->editorWidgets().at(i);
         QByteArray bytes;
         {
             QObject scratchParent;
@@ -665,7 +677,7 @@ QList<QByteArray> ParameterEditorWidget::receiveUserBulkData(ParameterEditorPage
     if (page->m_category == PS::Sampling && !kyv::ted::data::Sampling::goToBaseAndLoadSampling())
         return {};
     QList<kyv::vyro::comm::BulkDumpData> requests;
-    for (EditorWidgetBase *editor : page->m_editorWidgets)
+    for (EditorWidgetBase *editor : page->editorWidgets())
         requests.append({editor->category(), PS::User, quint32(editor->container()->number())});
     QList<QByteArray> blocks;
     for (const kyv::vyro::comm::BulkDumpData &block : PsDataContainer::keyComm()->receiveBulkData(requests))
@@ -678,14 +690,14 @@ bool ParameterEditorWidget::receiveAndAssignUserBulkData(ParameterEditorPage *pa
     if (!page)
         return false;
     const QList<QByteArray> blocks = receiveUserBulkData(page);
-    if (blocks.size() != page->m_editorWidgets.size())
+    if (blocks.size() != page->editorWidgets().size())
         return false;
     for (const QByteArray &block : blocks) {
         if (block.isEmpty())
             return false;
     }
     for (qsizetype i = 0; i < blocks.size(); ++i) {
-        EditorWidgetBase *editor = page->m_editorWidgets.at(i);
+        EditorWidgetBase *editor = page->editorWidgets().at(i);
         assignBulkData(blocks.at(i), editor);
         // The tone's own DSP carries no name of its own: it is named after its algorithm.
         if (m_pcMemType == PS::MemTypeNone && editor->category() == PS::Dsp) {
@@ -773,9 +785,9 @@ bool ParameterEditorWidget::reloadPcToKeyboard(int reloadMode)
         }
         // A DSP page showing the other kind of algorithm list than part 1's tone needs
         // would send a DSP the tone cannot use.
-        auto *dsp = page->m_editorWidgets.isEmpty()
+        auto *dsp = page->editorWidgets().isEmpty()
                         ? nullptr
-                        : qobject_cast<kyv::ted::gui::DspEditorWidget *>(page->m_editorWidgets.first());
+                        : qobject_cast<kyv::ted::gui::DspEditorWidget *>(page->editorWidgets().first());
         if (dsp && ((dsp->algorithmListType() == 1 && timbre != 5) || (dsp->algorithmListType() == 0 && timbre == 5)))
             return false;
     }
@@ -810,7 +822,7 @@ bool ParameterEditorWidget::reloadPcToKeyboardInternal_Sampling(ParameterEditorP
     EditorWidgetBase *tonePage = nullptr;
     EditorWidgetBase *samplingPage = nullptr;
     QList<EditorWidgetBase *> waveUnits;
-    for (EditorWidgetBase *editor : page->m_editorWidgets) {
+    for (EditorWidgetBase *editor : page->editorWidgets()) {
         if (!editor->container())
             continue;
         const Category category = editor->container()->category();
@@ -957,7 +969,7 @@ void ParameterEditorWidget::resendSamplingEnvelopes(EditorWidgetBase *samplingPa
 bool ParameterEditorWidget::reloadPcToKeyboardInternal_Normal(ParameterEditorPage *page)
 {
     QList<PsAllParameterHandler::BulkDumpData> sets;
-    for (EditorWidgetBase *editor : page->m_editorWidgets) {
+    for (EditorWidgetBase *editor : page->editorWidgets()) {
         if (editor->isUniqueSendAllDataToUserForPublish())
             editor->sendAllDataToUserForPublish();
         else
@@ -970,7 +982,7 @@ bool ParameterEditorWidget::reloadPcToKeyboardInternal_Normal(ParameterEditorPag
     if (!kyv::vyro::data::ToneDataCategory::isFamily(m_pcCategory))
         return true;
     // The keyboard takes these over only when they arrive one by one.
-    for (EditorWidgetBase *editor : page->m_editorWidgets) {
+    for (EditorWidgetBase *editor : page->editorWidgets()) {
         PsDataContainer *container = editor->container();
         if (container->category() == PS::Tone) {
             for (const auto &id : {kyv::PsId::Tone::LineSelect, kyv::PsId::Tone::SysFxSendRevSend,
@@ -1097,7 +1109,7 @@ void ParameterEditorWidget::on_saveToFile_clicked()
         return;
 
     QList<kyv::vyro::file::ZqFileBody> bodies;
-    for (EditorWidgetBase *editor : page->m_editorWidgets)
+    for (EditorWidgetBase *editor : page->editorWidgets())
         bodies.append({editor->category(), PsAllParameterHandler::psDataToBinary(editor->container())});
     file->setDataList(bodies);
     const kyv::vyro::file::FileError::E error = file->saveToFile(path);
@@ -1139,13 +1151,13 @@ void ParameterEditorWidget::on_loadFromFile_clicked()
     using Sorter = kyv::KeySorter<Category, EditorWidgetBase *>;
     const QList<kyv::vyro::file::ZqFileBody> bodies = file->dataList();
     QList<Sorter::Data> items;
-    for (EditorWidgetBase *editor : page->m_editorWidgets)
+    for (EditorWidgetBase *editor : page->editorWidgets())
         items.append({editor->category(), editor});
     QList<Category> order;
     for (const kyv::vyro::file::ZqFileBody &body : bodies)
         order.append(body.category);
     const QList<Sorter::Data> paired = Sorter::sort(items, order);
-    if (bodies.isEmpty() || paired.size() != bodies.size() || paired.size() != page->m_editorWidgets.size()) {
+    if (bodies.isEmpty() || paired.size() != bodies.size() || paired.size() != page->editorWidgets().size()) {
         kyv::vyro::gui::MessageDialog::request(kyv::vyro::gui::MessageDialogType::FileFormat, fileName);
         return;
     }
@@ -1179,13 +1191,13 @@ void ParameterEditorWidget::on_saveToMemory_clicked()
                                  ? dataCategory->getStoreAreaCorresponding(dataCategory->uiPsIdIndex(), chosen.area)
                                  : QList<int>{chosen.area};
     QList<PsAllParameterHandler::BulkDumpData> sets;
-    for (qsizetype i = 0; i < page->m_editorWidgets.size(); ++i) {
+    for (qsizetype i = 0; i < page->editorWidgets().size(); ++i) {
         // A set without a store area of its own has nowhere to go: nothing is stored.
         if (i >= areas.size() || areas.at(i) < 0) {
             sets.clear();
             break;
         }
-        sets.append({page->m_editorWidgets.at(i)->container(), PS::Store, quint32(areas.at(i))});
+        sets.append({page->editorWidgets().at(i)->container(), PS::Store, quint32(areas.at(i))});
     }
     const bool stored = !sets.isEmpty() && PsAllParameterHandler::sendAllByBulkDump(sets);
     if (!stored) {
@@ -1261,7 +1273,7 @@ void ParameterEditorWidget::on_exportToToneEditorFile_clicked()
     ParameterEditorPage *page = currentPage();
     if (!page)
         return;
-    for (EditorWidgetBase *editor : page->m_editorWidgets) {
+    for (EditorWidgetBase *editor : page->editorWidgets()) {
         const QString name = parameterEditorCategoryName(editor->category());
         const QString path = kyv::vyro::etc::SaveFileNameGetter::get(
             this, QStringLiteral("ExportToToneEditorFile : ") + name, lastPath,
@@ -1279,7 +1291,7 @@ void ParameterEditorWidget::on_exportToSource_clicked()
     ParameterEditorPage *page = currentPage();
     if (!page)
         return;
-    for (EditorWidgetBase *editor : page->m_editorWidgets) {
+    for (EditorWidgetBase *editor : page->editorWidgets()) {
         const Category category = editor->category();
         const QString path = kyv::vyro::etc::SaveFileNameGetter::get(
             this, QStringLiteral("ExportToSource : ") + parameterEditorCategoryName(category), lastPath,
@@ -1310,7 +1322,7 @@ void ParameterEditorWidget::on_receiveAll_clicked()
     ParameterEditorPage *page = currentPage();
     if (!page)
         return;
-    for (EditorWidgetBase *editor : page->m_editorWidgets) {
+    for (EditorWidgetBase *editor : page->editorWidgets()) {
         PsDataContainer *container = editor->container();
         // A set with values the keyboard did not give must not pass for the keyboard's.
         if (!PsAllParameterHandler::receiveAll(container, PS::User, 0)) {

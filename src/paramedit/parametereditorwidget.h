@@ -57,6 +57,7 @@ public:
 
     // Puts the tab pages into the stack (same length and order as the categories) and
     // wires their editor pages to the tool bar.
+    // Pages made on first need (ParameterEditorPage::setBuilder) are wired when built.
     void initialize(const QList<ParameterEditorPage *> &pages, const QList<Category> &categories);
     void initialize(ParameterEditorPage *page);
     // Gives an editor page a container of its category, initializes it and unlocks the
@@ -198,6 +199,8 @@ private slots:
     void on_exportToSource_clicked();
 
 private:
+    // Minimum sizes and the connections of a page's editors, once they exist.
+    void wirePageEditors(ParameterEditorPage *page);
     // The name a saved file is offered under: the data name, or the model's name and the
     // time when the data has no name.
     QString defaultFileName(ParameterEditorPage *page, const QString &extension) const;

@@ -155,8 +155,9 @@ TEST_F(ParamEditFrameTest, SampledTonePageNumbersItsSetsAndTheLooperShiftsThem)
         EXPECT_EQ(numbers(sampling), c.expected) << c.memType << " " << c.area;
         tab->assignBulkData(toneBody, tone);
         EXPECT_EQ(sampling->m_dataNameLineEdit->isEnabled(), c.nameEnabled) << c.area;
-        if (!c.nameEnabled)
+        if (!c.nameEnabled) {
             EXPECT_EQ(sampling->m_dataNameLineEdit->text(), QStringLiteral("Temporary"));
+        }
     }
 }
 

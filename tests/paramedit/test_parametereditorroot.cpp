@@ -4,13 +4,16 @@
 
 #include "editor/lookupcombobox.h"
 #include "editors/mixer/speceditorwidget.h"
+#include "paramedit/parametereditorpage.h"
 #include "paramedit/parametereditorrootwidget.h"
 #include "ui/detachabletabwidget.h"
 #include "ui/detachablewindow.h"
 
+#include <QAbstractSlider>
 #include <QAction>
 #include <QLabel>
 #include <QMenu>
+#include <QPointer>
 #include <QStackedWidget>
 #include <QToolButton>
 
@@ -114,6 +117,59 @@ TEST_F(ParamEditRootTest, ProgressRunsInItsStepsAndTheSettingTabComesAfterIt)
     EXPECT_FALSE(specPage()->container()->data().isEmpty()) << "it starts from the empty settings file";
     EXPECT_EQ(tabOf("tabSpec")->pcCategory(), PS::Spec);
     EXPECT_EQ(dataSelectText(tabOf("tabSpec")), QStringLiteral("Not Selected"));
+}
+
+// The Tone tab makes its first, current page when it is shown and each other family's
+// page when a tone of that family is first chosen; a page made late is wired to the
+// tab like the others (its edits reach the tab's undo button).
+TEST_F(ParamEditRootTest, TonePagesAreMadeWhenTheirFamilyIsFirstNeeded)
+{
+    root->initialize();
+    root->show();
+    auto *tabs = root->findChild<kyv::vyro::gui::DetachableTabWidget *>(QStringLiteral("tabWidget"));
+    ParameterEditorWidget *tone = tabOf("tabTone");
+    tabs->setCurrentWidget(tone);
+    ASSERT_EQ(tone->pages()->count(), 4);
+    const auto page = [&](int i) { return qobject_cast<kyv::ped::gui::ParameterEditorPage *>(tone->pages()->widget(i)); };
+    EXPECT_TRUE(page(0)->isBuilt());
+    EXPECT_EQ(page(0)->m_editorWidgets.size(), 2);
+    for (int i = 1; i < 4; ++i) {
+        EXPECT_FALSE(page(i)->isBuilt()) << i;
+        EXPECT_TRUE(page(i)->m_editorWidgets.isEmpty()) << i;
+    }
+    EXPECT_EQ(page(1)->m_category, PS::Melody) << "the category is known before the page is made";
+
+    tone->changePcCurrentArea(PS::Melody, PS::Preset, 3);
+    ASSERT_TRUE(page(1)->isBuilt());
+    EXPECT_EQ(tone->pages()->currentWidget(), page(1));
+    auto *melody = qobject_cast<kyv::ted::gui::EditorWidgetBase *>(page(1)->m_editorWidgets.value(0));
+    ASSERT_NE(melody, nullptr);
+    EXPECT_EQ(melody->category(), PS::Melody);
+    EXPECT_TRUE(melody->isVisible());
+    EXPECT_FALSE(page(1)->m_editorWidgets.value(1)->isVisible()) << "the tone page stays hidden";
+    EXPECT_EQ(melody->minimumSize(), melody->minimumSizeHint().expandedTo(QSize(0, 0)));
+    EXPECT_FALSE(page(2)->isBuilt());
+    EXPECT_FALSE(page(3)->isBuilt());
+
+    auto *undo = tone->findChild<QToolButton *>(QStringLiteral("undo"));
+    EXPECT_FALSE(undo->isEnabled()) << "making the page left no undo step";
+    auto *dial = melody->findChild<QAbstractSlider *>();
+    ASSERT_NE(dial, nullptr);
+    dial->setValue(dial->value() == dial->maximum() ? dial->minimum() : dial->maximum());
+    EXPECT_TRUE(undo->isEnabled());
+
+    // Asking for a page's editors makes it too.
+    EXPECT_EQ(page(2)->editorWidgets().size(), 2);
+    EXPECT_TRUE(page(2)->isBuilt());
+
+    // Closing never makes a page (deleting the shown page shows the next one).
+    QPointer<kyv::ped::gui::ParameterEditorPage> sampling = page(3);
+    int madeAtClose = 0;
+    QObject::connect(sampling, &kyv::ped::gui::ParameterEditorPage::built, [&] { ++madeAtClose; });
+    tone->changePcCurrentArea(PS::Drum, PS::Preset, 0);
+    root.reset();
+    EXPECT_EQ(madeAtClose, 0);
+    EXPECT_TRUE(sampling.isNull());
 }
 
 // A tab detached in an earlier session comes back as a hidden window at start-up; it is

@@ -128,8 +128,6 @@ int run(int argc, char **argv)
     vyro::file::registerDataFileFactory();
     vyro::file::registerSdCardCommandFactory();
     vyro::etc::IconProvider::install();
-    if (const std::shared_ptr<vyro::midi::MidiBackend> backend = vyro::midi::MidiBackend::current())
-        fillSimulatedEditAreas(*backend);
 
     QApplication::setWindowIcon(QIcon(vyro::data::KeyboardInfo::keyboardInfoList().first()->mainWindowIconResourcePath()));
     vyro::gui::MessageDialog::initialize();
@@ -152,6 +150,11 @@ int run(int argc, char **argv)
     communicator->lock_receiveParameter();
     vyro::gui::MainWindow window;
     communicator->unlock_receiveParameter();
+    // The simulated keyboard's user areas are filled once the window has been painted,
+    // before the window's own work after its first paint (the first connection attempt):
+    // the window talks to the keyboard only from then on.
+    if (const std::shared_ptr<vyro::midi::MidiBackend> backend = vyro::midi::MidiBackend::current())
+        new FirstPaintReporter(&window, [backend] { fillSimulatedEditAreas(*backend); });
     installHeadlessSeams(&window);  // before the show, so that it sees the first paint
     window.setVisible(true);
     return QApplication::exec();

@@ -24,7 +24,8 @@ public:
     virtual bool play(const QString &path) = 0;
     virtual void stop() = 0;
 
-    // A player on the system's audio output (Qt Multimedia).
+    // A player on the system's audio output (Qt Multimedia, loaded the first time one is
+    // made); without it, one whose sounds never start.
     static std::unique_ptr<UserWavePlayer> createDefault();
 
 signals:

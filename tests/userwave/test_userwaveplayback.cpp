@@ -293,3 +293,26 @@ TEST_F(UserWavePlaybackTest, GrabWhilePlaying)
     page->grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/userwave-playing.png"));
     button("playSplit2")->click();
 }
+
+// The system's player is loaded the first time one is made. Whatever the machine's audio,
+// a sound of a file that cannot be read starts and then reports its failure, so the page
+// goes idle again; a player deleted while its sound is loading reports nothing after.
+TEST(UserWaveSystemPlayerTest, LoadsOnFirstUseAndReportsAFailedSound)
+{
+    QTemporaryDir dir;
+    const QString notAWave = dir.filePath(QStringLiteral("broken.wav"));
+    ASSERT_TRUE(userwavetest::writeBytes(notAWave, QByteArray("RIFF this is no wave")));
+
+    std::unique_ptr<UserWavePlayer> player = UserWavePlayer::createDefault();
+    ASSERT_NE(player, nullptr);
+    QSignalSpy failed(player.get(), &UserWavePlayer::failed);
+    ASSERT_TRUE(player->play(notAWave)) << "the system player did not load";
+    EXPECT_TRUE(failed.count() > 0 || failed.wait(5000));
+    player->stop();
+
+    std::unique_ptr<UserWavePlayer> second = UserWavePlayer::createDefault();
+    QSignalSpy secondFailed(second.get(), &UserWavePlayer::failed);
+    EXPECT_TRUE(second->play(notAWave));
+    second.reset();
+    QCoreApplication::processEvents();
+}

@@ -4,9 +4,11 @@
 // tone with the same propagation. Counters: keyboard_messages, the messages exchanged per
 // iteration. Goal: under 300 ms each on an idle machine. BM_MusicianSession runs the
 // steps a musician takes (enter the mode, open the Tone tab, choose a tone, turn a dial,
-// go to the Performance tab and back) one after another from the event loop with a 10 ms
-// timer probe; longest_gap_ms is the longest time the window could not answer (goal:
-// under 200 ms), step_<n>_ms the time of each step.
+// go to the Performance tab and back, save the tone to a file, load it back, store it
+// into a Store area) one after another from the event loop with a 10 ms timer probe; the
+// file and area choices are answered as the musician would. longest_gap_ms is the
+// longest time the window could not answer (goal: under 200 ms), step_<n>_ms the time
+// of each step.
 #include "benchuserfolders.h"
 
 #include "app/startup.h"
@@ -26,12 +28,14 @@
 #include "ui/detachabletabwidget.h"
 #include "ui/iconprovider.h"
 #include "ui/messagedialog.h"
+#include "ui/savefilenamegetter.h"
 #include "ui/waitingnotifierwindow.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QStackedWidget>
 #include <QEventLoop>
+#include <QToolButton>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -139,6 +143,24 @@ void BM_MusicianSession(benchmark::State &state)
     benchLinksFillKeyboard(*keyboard);
     double longest = 0;
     std::vector<double> stepMs;
+    // The musician's answers to the file dialogs and the Store area chooser.
+    QTemporaryDir files;
+    const QString path = files.filePath(QStringLiteral("session.ZTN"));
+    kyv::vyro::etc::SaveFileNameGetter::setDialog(
+        [&](QWidget *, const QString &, const QString &, const QString &filter, QString *selected,
+            QFileDialog::Options) {
+            if (selected)
+                *selected = filter.section(QStringLiteral(";;"), 0, 0);
+            return path;
+        });
+    ParameterEditorWidget::setOpenDialog([&](QWidget *, const QString &, const QString &, const QString &) {
+        return path;
+    });
+    const auto runSelector = ParameterEditorWidget::s_runDataSelector;
+    ParameterEditorWidget::s_runDataSelector = [](kyv::ped::gui::EditDataSelector *dialog) {
+        *dialog->m_data = kyv::ped::gui::EditDataSelector::Data{int(PS::Store), int(PS::Melody), 3, QString(), QString()};
+        return 1;
+    };
     for (auto _ : state) {
         auto root = std::make_unique<ParameterEditorRootWidget>();
         root->initialize();
@@ -159,6 +181,9 @@ void BM_MusicianSession(benchmark::State &state)
             },
             [&] { tabs->setCurrentWidget(patch); },
             [&] { tabs->setCurrentWidget(tone); },
+            [&] { tone->findChild<QToolButton *>(QStringLiteral("saveToFile"))->click(); },
+            [&] { tone->findChild<QToolButton *>(QStringLiteral("loadFromFile"))->click(); },
+            [&] { tone->findChild<QToolButton *>(QStringLiteral("saveToMemory"))->click(); },
         };
         stepMs.assign(steps.size(), 0);
         QElapsedTimer since;
@@ -189,6 +214,11 @@ void BM_MusicianSession(benchmark::State &state)
         root.reset();
         state.ResumeTiming();
     }
+    kyv::vyro::etc::SaveFileNameGetter::setDialog({});
+    ParameterEditorWidget::setOpenDialog({});
+    ParameterEditorWidget::s_runDataSelector = runSelector;
+    if (!QFileInfo::exists(path))
+        state.SkipWithError("the tone was not saved");
     state.counters["longest_gap_ms"] = longest;
     for (size_t i = 0; i < stepMs.size(); ++i)
         state.counters["step_" + std::to_string(i) + "_ms"] = stepMs[i];

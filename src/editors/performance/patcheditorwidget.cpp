@@ -5,6 +5,7 @@
 #include "base/checkedconnect.h"
 #include "catalogue/psids.h"
 #include "editor/editorpageregistry.h"
+#include "editor/editorscopedguards.h"
 #include "editor/editorpartslineedit.h"
 #include "editors/performance/patchetccontrollerunitwidget.h"
 #include "editors/performance/patchetceffectunitwidget.h"
@@ -16,6 +17,7 @@
 #include "editors/performance/patchpartunitwidget.h"
 #include "psdata/psitemstringtable.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QPixmap>
@@ -26,16 +28,7 @@ namespace kyv::ted::gui {
 
 namespace {
 constexpr int PATCH_PAGE_ZONES = 4;
-
-void attachMultiFunctionKeyPage(PatchEditorWidget *page, QWidget *tab)
-{
-    auto *keys = new PatchMultiFunctionKeyBaseWidget(page);
-    page->initializeSubUnit(keys);
-    auto *layout = new QHBoxLayout(tab);
-    layout->addWidget(keys);
-    QObject::connect(page, &PatchEditorWidget::keyboardConnected, keys, &PatchMultiFunctionKeyBaseWidget::keyboardConnected);
-}
-}
+}  // namespace
 
 PatchEditorWidget::PatchEditorWidget(QWidget *parent)
     : EditorWidgetBase(parent)
@@ -62,7 +55,7 @@ void PatchEditorWidget::initialize()
     // stays alive for that.
     m_ui->tabWidget->removeTab(m_ui->tabWidget->indexOf(m_ui->tabZoneMidi));
     buildUnitTabs();
-    attachMultiFunctionKeyPage(this, m_ui->tabMultiFuncKey);
+    prepareMultiFunctionKeyTab();
     m_ui->tabWidget->setCurrentIndex(0);
 
     m_nameLineEdit = new EditorPartsLineEdit(this);
@@ -141,6 +134,46 @@ void PatchEditorWidget::buildUnitTabs()
 
     m_midiUnitContainer = new PatchEtcMidiUnitContainerWidget(this);
     placeTabUnit(m_ui->midi, m_midiUnitContainer);
+}
+
+// The tab holds an empty holder until it is first shown, in the page or in the window it
+// was detached into (detaching takes the tab's layout, holder and all, along).
+void PatchEditorWidget::prepareMultiFunctionKeyTab()
+{
+    m_multiFunctionKeyHolder = new QWidget(m_ui->tabMultiFuncKey);
+    auto *layout = new QHBoxLayout(m_ui->tabMultiFuncKey);
+    layout->addWidget(m_multiFunctionKeyHolder);
+    m_multiFunctionKeyHolder->installEventFilter(this);
+}
+
+PatchMultiFunctionKeyBaseWidget *PatchEditorWidget::multiFunctionKeys()
+{
+    if (m_multiFunctionKeys || !m_multiFunctionKeyHolder)
+        return m_multiFunctionKeys;
+    m_multiFunctionKeyHolder->removeEventFilter(this);
+    // Made as the page's own units are, before the page is handed out: nothing it stores
+    // while it sets itself up reaches the performance or its undo history.
+    UndoLock noUndo(this);
+    ContainerLock noStores(container());
+    auto *keys = new PatchMultiFunctionKeyBaseWidget(this);
+    initializeSubUnit(keys);
+    auto *layout = new QHBoxLayout(m_multiFunctionKeyHolder);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(keys);
+    connect(this, &PatchEditorWidget::keyboardConnected, keys, &PatchMultiFunctionKeyBaseWidget::keyboardConnected);
+    keys->reload();
+    // Made while the tab is being shown: the keys show with it, not a moment later.
+    if (m_multiFunctionKeyHolder->isVisible())
+        keys->show();
+    m_multiFunctionKeys = keys;
+    return keys;
+}
+
+bool PatchEditorWidget::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_multiFunctionKeyHolder && event->type() == QEvent::Show)
+        multiFunctionKeys();
+    return EditorWidgetBase::eventFilter(watched, event);
 }
 
 void PatchEditorWidget::reloadListItems_Substance()

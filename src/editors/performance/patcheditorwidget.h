@@ -17,6 +17,7 @@ class PatchEtcControllerUnitWidget;
 class PatchEtcEffectUnitWidget;
 class PatchEtcMidiUnitContainerWidget;
 class PatchEtcSequencesUnitWidget;
+class PatchMultiFunctionKeyBaseWidget;
 class PatchPartUnitWidget;
 
 // The page of one performance: the four zones on the "Zone" tab and the units of the
@@ -51,6 +52,9 @@ public:
     PatchEtcSequencesUnitWidget *sequencesUnit() const { return m_sequencesUnit; }
     PatchEtcControllerUnitWidget *controllerUnit() const { return m_controllerUnit; }
     PatchEtcMidiUnitContainerWidget *midiUnitContainer() const { return m_midiUnitContainer; }
+    // The "MF-Key" tab's unit, made the first time the tab shows (or now, when asked for):
+    // twenty-five keys of four boxes each are a good part of the page.
+    PatchMultiFunctionKeyBaseWidget *multiFunctionKeys();
 
 signals:
     void dspSelectRequired();
@@ -65,12 +69,16 @@ signals:
 public slots:
     void setDetachedWindowVisibles(bool visible) override;
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void buildZoneTab();
     // The Controller, Sequencers, Effect and MIDI tabs, in this order.
     void buildUnitTabs();
     // Attaches `unit` and puts it alone into a tab's placeholder widget.
     void placeTabUnit(QWidget *placeholder, EditorWidgetBase *unit);
+    void prepareMultiFunctionKeyTab();
 
     std::unique_ptr<Ui::PatchEditorWidget> m_ui;
     QList<PatchPartUnitWidget *> m_partUnits;
@@ -78,6 +86,8 @@ private:
     PatchEtcSequencesUnitWidget *m_sequencesUnit = nullptr;
     PatchEtcEffectUnitWidget *m_effectUnit = nullptr;
     PatchEtcMidiUnitContainerWidget *m_midiUnitContainer = nullptr;
+    QWidget *m_multiFunctionKeyHolder = nullptr;
+    PatchMultiFunctionKeyBaseWidget *m_multiFunctionKeys = nullptr;
     EditorPartsLineEdit *m_nameLineEdit = nullptr;
 };
 

@@ -156,15 +156,27 @@ TEST_F(MfKeyPhraseStopTest, AStoredLowestKeyBelowTheListStillLeavesRoomForBothPh
     EXPECT_TRUE(isStopKey(23));
 }
 
+// The key page is made when its tab first shows, without storing or recording anything.
 TEST_F(PerformancePageTest, TheMfKeyTabHoldsTheKeyPageAndPassesKeyboardConnectionsOn)
 {
-    auto *keys = page->findChild<kyv::ted::gui::PatchMultiFunctionKeyBaseWidget *>();
-    ASSERT_NE(keys, nullptr);
+    EXPECT_EQ(page->findChild<kyv::ted::gui::PatchMultiFunctionKeyBaseWidget *>(), nullptr);
     auto *tab = page->findChild<QWidget *>(QStringLiteral("tabMultiFuncKey"));
     ASSERT_NE(tab, nullptr);
-    ASSERT_NE(tab->layout(), nullptr);
-    EXPECT_EQ(tab->layout()->indexOf(keys), 0);
+    auto *tabs = page->findChild<QTabWidget *>(QStringLiteral("tabWidget"));
+    ASSERT_NE(tabs, nullptr);
+    const QMap<QString, QString> before = page->container()->data();
+    const bool undoBefore = page->undoEnabled();
+    page->show();
+    tabs->setCurrentWidget(tab);
+    auto *keys = page->findChild<kyv::ted::gui::PatchMultiFunctionKeyBaseWidget *>();
+    ASSERT_NE(keys, nullptr);
+    EXPECT_EQ(page->multiFunctionKeys(), keys);
+    EXPECT_TRUE(tab->isAncestorOf(keys));
+    EXPECT_TRUE(keys->isVisible());
     EXPECT_TRUE(page->subUnits().contains(keys));
+    EXPECT_EQ(page->container()->data(), before);
+    EXPECT_EQ(page->undoEnabled(), undoBefore);
+    EXPECT_EQ(sendCount(), 0);
     ASSERT_EQ(keys->keyUnits().size(), 25);
 
     EXPECT_FALSE(keys->keyUnits().at(4)->isExtended());

@@ -181,6 +181,7 @@ BENCHMARK(BM_BackupAndRestoreGuiGaps)->Arg(1)->Arg(8)->Iterations(1)->UseManualT
 int main(int argc, char **argv)
 {
     // A fresh user folder and the simulated keyboard, as the start-up benchmark has them.
+    kyv::app::keepLargeBlocksOffTheHeap();  // as the program does
     QTemporaryDir home;
     useFreshUserFolders(home);
     QApplication app(argc, argv);

@@ -24,6 +24,10 @@
 #include <cstdio>
 #include <functional>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace kyv::app {
 
 namespace {
@@ -118,8 +122,17 @@ void fillSimulatedEditAreas(vyro::midi::MidiBackend &backend)
     });
 }
 
+void keepLargeBlocksOffTheHeap()
+{
+#if defined(__GLIBC__)
+    // A fixed threshold also stops glibc raising it after each large block is freed.
+    mallopt(M_MMAP_THRESHOLD, 1024 * 1024);
+#endif
+}
+
 int run(int argc, char **argv)
 {
+    keepLargeBlocksOffTheHeap();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("BrenvoM4"));
 

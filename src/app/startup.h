@@ -17,6 +17,12 @@ QString midiUnavailableReason(kyv::vyro::midi::MidiBackend &backend);
 // catalogue defaults as the program's empty data files are. Other backends: nothing.
 void fillSimulatedEditAreas(kyv::vyro::midi::MidiBackend &backend);
 
+// Has the allocator hand every block of a megabyte or more straight back to the system
+// when it is freed. Backups, restores and waves pass multi-megabyte buffers through the
+// program; left to itself the allocator soon keeps such blocks on its heaps, and the
+// program grows by a megabyte or two with every transfer. Call before anything else.
+void keepLargeBlocksOffTheHeap();
+
 // Builds the program and runs it; the process's exit status. Composition happens here
 // only: MIDI backend, data-file factory, file icons, message dialog, single-instance
 // check, communicator, main window.

@@ -512,7 +512,8 @@ void EditorWidgetBase::initializeSubUnitWindow(EditorWidgetBase *unit)
     initializeSubUnit(unit);
     if (!unit)
         return;
-    unit->setWindowFlags(Qt::Window);
+    if (!m_subUnitWindowsInPage)
+        unit->setWindowFlags(Qt::Window);
     unit->hide();
 }
 

@@ -191,6 +191,11 @@ protected:
     // A page that links parallel units stores its synchronizer here in initialize(),
     // before it attaches them.
     void setSynchronizer(PartsSynchronizer *synchronizer) { m_synchronizer = synchronizer; }
+    // For a page that puts every sub-unit window into its own layout as soon as it is
+    // set up: initializeSubUnitWindow leaves the units hidden children instead of making
+    // them windows first. The end is the same; becoming a window and a child again would
+    // re-polish every widget of the unit twice and change its font back and forth.
+    void placeSubUnitWindowsInPage() { m_subUnitWindowsInPage = true; }
 
 private:
     // Shows the stored value in `part` with the container locked, so the widget's own
@@ -198,6 +203,7 @@ private:
     void reloadWidgetLocked(EditorPartsMixin *part);
 
     kyv::ted::data::PsDataContainer *m_container = nullptr;
+    bool m_subUnitWindowsInPage = false;
     QList<EditorPartsMixin *> m_parts;
     QList<EditorWidgetBase *> m_subUnits;
     QHash<QString, CopyBuffer> m_copyBuffers;

@@ -35,6 +35,8 @@ SynthEditorWidgetForPublish::SynthEditorWidgetForPublish(QWidget *parent)
     , m_tabWidget(new kyv::vyro::gui::DetachableTabWidget(this))
 {
     m_tabWidget->setProperty("ID", QStringLiteral("SynthEdit"));
+    // The oscillator units and the total filter's envelope go into the tabs at once.
+    placeSubUnitWindowsInPage();
 }
 
 SynthOscUnitWidget *SynthEditorWidgetForPublish::createOscUnitWidget(int oscillator)

@@ -44,6 +44,8 @@ public:
 SynthOscUnitWidgetForPublish::SynthOscUnitWidgetForPublish(int oscillator, SynthEditorWidget *page)
     : SynthOscUnitWidget(oscillator, page)
 {
+    // The three envelope editors go into the unit's tabs at once.
+    placeSubUnitWindowsInPage();
 }
 
 unsigned int SynthOscUnitWidgetForPublish::splitNumberPsId() const

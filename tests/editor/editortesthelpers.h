@@ -45,6 +45,7 @@ public:
         if (!onStore || !onStore(this, part, value))
             EditorWidgetBase::setPsDataValueFromParts(part, value);
     }
+    using EditorWidgetBase::placeSubUnitWindowsInPage;
     using EditorWidgetBase::setSynchronizer;
 
     std::function<void(TestPage *)> onInitialize;

@@ -11,9 +11,11 @@
 #include "psdata/psdatacontainer.h"
 #include "psdata/psitemstringtable.h"
 
+#include <QLabel>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -417,4 +419,30 @@ TEST(PasteTest, PasteRewritesTheBlockOfEachKey)
     page.pasteToSelectedBlock({3, 0}, QStringLiteral("missing"));
     EXPECT_EQ(split.data().size(), 4);
     EXPECT_EQ(page.getCurrentUndoBuffer()->count(), 1) << "pasting to a block records no step";
+}
+
+// A sub-unit window is set up like any sub-unit and kept hidden: a window of its own, or,
+// on a page that places its unit windows in its layout at once, a plain child.
+TEST(SubUnitWindowTest, AUnitWindowIsAHiddenWindowOrAChildOfAPageThatPlacesIt)
+{
+    for (const bool placedInPage : {false, true}) {
+        PsDataContainer container(PS::Melody);
+        zqtest::TestPage page(PS::Melody);
+        if (placedInPage)
+            page.placeSubUnitWindowsInPage();
+        page.setPsData(&container);
+        auto *unit = new zqtest::TestPage(PS::Melody, &page);
+        unit->onInitialize = [](zqtest::TestPage *self) {
+            auto *layout = new QVBoxLayout(self);
+            layout->addWidget(new QLabel(QStringLiteral("A unit of its own"), self));
+        };
+        page.show();
+        page.initializeSubUnitWindow(unit);
+        EXPECT_EQ(unit->isWindow(), !placedInPage) << placedInPage;
+        EXPECT_EQ(unit->parentWidget(), &page) << placedInPage;
+        EXPECT_FALSE(unit->isVisible()) << placedInPage;
+        EXPECT_TRUE(page.subUnits().contains(unit)) << placedInPage;
+        EXPECT_EQ(unit->container(), &container) << placedInPage;
+        EXPECT_EQ(unit->minimumSize(), unit->minimumSizeHint()) << placedInPage;
+    }
 }

@@ -41,7 +41,29 @@ SynthEditorWidgetForPublish::SynthEditorWidgetForPublish(QWidget *parent)
 
 SynthOscUnitWidget *SynthEditorWidgetForPublish::createOscUnitWidget(int oscillator)
 {
-    return new SynthOscUnitWidgetForPublish(oscillator, this);
+    auto *unit = new SynthOscUnitWidgetForPublish(oscillator, this);
+    // Into its tab at once, before it is set up: a move after would re-polish every
+    // widget of the unit.
+    if (oscillator < SYNTH_PAGE_OSCILLATOR_TABS)
+        unit->setParent(tabPages().at(oscillator));
+    return unit;
+}
+
+const QList<QWidget *> &SynthEditorWidgetForPublish::tabPages()
+{
+    if (m_tabPages.isEmpty()) {
+        const QStringList titles{QStringLiteral("Synth1"), QStringLiteral("Synth2"), QStringLiteral("PCM1"),
+                                 QStringLiteral("PCM2"),   QStringLiteral("EXT"),    QStringLiteral("Noise"),
+                                 QStringLiteral("LFO"),    QStringLiteral("T-Filter"), QStringLiteral("V-Ctrl"),
+                                 QStringLiteral("Common")};
+        for (const QString &title : titles) {
+            auto *tab = new QWidget;
+            m_tabWidget->addTab(tab, title);
+            m_tabPages.append(tab);
+        }
+        m_commonPage = m_tabPages.last();
+    }
+    return m_tabPages;
 }
 
 void SynthEditorWidgetForPublish::assignWidget(QWidget *container, QWidget *child)
@@ -55,18 +77,7 @@ void SynthEditorWidgetForPublish::modifyWidgetPlacement()
     auto *pageLayout = new QHBoxLayout(this);
     pageLayout->addWidget(m_tabWidget);
 
-    const QStringList titles{QStringLiteral("Synth1"), QStringLiteral("Synth2"), QStringLiteral("PCM1"),
-                             QStringLiteral("PCM2"),   QStringLiteral("EXT"),    QStringLiteral("Noise"),
-                             QStringLiteral("LFO"),    QStringLiteral("T-Filter"), QStringLiteral("V-Ctrl"),
-                             QStringLiteral("Common")};
-    QList<QWidget *> tabs;
-    for (const QString &title : titles) {
-        auto *tab = new QWidget;
-        m_tabWidget->addTab(tab, title);
-        tabs.append(tab);
-    }
-    m_commonPage = tabs.last();
-
+    const QList<QWidget *> &tabs = tabPages();
     for (int oscillator = 0; oscillator < oscUnits().size() && oscillator < SYNTH_PAGE_OSCILLATOR_TABS; ++oscillator)
         assignWidget(tabs.at(oscillator), oscUnits().at(oscillator));
 

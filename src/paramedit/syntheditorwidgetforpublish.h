@@ -37,7 +37,11 @@ public slots:
     void setDetachedWindowVisibles(bool visible) override;
 
 private:
+    // The ten tabs' pages, made the first time they are needed.
+    const QList<QWidget *> &tabPages();
+
     kyv::vyro::gui::DetachableTabWidget *m_tabWidget;
+    QList<QWidget *> m_tabPages;
     QWidget *m_commonPage = nullptr;
     QList<PartsSyncButton *> m_syncButtons;
 };

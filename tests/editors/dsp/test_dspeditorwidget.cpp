@@ -291,8 +291,9 @@ TEST_F(DspPageTest, GrabsForALook)
         QCoreApplication::processEvents();
         const QPixmap picture = page->grab();
         EXPECT_FALSE(picture.isNull()) << file.toStdString();
-        if (!grabDir.isEmpty())
+        if (!grabDir.isEmpty()) {
             EXPECT_TRUE(picture.save(grabDir + QLatin1Char('/') + file));
+        }
     };
     choose(QStringLiteral("Wah-Auto Pan"));
     grabAs(QStringLiteral("dsp_wahpan.png"));

@@ -213,8 +213,9 @@ TEST_F(MfKeyPageTest, EachTargetLabelsAndEnablesItsSettings)
         EXPECT_EQ((QStringList{ui->labelIndex1->text(), ui->labelIndex2->text(), ui->labelIndex3->text()}), c.labels);
         EXPECT_EQ((QList<bool>{ui->index1->isEnabled(), ui->index2->isEnabled(), ui->index3->isEnabled()}), c.enabled);
         EXPECT_EQ(ui->index1->count() > 0, c.enabled.at(0));
-        if (c.target != QStringLiteral("---"))
+        if (c.target != QStringLiteral("---")) {
             EXPECT_GE(changed.count(), 1);
+        }
     }
 }
 

@@ -115,8 +115,9 @@ TEST_F(SamplingSplitUnitTest, DefaultPanIsTheCentreOnBothLayouts)
         split(1)->partsToDefault(dial);
         EXPECT_EQ(dial->value(), 64);
         EXPECT_EQ(pan(1), stereo ? 1u : 64u);
-        if (stereo)
+        if (stereo) {
             EXPECT_EQ(pan(6), 127u);
+        }
     }
 }
 

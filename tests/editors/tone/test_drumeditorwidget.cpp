@@ -247,9 +247,11 @@ TEST_F(DrumEditorPageTest, ACopiedKeyBlockIsPastedOntoAnotherKey)
     for (unsigned short split = 0; split < 4; ++split)
         EXPECT_EQ(container->getDataAsPsValue(DrumId::InstrumentsSplitsRangeTop.id, {38, split}, 0), 30u + 20u * split);
     EXPECT_EQ(container->getDataAsPsValue(DrumId::LfoLfoRate.id, {}, 0), 77u);
-    for (auto it = before.cbegin(); it != before.cend(); ++it)
-        if (it.key().startsWith(QStringLiteral("36")) || it.key().startsWith(QLatin1Char('|')))
+    for (auto it = before.cbegin(); it != before.cend(); ++it) {
+        if (it.key().startsWith(QStringLiteral("36")) || it.key().startsWith(QLatin1Char('|'))) {
             EXPECT_EQ(container->data().value(it.key()), it.value()) << it.key().toStdString();
+        }
+    }
     // The page shows the pasted block, hidden controls included.
     EXPECT_EQ(ui()->pan->value(), 20);
     EXPECT_EQ(ui()->lineSelect->currentText(), QStringLiteral("Common"));

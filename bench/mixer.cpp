@@ -3,17 +3,14 @@
 // strips and the effect unit), and showing a performance in it, as the parameter editor
 // does when it opens. Goal: building under 150 ms on an idle machine. Without a
 // keyboard, so part 1's DSP line query fails at once as it does in a disconnected program.
+#include "benchpages.h"
+
 #include "catalogue/psids.h"
 #include "editors/mixer/mixereditorwidget.h"
 #include "editors/performance/patchitemlists.h"
 #include "psdata/psdatacontainer.h"
 #include "psdata/psitemstringtable.h"
 
-#include <QApplication>
-
-#include <benchmark/benchmark.h>
-
-#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -40,11 +37,8 @@ void BM_BuildMixerPage(benchmark::State &state)
         installPerformanceLists();
         state.ResumeTiming();
         PsDataContainer container(PS::Patch);
-        container.unlock();
         auto page = std::make_unique<MixerEditorWidget>();
-        page->setPsData(&container);
-        page->reloadListItems();
-        page->initialize();
+        setUpPage(*page, container);
         benchmark::DoNotOptimize(page.get());
     }
 }
@@ -54,11 +48,8 @@ void BM_ReloadMixerPage(benchmark::State &state)
 {
     installPerformanceLists();
     PsDataContainer container(PS::Patch);
-    container.unlock();
     MixerEditorWidget page;
-    page.setPsData(&container);
-    page.reloadListItems();
-    page.initialize();
+    setUpPage(page, container);
     unsigned int tone = 0;
     for (auto _ : state) {
         // A different performance each round: every strip shows another tone.
@@ -74,10 +65,5 @@ BENCHMARK(BM_ReloadMixerPage)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 int main(int argc, char **argv)
 {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runPageBenchmarks(argc, argv);
 }

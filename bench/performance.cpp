@@ -2,6 +2,8 @@
 // 2000-entry tone list) and loading a performance into it, as the parameter editor does
 // when it opens. Goal: under 150 ms together on an idle machine. Without a keyboard, so
 // zone 1's DSP line query fails at once as it does in a disconnected program.
+#include "benchpages.h"
+
 #include "catalogue/psids.h"
 #include "catalogue/psutility.h"
 #include "editors/performance/patcheditorwidget.h"
@@ -10,13 +12,9 @@
 #include "psdata/psdatacontainer.h"
 #include "psdata/psitemstringtable.h"
 
-#include <QApplication>
 #include <QHash>
 #include <QRandomGenerator>
 
-#include <benchmark/benchmark.h>
-
-#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -56,11 +54,8 @@ void BM_BuildPerformancePage(benchmark::State &state)
     for (auto _ : state) {
         kyv::ted::data::PsItemStringTable::s_instance = kyv::ted::data::PsItemStringTable();
         PsDataContainer container(PS::Patch);
-        container.unlock();
         auto page = std::make_unique<PatchEditorWidget>();
-        page->setPsData(&container);
-        page->reloadListItems();
-        page->initialize();
+        setUpPage(*page, container);
         benchmark::DoNotOptimize(page.get());
     }
 }
@@ -70,11 +65,8 @@ void BM_LoadPerformance(benchmark::State &state)
 {
     const QByteArray body = performanceBody();
     PsDataContainer container(PS::Patch);
-    container.unlock();
     PatchEditorWidget page;
-    page.setPsData(&container);
-    page.reloadListItems();
-    page.initialize();
+    setUpPage(page, container);
     for (auto _ : state) {
         PsAllParameterHandler::assignBinaryToPsData(&container, body);
         page.reload();
@@ -88,11 +80,8 @@ void BM_BuildAndLoadPerformancePage(benchmark::State &state)
     for (auto _ : state) {
         kyv::ted::data::PsItemStringTable::s_instance = kyv::ted::data::PsItemStringTable();
         PsDataContainer container(PS::Patch);
-        container.unlock();
         auto page = std::make_unique<PatchEditorWidget>();
-        page->setPsData(&container);
-        page->reloadListItems();
-        page->initialize();
+        setUpPage(*page, container);
         PsAllParameterHandler::assignBinaryToPsData(&container, body);
         page->reload();
         benchmark::DoNotOptimize(page.get());
@@ -104,10 +93,5 @@ BENCHMARK(BM_BuildAndLoadPerformancePage)->Unit(benchmark::kMillisecond)->Iterat
 
 int main(int argc, char **argv)
 {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runPageBenchmarks(argc, argv);
 }

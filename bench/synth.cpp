@@ -3,16 +3,13 @@
 // controllers, each with its 326-entry destination menu) and its display lists, as the
 // parameter editor does when it opens. Goal: under 150 ms on an idle machine. Without a
 // keyboard, as in a disconnected program.
+#include "benchpages.h"
+
 #include "catalogue/psutility.h"
 #include "editors/synth/syntheditorwidget.h"
 #include "psdata/psdatacontainer.h"
 #include "psdata/psitemstringtable.h"
 
-#include <QApplication>
-
-#include <benchmark/benchmark.h>
-
-#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -27,11 +24,8 @@ void BM_BuildSynthPage(benchmark::State &state)
         // Each build installs its lists afresh, as the first page of a session does.
         kyv::ted::data::PsItemStringTable::s_instance = kyv::ted::data::PsItemStringTable();
         auto container = std::make_unique<PsDataContainer>(PS::Synth);
-        container->unlock();
         auto page = std::make_unique<SynthEditorWidget>();
-        page->setPsData(container.get());
-        page->reloadListItems();
-        page->initialize();
+        setUpPage(*page, *container);
         benchmark::DoNotOptimize(page.get());
         // Tearing the page down is not part of opening it.
         state.PauseTiming();
@@ -46,11 +40,8 @@ BENCHMARK(BM_BuildSynthPage)->Unit(benchmark::kMillisecond)->Iterations(10);
 void BM_ReloadSynthPage(benchmark::State &state)
 {
     PsDataContainer container(PS::Synth);
-    container.unlock();
     SynthEditorWidget page;
-    page.setPsData(&container);
-    page.reloadListItems();
-    page.initialize();
+    setUpPage(page, container);
     for (auto _ : state)
         page.reload();
 }
@@ -60,10 +51,5 @@ BENCHMARK(BM_ReloadSynthPage)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 int main(int argc, char **argv)
 {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runPageBenchmarks(argc, argv);
 }

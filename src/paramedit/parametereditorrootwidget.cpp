@@ -223,13 +223,12 @@ void ParameterEditorRootWidget::initializeTabTone()
     const Category families[] = {PS::Synth, PS::Melody, PS::Drum, PS::Sampling};
     QList<ParameterEditorPage *> pages;
     QList<Category> categories;
-    for (int family = 0; family < 4; ++family) {
+    for (const Category category : families) {
         auto *page = new ParameterEditorPage;
-        const Category category = families[family];
         page->setPsIndividualInfo(category, new kyv::vyro::data::ToneAreaSwitchInfo(category, page));
-        page->setBuilder([this, page, family] {
+        page->setBuilder([this, page, category] {
             RootGlobalUndoLock noUndo;
-            buildTonePage(page, family);
+            buildTonePage(page, category);
         });
         pages << page;
         categories << category;
@@ -238,7 +237,7 @@ void ParameterEditorRootWidget::initializeTabTone()
     tab->initialize(pages, categories);
 }
 
-void ParameterEditorRootWidget::buildTonePage(ParameterEditorPage *page, int family)
+void ParameterEditorRootWidget::buildTonePage(ParameterEditorPage *page, Category family)
 {
     using namespace kyv::ted::gui;
     ParameterEditorWidget *tab = m_ui->tabTone;
@@ -246,17 +245,17 @@ void ParameterEditorRootWidget::buildTonePage(ParameterEditorPage *page, int fam
     auto *tone = new ToneEditorWidget(page);
     EditorWidgetBase *timbre = nullptr;
     switch (family) {
-    case 0: {
+    case PS::Synth: {
         auto *synth = new SynthEditorWidgetForPublish(page);
         connect(this, &ParameterEditorRootWidget::midiDeviceConnectionSucceeded, synth,
                 &SynthEditorWidgetForPublish::keyboardConnected);
         timbre = synth;
         break;
     }
-    case 1:
+    case PS::Melody:
         timbre = new MelodyEditorWidgetForPublish(page);
         break;
-    case 2:
+    case PS::Drum:
         timbre = new DrumEditorWidgetForPublish(page);
         break;
     default:

@@ -136,9 +136,9 @@ protected:
 
 private:
     void initializeTabTone();
-    // Makes the editors of one of the Tone tab's pages (0 synth, 1 melody, 2 drum,
-    // 3 sampled tone) on it.
-    void buildTonePage(ParameterEditorPage *page, int family);
+    // Makes the editors of the Tone tab's page of one timbre family (solo synth, melody,
+    // drum or sampled tone) on it.
+    void buildTonePage(ParameterEditorPage *page, Category family);
     void initializeTabTone_Sampling(kyv::ted::gui::EditorWidgetBase *samplingPage, ParameterEditorPage *page);
     void initializeTabDsp();
     void initializeTabPatch();

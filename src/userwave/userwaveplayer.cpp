@@ -4,7 +4,6 @@
 #include <QDir>
 #include <QLibrary>
 #include <QMetaEnum>
-#include <QMutex>
 #include <QUrl>
 #include <QVariant>
 
@@ -19,28 +18,23 @@ using CreateSoundEffect = QObject *(*)(void (*failed)(void *context), void *cont
 // The sound-effect module's entry, loaded once; null when the module cannot be loaded.
 CreateSoundEffect soundEffectFactory()
 {
-    static QMutex mutex;
-    static bool tried = false;
-    static CreateSoundEffect create = nullptr;
-    QMutexLocker locker(&mutex);
-    if (tried)
-        return create;
-    tried = true;
-    const QStringList candidates = {
-        QString::fromUtf8(ZQ_SOUND_EFFECT_MODULE),
-        QDir(QCoreApplication::applicationDirPath()).filePath(QString::fromUtf8(ZQ_SOUND_EFFECT_MODULE_NAME)),
-    };
-    QString errors;
-    for (const QString &path : candidates) {
-        // Never unloaded: sounds may still be playing at exit.
-        QLibrary library(path);
-        create = reinterpret_cast<CreateSoundEffect>(library.resolve("zq_create_sound_effect"));
-        if (create)
-            return create;
-        errors += QLatin1Char(' ') + library.errorString();
-    }
-    std::fprintf(stderr, "No test-sound player:%s\n", qPrintable(errors));
-    return nullptr;
+    static const CreateSoundEffect create = [] {
+        const QStringList candidates = {
+            QString::fromUtf8(ZQ_SOUND_EFFECT_MODULE),
+            QDir(QCoreApplication::applicationDirPath()).filePath(QString::fromUtf8(ZQ_SOUND_EFFECT_MODULE_NAME)),
+        };
+        QString errors;
+        for (const QString &path : candidates) {
+            // Never unloaded: sounds may still be playing at exit.
+            QLibrary library(path);
+            if (auto *found = reinterpret_cast<CreateSoundEffect>(library.resolve("zq_create_sound_effect")))
+                return found;
+            errors += QLatin1Char(' ') + library.errorString();
+        }
+        std::fprintf(stderr, "No test-sound player:%s\n", qPrintable(errors));
+        return CreateSoundEffect(nullptr);
+    }();
+    return create;
 }
 
 class UserWaveSoundEffectPlayer : public UserWavePlayer

@@ -57,20 +57,27 @@ protected:
             QThread::msleep(2);
         return m_comm->communicationThread()->isBusy();
     }
+    // A backup whose worker waits for a reply that never comes.
+    void startBackupAgainstASilentKeyboard()
+    {
+        SimFault silence;
+        silence.kind = SimFault::NoAnswer;
+        silence.count = -1;
+        m_keyboard->injectFault(silence);
+        KeyboardCommunicator::ConnectInfo info;
+        ASSERT_TRUE(m_comm->beginAllDataBulkReceive(info));
+        ASSERT_TRUE(workerBusySoon());
+        QThread::msleep(50);  // inside its reply wait now
+    }
 };
 
 }  // namespace
 
 TEST_F(WorkerShutdownTest, ShutdownDuringABackupWithASilentKeyboardEndsWithinTheLimit)
 {
-    SimFault silence;
-    silence.kind = SimFault::NoAnswer;
-    silence.count = -1;
-    m_keyboard->injectFault(silence);
-    KeyboardCommunicator::ConnectInfo info;
-    ASSERT_TRUE(m_comm->beginAllDataBulkReceive(info));
-    ASSERT_TRUE(workerBusySoon());
-    QThread::msleep(50);  // inside its reply wait now
+    startBackupAgainstASilentKeyboard();
+    if (HasFatalFailure())
+        return;
 
     QElapsedTimer t;
     t.start();
@@ -85,14 +92,9 @@ TEST_F(WorkerShutdownTest, ShutdownDuringABackupWithASilentKeyboardEndsWithinThe
 // The same through the communicator's destructor, as the program closes.
 TEST_F(WorkerShutdownTest, DeletingTheCommunicatorDuringABackupWithASilentKeyboardEndsWithinTheLimit)
 {
-    SimFault silence;
-    silence.kind = SimFault::NoAnswer;
-    silence.count = -1;
-    m_keyboard->injectFault(silence);
-    KeyboardCommunicator::ConnectInfo info;
-    ASSERT_TRUE(m_comm->beginAllDataBulkReceive(info));
-    ASSERT_TRUE(workerBusySoon());
-    QThread::msleep(50);  // inside its reply wait now
+    startBackupAgainstASilentKeyboard();
+    if (HasFatalFailure())
+        return;
 
     QElapsedTimer t;
     t.start();

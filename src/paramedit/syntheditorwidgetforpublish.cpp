@@ -10,6 +10,7 @@
 #include "paramedit/synthoscunitwidgetforpublish.h"
 #include "ui/detachabletabwidget.h"
 
+#include <QEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QTabBar>
@@ -19,6 +20,7 @@ namespace kyv::ted::gui {
 namespace {
 
 constexpr int SYNTH_PAGE_OSCILLATOR_TABS = 6;
+constexpr int SYNTH_PAGE_VIRTUAL_CONTROLLER_TAB = 8;
 constexpr int SYNTH_PAGE_UNIT_SPACING = 3;
 
 // Without its window flags a widget that was a window of its own sits in its parent.
@@ -78,8 +80,12 @@ void SynthEditorWidgetForPublish::modifyWidgetPlacement()
     pageLayout->addWidget(m_tabWidget);
 
     const QList<QWidget *> &tabs = tabPages();
-    for (int oscillator = 0; oscillator < oscUnits().size() && oscillator < SYNTH_PAGE_OSCILLATOR_TABS; ++oscillator)
-        assignWidget(tabs.at(oscillator), oscUnits().at(oscillator));
+    for (int oscillator = 0; oscillator < oscUnits().size() && oscillator < SYNTH_PAGE_OSCILLATOR_TABS; ++oscillator) {
+        if (SynthOscUnitWidget *unit = oscUnits().at(oscillator))
+            assignWidget(tabs.at(oscillator), unit);
+        else
+            tabs.at(oscillator)->installEventFilter(this);
+    }
 
     auto *lfos = new QWidget(this);
     auto *lfoRow = new QHBoxLayout(lfos);
@@ -99,13 +105,23 @@ void SynthEditorWidgetForPublish::modifyWidgetPlacement()
     ui()->totalFilterEnvelope->hide();
     assignWidget(tabs.at(7), totalFilter);
 
-    if (QWidget *controllers = virtualControllerWindow())
-        assignWidget(tabs.at(8), controllers);
+    // The controllers' window takes its place while it is still empty.
+    if (QWidget *controllers = virtualControllerWindow()) {
+        assignWidget(tabs.at(SYNTH_PAGE_VIRTUAL_CONTROLLER_TAB), controllers);
+        if (virtualControllerUnits().isEmpty())
+            tabs.at(SYNTH_PAGE_VIRTUAL_CONTROLLER_TAB)->installEventFilter(this);
+    }
 
     for (int oscillator = 0; oscillator < SYNTH_PAGE_OSCILLATOR_TABS; ++oscillator) {
         auto *button = new PartsSyncButton(synchronizer(), QString::number(oscillator), this);
         connect(button, &PartsSyncButton::allSyncStateChangeRequired, this,
                 &SynthEditorWidgetForPublish::setAllSyncButtonState);
+        // After the button's own hand-over to the synchronizer, which ignores the group
+        // of an oscillator not made yet: making it registers the group in that state.
+        connect(button, qOverload<bool>(&PartsSyncButton::stateChanged), this, [this, oscillator](bool on) {
+            if (on)
+                oscUnit(oscillator);
+        });
         connect(button, qOverload<QWidget *, bool>(&PartsSyncButton::stateChanged), this,
                 &SynthEditorWidgetForPublish::appendSynchronizerUndoBufferItem);
         m_tabWidget->tabBar()->setTabButton(oscillator, QTabBar::RightSide, button);
@@ -113,6 +129,58 @@ void SynthEditorWidgetForPublish::modifyWidgetPlacement()
     }
 
     ui()->widgetForToneEditor->hide();
+}
+
+void SynthEditorWidgetForPublish::setupForPublish()
+{
+    m_setUpForPublish = true;
+    SynthEditorWidget::setupForPublish();
+}
+
+bool SynthEditorWidgetForPublish::defersOscUnit(int oscillator) const
+{
+    return oscillator > 0 && oscillator < SYNTH_PAGE_OSCILLATOR_TABS;
+}
+
+bool SynthEditorWidgetForPublish::defersVirtualControllers() const
+{
+    return true;
+}
+
+void SynthEditorWidgetForPublish::oscUnitMadeLate(int oscillator)
+{
+    SynthOscUnitWidget *unit = oscUnits().at(oscillator);
+    QWidget *tab = tabPages().at(oscillator);
+    tab->removeEventFilter(this);
+    if (m_setUpForPublish)
+        unit->setupForPublish();
+    assignWidget(tab, unit);
+    if (oscillator < m_syncButtons.size() && synchronizer())
+        synchronizer()->setActive(QString::number(oscillator), m_syncButtons.at(oscillator)->isOn());
+    keepRoomForMadeTab();
+}
+
+void SynthEditorWidgetForPublish::virtualControllersMadeLate()
+{
+    tabPages().at(SYNTH_PAGE_VIRTUAL_CONTROLLER_TAB)->removeEventFilter(this);
+    keepRoomForMadeTab();
+}
+
+void SynthEditorWidgetForPublish::keepRoomForMadeTab()
+{
+    setMinimumSize(minimumSize().expandedTo(minimumSizeHint()));
+}
+
+bool SynthEditorWidgetForPublish::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Show && !m_tabPages.isEmpty()) {
+        const qsizetype tab = m_tabPages.indexOf(watched);
+        if (tab >= 0 && tab < SYNTH_PAGE_OSCILLATOR_TABS)
+            oscUnit(int(tab));
+        else if (tab == SYNTH_PAGE_VIRTUAL_CONTROLLER_TAB)
+            makeVirtualControllers();
+    }
+    return SynthEditorWidget::eventFilter(watched, event);
 }
 
 void SynthEditorWidgetForPublish::assignToneEditorWidget(ToneEditorWidget *tonePage)

@@ -25,6 +25,7 @@ public:
     QList<PartsSyncButton *> syncButtons() const override { return m_syncButtons; }
     SynthOscUnitWidget *createOscUnitWidget(int oscillator) override;
     void modifyWidgetPlacement() override;
+    void setupForPublish() override;
     void assignToneEditorWidget(ToneEditorWidget *tonePage) override;
 
     // `child` at the top left of `container`, without margins.
@@ -36,14 +37,28 @@ public:
 public slots:
     void setDetachedWindowVisibles(bool visible) override;
 
+protected:
+    // Only the first oscillator and the tabs that fix the page's size are made with the
+    // page; the other oscillators and the virtual controllers when their tab is first
+    // shown (in the page or detached), or an oscillator when its sync button is switched
+    // on: a synced change must reach every linked oscillator's data.
+    bool defersOscUnit(int oscillator) const override;
+    bool defersVirtualControllers() const override;
+    void oscUnitMadeLate(int oscillator) override;
+    void virtualControllersMadeLate() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     // The ten tabs' pages, made the first time they are needed.
     const QList<QWidget *> &tabPages();
+    // A page made late may need more room than the page had.
+    void keepRoomForMadeTab();
 
     kyv::vyro::gui::DetachableTabWidget *m_tabWidget;
     QList<QWidget *> m_tabPages;
     QWidget *m_commonPage = nullptr;
     QList<PartsSyncButton *> m_syncButtons;
+    bool m_setUpForPublish = false;
 };
 
 }  // namespace kyv::ted::gui

@@ -14,6 +14,7 @@
 namespace kyv::vyro::gui {
 
 QList<DetachableTabWidget *> DetachableTabWidget::s_allList;
+QPointer<QSettings> DetachableTabWidget::s_restoredFrom;
 
 DetachableTabWidget::DetachableTabWidget(QWidget *parent) : QTabWidget(parent)
 {
@@ -128,18 +129,32 @@ QString DetachableTabWidget::settingsKey(int index) const
 
 void DetachableTabWidget::restoreAllDetachedTabs(QSettings *settings)
 {
-    for (DetachableTabWidget *tabs : std::as_const(s_allList)) {
-        for (int i = 0; i < tabs->count(); ++i) {
-            etc::DetachableTabSettings record;
-            record.id = tabs->settingsKey(i);
-            record.load(settings, record.id);
-            if (!record.detached)
-                continue;
-            tabs->detachTab(i, false);
-            if (record.geometry.isValid())
-                tabs->getWidget(i)->setGeometry(record.geometry);
-        }
+    s_restoredFrom = settings;
+    for (DetachableTabWidget *tabs : std::as_const(s_allList))
+        tabs->restoreDetachedTabs(settings, false);
+}
+
+void DetachableTabWidget::restoreDetachedTabs(QSettings *settings, bool visible)
+{
+    m_restored = true;
+    for (int i = 0; i < count(); ++i) {
+        etc::DetachableTabSettings record;
+        record.id = settingsKey(i);
+        record.load(settings, record.id);
+        if (!record.detached)
+            continue;
+        detachTab(i, false);
+        if (record.geometry.isValid())
+            getWidget(i)->setGeometry(record.geometry);
+        getWidget(i)->setVisible(visible);
     }
+}
+
+void DetachableTabWidget::showEvent(QShowEvent *event)
+{
+    if (!m_restored && s_restoredFrom)
+        restoreDetachedTabs(s_restoredFrom, true);
+    QTabWidget::showEvent(event);
 }
 
 void DetachableTabWidget::saveAllDetachedTabs(QSettings *settings)

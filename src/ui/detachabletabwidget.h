@@ -2,6 +2,8 @@
 
 #include <QHash>
 #include <QList>
+#include <QPointer>
+#include <QSettings>
 #include <QString>
 #include <QTabWidget>
 
@@ -11,7 +13,7 @@ class QLabel;
 class QLayout;
 class QMenu;
 class QPoint;
-class QSettings;
+class QShowEvent;
 
 namespace kyv::vyro::gui {
 
@@ -55,18 +57,28 @@ public:
 
     // For the main window: at start-up, detach (hidden) every tab the settings record
     // as detached and give its window the stored geometry; at exit, record every tab's
-    // state. Both walk s_allList.
+    // state. Both walk s_allList. A tab widget made after the start-up restore (a page
+    // built when first shown) restores its own tabs from the same settings when it is
+    // first shown, its windows shown with it.
     static void restoreAllDetachedTabs(QSettings *settings);
     static void saveAllDetachedTabs(QSettings *settings);
 
 public slots:
     void setDetachedWindowVisibles(bool visible);
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private slots:
     void onPopupMenuRequested(const QPoint &pos);
     void restoreTab(QLayout *layout, int tabIndex);
 
 private:
+    void restoreDetachedTabs(QSettings *settings, bool visible);
+
+    // The settings the start-up restore read, for tab widgets made after it.
+    static QPointer<QSettings> s_restoredFrom;
+    bool m_restored = false;
     QHash<QWidget *, QString> m_detachedWindowTitles;
     QHash<QWidget *, DetachableWindow *> m_windows;
     QHash<DetachableWindow *, QLabel *> m_placeholders;

@@ -224,6 +224,47 @@ TEST_F(DetachableTabTest, RestoreDetachesHiddenWithStoredGeometry)
     EXPECT_EQ(window->geometry(), stored);
 }
 
+// A page built when first shown makes its tab widget after the start-up restore: the
+// widget restores its own tabs then, its windows shown with it, once.
+TEST_F(DetachableTabTest, ATabWidgetMadeAfterTheRestoreRestoresItsTabsWhenFirstShown)
+{
+    const QRect stored(80, 90, 300, 200);
+    {
+        auto s = settings();
+        kyv::vyro::etc::DetachableTabSettings record;
+        record.id = QStringLiteral("LatePage-Two");
+        record.detached = true;
+        record.geometry = stored;
+        record.save(s.get());
+    }
+    auto s = settings();
+    DetachableTabWidget::restoreAllDetachedTabs(s.get());
+
+    QWidget host;
+    auto *late = new DetachableTabWidget(&host);
+    late->setProperty("ID", QStringLiteral("LatePage"));
+    for (const QString &name : {QStringLiteral("One"), QStringLiteral("Two")}) {
+        auto *page = new QWidget;
+        auto *layout = new QVBoxLayout(page);
+        layout->addWidget(new QLineEdit(name, page));
+        late->addTab(page, name);
+    }
+    EXPECT_FALSE(late->isDetached(1)) << "not before it is shown";
+    host.show();
+    EXPECT_FALSE(late->isDetached(0));
+    ASSERT_TRUE(late->isDetached(1));
+    QWidget *window = late->getWidget(1);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->geometry(), stored);
+
+    // Brought back by the musician, it stays in its tab when shown again.
+    window->close();
+    ASSERT_FALSE(late->isDetached(1));
+    host.hide();
+    host.show();
+    EXPECT_FALSE(late->isDetached(1));
+}
+
 TEST_F(DetachableTabTest, DestroyedTabWidgetLeavesTheList)
 {
     const qsizetype before = DetachableTabWidget::s_allList.size();

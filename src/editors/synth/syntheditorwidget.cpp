@@ -4,6 +4,7 @@
 
 #include "catalogue/psids.h"
 #include "editor/editorpageregistry.h"
+#include "editor/editorscopedguards.h"
 #include "editors/synth/synthenvelopeeditorwidget.h"
 #include "editors/synth/synthitemlists.h"
 #include "editors/synth/synthlfounitwidget.h"
@@ -123,18 +124,71 @@ void SynthEditorWidget::registerSpecialAttributes()
     }
 }
 
-void SynthEditorWidget::buildOscWindows()
+QPushButton *SynthEditorWidget::oscButton(int oscillator) const
 {
     QPushButton *const buttons[synthpage::oscillatorCount] = {m_ui->synthOsc1Button, m_ui->synthOsc2Button,
                                                               m_ui->pcmOsc1Button,   m_ui->pcmOsc2Button,
                                                               m_ui->extOscButton,    m_ui->noiseOscButton};
+    return buttons[oscillator];
+}
+
+void SynthEditorWidget::buildOscWindows()
+{
     for (int oscillator = 0; oscillator < synthpage::oscillatorCount; ++oscillator) {
-        SynthOscUnitWidget *unit = createOscUnitWidget(oscillator);
-        initializeSubUnitWindow(unit);
-        unit->setWindowTitle(buttons[oscillator]->text());
-        connect(buttons[oscillator], &QPushButton::clicked, unit, &QWidget::showNormal);
-        m_oscUnits.append(unit);
+        if (!defersOscUnit(oscillator)) {
+            m_oscUnits.append(buildOscUnit(oscillator));
+            connect(oscButton(oscillator), &QPushButton::clicked, m_oscUnits.last(), &QWidget::showNormal);
+            continue;
+        }
+        m_oscUnits.append(nullptr);
+        connect(oscButton(oscillator), &QPushButton::clicked, this, [this, oscillator] {
+            if (SynthOscUnitWidget *unit = oscUnit(oscillator))
+                unit->showNormal();
+        });
     }
+}
+
+SynthOscUnitWidget *SynthEditorWidget::buildOscUnit(int oscillator)
+{
+    SynthOscUnitWidget *unit = createOscUnitWidget(oscillator);
+    initializeSubUnitWindow(unit);
+    unit->setWindowTitle(oscButton(oscillator)->text());
+    return unit;
+}
+
+SynthOscUnitWidget *SynthEditorWidget::oscUnit(int oscillator)
+{
+    if (oscillator < 0 || oscillator >= m_oscUnits.size())
+        return nullptr;
+    if (!m_oscUnits.at(oscillator)) {
+        // Made as the page's own units were, while the host held the page's stores back:
+        // nothing it stores while it sets itself up is a change of the tone.
+        UndoLock noUndo(this);
+        ContainerLock noStores(container());
+        m_oscUnits[oscillator] = buildOscUnit(oscillator);
+        // Its parts were bound after the reload that handing it the container made.
+        m_oscUnits.at(oscillator)->reload();
+        oscUnitMadeLate(oscillator);
+    }
+    return m_oscUnits.at(oscillator);
+}
+
+bool SynthEditorWidget::defersOscUnit(int) const
+{
+    return false;
+}
+
+bool SynthEditorWidget::defersVirtualControllers() const
+{
+    return false;
+}
+
+void SynthEditorWidget::oscUnitMadeLate(int)
+{
+}
+
+void SynthEditorWidget::virtualControllersMadeLate()
+{
 }
 
 void SynthEditorWidget::buildLfoUnits()
@@ -153,23 +207,59 @@ void SynthEditorWidget::buildVirtualControllerWindow()
 {
     m_virtualControllerWindow = new QWidget(this, Qt::Window);
     auto *grid = new QGridLayout(m_virtualControllerWindow);
+    grid->setSpacing(3);
+    m_virtualControllerWindow->setWindowTitle(QStringLiteral("Virtual Controllers"));
+    connect(m_ui->virtualController, &QPushButton::clicked, this, [this] {
+        makeVirtualControllers();
+        m_virtualControllerWindow->show();
+    });
+    connect(this, &SynthEditorWidget::keyboardConnected, this, [this] { m_keyboardConnectedSeen = true; });
+    if (!defersVirtualControllers())
+        buildVirtualControllerUnits();
+}
+
+void SynthEditorWidget::makeVirtualControllers()
+{
+    if (!m_virtualControllerWindow || !m_virtualControllerUnits.isEmpty())
+        return;
+    {
+        UndoLock noUndo(this);
+        ContainerLock noStores(container());
+        buildVirtualControllerUnits();
+        for (SynthVirtualControllerUnitWidget *unit : std::as_const(m_virtualControllerUnits))
+            unit->reload();
+    }
+    virtualControllersMadeLate();
+}
+
+void SynthEditorWidget::buildVirtualControllerUnits()
+{
+    auto *grid = static_cast<QGridLayout *>(m_virtualControllerWindow->layout());
+    // A window does not take the page's font: a unit set up in a controller window
+    // would size itself for another font. Once the window sits in the page, the units
+    // go straight into their boxes (a move after setting up re-polishes every widget).
+    const bool inPage = !m_virtualControllerWindow->isWindow();
     for (int controller = 0; controller < synthpage::virtualControllerCount; ++controller) {
-        auto *unit = new SynthVirtualControllerUnitWidget(controller, this);
-        initializeSubUnit(unit);
         auto *box = new QGroupBox(QStringLiteral(" %1 ").arg(controller + 1), m_virtualControllerWindow);
         auto *boxLayout = new QHBoxLayout(box);
         boxLayout->setContentsMargins(3, 12, 3, 3);
+        auto *unit = new SynthVirtualControllerUnitWidget(controller, this);
+        if (inPage)
+            unit->setParent(box);
+        initializeSubUnit(unit);
         boxLayout->addWidget(unit);
-        grid->setSpacing(3);
         grid->addWidget(box, controller % synthpage::virtualControllerRows,
                         controller / synthpage::virtualControllerRows);
         connect(this, &SynthEditorWidget::keyboardConnected, unit,
                 &SynthVirtualControllerUnitWidget::setAllOscMenuVisibleByKeyboard);
+        if (m_keyboardConnectedSeen)
+            unit->setAllOscMenuVisibleByKeyboard();
+        // Made while the window shows: the boxes show with it.
+        if (m_virtualControllerWindow->isVisible())
+            box->show();
         m_virtualControllerUnits.append(unit);
     }
-    m_virtualControllerWindow->setWindowTitle(QStringLiteral("Virtual Controllers"));
     m_virtualControllerWindow->resize(m_virtualControllerWindow->minimumSizeHint());
-    connect(m_ui->virtualController, &QPushButton::clicked, m_virtualControllerWindow, &QWidget::show);
 }
 
 SynthOscUnitWidget *SynthEditorWidget::createOscUnitWidget(int oscillator)

@@ -1,12 +1,14 @@
 // The synth page of the Parameter Edit page: ten tabs in one detachable tab widget, a
 // sync button on each oscillator tab, and the companion tone page on "Common".
 #include "../../editor/editortesthelpers.h"
+#include "currentmodelguard.h"
 
 #include "paramedit/syntheditorwidgetforpublish.h"
 #include "paramedit/synthoscunitwidgetforpublish.h"
 #include "ui_syntheditorwidget.h"
 
 #include "base/keyboardinfo.h"
+#include "base/mx851info.h"
 #include "base/mx852info.h"
 #include "catalogue/psids.h"
 #include "editor/editorpartsdial2.h"
@@ -14,10 +16,13 @@
 #include "editors/synth/synthenvelopeeditorwidget.h"
 #include "editors/synth/synthlfounitwidget.h"
 #include "editors/tone/toneeditorwidget.h"
+#include "editor/undobuffer.h"
+#include "editors/synth/synthvirtualcontrollerunitwidget.h"
 #include "psdata/psdatacontainer.h"
 #include "ui/detachabletabwidget.h"
 
 #include <QDir>
+#include <QMenu>
 #include <QTabBar>
 
 #include <gtest/gtest.h>
@@ -55,7 +60,7 @@ protected:
     }
     kyv::ted::gui::EditorPartsDial2 *oscDial(int oscillator, const char *name) const
     {
-        return page->oscUnits().at(oscillator)->findChild<kyv::ted::gui::EditorPartsDial2 *>(
+        return page->oscUnit(oscillator)->findChild<kyv::ted::gui::EditorPartsDial2 *>(
             QString::fromLatin1(name));
     }
 
@@ -80,7 +85,7 @@ TEST_F(PublishSynthPageTest, TenTabsWithSyncButtonsOnTheOscillatorTabsOnly)
             EXPECT_EQ(button, page->syncButtons().at(i));
             EXPECT_EQ(page->syncButtons().at(i)->group(), QString::number(i));
             // Each oscillator sits on its tab, no longer a window of its own.
-            auto *unit = page->oscUnits().at(i);
+            auto *unit = page->oscUnit(i);
             EXPECT_NE(qobject_cast<kyv::ted::gui::SynthOscUnitWidgetForPublish *>(unit), nullptr);
             EXPECT_TRUE(tabs->widget(i)->isAncestorOf(unit));
             EXPECT_FALSE(unit->isWindow());
@@ -100,10 +105,54 @@ TEST_F(PublishSynthPageTest, TenTabsWithSyncButtonsOnTheOscillatorTabsOnly)
     EXPECT_FALSE(page->ui()->totalFilterEnvelope->isVisibleTo(page.get()));
 }
 
+// Only the first oscillator comes with the page: the other oscillators and the virtual
+// controllers come when their tab is first shown, set up as the first one was, showing
+// the tone's values, and what they load is no change of the tone.
+TEST_F(PublishSynthPageTest, TheOtherTabsAreMadeWhenFirstShown)
+{
+    zqtest::CurrentModelGuard modelGuard;
+    ASSERT_NE(page->oscUnits().at(0), nullptr);
+    for (int i = 1; i < 6; ++i)
+        EXPECT_EQ(page->oscUnits().at(i), nullptr) << i;
+    EXPECT_TRUE(page->virtualControllerUnits().isEmpty());
+    container->setData(77u, SynthId::OscAmpLevel.id, {3}, 0, false);
+    // A keyboard that connected before the controllers were made still decides their menu.
+    kyv::vyro::data::KeyboardInfo::sm_nowKeyboard = kyv::vyro::data::mx851Info();
+    emit page->keyboardConnected();
+    const QSize minimumBefore = page->minimumSize();
+    page->resize(900, 700);
+    page->show();
+    clearSent();
+    const int undoSteps = page->getCurrentUndoBuffer()->count();
+
+    page->tabWidget()->setCurrentIndex(3);
+    auto *unit = qobject_cast<kyv::ted::gui::SynthOscUnitWidgetForPublish *>(page->oscUnits().at(3));
+    ASSERT_NE(unit, nullptr);
+    EXPECT_EQ(page->oscUnit(3), unit);
+    EXPECT_TRUE(page->tabWidget()->widget(3)->isAncestorOf(unit));
+    EXPECT_TRUE(unit->isVisible());
+    EXPECT_NE(unit->tabWidget(), nullptr);  // set up for publishing, as the first
+    EXPECT_EQ(unit->minimumSize(), page->oscUnits().at(0)->minimumSize());
+    EXPECT_EQ(oscDial(3, "ampLevel")->value(), 77);
+    EXPECT_EQ(page->oscUnits().at(2), nullptr);
+
+    page->tabWidget()->setCurrentIndex(8);
+    ASSERT_EQ(page->virtualControllerUnits().size(), 8);
+    for (auto *controller : page->virtualControllerUnits()) {
+        EXPECT_TRUE(controller->isVisible());
+        EXPECT_FALSE(controller->allOscMenu()->menuAction()->isVisible());
+    }
+    EXPECT_EQ(sendCount(), 0);
+    EXPECT_EQ(page->getCurrentUndoBuffer()->count(), undoSteps);
+    EXPECT_EQ(page->minimumSize().expandedTo(minimumBefore), page->minimumSize());
+}
+
 TEST_F(PublishSynthPageTest, ATabsSyncButtonLinksItsOscillator)
 {
     page->syncButtons().at(0)->setOnOff(true);
+    // Switching the sync on makes an oscillator not shown yet: it takes the linked edits.
     page->syncButtons().at(2)->setOnOff(true);
+    EXPECT_NE(page->oscUnits().at(2), nullptr);
     oscDial(0, "ampLevel")->setValue(20);
     EXPECT_EQ(container->getDataAsPsValue(SynthId::OscAmpLevel.id, {2}, 0), 20u);
     EXPECT_NE(container->getDataAsPsValue(SynthId::OscAmpLevel.id, {1}, 0), 20u);

@@ -74,7 +74,7 @@ protected:
     }
     SynthOscUnitWidgetForPublish *osc(int n) const
     {
-        return qobject_cast<SynthOscUnitWidgetForPublish *>(page->oscUnits().at(n));
+        return qobject_cast<SynthOscUnitWidgetForPublish *>(page->oscUnit(n));
     }
     kyv::ted::gui::EditorPartsComboBox *splitBox(int n) const
     {

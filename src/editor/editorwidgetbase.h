@@ -157,6 +157,9 @@ public:
 
     kyv::ted::data::PsDataContainer *container() const { return m_container; }
     PartsSynchronizer *synchronizer() const { return m_synchronizer; }
+    // The widget a unit made for this page is made in: the page, or the holder the page
+    // names while it makes units that go straight into place (see UnitsMadeIn).
+    QWidget *newUnitParent() { return m_newUnitParent ? m_newUnitParent : this; }
 
 signals:
     void closed(bool accepted);
@@ -196,6 +199,26 @@ protected:
     // them windows first. The end is the same; becoming a window and a child again would
     // re-polish every widget of the unit twice and change its font back and forth.
     void placeSubUnitWindowsInPage() { m_subUnitWindowsInPage = true; }
+    // While one lives, the units made for `page` are made in `holder`. Under a style
+    // sheet, moving a finished unit re-styles every widget in it (and makes every list
+    // box make its pop-up list); a unit made where it stays costs nothing of that.
+    class UnitsMadeIn
+    {
+    public:
+        UnitsMadeIn(EditorWidgetBase *page, QWidget *holder)
+            : m_page(page)
+            , m_previous(page->m_newUnitParent)
+        {
+            page->m_newUnitParent = holder;
+        }
+        ~UnitsMadeIn() { m_page->m_newUnitParent = m_previous; }
+        UnitsMadeIn(const UnitsMadeIn &) = delete;
+        UnitsMadeIn &operator=(const UnitsMadeIn &) = delete;
+
+    private:
+        EditorWidgetBase *m_page;
+        QWidget *m_previous;
+    };
 
 private:
     // Shows the stored value in `part` with the container locked, so the widget's own
@@ -203,6 +226,7 @@ private:
     void reloadWidgetLocked(EditorPartsMixin *part);
 
     kyv::ted::data::PsDataContainer *m_container = nullptr;
+    QWidget *m_newUnitParent = nullptr;
     bool m_subUnitWindowsInPage = false;
     QList<EditorPartsMixin *> m_parts;
     QList<EditorWidgetBase *> m_subUnits;

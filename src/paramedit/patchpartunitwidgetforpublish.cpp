@@ -62,7 +62,7 @@ void PatchPartUnitWidgetForPublish::initialize()
     PatchPartUnitWidget::initialize();
 
     // On any other page the zone keeps its plain tone list.
-    if (!qobject_cast<PatchEditorWidgetForPublish *>(parentWidget()))
+    if (!qobject_cast<PatchEditorWidgetForPublish *>(page()))
         return;
 
     EditorPartsComboBox *tone = getUi()->tone;

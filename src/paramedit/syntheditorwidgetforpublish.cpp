@@ -15,6 +15,8 @@
 #include <QHBoxLayout>
 #include <QTabBar>
 
+#include <optional>
+
 namespace kyv::ted::gui {
 
 namespace {
@@ -43,12 +45,11 @@ SynthEditorWidgetForPublish::SynthEditorWidgetForPublish(QWidget *parent)
 
 SynthOscUnitWidget *SynthEditorWidgetForPublish::createOscUnitWidget(int oscillator)
 {
-    auto *unit = new SynthOscUnitWidgetForPublish(oscillator, this);
-    // Into its tab at once, before it is set up: a move after would re-polish every
-    // widget of the unit.
+    // Made in its tab: a move after would re-style every widget of the unit.
+    std::optional<UnitsMadeIn> inTab;
     if (oscillator < SYNTH_PAGE_OSCILLATOR_TABS)
-        unit->setParent(tabPages().at(oscillator));
-    return unit;
+        inTab.emplace(this, tabPages().at(oscillator));
+    return new SynthOscUnitWidgetForPublish(oscillator, this);
 }
 
 const QList<QWidget *> &SynthEditorWidgetForPublish::tabPages()

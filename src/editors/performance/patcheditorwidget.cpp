@@ -65,41 +65,45 @@ void PatchEditorWidget::initialize()
 
     // The units were bound after the container was handed to them.
     reload();
+    m_initialized = true;
 }
 
 void PatchEditorWidget::buildZoneTab()
 {
-    auto *row = new QHBoxLayout;
-    for (int part = 0; part < PATCH_PAGE_ZONES; ++part) {
-        PatchPartUnitWidget *unit = createPartUnitWidget(part);
-        initializeSubUnit(unit);
-        row->addWidget(unit);
-        m_partUnits.append(unit);
-        connect(unit, &PatchPartUnitWidget::allSyncStateChangeRequired, this, &PatchEditorWidget::setAllSyncButtonState);
-        if (part == 0) {
-            // Only the publishing unit takes the tone area; with any other unit the
-            // missing slot is reported, not silently dropped.
-            kyv::vyro::etc::connectChecked(this, SIGNAL(part1ToneAreaChangedFromExternal(int)), unit,
-                                           SLOT(setPart1ToneAreaWithoutSend(int)));
-            connect(this, &PatchEditorWidget::part1DspLineChangedFromExternal, unit,
-                    &PatchPartUnitWidget::setPart1DspLineWithoutSend);
+    // The row of zones sits in its tab before the units are made in it (see UnitsMadeIn).
+    // Detaching the tab moves this layout, units and all, into its window.
+    delete m_ui->tabZone->layout();
+    auto *column = new QVBoxLayout(m_ui->tabZone);
+    auto *zones = new QWidget(m_ui->tabZone);
+    auto *row = new QHBoxLayout(zones);
+    {
+        const UnitsMadeIn inRow(this, zones);
+        for (int part = 0; part < PATCH_PAGE_ZONES; ++part) {
+            PatchPartUnitWidget *unit = createPartUnitWidget(part);
+            initializeSubUnit(unit);
+            row->addWidget(unit);
+            m_partUnits.append(unit);
+            connect(unit, &PatchPartUnitWidget::allSyncStateChangeRequired, this,
+                    &PatchEditorWidget::setAllSyncButtonState);
+            if (part == 0) {
+                // Only the publishing unit takes the tone area; with any other unit the
+                // missing slot is reported, not silently dropped.
+                kyv::vyro::etc::connectChecked(this, SIGNAL(part1ToneAreaChangedFromExternal(int)), unit,
+                                               SLOT(setPart1ToneAreaWithoutSend(int)));
+                connect(this, &PatchEditorWidget::part1DspLineChangedFromExternal, unit,
+                        &PatchPartUnitWidget::setPart1DspLineWithoutSend);
+            }
+            connect(unit, &PatchPartUnitWidget::part1234Changed, this, &PatchEditorWidget::part1234ChangedFromInternal);
+            connect(this, &PatchEditorWidget::part1234ChangedFromExternal, unit,
+                    &PatchPartUnitWidget::setPart1234DataWithoutSend);
         }
-        connect(unit, &PatchPartUnitWidget::part1234Changed, this, &PatchEditorWidget::part1234ChangedFromInternal);
-        connect(this, &PatchEditorWidget::part1234ChangedFromExternal, unit,
-                &PatchPartUnitWidget::setPart1234DataWithoutSend);
     }
     row->addItem(new QSpacerItem(0, 0, QSizePolicy::Expanding, QSizePolicy::Minimum));
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(2);
-    auto *zones = new QWidget;
-    zones->setLayout(row);
 
-    auto *column = new QVBoxLayout;
     column->addWidget(zones);
     column->addItem(new QSpacerItem(0, 0, QSizePolicy::Preferred, QSizePolicy::Expanding));
-    // Detaching the tab moves this layout, units and all, into its window.
-    delete m_ui->tabZone->layout();
-    m_ui->tabZone->setLayout(column);
 
     QPixmap spacer(1, 16);
     spacer.fill(Qt::transparent);
@@ -116,13 +120,48 @@ void PatchEditorWidget::placeTabUnit(QWidget *placeholder, EditorWidgetBase *uni
     box->addWidget(unit);
 }
 
+void PatchEditorWidget::placeLateTabUnit(QWidget *placeholder, EditorWidgetBase *unit)
+{
+    placeholder->removeEventFilter(this);
+    UndoLock noUndo(this);
+    ContainerLock noStores(container());
+    placeTabUnit(placeholder, unit);
+    unit->reload();
+    if (placeholder->isVisible())
+        unit->show();
+}
+
+PatchEtcControllerUnitWidget *PatchEditorWidget::controllerUnit()
+{
+    if (!m_controllerUnit && m_initialized) {
+        m_controllerUnit = new PatchEtcControllerUnitWidget(m_ui->controller);
+        placeLateTabUnit(m_ui->controller, m_controllerUnit);
+    }
+    return m_controllerUnit;
+}
+
+PatchEtcSequencesUnitWidget *PatchEditorWidget::sequencesUnit()
+{
+    if (!m_sequencesUnit && m_initialized) {
+        m_sequencesUnit = new PatchEtcSequencesUnitWidget(m_ui->sequencers);
+        placeLateTabUnit(m_ui->sequencers, m_sequencesUnit);
+    }
+    return m_sequencesUnit;
+}
+
+PatchEtcMidiUnitContainerWidget *PatchEditorWidget::midiUnitContainer()
+{
+    if (!m_midiUnitContainer && m_initialized) {
+        m_midiUnitContainer = new PatchEtcMidiUnitContainerWidget(m_ui->midi);
+        placeLateTabUnit(m_ui->midi, m_midiUnitContainer);
+    }
+    return m_midiUnitContainer;
+}
+
 void PatchEditorWidget::buildUnitTabs()
 {
-    m_controllerUnit = new PatchEtcControllerUnitWidget(this);
-    placeTabUnit(m_ui->controller, m_controllerUnit);
-
-    m_sequencesUnit = new PatchEtcSequencesUnitWidget(this);
-    placeTabUnit(m_ui->sequencers, m_sequencesUnit);
+    for (QWidget *placeholder : {m_ui->controller, m_ui->sequencers, m_ui->midi})
+        placeholder->installEventFilter(this);
 
     m_effectUnit = new PatchEtcEffectUnitWidget(this);
     connect(m_effectUnit, &PatchEtcEffectUnitWidget::dspSelectRequired, this, &PatchEditorWidget::dspSelectRequired);
@@ -131,9 +170,6 @@ void PatchEditorWidget::buildUnitTabs()
     connect(this, &PatchEditorWidget::masterDspLineChangedFromExternal, m_effectUnit,
             &PatchEtcEffectUnitWidget::setDspLineWithoutSend);
     placeTabUnit(m_ui->effect, m_effectUnit);
-
-    m_midiUnitContainer = new PatchEtcMidiUnitContainerWidget(this);
-    placeTabUnit(m_ui->midi, m_midiUnitContainer);
 }
 
 // The tab holds an empty holder until it is first shown, in the page or in the window it
@@ -171,8 +207,16 @@ PatchMultiFunctionKeyBaseWidget *PatchEditorWidget::multiFunctionKeys()
 
 bool PatchEditorWidget::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_multiFunctionKeyHolder && event->type() == QEvent::Show)
-        multiFunctionKeys();
+    if (event->type() == QEvent::Show) {
+        if (watched == m_multiFunctionKeyHolder)
+            multiFunctionKeys();
+        else if (watched == m_ui->controller)
+            controllerUnit();
+        else if (watched == m_ui->sequencers)
+            sequencesUnit();
+        else if (watched == m_ui->midi)
+            midiUnitContainer();
+    }
     return EditorWidgetBase::eventFilter(watched, event);
 }
 

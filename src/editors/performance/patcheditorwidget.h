@@ -49,11 +49,13 @@ public:
     const QList<PatchPartUnitWidget *> &partUnits() const { return m_partUnits; }
     // The unit of the "Effect" tab, which the parameter editor pairs with the mixer's.
     PatchEtcEffectUnitWidget *effectUnit() const { return m_effectUnit; }
-    PatchEtcSequencesUnitWidget *sequencesUnit() const { return m_sequencesUnit; }
-    PatchEtcControllerUnitWidget *controllerUnit() const { return m_controllerUnit; }
-    PatchEtcMidiUnitContainerWidget *midiUnitContainer() const { return m_midiUnitContainer; }
-    // The "MF-Key" tab's unit, made the first time the tab shows (or now, when asked for):
-    // twenty-five keys of four boxes each are a good part of the page.
+    // The units of the "Controller", "Sequencers", "MIDI" and "MF-Key" tabs, each made the
+    // first time its tab shows (or now, when asked for; null before initialize()): the
+    // sixteen MIDI parts and the twenty-five keys of four boxes each are a good part of
+    // the page, and only the "Zone" tab shows when it opens.
+    PatchEtcSequencesUnitWidget *sequencesUnit();
+    PatchEtcControllerUnitWidget *controllerUnit();
+    PatchEtcMidiUnitContainerWidget *midiUnitContainer();
     PatchMultiFunctionKeyBaseWidget *multiFunctionKeys();
 
 signals:
@@ -74,10 +76,16 @@ protected:
 
 private:
     void buildZoneTab();
-    // The Controller, Sequencers, Effect and MIDI tabs, in this order.
+    // The Effect tab; the others wait for their first show.
     void buildUnitTabs();
     // Attaches `unit` and puts it alone into a tab's placeholder widget.
     void placeTabUnit(QWidget *placeholder, EditorWidgetBase *unit);
+    // The same for a tab's unit made after the page was set up: made as the page's own
+    // units were, before the page was handed out (nothing it stores while it sets itself
+    // up reaches the performance or its undo history), and shown at once when its tab is
+    // being shown. The unit is made in its placeholder: a move after it is set up would
+    // re-polish all of it.
+    void placeLateTabUnit(QWidget *placeholder, EditorWidgetBase *unit);
     void prepareMultiFunctionKeyTab();
 
     std::unique_ptr<Ui::PatchEditorWidget> m_ui;
@@ -89,6 +97,7 @@ private:
     QWidget *m_multiFunctionKeyHolder = nullptr;
     PatchMultiFunctionKeyBaseWidget *m_multiFunctionKeys = nullptr;
     EditorPartsLineEdit *m_nameLineEdit = nullptr;
+    bool m_initialized = false;
 };
 
 }  // namespace kyv::ted::gui

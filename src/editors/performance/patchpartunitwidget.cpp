@@ -23,7 +23,7 @@ constexpr int PART_UNIT_FINE_TUNE_CENTS = 99;
 }  // namespace
 
 PatchPartUnitWidget::PatchPartUnitWidget(int part, PatchEditorWidget *page)
-    : EditorWidgetBase(page)
+    : EditorWidgetBase(page ? page->newUnitParent() : nullptr)
     , m_ui(std::make_unique<Ui::PatchPartUnitWidget>())
     , m_page(page)
     , m_part(part)

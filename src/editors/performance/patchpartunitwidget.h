@@ -34,6 +34,8 @@ public:
     // For the publishing subclass, which replaces the tone list by its selector button.
     Ui::PatchPartUnitWidget *getUi() const { return m_ui.get(); }
     int part() const { return m_part; }
+    // The page the zone was made for (its parent widget may be a holder in the page).
+    PatchEditorWidget *page() const { return m_page; }
     PartsSyncButton *syncButton() const { return m_syncButton; }
     // Volume, pan and reverb send, which the master line select changes together.
     QList<EditorPartsMixin *> getMasterLineSelectLinkagePartsList() const;

@@ -32,7 +32,7 @@ unsigned int synthOscStoredNumber(const QString &text)
 }  // namespace
 
 SynthOscUnitWidget::SynthOscUnitWidget(int oscillator, SynthEditorWidget *page)
-    : EditorWidgetBase(page)
+    : EditorWidgetBase(page ? page->newUnitParent() : nullptr)
     , m_ui(std::make_unique<Ui::SynthOscUnitWidget>())
     , m_oscillator(oscillator)
     , m_page(page)

@@ -5,6 +5,9 @@
 #include "../../editor/bindingcheck.h"
 
 #include "editor/partssyncbutton.h"
+#include "editors/performance/patchetccontrollerunitwidget.h"
+#include "editors/performance/patchetcmidiunitcontainerwidget.h"
+#include "editors/performance/patchetcsequencesunitwidget.h"
 #include "editors/performance/patchpartssynchronizer.h"
 #include "editor/undobufferitem.h"
 #include "psdata/psdataconverter.h"
@@ -344,6 +347,47 @@ TEST_F(PerformancePageTest, TabsAndTheZoneMidiTab)
     page->changeZoneMidiTabVisible(false);
     page->changeZoneMidiTabVisible(false);
     EXPECT_EQ(patchPageTabTexts(tabs), plain);
+}
+
+// Only the Zone and Effect tabs are filled when the page opens; each other tab's unit
+// comes when its tab first shows, visible with it, storing and recording nothing (the
+// Sequencers tab asks the keyboard for the names it shows, as it did with the page).
+TEST_F(PerformancePageTest, TheOtherTabsUnitsAreMadeWhenTheirTabFirstShows)
+{
+    auto *tabs = page->findChild<QTabWidget *>(QStringLiteral("tabWidget"));
+    ASSERT_NE(tabs, nullptr);
+    const struct {
+        int tab;
+        const char *unitClass;
+    } cases[] = {
+        {1, "kyv::ted::gui::PatchEtcControllerUnitWidget"},
+        {2, "kyv::ted::gui::PatchEtcSequencesUnitWidget"},
+        {4, "kyv::ted::gui::PatchEtcMidiUnitContainerWidget"},
+    };
+    const auto made = [this](const char *unitClass) -> kyv::ted::gui::EditorWidgetBase * {
+        for (auto *unit : page->findChildren<kyv::ted::gui::EditorWidgetBase *>())
+            if (unit->inherits(unitClass))
+                return unit;
+        return nullptr;
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(made(c.unitClass), nullptr) << c.unitClass;
+    const QMap<QString, QString> before = container->data();
+    page->show();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.unitClass);
+        tabs->setCurrentIndex(c.tab);
+        kyv::ted::gui::EditorWidgetBase *unit = made(c.unitClass);
+        ASSERT_NE(unit, nullptr);
+        EXPECT_TRUE(tabs->widget(c.tab)->isAncestorOf(unit));
+        EXPECT_TRUE(unit->isVisible());
+        EXPECT_TRUE(page->subUnits().contains(unit));
+    }
+    EXPECT_EQ(page->controllerUnit(), made(cases[0].unitClass));
+    EXPECT_EQ(page->sequencesUnit(), made(cases[1].unitClass));
+    EXPECT_EQ(page->midiUnitContainer(), made(cases[2].unitClass));
+    EXPECT_EQ(container->data(), before);
+    EXPECT_EQ(steps(), 0);
 }
 
 TEST_F(PerformancePageTest, SyncButtonsTitlesAndTheHiddenNameEditor)

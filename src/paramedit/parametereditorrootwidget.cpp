@@ -225,6 +225,9 @@ void ParameterEditorRootWidget::initializeTabTone()
     QList<Category> categories;
     for (const Category category : families) {
         auto *page = new ParameterEditorPage;
+        // The page holds the editors' panel style while it is still empty: the editors
+        // made in it later take it as they are made (see setupEditorWidget).
+        page->setStyleSheet(ParameterEditorWidget::panelStyleSheet());
         page->setPsIndividualInfo(category, new kyv::vyro::data::ToneAreaSwitchInfo(category, page));
         page->setBuilder([this, page, category] {
             RootGlobalUndoLock noUndo;

@@ -100,15 +100,28 @@ ParameterEditorWidget::~ParameterEditorWidget() = default;
 
 // ---- the frame ----
 
+QString ParameterEditorWidget::panelStyleSheet()
+{
+    return kyv::vyro::data::KeyboardInfo::sm_nowKeyboard->panelStyleSheet(QStringLiteral("QGroupBox"));
+}
+
 void ParameterEditorWidget::setupEditorWidget(EditorWidgetBase *editorPage)
 {
     // A page made without a parent must not become a window of its own. Changing the
-    // flags reparents the page, which re-polishes its whole tree: done first, before the
-    // style sheet and the page's units, it costs next to nothing.
-    editorPage->setWindowFlags(Qt::Widget);
+    // flags reparents the page, which re-styles its whole tree: done first, before the
+    // style sheet and the page's units, it costs next to nothing; a page made in its
+    // holder is no window and is left alone.
+    if (editorPage->isWindow())
+        editorPage->setWindowFlags(Qt::Widget);
     auto *container = new PsDataContainer(editorPage->category(), editorPage);
-    editorPage->setStyleSheet(
-        kyv::vyro::data::KeyboardInfo::sm_nowKeyboard->panelStyleSheet(QStringLiteral("QGroupBox")));
+    // Setting a style sheet re-styles every widget the page has; a page made in a holder
+    // that has the panel style already is styled as it is made.
+    const QString panel = panelStyleSheet();
+    bool styled = false;
+    for (const QWidget *holder = editorPage->parentWidget(); holder && !styled; holder = holder->parentWidget())
+        styled = holder->styleSheet() == panel;
+    if (!styled)
+        editorPage->setStyleSheet(panel);
     editorPage->setPsData(container);
     editorPage->reloadListItems();
     editorPage->initialize();

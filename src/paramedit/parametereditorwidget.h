@@ -60,9 +60,11 @@ public:
     // Pages made on first need (ParameterEditorPage::setBuilder) are wired when built.
     void initialize(const QList<ParameterEditorPage *> &pages, const QList<Category> &categories);
     void initialize(ParameterEditorPage *page);
-    // Gives an editor page a container of its category, initializes it and unlocks the
-    // container: from then on stores are accepted.
+    // Gives an editor page a container of its category and the panel style, initializes
+    // it and unlocks the container: from then on stores are accepted.
     void setupEditorWidget(EditorWidgetBase *editorPage);
+    // The style of the editor pages' panels (their group boxes).
+    static QString panelStyleSheet();
 
     QStackedWidget *pages() const;
     // The first editor page of the current tab page whose container has the category.

@@ -143,10 +143,14 @@ void DspEditorWidget::initialize()
     });
 
     m_parameter7Units.clear();
-    for (int i = 0; i < parameter7Elems(); ++i) {
-        auto *unit = new DspParameter7UnitWidget(i, this);
-        initializeSubUnit(unit);
-        m_parameter7Units.append(unit);
+    {
+        // Made where the grid places them (see UnitsMadeIn).
+        const UnitsMadeIn inGrid(this, m_ui->parameter7Base);
+        for (int i = 0; i < parameter7Elems(); ++i) {
+            auto *unit = new DspParameter7UnitWidget(i, this);
+            initializeSubUnit(unit);
+            m_parameter7Units.append(unit);
+        }
     }
     setupParameter7UnitsLayout(0);
 

@@ -15,7 +15,7 @@
 namespace kyv::ted::gui {
 
 DspParameter7UnitWidget::DspParameter7UnitWidget(int index, DspEditorWidget *editor)
-    : EditorWidgetBase(editor)
+    : EditorWidgetBase(editor ? editor->newUnitParent() : nullptr)
     , m_ui(std::make_unique<Ui::DspParameter7UnitWidget>())
     , m_index(index)
     , m_editor(editor)

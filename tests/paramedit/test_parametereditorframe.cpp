@@ -11,6 +11,10 @@
 #include <QDateTime>
 #include <QFontMetrics>
 #include <QMenu>
+#include <QVBoxLayout>
+#include <QLabel>
+#include <QHBoxLayout>
+#include <QGroupBox>
 #include <QStackedWidget>
 #include <QToolButton>
 
@@ -333,4 +337,43 @@ TEST_F(ParamEditFrameTest, UndoAndRedoAcrossPagesByTimeStamp)
     EXPECT_EQ(shown(melody, 1), QStringLiteral("Off"));
     undo->click();
     EXPECT_EQ(shown(melody, 1), QStringLiteral("On"));
+}
+
+// A page made in a holder that has the panel style already takes no style of its own
+// (setting one would re-style every widget it has), and its panels look the same as
+// those of a page given the style itself.
+TEST_F(ParamEditFrameTest, APageMadeInAStyledHolderLooksAsOneGivenTheStyle)
+{
+    const auto makePage = [](QWidget *holder) {
+        auto *page = new zqtest::TestPage(PS::Melody, holder);
+        auto *layout = new QVBoxLayout(page);
+        auto *panel = new QGroupBox(QStringLiteral("Panel"), page);
+        auto *row = new QHBoxLayout(panel);
+        row->addWidget(new QLabel(QStringLiteral("Attack"), panel));
+        layout->addWidget(panel);
+        return page;
+    };
+    QWidget plainHolder;
+    QWidget styledHolder;
+    styledHolder.setStyleSheet(ParameterEditorWidget::panelStyleSheet());
+    zqtest::TestPage *own = makePage(nullptr);
+    zqtest::TestPage *inherited = makePage(&styledHolder);
+    tab->setupEditorWidget(own);
+    tab->setupEditorWidget(inherited);
+    auto *ownLayout = new QVBoxLayout(&plainHolder);
+    ownLayout->addWidget(own);
+    auto *inheritedLayout = new QVBoxLayout(&styledHolder);
+    inheritedLayout->addWidget(inherited);
+
+    EXPECT_EQ(own->styleSheet(), ParameterEditorWidget::panelStyleSheet());
+    EXPECT_TRUE(inherited->styleSheet().isEmpty());
+    EXPECT_FALSE(inherited->isWindow());
+    for (QWidget *holder : {&plainHolder, &styledHolder}) {
+        holder->resize(200, 120);
+        holder->show();
+    }
+    auto *ownPanel = own->findChild<QGroupBox *>();
+    auto *inheritedPanel = inherited->findChild<QGroupBox *>();
+    EXPECT_EQ(ownPanel->minimumSizeHint(), inheritedPanel->minimumSizeHint());
+    EXPECT_EQ(ownPanel->grab().toImage(), inheritedPanel->grab().toImage());
 }

@@ -26,9 +26,13 @@ void IlluminatedSwitchButton::setOnOff(bool on)
     const bool previous = m_on;
     m_on = on;
     const bool showOn = on != m_inverse;
-    if (m_styleSheetMode)
-        setStyleSheet(QString::fromLatin1(showOn ? s_styleSheetOn : s_styleSheetOff));
-    else
+    if (m_styleSheetMode) {
+        // Setting a style sheet re-styles the button even when it is the one it has,
+        // and every reload of a page sets its lamps again.
+        const QString sheet = QString::fromLatin1(showOn ? s_styleSheetOn : s_styleSheetOff);
+        if (styleSheet() != sheet)
+            setStyleSheet(sheet);
+    } else
         setPalette(showOn ? m_onPalette : m_offPalette);
     emit stateChanged(on);
     emit stateChanged(this, previous);

@@ -1,6 +1,7 @@
 #include "editor/lookupcombobox.h"
 
 #include <QApplication>
+#include <QCompleter>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListView>
@@ -15,6 +16,9 @@ LookupComboBox::LookupComboBox(QWidget *parent)
     // showPopup): the list is made, with the editable box's look, when it first opens.
     auto *edit = new QLineEdit(this);
     edit->setPalette(palette());
+    // A box given a line edit without a completer makes one over its whole list, only
+    // for it to be removed below: an empty one stands in.
+    edit->setCompleter(new QCompleter(edit));
     setLineEdit(edit);
     setInsertPolicy(QComboBox::NoInsert);
     // Our own list does the searching; inline completion would fight it.

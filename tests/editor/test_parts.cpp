@@ -223,6 +223,47 @@ TEST(IlluminatedSwitchButtonTest, EverySetOnOffEmitsBothSignals)
     }
 }
 
+namespace {
+// Counts the events of one type a widget receives.
+class LampEventCounter : public QObject
+{
+public:
+    LampEventCounter(QWidget *watched, QEvent::Type type, int *count)
+        : m_type(type)
+        , m_count(count)
+    {
+        watched->installEventFilter(this);
+    }
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == m_type)
+            ++*m_count;
+        return false;
+    }
+
+private:
+    QEvent::Type m_type;
+    int *m_count;
+};
+}  // namespace
+
+// A page's reload sets every lamp again: a lamp already showing its state is not
+// re-styled (each re-style is a polish of the button), one that changes is.
+TEST(IlluminatedSwitchButtonTest, ALampAlreadyShowingItsStateIsNotRestyled)
+{
+    IlluminatedSwitchButton lamp;
+    lamp.show();
+    int restyles = 0;
+    LampEventCounter counter(&lamp, QEvent::StyleChange, &restyles);
+    lamp.setOnOff(false);
+    EXPECT_EQ(restyles, 0);
+    lamp.setOnOff(true);
+    EXPECT_EQ(restyles, 1);
+    EXPECT_EQ(lamp.styleSheet(), QString::fromLatin1(IlluminatedSwitchButton::s_styleSheetOn));
+    lamp.setOnOff(true);
+    EXPECT_EQ(restyles, 1);
+}
+
 TEST(IlluminatedSwitchButtonTest, InverseAndPaletteMode)
 {
     IlluminatedSwitchButton lamp;

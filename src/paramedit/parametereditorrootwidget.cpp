@@ -274,6 +274,8 @@ void ParameterEditorRootWidget::buildTonePage(ParameterEditorPage *page, Categor
     // The Tone tab follows part 1 itself; the tone page must not move it.
     tone->m_syncPartEnabled = false;
     tone->setDspListResourcePath(QString::fromLatin1(s_rootDspListPath));
+    // The DSP tab edits the tone's DSP here: the tone page's own DSP window seldom opens.
+    tone->makeDspWindowWhenOpened();
     tab->setupEditorWidget(tone);
     tab->setupEditorWidget(timbre);
     const Category category = timbre->category();

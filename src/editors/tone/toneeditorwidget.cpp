@@ -211,8 +211,15 @@ void ToneEditorWidget::setDspOnOffFromPatch(bool on)
     reloadSpecificWidget(key);
 }
 
+void ToneEditorWidget::makeDspWindowWhenOpened()
+{
+    placeSubUnitWindowsInPage();
+}
+
 void ToneEditorWidget::on_dspEditorPushButton_clicked()
 {
+    if (!m_dspEditor->isWindow())
+        m_dspEditor->setWindowFlags(Qt::Window);
     m_dspEditor->show();
     m_dspEditor->raise();
 }

@@ -37,6 +37,10 @@ public:
     QWidget *commonBase() const;
     EditorPartsLineEdit *nameLineEdit() const;
     ToneDspEditorWidget *dspEditor() const { return m_dspEditor; }
+    // For a host that seldom opens it (set before initialize()): the tone's DSP editor
+    // stays a hidden child and becomes its window when its button first opens it.
+    // Becoming a window re-styles every widget of the editor.
+    void makeDspWindowWhenOpened();
     void hideUiForSynth();
     void hideLineSelector();
     // The tone DSP editor's algorithm list; read at that editor's next list reload, so a

@@ -47,10 +47,12 @@ protected:
     }
     // The Parameter Edit mode's order: construct, sync part off (unless asked), DSP list,
     // a container that starts locked, data, lists, initialize, then unlocked.
-    void build(bool syncPartEnabled = false)
+    void build(bool syncPartEnabled = false, bool dspWindowWhenOpened = false)
     {
         page = std::make_unique<ToneEditorWidget>();
         page->m_syncPartEnabled = syncPartEnabled;
+        if (dspWindowWhenOpened)
+            page->makeDspWindowWhenOpened();
         page->setDspListResourcePath(QStringLiteral(":/dsp/dsp.lst"));
         container = new PsDataContainer(PS::Tone, page.get());
         page->setPsData(container);
@@ -371,18 +373,28 @@ TEST_F(ToneEditorPageTest, APublishedPageShowsTheNameAndTheCommonRowOnly)
     }
 }
 
+// A window from the start, or (for a host that seldom opens it) a hidden child that
+// becomes its window when its button first opens it: the same window either way.
 TEST_F(ToneEditorPageTest, TheDspWindowSharesTheToneAndOpensFromItsButton)
 {
-    build();
-    kyv::ted::gui::ToneDspEditorWidget *dsp = page->dspEditor();
-    ASSERT_NE(dsp, nullptr);
-    EXPECT_EQ(dsp->container(), container);
-    EXPECT_TRUE(dsp->isWindow());
-    EXPECT_FALSE(dsp->isVisible());
-    EXPECT_GT(dsp->algorithmList().size(), 0);
-    QTest::mouseClick(part<QPushButton>("dspEditorPushButton"), Qt::LeftButton);
-    EXPECT_TRUE(dsp->isVisible());
-    dsp->hide();
+    QSize minimum;
+    for (const bool whenOpened : {false, true}) {
+        SCOPED_TRACE(whenOpened);
+        build(false, whenOpened);
+        kyv::ted::gui::ToneDspEditorWidget *dsp = page->dspEditor();
+        ASSERT_NE(dsp, nullptr);
+        EXPECT_EQ(dsp->container(), container);
+        EXPECT_EQ(dsp->isWindow(), !whenOpened);
+        EXPECT_FALSE(dsp->isVisible());
+        EXPECT_GT(dsp->algorithmList().size(), 0);
+        QTest::mouseClick(part<QPushButton>("dspEditorPushButton"), Qt::LeftButton);
+        EXPECT_TRUE(dsp->isWindow());
+        EXPECT_TRUE(dsp->isVisible());
+        if (minimum.isValid())
+            EXPECT_EQ(dsp->minimumSize(), minimum);
+        minimum = dsp->minimumSize();
+        dsp->hide();
+    }
 }
 
 TEST_F(ToneEditorPageTest, TheCommonRowMovedIntoAHostStaysBoundToTheTone)

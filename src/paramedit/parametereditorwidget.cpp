@@ -27,6 +27,7 @@
 #include "psdata/tonecommon.h"
 #include "ui/messagedialog.h"
 #include "ui/savefilenamegetter.h"
+#include "ui/iconsonfirstshow.h"
 #include "ui/sharedstyle.h"
 #include "ui/waitingnotifierwindow.h"
 #include "ui_parametereditorwidget.h"
@@ -79,6 +80,8 @@ ParameterEditorWidget::ParameterEditorWidget(QWidget *parent)
     , m_ui(std::make_unique<Ui::ParameterEditorWidget>())
 {
     m_ui->setupUi(this);
+    // The frame of every tab is built with the mode, which the first paint does not show.
+    kyv::vyro::gui::setIconsWhenFirstShown(this);
 
     m_reloadMenu = new QMenu(this);
     connect(m_reloadMenu, &QMenu::aboutToShow, this, &ParameterEditorWidget::setupReloadMenu);

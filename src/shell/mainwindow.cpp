@@ -12,6 +12,7 @@
 #include "psdata/psitemstringtable.h"
 #include "psdata/settings.h"
 #include "ui/abstractcommandbutton.h"
+#include "ui/contentsonshow.h"
 #include "ui/datareplaceuserconfirmchecker.h"
 #include "ui/detachabletabwidget.h"
 #include "ui/messagedialog.h"
@@ -174,19 +175,39 @@ void MainWindow::setUpForm()
 {
     WaitingNotifierWindow::setSuppression(true);
     {
-        // The pages the first paint does not show fill themselves when first shown.
-        const UserWaveConvertWidget::FirstToneOnShow userWaveOnShow;
-        const CardAudioWidget::ContentsOnShow audioOnShow;
+        // The pages the first paint does not show make their contents when first shown.
+        const ContentsOnShow pagesOnShow;
         m_ui->setupUi(this);
     }
     // The form's minimum size is a floor: where the pages' texts need more room (fonts
-    // differ between desktops), the window keeps it instead of cutting them.
-    setMinimumSize(minimumSize().expandedTo(minimumSizeHint()));
+    // differ between desktops), the window keeps it instead of cutting them. A page that
+    // makes its contents later asks for its room then.
+    keepPagesWhole();
+    const auto keepWholeWhenMade = [this](auto *page) {
+        using Page = std::remove_pointer_t<decltype(page)>;
+        connect(page, &Page::contentsMade, this, [this, page] {
+            // The page's new size hint would climb to the window one layout pass per
+            // level; the window reads it now.
+            for (QWidget *widget = page; widget && widget != this; widget = widget->parentWidget())
+                widget->updateGeometry();
+            keepPagesWhole();
+        });
+    };
+    keepWholeWhenMade(m_ui->pageUserWave);
+    keepWholeWhenMade(m_ui->pageAudio);
+    keepWholeWhenMade(m_ui->pagePreference);
+    keepWholeWhenMade(m_ui->pageForCheck);
+    keepWholeWhenMade(m_ui->pageForMultiple);
     setWindowTitle(generateWindowTitle());
 
     m_splashWindow = new SplashWindow(this);
     m_splashWindow->show();
     setProgressToSplash(BeforeEditorInitialization, 0.0);
+}
+
+void MainWindow::keepPagesWhole()
+{
+    setMinimumSize(minimumSize().expandedTo(minimumSizeHint()));
 }
 
 // The connections between pages and to the window that the pages need from the start.

@@ -124,6 +124,8 @@ private:
     // The steps of the constructor, in order.
     void setUpConnectionSupervision();
     void setUpForm();
+    // Raises the window's minimum size to what its pages need.
+    void keepPagesWhole();
     void connectPages();
     void setUpPages();
     void attemptFirstConnection();

@@ -302,6 +302,45 @@ TEST_F(MainWindowTest, ButtonsOfPagesNotShownAtStartGetTheirIconsOnTheFirstShow)
     }
 }
 
+// So do the pictures of those pages, the keyboard's of the model the window is for; the
+// window keeps room for the grown page.
+TEST_F(MainWindowTest, PicturesOfPagesNotShownAtStartComeWithTheFirstShow)
+{
+    unplug();
+    build();
+    const QString bigKeyboard = data::KeyboardInfo::keyboardInfoList().first()->bigKeyboardIconResourcePath();
+    struct Case {
+        const char *page;
+        const char *label;
+        QString file;
+    };
+    const Case cases[] = {
+        {"pageBackup", "backupDataKeyboardLabel", bigKeyboard},
+        {"pageBackup", "label_16", ":/images/pc.png"},
+        {"pageBackup", "label_45", ":/images/spacer_v24.png"},
+        {"pagePackageEdit", "label_17", ":/images/pc.png"},
+        {"pagePackageEdit", "label_19", ":/images/package.png"},
+        {"pagePackageTransfer", "packageDataKeyboardLabel", bigKeyboard},
+        {"pagePackageTransfer", "label_70", ":/images/pc.png"},
+        {"pagePackageTransfer", "label_73", ":/images/spacer_v24.png"},
+    };
+    for (const Case &c : cases)
+        EXPECT_TRUE(child<QLabel>(c.label)->pixmap().isNull()) << c.label;
+    m_window->resize(m_window->minimumSize());
+    for (const char *page : {"pageBackup", "pagePackageEdit", "pagePackageTransfer"}) {
+        enter(page);
+        QCoreApplication::processEvents();
+        const QWidget *shown = child<QWidget>(page);
+        EXPECT_GE(shown->width(), shown->minimumSizeHint().width()) << page;
+        EXPECT_GE(shown->height(), shown->minimumSizeHint().height()) << page;
+    }
+    for (const Case &c : cases) {
+        const QPixmap picture = child<QLabel>(c.label)->pixmap();
+        ASSERT_FALSE(picture.isNull()) << c.label;
+        EXPECT_EQ(picture.toImage(), QPixmap(c.file).toImage()) << c.label;
+    }
+}
+
 // The two check pages are built and kept in the stack although no button shows them.
 TEST_F(MainWindowTest, KeepsBothCheckPagesInItsStack)
 {

@@ -26,11 +26,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QLabel>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
 #include <QScreen>
+
+#include <type_traits>
 
 namespace kyv::vyro::gui {
 

@@ -7,35 +7,9 @@
 
 namespace kyv::vyro::gui {
 
-namespace {
-bool &cardAudioContentsOnShow()
+CardAudioWidget::CardAudioWidget(QWidget *parent) : ContentsOnShowPage(parent)
 {
-    static bool on = false;
-    return on;
-}
-}  // namespace
-
-CardAudioWidget::ContentsOnShow::ContentsOnShow() : m_previous(cardAudioContentsOnShow())
-{
-    cardAudioContentsOnShow() = true;
-}
-
-CardAudioWidget::ContentsOnShow::~ContentsOnShow()
-{
-    cardAudioContentsOnShow() = m_previous;
-}
-
-CardAudioWidget::CardAudioWidget(QWidget *parent) : QWidget(parent)
-{
-    if (!cardAudioContentsOnShow())
-        makeContents();
-}
-
-void CardAudioWidget::showEvent(QShowEvent *event)
-{
-    if (!m_ui)
-        makeContents();
-    QWidget::showEvent(event);
+    makeContentsUnlessOnShow();
 }
 
 void CardAudioWidget::makeContents()
@@ -80,7 +54,6 @@ void CardAudioWidget::makeContents()
     bar->setStyle(sharedFusionStyle());
     if (m_communicator)
         setKeyboardCommunicator(m_communicator);
-    emit contentsMade();
 }
 
 CardAudioWidget::~CardAudioWidget() = default;
@@ -104,8 +77,7 @@ QList<QObject *> CardAudioWidget::commandWidgets() const
 void CardAudioWidget::reload()
 {
     // Asked for before the first show (a window never shown): the contents come now.
-    if (!m_ui)
-        makeContents();
+    ensureContents();
     m_ui->audioReloadButton->click();
 }
 

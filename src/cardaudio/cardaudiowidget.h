@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/types/commanderrorcode.h"
+#include "ui/contentsonshow.h"
 
 #include <QDir>
 #include <QList>
@@ -23,31 +24,14 @@ namespace kyv::vyro::gui {
 // mounted on the computer, with the card's capacity. Files are copied between the two
 // lists by dragging and deleted by dragging them onto the trash; the lists run the work
 // as commands on the communication worker. The page only places and wires the parts.
-class CardAudioWidget : public QWidget
+class CardAudioWidget : public ContentsOnShowPage
 {
     Q_OBJECT
 
 public:
-    // While one lives, pages made leave their contents (form, lists, the card's first
-    // reading) until they are first shown: for a window whose first paint shows another
-    // page. Pages made without one are complete at once.
-    class ContentsOnShow
-    {
-    public:
-        ContentsOnShow();
-        ~ContentsOnShow();
-        ContentsOnShow(const ContentsOnShow &) = delete;
-        ContentsOnShow &operator=(const ContentsOnShow &) = delete;
-
-    private:
-        bool m_previous;
-    };
-
     explicit CardAudioWidget(QWidget *parent = nullptr);
     ~CardAudioWidget() override;
 
-    // Whether the contents have been made (see ContentsOnShow).
-    bool hasContents() const { return m_ui != nullptr; }
     void setKeyboardCommunicator(comm::KeyboardCommunicator *communicator);
     // The lists that run commands: the computer list, then the card list; empty until
     // the contents are made (contentsMade() tells when).
@@ -55,8 +39,6 @@ public:
 
 signals:
     void notifyError(kyv::vyro::comm::CommandErrorCode::T code, QString text);
-    // The contents were made (once).
-    void contentsMade();
 
 public slots:
     // Reloads as the Reload button does.
@@ -67,11 +49,9 @@ public slots:
 private slots:
     void sdCardDirectoryChanged(QDir dir);
 
-protected:
-    void showEvent(QShowEvent *event) override;
-
 private:
-    void makeContents();
+    // The form, the lists and the card's first reading.
+    void makeContents() override;
 
     std::unique_ptr<Ui::CardAudioWidget> m_ui;
     comm::KeyboardCommunicator *m_communicator = nullptr;

@@ -55,14 +55,18 @@ bool limitFader(ted::gui::SimpleFader *fader, PS::Category category, PS::MemType
 
 }  // namespace multipletransferforcheck
 
-MultipleTransferForCheckWidget::MultipleTransferForCheckWidget(QWidget *parent)
-    : QWidget(parent), m_ui(std::make_unique<Ui::MultipleTransferForCheckWidget>())
+MultipleTransferForCheckWidget::MultipleTransferForCheckWidget(QWidget *parent) : ContentsOnShowPage(parent)
+{
+    // The commands report their results across threads inside QVariant values.
+    comm::registerCommandRecordTypes();
+    makeContentsUnlessOnShow();
+}
+
+void MultipleTransferForCheckWidget::makeContents()
 {
     using namespace multipletransferforcheck;
     using ted::gui::SimpleFader;
-    // The commands report their results across threads inside QVariant values.
-    comm::registerCommandRecordTypes();
-
+    m_ui = std::make_unique<Ui::MultipleTransferForCheckWidget>();
     m_ui->setupUi(this);
 
     for (const auto &entry : kCategories)

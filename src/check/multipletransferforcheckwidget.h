@@ -2,6 +2,7 @@
 
 #include "base/types/commandrecords.h"
 #include "catalogue/psutility.h"
+#include "ui/contentsonshow.h"
 #include "check/multiplecheck.h"
 
 #include <QList>
@@ -26,7 +27,7 @@ namespace kyv::vyro::gui {
 // the list then runs as one queued command per entry, and what the marked entries bring
 // back gathers in a second list ("Send2") that can be sent in turn. Every step is written
 // to the debug output; the page raises no dialogs.
-class MultipleTransferForCheckWidget : public QWidget
+class MultipleTransferForCheckWidget : public ContentsOnShowPage
 {
     Q_OBJECT
 
@@ -71,6 +72,8 @@ private slots:
     void sendReceivePsNumberChanged(quint64 value);
 
 private:
+    // The form and its pickers' first state.
+    void makeContents() override;
     void setReceivePsNumMax();
     void setSendPsNumMax();
     void setSendReceivePsNumMax();

@@ -45,12 +45,16 @@ const char kLcdImage[] = ":/lcd/loading.lcd";
 
 }  // namespace transferforcheck
 
-TransferForCheckWidget::TransferForCheckWidget(QWidget *parent)
-    : QWidget(parent), m_ui(std::make_unique<Ui::TransferForCheckWidget>())
+TransferForCheckWidget::TransferForCheckWidget(QWidget *parent) : ContentsOnShowPage(parent)
 {
     // The transfers report their results across threads inside QVariant values.
     comm::registerCommandRecordTypes();
+    makeContentsUnlessOnShow();
+}
 
+void TransferForCheckWidget::makeContents()
+{
+    m_ui = std::make_unique<Ui::TransferForCheckWidget>();
     m_ui->setupUi(this);
     m_ui->sendButton->setEnabled(false);
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "catalogue/psutility.h"
+#include "ui/contentsonshow.h"
 
 #include <QByteArray>
 #include <QVariant>
@@ -26,7 +27,7 @@ namespace kyv::vyro::gui {
 // A service page for checking bulk transfers by hand: receive one area (or the whole
 // backup) from the keyboard, look at its bytes, and send it back to an area of choice.
 // Every step is written to the debug output; the page raises no dialogs.
-class TransferForCheckWidget : public QWidget
+class TransferForCheckWidget : public ContentsOnShowPage
 {
     Q_OBJECT
 
@@ -70,6 +71,8 @@ private slots:
     void sendProgress(int current, int total);
 
 private:
+    // The form and its pickers' first state.
+    void makeContents() override;
     void setReceivePsNumMax();
     void setSendPsNumMax();
     void receiveBulkNormal();

@@ -12,6 +12,7 @@
 #include "psdata/psitemstringtable.h"
 #include "psdata/settings.h"
 #include "ui/abstractcommandbutton.h"
+#include "ui/contentsonshow.h"
 #include "ui/datareplaceuserconfirmchecker.h"
 #include "ui/detachabletabwidget.h"
 #include "ui/messagedialog.h"
@@ -26,9 +27,12 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
 #include <QScreen>
+
+#include <type_traits>
 
 namespace kyv::vyro::gui {
 
@@ -78,8 +82,8 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), m_ui(new Ui::Main
     // The lists' reloads and the first connection attempt wait for the first paint, so
     // that the musician sees the window at once instead of after them.
     installEventFilter(this);
-    // The librarian pages behind the first one decode their buttons' icons when first
-    // shown, before they are painted.
+    // The librarian pages behind the first one decode their buttons' icons and their
+    // pictures when first shown, before they are painted.
     for (QWidget *page : {m_ui->pageBackup, m_ui->pagePackageEdit, m_ui->pagePackageTransfer})
         page->installEventFilter(this);
 }
@@ -92,14 +96,15 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
         QMetaObject::invokeMethod(this, &MainWindow::finishStartAfterFirstPaint, Qt::QueuedConnection);
     } else if (event->type() == QEvent::Show && watched != this && watched->isWidgetType()) {
         watched->removeEventFilter(this);
-        setIconsOnFirstShow(static_cast<QWidget *>(watched));
+        setPicturesOnFirstShow(static_cast<QWidget *>(watched));
     }
     return QMainWindow::eventFilter(watched, event);
 }
 
-// The form names these buttons' icons in the property "iconOnFirstShow" instead of
-// giving them, so that they are only read once their page is shown.
-void MainWindow::setIconsOnFirstShow(QWidget *page)
+// The form names these buttons' icons in the property "iconOnFirstShow", and these
+// labels' pictures in "pixmapOnFirstShow", instead of giving them, so that they are only
+// read once their page is shown.
+void MainWindow::setPicturesOnFirstShow(QWidget *page)
 {
     QHash<QString, QIcon> icons;  // one decoding per file: several buttons share one
     for (QAbstractButton *button : page->findChildren<QAbstractButton *>()) {
@@ -111,6 +116,17 @@ void MainWindow::setIconsOnFirstShow(QWidget *page)
             icon = icons.insert(path, QIcon(path));
         button->setIcon(*icon);
     }
+    bool pictures = false;
+    for (QLabel *label : page->findChildren<QLabel *>()) {
+        const QString path = label->property("pixmapOnFirstShow").toString();
+        if (path.isEmpty())
+            continue;
+        label->setPixmap(QPixmap(path));
+        pictures = true;
+    }
+    // A picture can widen its page.
+    if (pictures)
+        keepPageWhole(page);
 }
 
 // What the start leaves until the window has been painted once, in the order it had in
@@ -174,19 +190,42 @@ void MainWindow::setUpForm()
 {
     WaitingNotifierWindow::setSuppression(true);
     {
-        // The pages the first paint does not show fill themselves when first shown.
-        const UserWaveConvertWidget::FirstToneOnShow userWaveOnShow;
-        const CardAudioWidget::ContentsOnShow audioOnShow;
+        // The pages the first paint does not show make their contents when first shown.
+        const ContentsOnShow pagesOnShow;
         m_ui->setupUi(this);
     }
     // The form's minimum size is a floor: where the pages' texts need more room (fonts
-    // differ between desktops), the window keeps it instead of cutting them.
-    setMinimumSize(minimumSize().expandedTo(minimumSizeHint()));
+    // differ between desktops), the window keeps it instead of cutting them. A page that
+    // makes its contents later asks for its room then.
+    keepPagesWhole();
+    const auto keepWholeWhenMade = [this](auto *page) {
+        using Page = std::remove_pointer_t<decltype(page)>;
+        connect(page, &Page::contentsMade, this, [this, page] { keepPageWhole(page); });
+    };
+    keepWholeWhenMade(m_ui->pageUserWave);
+    keepWholeWhenMade(m_ui->pageAudio);
+    keepWholeWhenMade(m_ui->pagePreference);
+    keepWholeWhenMade(m_ui->pageForCheck);
+    keepWholeWhenMade(m_ui->pageForMultiple);
     setWindowTitle(generateWindowTitle());
 
     m_splashWindow = new SplashWindow(this);
     m_splashWindow->show();
     setProgressToSplash(BeforeEditorInitialization, 0.0);
+}
+
+void MainWindow::keepPagesWhole()
+{
+    setMinimumSize(minimumSize().expandedTo(minimumSizeHint()));
+}
+
+void MainWindow::keepPageWhole(QWidget *page)
+{
+    // The page's new size hint would climb to the window one layout pass per level; the
+    // window reads it now.
+    for (QWidget *widget = page; widget && widget != this; widget = widget->parentWidget())
+        widget->updateGeometry();
+    keepPagesWhole();
 }
 
 // The connections between pages and to the window that the pages need from the start.
@@ -293,8 +332,8 @@ void MainWindow::setUpPages()
 
     const data::KeyboardInfo *reference = data::KeyboardInfo::keyboardInfoList().first();
     m_ui->transferKeyboardIcon->setPixmap(QPixmap(reference->smallKeyboardIconResourcePath()));
-    m_ui->backupDataKeyboardLabel->setPixmap(QPixmap(reference->bigKeyboardIconResourcePath()));
-    m_ui->packageDataKeyboardLabel->setPixmap(QPixmap(reference->bigKeyboardIconResourcePath()));
+    m_ui->backupDataKeyboardLabel->setProperty("pixmapOnFirstShow", reference->bigKeyboardIconResourcePath());
+    m_ui->packageDataKeyboardLabel->setProperty("pixmapOnFirstShow", reference->bigKeyboardIconResourcePath());
 }
 
 // The first connection attempt, waited for with a deadline.

@@ -124,6 +124,10 @@ private:
     // The steps of the constructor, in order.
     void setUpConnectionSupervision();
     void setUpForm();
+    // Raises the window's minimum size to what its pages need; after a page's contents
+    // grew, to what that page needs now.
+    void keepPagesWhole();
+    void keepPageWhole(QWidget *page);
     void connectPages();
     void setUpPages();
     void attemptFirstConnection();
@@ -141,7 +145,7 @@ private:
     void connectCancelerAndSuspenderOf(QObject *producer);
     void applyMidiUnavailableReason();
     void saveUnsavedSettings();
-    void setIconsOnFirstShow(QWidget *page);
+    void setPicturesOnFirstShow(QWidget *page);
 
     std::unique_ptr<Ui::MainWindow> m_ui;
     ConnectionSupervisor *m_supervisor = nullptr;

@@ -51,8 +51,17 @@ const QString &failureModelName()
 }  // namespace
 
 PreferenceWidget::PreferenceWidget(QWidget *parent)
-    : QWidget(parent), m_ui(new Ui::PreferenceWidget), m_settings(etc::Settings::get())
+    : ContentsOnShowPage(parent), m_settings(etc::Settings::get())
 {
+    m_deviceSearchTimer.setSingleShot(true);
+    m_deviceSearchTimer.setInterval(800);
+    connect(&m_deviceSearchTimer, &QTimer::timeout, this, &PreferenceWidget::startMidiDeviceSearch);
+    makeContentsUnlessOnShow();
+}
+
+void PreferenceWidget::makeContents()
+{
+    m_ui = std::make_unique<Ui::PreferenceWidget>();
     m_ui->setupUi(this);
     // Option texts are shown whole: the page asks for the room rather than cutting them.
     const QList<QAbstractButton *> options = findChildren<QAbstractButton *>();
@@ -63,8 +72,6 @@ PreferenceWidget::PreferenceWidget(QWidget *parent)
             option->setSizePolicy(policy);
         }
     }
-    m_deviceSearchTimer.setSingleShot(true);
-    m_deviceSearchTimer.setInterval(800);
 
     // Each folder row pairs its browse button with its path field: a chosen folder is
     // shown in the field, and the chooser always opens in the folder the field shows.
@@ -109,11 +116,12 @@ PreferenceWidget::PreferenceWidget(QWidget *parent)
     for (QAbstractButton *button : m_startButtons + m_endButtons + m_eventBoxes)
         connect(button, &QAbstractButton::clicked, this, &PreferenceWidget::setPhraseConvertSetting);
 
-    connect(&m_deviceSearchTimer, &QTimer::timeout, this, &PreferenceWidget::startMidiDeviceSearch);
-
     m_ui->version->setText(QStringLiteral("Version : ") + APPLICATION_VERSION);
     m_ui->revisionLabel->setText(QStringLiteral("Revision : ") + buildRevision());
     m_ui->noticeLabel->setText(tr("Changes are saved at once."));
+    // A connection outcome told before the first show.
+    if (!m_stateLine.isNull())
+        m_ui->midiDeviceStateLabel->setText(m_stateLine);
 }
 
 PreferenceWidget::~PreferenceWidget()
@@ -137,6 +145,8 @@ midi::DeviceHandler *PreferenceWidget::deviceHandler() const
 
 void PreferenceWidget::reload()
 {
+    // Entering the page runs this; a window not shown yet makes the form for it.
+    ensureContents();
     QScopedValueRollback<bool> reloading(m_reloading, true);
     const etc::Settings &s = *m_settings;
 
@@ -235,23 +245,34 @@ void PreferenceWidget::on_midiDeviceReload_clicked()
 
 void PreferenceWidget::startMidiDeviceSearch()
 {
-    m_ui->midiDeviceStateLabel->setText(tr("Connecting..."));
+    setStateLine(tr("Connecting..."));
     emit midiDeviceConnectionRequired();
 }
 
+// A page not shown yet keeps the line for its first show; its port lists are filled by
+// reload(), which entering the page runs.
 void PreferenceWidget::onSuccessMidiDeviceConnection()
 {
-    reloadMidiDeviceList();  // selects the stored ports too
-    m_ui->midiDeviceStateLabel->setText(tr("Connection OK"));
+    if (m_ui)
+        reloadMidiDeviceList();  // selects the stored ports too
+    setStateLine(tr("Connection OK"));
 }
 
 void PreferenceWidget::onFailMidiDeviceConnection()
 {
-    reloadMidiDeviceList();
+    if (m_ui)
+        reloadMidiDeviceList();
     const QString line =
         m_unavailableReason.isEmpty() ? tr("Failed to Connect to %1").arg(failureModelName()) : m_unavailableReason;
-    m_ui->midiDeviceStateLabel->setText(
+    setStateLine(
         QStringLiteral("<span style=\"color:#FFFFFF; background-color:#FF0000;\">%1</span>").arg(line.toHtmlEscaped()));
+}
+
+void PreferenceWidget::setStateLine(const QString &line)
+{
+    m_stateLine = line;
+    if (m_ui)
+        m_ui->midiDeviceStateLabel->setText(line);
 }
 
 void PreferenceWidget::setUnavailableReason(const QString &reason)
@@ -261,6 +282,9 @@ void PreferenceWidget::setUnavailableReason(const QString &reason)
 
 QString PreferenceWidget::stateText() const
 {
+    if (!m_ui && !m_stateLine.isNull())
+        return m_stateLine;
+    ensureContents();
     return m_ui->midiDeviceStateLabel->text();
 }
 

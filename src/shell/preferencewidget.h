@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/contentsonshow.h"
+
 #include <QList>
 #include <QString>
 #include <QTimer>
@@ -28,7 +30,7 @@ namespace kyv::vyro::gui {
 // ports), the data folders and the phrase converter's defaults. Every change is written
 // to the settings at once; changes of the MIDI choice ask the main window to reconnect,
 // once the user has stopped changing things for a moment.
-class PreferenceWidget : public QWidget
+class PreferenceWidget : public ContentsOnShowPage
 {
     Q_OBJECT
 
@@ -71,6 +73,9 @@ private slots:
     void on_midiDeviceReload_clicked();
 
 private:
+    // The form, with the connection state line told before it.
+    void makeContents() override;
+    void setStateLine(const QString &line);
     midi::DeviceHandler *deviceHandler() const;
     bool guarded() const { return m_reloading || !m_listReady; }
     void selectStoredPorts();
@@ -83,6 +88,8 @@ private:
     // True while reload() runs: setting the controls is not a change.
     bool m_reloading = false;
     QString m_unavailableReason;
+    // The connection state line last set; null until the first.
+    QString m_stateLine;
     QList<QAbstractButton *> m_startButtons;
     QList<QAbstractButton *> m_endButtons;
     QList<QAbstractButton *> m_eventBoxes;

@@ -26,7 +26,6 @@
 
 #include <QCoreApplication>
 #include <QDragEnterEvent>
-#include <QShowEvent>
 #include <QDateTime>
 #include <QDir>
 #include <QIcon>
@@ -115,12 +114,6 @@ UserWaveConvertWidget::MultiSelectRunner &userWaveMultiSelectRunner()
 {
     static UserWaveConvertWidget::MultiSelectRunner runner;
     return runner;
-}
-
-bool &userWaveFirstToneOnShow()
-{
-    static bool onShow = false;
-    return onShow;
 }
 
 // A scratch file in the application's per-user temporary folder; it is removed when the
@@ -214,10 +207,20 @@ inline qint16 userWaveSampleAt(const char *bytes, qsizetype index)
 // --- construction ---
 
 UserWaveConvertWidget::UserWaveConvertWidget(QWidget *parent)
-    : QWidget(parent)
-    , m_ui(std::make_unique<Ui::UserWaveConvertWidget>())
-    , m_dataFile(std::make_unique<file::ZqSamplingDataFile>())
+    : ContentsOnShowPage(parent), m_dataFile(std::make_unique<file::ZqSamplingDataFile>())
 {
+    m_soundTimer.setSingleShot(true);
+    connect(&m_soundTimer, &QTimer::timeout, this, &UserWaveConvertWidget::stopSound);
+    setAcceptDrops(true);
+
+    // The form, the split point editor and decoding and converting the silent template
+    // are a good part of the program's start-up, for a page the musician may not open.
+    makeContentsUnlessOnShow();
+}
+
+void UserWaveConvertWidget::makeContents()
+{
+    m_ui = std::make_unique<Ui::UserWaveConvertWidget>();
     m_gainDialog = new UserWaveConvertGainDialog(this);
 
     m_ui->setupUi(this);
@@ -249,44 +252,18 @@ UserWaveConvertWidget::UserWaveConvertWidget(QWidget *parent)
     connect(m_ui->format, &QComboBox::currentIndexChanged, this, &UserWaveConvertWidget::updateWaveInfoByPcmInfo);
     connect(m_ui->splitPointEditor, qOverload<unsigned, int, double>(&ted::gui::SplitPointEditor::splitPointChanged),
             this, &UserWaveConvertWidget::onSplitPointChanged);
-    m_soundTimer.setSingleShot(true);
-    connect(&m_soundTimer, &QTimer::timeout, this, &UserWaveConvertWidget::stopSound);
 
-    setAcceptDrops(true);
-
-    // Decoding and converting the silent template is a good part of the program's
-    // start-up, for a page the musician may not open.
-    if (userWaveFirstToneOnShow())
-        m_newTonePending = true;
-    else
-        startWithNewTone();
-}
-
-UserWaveConvertWidget::FirstToneOnShow::FirstToneOnShow() : m_previous(userWaveFirstToneOnShow())
-{
-    userWaveFirstToneOnShow() = true;
-}
-
-UserWaveConvertWidget::FirstToneOnShow::~FirstToneOnShow()
-{
-    userWaveFirstToneOnShow() = m_previous;
-}
-
-void UserWaveConvertWidget::startWithNewTone()
-{
-    m_newTonePending = false;
+    // The page's first contents: a new, silent tone.
     m_ui->newButton->click();
-
     updateSplitEditorWidgetResolution();
     m_ui->splitPointEditor->updateAllHandlePositionWithMinMax();
     setMagnification(0.0);
 }
 
-void UserWaveConvertWidget::showEvent(QShowEvent *event)
+UserWaveConvertGainDialog *UserWaveConvertWidget::gainDialog() const
 {
-    if (m_newTonePending)
-        startWithNewTone();
-    QWidget::showEvent(event);
+    ensureContents();
+    return m_gainDialog;
 }
 
 UserWaveConvertWidget::~UserWaveConvertWidget()
@@ -421,6 +398,7 @@ QList<UserWaveConvertWidget::Point3> UserWaveConvertWidget::importPoints(const Q
 
 quint32 UserWaveConvertWidget::currentFreq() const
 {
+    ensureContents();
     switch (m_ui->format->currentIndex()) {
     case 0:
     case 1: return kRate21k;
@@ -432,12 +410,14 @@ quint32 UserWaveConvertWidget::currentFreq() const
 
 bool UserWaveConvertWidget::isStereoSelected() const
 {
+    ensureContents();
     const int index = m_ui->format->currentIndex();
     return index == 1 || index == 3;
 }
 
 bool UserWaveConvertWidget::checkWaveInfo() const
 {
+    ensureContents();
     const WaveInfo &w = m_waveInfo;
     return !w.data.isEmpty() && !w.playbackData.isEmpty() && (!w.stereo || w.data.size() % 2 == 0)
            && w.data.size() == w.playbackData.size() && w.sampleRate == currentFreq()
@@ -696,6 +676,7 @@ void UserWaveConvertWidget::openWavFile()
 void UserWaveConvertWidget::openWavFile(const QString &path, const QStringList &sourcePaths,
                                         const QList<LoopInfo> &loops)
 {
+    ensureContents();
     WaitingNotifierWindow wait;
     wait.display();
     const QString name = QFileInfo(path).fileName();
@@ -754,7 +735,6 @@ void UserWaveConvertWidget::openWavFile(const QString &path, const QStringList &
         MessageDialog::request(MessageDialogType::FileRead, QVariant(name));
         return;
     }
-    m_newTonePending = false;
     m_pcmL = std::move(left);
     m_pcmR = std::move(right);
     m_pcmRate = header.m_sampleRate;
@@ -795,6 +775,7 @@ void UserWaveConvertWidget::openMultipleWavFile()
 
 void UserWaveConvertWidget::importWavFiles(QStringList paths)
 {
+    ensureContents();
     if (paths.size() > kSplitCount)
         paths = paths.mid(0, kSplitCount);
     if (paths.isEmpty())
@@ -1037,6 +1018,7 @@ void UserWaveConvertWidget::onSplitPointChanged(uint splitNumber, int type, doub
 
 void UserWaveConvertWidget::setMagnification(double magnification)
 {
+    ensureContents();
     const bool tooLarge = magnification - kUserWaveZoomUpperSlack > kMagnificationMax;
     const bool tooSmall = magnification < kUserWaveZoomLowerLimit;
     if (tooLarge)
@@ -1063,6 +1045,7 @@ void UserWaveConvertWidget::on_reduction_clicked()
 
 bool UserWaveConvertWidget::loadFromFile(const QString &path)
 {
+    ensureContents();
     const QString name = QFileInfo(path).fileName();
     // Read into a file object of its own: the page takes it over only when every step
     // went through, so a failed open leaves the page as it was.
@@ -1082,7 +1065,6 @@ bool UserWaveConvertWidget::loadFromFile(const QString &path)
     WaitingNotifierWindow wait;
     wait.display();
 
-    m_newTonePending = false;
     m_dataFile = std::move(loaded);
     {
         // The old wave is replaced below; converting it to the file's format first would
@@ -1232,6 +1214,7 @@ void UserWaveConvertWidget::dropEvent(QDropEvent *event)
 QByteArray UserWaveConvertWidget::createWaveData(int split, int repeats, bool withHeader, bool fromEarlierPoint,
                                                  bool fromPlaybackData, int *durationMs)
 {
+    ensureContents();
     if (split > 4)
         return QByteArray();
     if (!checkWaveInfo()) {
@@ -1293,6 +1276,7 @@ QByteArray UserWaveConvertWidget::createWaveData(int split, int repeats, bool wi
 
 QString UserWaveConvertWidget::createTestWaveFile(int split, int repeats, int *durationMs)
 {
+    ensureContents();
     const QByteArray data = createWaveData(split, repeats, true, false, true, durationMs);
     if (data.isEmpty())
         return QString();
@@ -1312,6 +1296,7 @@ void UserWaveConvertWidget::setPlayerFactory(UserWavePlayer::Factory factory)
 
 void UserWaveConvertWidget::actForSoundTest(int split, bool play)
 {
+    ensureContents();
     m_soundTimer.stop();
     QToolButton *button = splitNumToToolButton(split);
     const bool looper = button == m_ui->playLooper;
@@ -1356,6 +1341,7 @@ void UserWaveConvertWidget::actForSoundTest(int split, bool play)
 
 void UserWaveConvertWidget::actForSoundTest(int split)
 {
+    ensureContents();
     if (split > 4)
         return;
     const QVariant playing = splitNumToToolButton(split)->property("PLAYING");

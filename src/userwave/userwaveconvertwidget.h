@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/types/commanderrorcode.h"
+#include "ui/contentsonshow.h"
 #include "userwave/userwaveplayer.h"
 
 #include <QByteArray>
@@ -39,7 +40,11 @@ class UserWaveConvertGainDialog;
 // plus a silent tail); the wave in the selected format (m_waveInfo) is rebuilt from it on
 // every format change. Split points are counted at the selected format's rate (42819 Hz
 // or 21409 Hz).
-class UserWaveConvertWidget : public QWidget
+//
+// Made under a ContentsOnShow, the page makes its form and first, silent tone when first
+// shown, or first thing in an entry that needs them (an import, a load, the format, test
+// sounds, the zoom, the gain dialog); until then its state holds no tone.
+class UserWaveConvertWidget : public ContentsOnShowPage
 {
     Q_OBJECT
 
@@ -185,22 +190,7 @@ public:
     const QStringList &wavFileNames() const { return m_wavFileNames; }
     const QString &currentFileName() const { return m_currentFileName; }
     comm::CommandErrorCode::T lastError() const { return m_lastError; }
-    UserWaveConvertGainDialog *gainDialog() const { return m_gainDialog; }
-
-    // While one of these lives, pages made load their first, silent tone when first
-    // shown rather than at once: a window that builds the page among many others (the
-    // main window's form) need not pay for it before its own first paint. GUI thread only.
-    class FirstToneOnShow
-    {
-    public:
-        FirstToneOnShow();
-        ~FirstToneOnShow();
-        FirstToneOnShow(const FirstToneOnShow &) = delete;
-        FirstToneOnShow &operator=(const FirstToneOnShow &) = delete;
-
-    private:
-        bool m_previous;
-    };
+    UserWaveConvertGainDialog *gainDialog() const;
 
     // The open-file chooser (QFileDialog::getOpenFileName's arguments). Tests install
     // their own so that nothing waits on a real dialog; an empty function restores Qt's.
@@ -245,11 +235,10 @@ private slots:
 protected:
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dropEvent(QDropEvent *event) override;
-    void showEvent(QShowEvent *event) override;
 
 private:
-    // The page's first contents: a new, silent tone.
-    void startWithNewTone();
+    // The form, the split point editor, the gain dialog and the first, silent tone.
+    void makeContents() override;
     void updateFileNameText();
     int runGainDialog();
     // Asks for the path to save to, then for the gain; cancelling the gain dialog asks
@@ -283,8 +272,6 @@ private:
     QString m_currentFileName;
     QStringList m_wavFileNames;
     bool m_modified = false;
-    // Made under a FirstToneOnShow, the first tone waits for the page's first show.
-    bool m_newTonePending = false;
     UserWaveConvertGainDialog *m_gainDialog = nullptr;
     comm::CommandErrorCode::T m_lastError = comm::CommandErrorCode::None;
 };

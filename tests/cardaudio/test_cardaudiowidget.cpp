@@ -5,6 +5,7 @@
 #include "cardaudio/cardaudioplayonlytreeview.h"
 #include "cardaudio/sddirselecttoolbutton.h"
 #include "cardaudio/wavefiletreeview.h"
+#include "ui/contentsonshow.h"
 
 #include <QMenu>
 #include <QProgressBar>
@@ -213,7 +214,7 @@ TEST_F(CardAudioWidgetTest, APageMadeForLaterMakesItsContentsOnItsFirstShow)
 {
     remember(cards.cardPath(QStringLiteral("CARD_A")));
     {
-        const CardAudioWidget::ContentsOnShow later;
+        const kyv::vyro::gui::ContentsOnShow later;
         page = std::make_unique<CardAudioWidget>();
     }
     // A marker address: the lists only keep the pointer until they run a command.

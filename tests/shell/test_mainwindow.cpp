@@ -26,6 +26,7 @@
 #include "transfer/packagedatasendbutton.h"
 #include "transfer/pctreeview.h"
 #include "ui/commandprogressindicator.h"
+#include "ui/contentsonshow.h"
 #include "ui/reloadbutton.h"
 
 #include <QDate>
@@ -301,6 +302,45 @@ TEST_F(MainWindowTest, ButtonsOfPagesNotShownAtStartGetTheirIconsOnTheFirstShow)
     }
 }
 
+// So do the pictures of those pages, the keyboard's of the model the window is for; the
+// window keeps room for the grown page.
+TEST_F(MainWindowTest, PicturesOfPagesNotShownAtStartComeWithTheFirstShow)
+{
+    unplug();
+    build();
+    const QString bigKeyboard = data::KeyboardInfo::keyboardInfoList().first()->bigKeyboardIconResourcePath();
+    struct Case {
+        const char *page;
+        const char *label;
+        QString file;
+    };
+    const Case cases[] = {
+        {"pageBackup", "backupDataKeyboardLabel", bigKeyboard},
+        {"pageBackup", "label_16", ":/images/pc.png"},
+        {"pageBackup", "label_45", ":/images/spacer_v24.png"},
+        {"pagePackageEdit", "label_17", ":/images/pc.png"},
+        {"pagePackageEdit", "label_19", ":/images/package.png"},
+        {"pagePackageTransfer", "packageDataKeyboardLabel", bigKeyboard},
+        {"pagePackageTransfer", "label_70", ":/images/pc.png"},
+        {"pagePackageTransfer", "label_73", ":/images/spacer_v24.png"},
+    };
+    for (const Case &c : cases)
+        EXPECT_TRUE(child<QLabel>(c.label)->pixmap().isNull()) << c.label;
+    m_window->resize(m_window->minimumSize());
+    for (const char *page : {"pageBackup", "pagePackageEdit", "pagePackageTransfer"}) {
+        enter(page);
+        QCoreApplication::processEvents();
+        const QWidget *shown = child<QWidget>(page);
+        EXPECT_GE(shown->width(), shown->minimumSizeHint().width()) << page;
+        EXPECT_GE(shown->height(), shown->minimumSizeHint().height()) << page;
+    }
+    for (const Case &c : cases) {
+        const QPixmap picture = child<QLabel>(c.label)->pixmap();
+        ASSERT_FALSE(picture.isNull()) << c.label;
+        EXPECT_EQ(picture.toImage(), QPixmap(c.file).toImage()) << c.label;
+    }
+}
+
 // The two check pages are built and kept in the stack although no button shows them.
 TEST_F(MainWindowTest, KeepsBothCheckPagesInItsStack)
 {
@@ -313,6 +353,67 @@ TEST_F(MainWindowTest, KeepsBothCheckPagesInItsStack)
     ASSERT_TRUE(multiple);
     EXPECT_GE(stack->indexOf(single), 0);
     EXPECT_GE(stack->indexOf(multiple), 0);
+}
+
+// The pages not shown at start make their contents (and ask for their room) when first
+// entered; the librarian pages and the shown page are complete from the start.
+TEST_F(MainWindowTest, HiddenPagesMakeTheirContentsWhenFirstEntered)
+{
+    unplug();
+    build();
+    struct Case {
+        const char *enter;  // mode button, or the page for those without a shown button
+        const char *page;
+        const char *part;  // a widget of the page's contents
+    };
+    const Case cases[] = {
+        {"toolButtonUserWaveConvert", "pageUserWave", "splitPointEditor"},
+        {"toolButtonPreference", "pagePreference", "midiDeviceStateLabel"},
+        {"toolButtonAudioImport", "pageAudio", "audioReloadButton"},
+        {"pageForCheck", "pageForCheck", "allReceiveButton"},
+        {"pageForMultiple", "pageForMultiple", "sendReceiveButton"},
+    };
+    for (const Case &c : cases) {
+        auto *page = qobject_cast<gui::ContentsOnShowPage *>(child<QWidget>(c.page));
+        ASSERT_TRUE(page) << c.page;
+        EXPECT_FALSE(page->hasContents()) << c.page;
+        EXPECT_FALSE(m_window->findChild<QWidget *>(QLatin1String(c.part))) << c.page;
+    }
+    EXPECT_TRUE(child<QWidget>("comboBoxPackage"));
+    for (const Case &c : cases) {
+        auto *page = qobject_cast<gui::ContentsOnShowPage *>(child<QWidget>(c.page));
+        QSignalSpy made(page, &gui::ContentsOnShowPage::contentsMade);
+        enter(c.enter);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(made.count(), 1) << c.page;
+        EXPECT_TRUE(page->findChild<QWidget *>(QLatin1String(c.part))) << c.page;
+        const QSize needed = page->minimumSizeHint();
+        EXPECT_GE(page->width(), needed.width()) << c.page;
+        EXPECT_GE(page->height(), needed.height()) << c.page;
+    }
+}
+
+// What the window tells the Preference page before its first show is there when the
+// page appears; once shown, its port reload reaches the window, which reconnects.
+TEST_F(MainWindowTest, ThePreferencePageShowsWhatItWasToldAndItsChoicesReconnect)
+{
+    unplug();
+    build();
+    auto *page = child<gui::PreferenceWidget>("pagePreference");
+    ASSERT_FALSE(page->hasContents());
+    const QString failed = page->stateText();
+    EXPECT_TRUE(failed.contains("Failed to Connect")) << failed.toStdString();
+    EXPECT_FALSE(page->hasContents());
+
+    enter("toolButtonPreference");
+    ASSERT_TRUE(page->hasContents());
+    EXPECT_EQ(child<QLabel>("midiDeviceStateLabel")->text(), failed);
+
+    plug();
+    page->m_deviceSearchTimer.setInterval(10);
+    child<QToolButton>("midiDeviceReload")->click();
+    QTRY_VERIFY_WITH_TIMEOUT(m_window->isConnected(), 5000);
+    EXPECT_EQ(child<QLabel>("midiDeviceStateLabel")->text(), QStringLiteral("Connection OK"));
 }
 
 // No page is squeezed below the room its texts need, whatever the desktop's font: the

@@ -9,12 +9,14 @@
 #include "simkeyboardtest.h"
 #include "ui/waitingnotifierwindow.h"
 #include "userwave/userwaveconvertwidget.h"
+#include "userwave/userwaveplayer.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDropEvent>
 #include <QFile>
 #include <QFrame>
+#include <QLabel>
 #include <QMimeData>
 #include <QStackedWidget>
 #include <QTemporaryDir>
@@ -27,6 +29,15 @@ namespace {
 
 using kyv::vyro::gui::MainWindow;
 using kyv::vyro::gui::UserWaveConvertWidget;
+using kyv::vyro::gui::UserWavePlayer;
+
+// A test sound that plays until it is stopped, without an audio device.
+class SilentPlayer : public UserWavePlayer
+{
+public:
+    bool play(const QString &) override { return true; }
+    void stop() override {}
+};
 
 class UserWaveHookupTest : public zqtest::SimKeyboardTest
 {
@@ -51,6 +62,7 @@ protected:
     void TearDown() override
     {
         m_window.reset();
+        UserWaveConvertWidget::setPlayerFactory({});
         kyv::vyro::gui::WaitingNotifierWindow::setSuppression(false);
         SimKeyboardTest::TearDown();
     }
@@ -129,6 +141,39 @@ TEST_F(UserWaveHookupTest, DroppedWavShowsFiveSplitsAndClosingAsksAboutChanges)
     QCloseEvent again;
     QCoreApplication::sendEvent(m_window.get(), &again);
     EXPECT_TRUE(again.isAccepted());
+}
+
+// The page makes its contents when an import needs them, before its first show; the
+// new tone it starts with does not replace the import, and the page shows it when entered.
+TEST_F(UserWaveHookupTest, AWavImportedBeforeThePageIsShownIsThereWhenItIs)
+{
+    ASSERT_FALSE(page()->hasContents());
+    page()->importWavFiles({writeWav("voice.wav", 20000)});
+    ASSERT_TRUE(page()->hasContents());
+    EXPECT_EQ(page()->wavFileNames(), QStringList{"voice.wav"});
+    EXPECT_EQ(page()->pcmRate(), 44100u);
+
+    m_window->findChild<QToolButton *>("toolButtonUserWaveConvert")->click();
+    EXPECT_EQ(page()->wavFileNames(), QStringList{"voice.wav"});
+    auto *fileName = page()->findChild<QLabel *>("fileName");
+    ASSERT_TRUE(fileName);
+    EXPECT_TRUE(fileName->text().endsWith("voice.wav")) << fileName->text().toStdString();
+}
+
+// After the page's first show its test sound, started by its own button, locks the mode
+// buttons until it is stopped.
+TEST_F(UserWaveHookupTest, TheFirstShownPagesTestSoundLocksTheMode)
+{
+    UserWaveConvertWidget::setPlayerFactory([] { return std::make_unique<SilentPlayer>(); });
+    m_window->findChild<QToolButton *>("toolButtonUserWaveConvert")->click();
+    auto *modes = m_window->findChild<QFrame *>("frameModeChanger");
+    auto *looper = page()->findChild<QToolButton *>("playLooper");
+    ASSERT_TRUE(modes);
+    ASSERT_TRUE(looper);
+    looper->click();
+    EXPECT_FALSE(modes->isEnabled());
+    looper->click();
+    EXPECT_TRUE(modes->isEnabled());
 }
 
 }  // namespace

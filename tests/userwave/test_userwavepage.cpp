@@ -5,6 +5,7 @@
 #include "base/directorymanager.h"
 #include "editor/splitpointeditor.h"
 #include "messageboxrecorder.h"
+#include "ui/contentsonshow.h"
 #include "ui/messagedialog.h"
 #include "ui/waitingnotifierwindow.h"
 #include "userwavetesthelpers.h"
@@ -19,14 +20,17 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMimeData>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 #include <QUrl>
 
 #include <cmath>
+#include <functional>
 #include <unistd.h>
 
+using kyv::vyro::gui::ContentsOnShow;
 using kyv::vyro::gui::MessageDialog;
 using kyv::vyro::gui::UserWaveConvertWidget;
 using kyv::vyro::gui::WaitingNotifierWindow;
@@ -676,33 +680,85 @@ TEST_F(UserWavePageTest, GrabForALook)
     multi.grab().save(out + QStringLiteral("/userwave-multi.png"));
 }
 
-// Made for a window that fills its pages when shown, the page gets its new tone when it
-// is first shown, the same one a page of its own has at once; a WAV file imported
-// before then is not replaced by it.
-TEST_F(UserWavePageTest, AFirstToneOnShowPageGetsItsNewToneWithTheFirstShow)
+// Made for a window that fills its pages when shown, the page has no contents until it is
+// first shown; it then makes them once, with the new tone a page of its own has at once.
+// Closing the window before then asks nothing and makes nothing.
+TEST_F(UserWavePageTest, AContentsOnShowPageMakesItsContentsWithTheFirstShow)
 {
     QWidget window;
-    QWidget other;
     UserWaveConvertWidget *embedded = nullptr;
-    UserWaveConvertWidget *imported = nullptr;
     {
-        const UserWaveConvertWidget::FirstToneOnShow onShow;
+        const ContentsOnShow onShow;
         embedded = new UserWaveConvertWidget(&window);
-        imported = new UserWaveConvertWidget(&other);
     }
+    QSignalSpy made(embedded, &UserWaveConvertWidget::contentsMade);
+    EXPECT_FALSE(embedded->hasContents());
+    EXPECT_FALSE(embedded->findChild<QComboBox *>("format"));
     EXPECT_TRUE(embedded->points().isEmpty());
+    EXPECT_TRUE(embedded->confirmModifiedDataSave());
+    EXPECT_FALSE(embedded->hasContents());
+
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    window.hide();
+    window.show();
+    EXPECT_EQ(made.count(), 1);
+    ASSERT_TRUE(embedded->hasContents());
+    EXPECT_TRUE(embedded->findChild<QComboBox *>("format"));
     EXPECT_EQ(embedded->points(), page->points());
     EXPECT_TRUE(embedded->isNewData());
     EXPECT_FALSE(embedded->isModified());
     EXPECT_EQ(embedded->pcmL(), page->pcmL());
     EXPECT_TRUE(embedded->checkWaveInfo());
+    EXPECT_EQ(embedded->magnification(), page->magnification());
+}
 
+// Every entry that needs the form makes the contents first, the new tone included, and
+// then does its work as on a page made complete: a WAV file imported before the first
+// show is not replaced by the new tone.
+TEST_F(UserWavePageTest, AnEntryThatNeedsTheContentsMakesThemFirst)
+{
     const QString path = constantWav("early.wav", 20000, 44100, 1, 900);
-    imported->openWavFile(path, {path}, {});
-    other.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&other));
-    EXPECT_EQ(imported->wavFileNames(), QStringList{"early.wav"});
-    EXPECT_EQ(imported->pcmRate(), 44100u);
+    const QByteArray newToneWave = page->createWaveData(-2, 0, false, false, false, nullptr);
+    ASSERT_FALSE(newToneWave.isEmpty());
+    using Page = UserWaveConvertWidget;
+    struct Case {
+        const char *entry;
+        std::function<void(Page &)> call;
+        std::function<void(Page &)> check;
+    };
+    const auto imported = [](Page &p) {
+        EXPECT_EQ(p.wavFileNames(), QStringList{"early.wav"});
+        EXPECT_EQ(p.pcmRate(), 44100u);
+        EXPECT_TRUE(p.isNewData());
+    };
+    const Case cases[] = {
+        {"openWavFile", [&](Page &p) { p.openWavFile(path, {path}, {}); }, imported},
+        {"importWavFiles", [&](Page &p) { p.importWavFiles({path}); }, imported},
+        {"loadFromFile", [](Page &p) { EXPECT_TRUE(p.loadFromFile(":/empty/852/Untitled.ZWT")); },
+         [](Page &p) { EXPECT_EQ(p.currentFileName(), "Untitled.ZWT"); }},
+        {"setMagnification", [](Page &p) { p.setMagnification(3.0); },
+         [](Page &p) { EXPECT_DOUBLE_EQ(p.magnification(), 3.0); }},
+        {"createWaveData",
+         [&](Page &p) { EXPECT_EQ(p.createWaveData(-2, 0, false, false, false, nullptr), newToneWave); }, {}},
+        {"currentFreq", [&](Page &p) { EXPECT_EQ(p.currentFreq(), page->currentFreq()); }, {}},
+        {"gainDialog", [](Page &p) { EXPECT_TRUE(p.gainDialog()); }, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.entry);
+        std::unique_ptr<Page> later;
+        {
+            const ContentsOnShow onShow;
+            later = std::make_unique<Page>();
+        }
+        ASSERT_FALSE(later->hasContents());
+        QSignalSpy made(later.get(), &Page::contentsMade);
+        c.call(*later);
+        EXPECT_TRUE(later->hasContents());
+        EXPECT_EQ(made.count(), 1);
+        if (c.check)
+            c.check(*later);
+        later->show();
+        EXPECT_EQ(made.count(), 1);
+    }
 }

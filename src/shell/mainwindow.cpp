@@ -15,6 +15,7 @@
 #include "ui/contentsonshow.h"
 #include "ui/datareplaceuserconfirmchecker.h"
 #include "ui/detachabletabwidget.h"
+#include "ui/iconsonfirstshow.h"
 #include "ui/messagedialog.h"
 #include "ui/progressattach.h"
 #include "ui/sharedstyle.h"
@@ -22,7 +23,6 @@
 #include "ui/waitingnotifierwindow.h"
 #include "ui_mainwindow.h"
 
-#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -106,16 +106,7 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 // read once their page is shown.
 void MainWindow::setPicturesOnFirstShow(QWidget *page)
 {
-    QHash<QString, QIcon> icons;  // one decoding per file: several buttons share one
-    for (QAbstractButton *button : page->findChildren<QAbstractButton *>()) {
-        const QString path = button->property("iconOnFirstShow").toString();
-        if (path.isEmpty())
-            continue;
-        auto icon = icons.constFind(path);
-        if (icon == icons.cend())
-            icon = icons.insert(path, QIcon(path));
-        button->setIcon(*icon);
-    }
+    setIconsOnFirstShow(page);
     bool pictures = false;
     for (QLabel *label : page->findChildren<QLabel *>()) {
         const QString path = label->property("pixmapOnFirstShow").toString();

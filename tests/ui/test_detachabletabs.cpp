@@ -44,6 +44,16 @@ protected:
     {
         return std::make_unique<QSettings>(m_dir.filePath(QStringLiteral("tabs.ini")), QSettings::IniFormat);
     }
+    // Records the tab `id` as detached with `geometry`, as an earlier run left it.
+    void storeDetached(const QString &id, const QRect &geometry) const
+    {
+        auto s = settings();
+        kyv::vyro::etc::DetachableTabSettings record;
+        record.id = id;
+        record.detached = true;
+        record.geometry = geometry;
+        record.save(s.get());
+    }
     static QLabel *placeholder(QWidget *page)
     {
         for (QLabel *label : page->findChildren<QLabel *>())
@@ -205,14 +215,7 @@ TEST_F(DetachableTabTest, MaximisedWindowWritesOnlyTheFlag)
 TEST_F(DetachableTabTest, RestoreDetachesHiddenWithStoredGeometry)
 {
     const QRect stored(60, 70, 350, 250);
-    {
-        auto s = settings();
-        kyv::vyro::etc::DetachableTabSettings record;
-        record.id = QStringLiteral("ParameterEdit-DSP");
-        record.detached = true;
-        record.geometry = stored;
-        record.save(s.get());
-    }
+    storeDetached(QStringLiteral("ParameterEdit-DSP"), stored);
     auto s = settings();
     DetachableTabWidget::restoreAllDetachedTabs(s.get());
     EXPECT_FALSE(m_tabs->isDetached(0));
@@ -229,14 +232,7 @@ TEST_F(DetachableTabTest, RestoreDetachesHiddenWithStoredGeometry)
 TEST_F(DetachableTabTest, ATabWidgetMadeAfterTheRestoreRestoresItsTabsWhenFirstShown)
 {
     const QRect stored(80, 90, 300, 200);
-    {
-        auto s = settings();
-        kyv::vyro::etc::DetachableTabSettings record;
-        record.id = QStringLiteral("LatePage-Two");
-        record.detached = true;
-        record.geometry = stored;
-        record.save(s.get());
-    }
+    storeDetached(QStringLiteral("LatePage-Two"), stored);
     auto s = settings();
     DetachableTabWidget::restoreAllDetachedTabs(s.get());
 

@@ -130,6 +130,18 @@ void SynthEditorWidgetForPublish::modifyWidgetPlacement()
     }
 
     ui()->widgetForToneEditor->hide();
+
+    connect(m_tabWidget, &kyv::vyro::gui::DetachableTabWidget::tabAboutToDetach, this, [this](QWidget *page) {
+        makeTabContents(m_tabPages.indexOf(page));
+    });
+}
+
+void SynthEditorWidgetForPublish::makeTabContents(qsizetype tab)
+{
+    if (tab >= 0 && tab < SYNTH_PAGE_OSCILLATOR_TABS)
+        oscUnit(int(tab));
+    else if (tab == SYNTH_PAGE_VIRTUAL_CONTROLLER_TAB)
+        makeVirtualControllers();
 }
 
 void SynthEditorWidgetForPublish::setupForPublish()
@@ -174,13 +186,8 @@ void SynthEditorWidgetForPublish::keepRoomForMadeTab()
 
 bool SynthEditorWidgetForPublish::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::Show && !m_tabPages.isEmpty()) {
-        const qsizetype tab = m_tabPages.indexOf(watched);
-        if (tab >= 0 && tab < SYNTH_PAGE_OSCILLATOR_TABS)
-            oscUnit(int(tab));
-        else if (tab == SYNTH_PAGE_VIRTUAL_CONTROLLER_TAB)
-            makeVirtualControllers();
-    }
+    if (event->type() == QEvent::Show && !m_tabPages.isEmpty())
+        makeTabContents(m_tabPages.indexOf(watched));
     return SynthEditorWidget::eventFilter(watched, event);
 }
 

@@ -40,8 +40,8 @@ public slots:
 protected:
     // Only the first oscillator and the tabs that fix the page's size are made with the
     // page; the other oscillators and the virtual controllers when their tab is first
-    // shown (in the page or detached), or an oscillator when its sync button is switched
-    // on: a synced change must reach every linked oscillator's data.
+    // shown or detached, or an oscillator when its sync button is switched on: a synced
+    // change must reach every linked oscillator's data.
     bool defersOscUnit(int oscillator) const override;
     bool defersVirtualControllers() const override;
     void oscUnitMadeLate(int oscillator) override;
@@ -53,6 +53,8 @@ private:
     const QList<QWidget *> &tabPages();
     // A page made late may need more room than the page had.
     void keepRoomForMadeTab();
+    // Makes what tab `tab` shows, if it was left for later (its first show or its detach).
+    void makeTabContents(qsizetype tab);
 
     kyv::vyro::gui::DetachableTabWidget *m_tabWidget;
     QList<QWidget *> m_tabPages;

@@ -61,6 +61,7 @@ void DetachableTabWidget::detachTab(int index, bool visible)
     QWidget *page = widget(index);
     if (!page || m_windows.contains(page))
         return;
+    emit tabAboutToDetach(page);
 
     auto *window = new DetachableWindow(nullptr);
     const auto title = m_detachedWindowTitles.constFind(page);

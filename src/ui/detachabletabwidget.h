@@ -63,6 +63,11 @@ public:
     static void restoreAllDetachedTabs(QSettings *settings);
     static void saveAllDetachedTabs(QSettings *settings);
 
+signals:
+    // Before the page of a tab moves into its window: a page that fills its tabs when
+    // they are first shown fills this one now (a detached tab's page is never shown).
+    void tabAboutToDetach(QWidget *page);
+
 public slots:
     void setDetachedWindowVisibles(bool visible);
 

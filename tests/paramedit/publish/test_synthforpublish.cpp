@@ -20,6 +20,7 @@
 #include "editors/synth/synthvirtualcontrollerunitwidget.h"
 #include "psdata/psdatacontainer.h"
 #include "ui/detachabletabwidget.h"
+#include "ui/detachablewindow.h"
 
 #include <QDir>
 #include <QMenu>
@@ -145,6 +146,28 @@ TEST_F(PublishSynthPageTest, TheOtherTabsAreMadeWhenFirstShown)
     EXPECT_EQ(sendCount(), 0);
     EXPECT_EQ(page->getCurrentUndoBuffer()->count(), undoSteps);
     EXPECT_EQ(page->minimumSize().expandedTo(minimumBefore), page->minimumSize());
+}
+
+// A detached tab's page is never shown: what it holds is made before it leaves.
+TEST_F(PublishSynthPageTest, ATabDetachedBeforeItWasShownTakesItsUnitsAlong)
+{
+    page->resize(900, 700);
+    page->show();
+    auto *tabs = page->tabWidget();
+    tabs->detachTab(4, true);
+    kyv::ted::gui::SynthOscUnitWidget *ext = page->oscUnits().at(4);
+    ASSERT_NE(ext, nullptr);
+    EXPECT_TRUE(tabs->getWidget(4)->isAncestorOf(ext));
+    EXPECT_TRUE(ext->isVisible());
+
+    tabs->detachTab(8, true);
+    ASSERT_EQ(page->virtualControllerUnits().size(), 8);
+    for (auto *controller : page->virtualControllerUnits()) {
+        EXPECT_TRUE(tabs->getWidget(8)->isAncestorOf(controller));
+        EXPECT_TRUE(controller->isVisible());
+    }
+    for (int tab : {4, 8})
+        tabs->detachedWindow(tab)->close();
 }
 
 TEST_F(PublishSynthPageTest, ATabsSyncButtonLinksItsOscillator)

@@ -164,8 +164,9 @@ TEST(SaveFileNameGetterTest, AsksAboutTheAppendedNameWhenItExists)
         EXPECT_EQ(SaveFileNameGetter::get(nullptr, QStringLiteral("Save"), QStringLiteral("start"), filter),
                   c.expected);
         ASSERT_EQ(boxes.shown.size(), c.asked);
-        if (c.asked)
+        if (c.asked) {
             EXPECT_EQ(boxes.shown[0].text, QStringLiteral("\"Set.ZPK\" already exists.\nDo you want to replace it?"));
+        }
         EXPECT_EQ(proposals, c.proposals);
     }
     SaveFileNameGetter::setDialog({});

@@ -390,8 +390,9 @@ TEST_F(ToneEditorPageTest, TheDspWindowSharesTheToneAndOpensFromItsButton)
         QTest::mouseClick(part<QPushButton>("dspEditorPushButton"), Qt::LeftButton);
         EXPECT_TRUE(dsp->isWindow());
         EXPECT_TRUE(dsp->isVisible());
-        if (minimum.isValid())
+        if (minimum.isValid()) {
             EXPECT_EQ(dsp->minimumSize(), minimum);
+        }
         minimum = dsp->minimumSize();
         dsp->hide();
     }

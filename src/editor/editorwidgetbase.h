@@ -199,7 +199,8 @@ protected:
     // them windows first. The end is the same; becoming a window and a child again would
     // re-polish every widget of the unit twice and change its font back and forth.
     void placeSubUnitWindowsInPage() { m_subUnitWindowsInPage = true; }
-    // While one lives, the units made for `page` are made in `holder`. Under a style
+    // While one lives, the units made for `page` are made in `holder` (in the page when
+    // it is null). Under a style
     // sheet, moving a finished unit re-styles every widget in it (and makes every list
     // box make its pop-up list); a unit made where it stays costs nothing of that.
     class UnitsMadeIn

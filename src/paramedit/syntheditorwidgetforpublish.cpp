@@ -15,8 +15,6 @@
 #include <QHBoxLayout>
 #include <QTabBar>
 
-#include <optional>
-
 namespace kyv::ted::gui {
 
 namespace {
@@ -46,9 +44,7 @@ SynthEditorWidgetForPublish::SynthEditorWidgetForPublish(QWidget *parent)
 SynthOscUnitWidget *SynthEditorWidgetForPublish::createOscUnitWidget(int oscillator)
 {
     // Made in its tab: a move after would re-style every widget of the unit.
-    std::optional<UnitsMadeIn> inTab;
-    if (oscillator < SYNTH_PAGE_OSCILLATOR_TABS)
-        inTab.emplace(this, tabPages().at(oscillator));
+    const UnitsMadeIn inTab(this, oscillator < SYNTH_PAGE_OSCILLATOR_TABS ? tabPages().at(oscillator) : nullptr);
     return new SynthOscUnitWidgetForPublish(oscillator, this);
 }
 

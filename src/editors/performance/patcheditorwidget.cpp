@@ -131,31 +131,39 @@ void PatchEditorWidget::placeLateTabUnit(QWidget *placeholder, EditorWidgetBase 
         unit->show();
 }
 
+template <class Unit>
+Unit *PatchEditorWidget::lateTabUnit(Unit *&unit, QWidget *placeholder)
+{
+    if (!unit && m_initialized) {
+        unit = new Unit(placeholder);
+        placeLateTabUnit(placeholder, unit);
+    }
+    return unit;
+}
+
 PatchEtcControllerUnitWidget *PatchEditorWidget::controllerUnit()
 {
-    if (!m_controllerUnit && m_initialized) {
-        m_controllerUnit = new PatchEtcControllerUnitWidget(m_ui->controller);
-        placeLateTabUnit(m_ui->controller, m_controllerUnit);
-    }
-    return m_controllerUnit;
+    return lateTabUnit(m_controllerUnit, m_ui->controller);
 }
 
 PatchEtcSequencesUnitWidget *PatchEditorWidget::sequencesUnit()
 {
-    if (!m_sequencesUnit && m_initialized) {
-        m_sequencesUnit = new PatchEtcSequencesUnitWidget(m_ui->sequencers);
-        placeLateTabUnit(m_ui->sequencers, m_sequencesUnit);
-    }
-    return m_sequencesUnit;
+    return lateTabUnit(m_sequencesUnit, m_ui->sequencers);
 }
 
 PatchEtcMidiUnitContainerWidget *PatchEditorWidget::midiUnitContainer()
 {
-    if (!m_midiUnitContainer && m_initialized) {
-        m_midiUnitContainer = new PatchEtcMidiUnitContainerWidget(m_ui->midi);
-        placeLateTabUnit(m_ui->midi, m_midiUnitContainer);
-    }
-    return m_midiUnitContainer;
+    return lateTabUnit(m_midiUnitContainer, m_ui->midi);
+}
+
+PatchMultiFunctionKeyBaseWidget *PatchEditorWidget::multiFunctionKeys()
+{
+    const bool made = m_multiFunctionKeys;
+    lateTabUnit(m_multiFunctionKeys, m_multiFunctionKeyHolder);
+    if (!made && m_multiFunctionKeys)
+        connect(this, &PatchEditorWidget::keyboardConnected, m_multiFunctionKeys,
+                &PatchMultiFunctionKeyBaseWidget::keyboardConnected);
+    return m_multiFunctionKeys;
 }
 
 void PatchEditorWidget::buildUnitTabs()
@@ -173,36 +181,14 @@ void PatchEditorWidget::buildUnitTabs()
 }
 
 // The tab holds an empty holder until it is first shown, in the page or in the window it
-// was detached into (detaching takes the tab's layout, holder and all, along).
+// was detached into (detaching takes the tab's layout, holder and all, along). The other
+// tabs' placeholders come from the form.
 void PatchEditorWidget::prepareMultiFunctionKeyTab()
 {
     m_multiFunctionKeyHolder = new QWidget(m_ui->tabMultiFuncKey);
     auto *layout = new QHBoxLayout(m_ui->tabMultiFuncKey);
     layout->addWidget(m_multiFunctionKeyHolder);
     m_multiFunctionKeyHolder->installEventFilter(this);
-}
-
-PatchMultiFunctionKeyBaseWidget *PatchEditorWidget::multiFunctionKeys()
-{
-    if (m_multiFunctionKeys || !m_multiFunctionKeyHolder)
-        return m_multiFunctionKeys;
-    m_multiFunctionKeyHolder->removeEventFilter(this);
-    // Made as the page's own units are, before the page is handed out: nothing it stores
-    // while it sets itself up reaches the performance or its undo history.
-    UndoLock noUndo(this);
-    ContainerLock noStores(container());
-    auto *keys = new PatchMultiFunctionKeyBaseWidget(this);
-    initializeSubUnit(keys);
-    auto *layout = new QHBoxLayout(m_multiFunctionKeyHolder);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(keys);
-    connect(this, &PatchEditorWidget::keyboardConnected, keys, &PatchMultiFunctionKeyBaseWidget::keyboardConnected);
-    keys->reload();
-    // Made while the tab is being shown: the keys show with it, not a moment later.
-    if (m_multiFunctionKeyHolder->isVisible())
-        keys->show();
-    m_multiFunctionKeys = keys;
-    return keys;
 }
 
 bool PatchEditorWidget::eventFilter(QObject *watched, QEvent *event)

@@ -86,6 +86,9 @@ private:
     // being shown. The unit is made in its placeholder: a move after it is set up would
     // re-polish all of it.
     void placeLateTabUnit(QWidget *placeholder, EditorWidgetBase *unit);
+    // `unit`, made in `placeholder` if it is not yet and the page is set up.
+    template <class Unit>
+    Unit *lateTabUnit(Unit *&unit, QWidget *placeholder);
     void prepareMultiFunctionKeyTab();
 
     std::unique_ptr<Ui::PatchEditorWidget> m_ui;

@@ -237,15 +237,14 @@ void SynthEditorWidget::buildVirtualControllerUnits()
     auto *grid = static_cast<QGridLayout *>(m_virtualControllerWindow->layout());
     // A window does not take the page's font: a unit set up in a controller window
     // would size itself for another font. Once the window sits in the page, the units
-    // go straight into their boxes (a move after setting up re-polishes every widget).
+    // are made in their boxes (see UnitsMadeIn).
     const bool inPage = !m_virtualControllerWindow->isWindow();
     for (int controller = 0; controller < synthpage::virtualControllerCount; ++controller) {
         auto *box = new QGroupBox(QStringLiteral(" %1 ").arg(controller + 1), m_virtualControllerWindow);
         auto *boxLayout = new QHBoxLayout(box);
         boxLayout->setContentsMargins(3, 12, 3, 3);
+        const UnitsMadeIn inBox(this, inPage ? box : nullptr);
         auto *unit = new SynthVirtualControllerUnitWidget(controller, this);
-        if (inPage)
-            unit->setParent(box);
         initializeSubUnit(unit);
         boxLayout->addWidget(unit);
         grid->addWidget(box, controller % synthpage::virtualControllerRows,

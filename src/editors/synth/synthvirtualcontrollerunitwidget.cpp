@@ -176,7 +176,7 @@ QMenu *addAllOscMenu(QMenu *menu)
 namespace vcunit = synthvirtualcontrollerunitwidget;
 
 SynthVirtualControllerUnitWidget::SynthVirtualControllerUnitWidget(int controllerNumber, SynthEditorWidget *page)
-    : EditorWidgetBase(page)
+    : EditorWidgetBase(page ? page->newUnitParent() : nullptr)
     , m_ui(std::make_unique<Ui::SynthVirtualControllerUnitWidget>())
     , m_controllerNumber(controllerNumber)
     , m_indexPart(new EditorPartsHidden(this))

@@ -146,6 +146,12 @@ TEST_F(PublishSynthPageTest, TheOtherTabsAreMadeWhenFirstShown)
     EXPECT_EQ(sendCount(), 0);
     EXPECT_EQ(page->getCurrentUndoBuffer()->count(), undoSteps);
     EXPECT_EQ(page->minimumSize().expandedTo(minimumBefore), page->minimumSize());
+
+    // An edit on an oscillator made late is one message and one step, as on the first.
+    oscDial(3, "ampLevel")->setValue(40);
+    EXPECT_EQ(container->getDataAsPsValue(SynthId::OscAmpLevel.id, {3}, 0), 40u);
+    EXPECT_EQ(sendCount(), 1);
+    EXPECT_EQ(page->getCurrentUndoBuffer()->count(), undoSteps + 1);
 }
 
 // A detached tab's page is never shown: what it holds is made before it leaves.

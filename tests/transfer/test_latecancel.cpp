@@ -225,7 +225,10 @@ TEST_F(LateCancelSaveTest, AnAreaCancelledAtItsLastMessagesIsSavedExactlyWhenCom
 
     int completed = 0;
     int cancelled = 0;
-    for (int round = 0; round < 2; ++round) {
+    // Where a cancel lands depends on the threads' timing: on a loaded machine every
+    // cancel of a round may come too late. Rounds go on (a few at most) until both
+    // outcomes have been seen and checked.
+    for (int round = 0; round < 2 || (round < 8 && (completed == 0 || cancelled == 0)); ++round) {
         for (int at = 1; at <= total; ++at) {
             SCOPED_TRACE(at);
             cancelAtMessage(at);

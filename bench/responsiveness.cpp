@@ -29,6 +29,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QRandomGenerator>
+#include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -132,6 +133,9 @@ void BM_BackupAndRestoreGuiGaps(benchmark::State &state)
         state.SkipWithError("the window did not connect");
         return;
     }
+    // The Backup page, as the musician would have it open (its form is made when shown).
+    auto *stack = window.findChild<QStackedWidget *>(QStringLiteral("stackedWidget"));
+    stack->setCurrentWidget(window.findChild<QWidget *>(QStringLiteral("pageBackup")));
     auto *receive = window.findChild<gui::AllDataReceiveButton *>(QStringLiteral("saveBackupPushButton"));
     auto *restore = window.findChild<gui::AllDataSendButton *>(QStringLiteral("loadBackupPushButton"));
     const int pairs = int(state.range(0));

@@ -38,7 +38,7 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     QMainWindow window;
-    window.resize(702, 504);
+    window.resize(800, 600);
 #ifdef ZQ_YARDSTICK_LABEL
     window.setCentralWidget(new QLabel(QStringLiteral("Backup and restore of the keyboard's user data"), &window));
 #endif

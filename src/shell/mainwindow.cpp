@@ -1,4 +1,5 @@
 #include "shell/mainwindow.h"
+#include "shell/librarianpages.h"
 
 #include "base/alldatacategory.h"
 #include "cardaudio/cardaudiowidget.h"
@@ -21,7 +22,10 @@
 #include "ui/sharedstyle.h"
 #include "ui/splashwindow.h"
 #include "ui/waitingnotifierwindow.h"
+#include "ui_backuppage.h"
 #include "ui_mainwindow.h"
+#include "ui_packageeditpage.h"
+#include "ui_packagetransferpage.h"
 
 #include <QAction>
 #include <QApplication>
@@ -84,7 +88,7 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), m_ui(new Ui::Main
     installEventFilter(this);
     // The librarian pages behind the first one decode their buttons' icons and their
     // pictures when first shown, before they are painted.
-    for (QWidget *page : {m_ui->pageBackup, m_ui->pagePackageEdit, m_ui->pagePackageTransfer})
+    for (QWidget *page : std::initializer_list<QWidget *>{m_ui->pageBackup, m_ui->pagePackageEdit, m_ui->pagePackageTransfer})
         page->installEventFilter(this);
 }
 
@@ -122,14 +126,12 @@ void MainWindow::setPicturesOnFirstShow(QWidget *page)
 
 // What the start leaves until the window has been painted once, in the order it had in
 // the constructor: the Transfer page's categories (which reload its two lists), the first
-// connection attempt, the backup list, the new package, then the category reloads of
-// constructed().
+// connection attempt, then the category reloads of constructed(). The backup list and the
+// new package come with their pages.
 void MainWindow::finishStartAfterFirstPaint()
 {
     m_ui->comboBoxNormal->reload();
     attemptFirstConnection();
-    m_ui->pcBackupFileTreeView->reload(data::allDataCategory());
-    m_ui->packageNewButton->click();
     emit constructed();
     WaitingNotifierWindow::setSuppression(false);
     m_startFinished = true;
@@ -198,6 +200,9 @@ void MainWindow::setUpForm()
     keepWholeWhenMade(m_ui->pagePreference);
     keepWholeWhenMade(m_ui->pageForCheck);
     keepWholeWhenMade(m_ui->pageForMultiple);
+    keepWholeWhenMade(m_ui->pageBackup);
+    keepWholeWhenMade(m_ui->pagePackageEdit);
+    keepWholeWhenMade(m_ui->pagePackageTransfer);
     setWindowTitle(generateWindowTitle());
 
     m_splashWindow = new SplashWindow(this);
@@ -235,45 +240,16 @@ void MainWindow::connectPages()
     connectAll({
         {m_ui->comboBoxNormal, categoryChanged, m_ui->pcTreeView, reloadCategory},
         {m_ui->comboBoxNormal, categoryChanged, m_ui->keyboardTreeView, reloadCategory},
-        {m_ui->comboBoxPackage, categoryChanged, m_ui->treeViewPackageContents, reloadCategory},
-        {m_ui->comboBoxPackage, categoryChanged, m_ui->treeViewPackageEditPcFile, reloadCategory},
         {this, SIGNAL(constructed()), m_ui->comboBoxNormal, SLOT(emitCurrentCategoryChangedSignal())},
-        {this, SIGNAL(constructed()), m_ui->comboBoxPackage, SLOT(emitCurrentCategoryChangedSignal())},
-        {m_ui->saveBackupPushButton, SIGNAL(commandFinished(QVariant)), m_ui->pcBackupFileTreeView, SLOT(reload())},
         {m_ui->keyboardTreeView, SIGNAL(notifyMemoryDisplayRequired(bool)), m_ui->keyboardProgressBar,
          SLOT(setVisible(bool))},
         {m_ui->keyboardTreeView, SIGNAL(notifyCategoryCurrentMemory(int)), m_ui->keyboardProgressBar,
          SLOT(setValue(int))},
         {m_ui->keyboardTreeView, SIGNAL(notifyCategoryTotalMemory(int)), m_ui->keyboardProgressBar,
          SLOT(setMaximum(int))},
-        {m_ui->toolButton_5, SIGNAL(clicked()), m_ui->treeViewPackageContents, SLOT(save())},
         {m_ui->transferReloadButton, SIGNAL(requested()), m_ui->comboBoxNormal, SLOT(reload())},
-        {m_ui->packageEditReloadButton, SIGNAL(clicked()), m_ui->comboBoxPackage, SLOT(reload())},
-        {m_ui->pcBackupFileTreeView, SIGNAL(selected(QStringList)), m_ui->loadBackupPushButton,
-         SLOT(setSendFilePath(QStringList))},
-        {m_ui->backupDataKeyboardLabel, SIGNAL(backupFileDropped(QString)), m_ui->loadBackupPushButton,
-         SLOT(beginAllDataSend(QString))},
-        {m_ui->packageDataKeyboardLabel, SIGNAL(packageFileDropped(QString)), m_ui->sendPackageButton,
-         SLOT(beginSend(QString))},
-        {m_ui->pcBackupFileTreeView, SIGNAL(entiretyKeyboardDropped()), m_ui->saveBackupPushButton,
-         SLOT(beginAllDataReceive())},
-        {m_ui->packageNewButton, SIGNAL(clicked()), m_ui->treeViewPackageContents, SLOT(initializeWithConfirm())},
-        {m_ui->toolButton_6, SIGNAL(clicked()), m_ui->treeViewPackageContents, SLOT(openFileWithConfirm())},
-        {m_ui->treeViewPackageContents, SIGNAL(reloaded(QVariant)), m_ui->treeViewPackageAllContents,
-         SLOT(reload(QVariant))},
-        {m_ui->packageTransferReloadButton, SIGNAL(requested()), m_ui->dataPackageFileTreeView, SLOT(reload())},
-        {m_ui->dataPackageFileTreeView, SIGNAL(selected(QStringList)), m_ui->sendPackageButton,
-         SLOT(fileSelected(QStringList))},
-        {m_ui->treeViewPackageContents, SIGNAL(notifyCategoryCurrentMemory(int)), m_ui->packageProgressBar,
-         SLOT(setValue(int))},
-        {m_ui->treeViewPackageContents, SIGNAL(notifyCategoryTotalMemory(int)), m_ui->packageProgressBar,
-         SLOT(setMaximum(int))},
-        {m_ui->treeViewPackageContents, SIGNAL(notifyMemoryDisplayRequired(bool)), m_ui->packageProgressBar,
-         SLOT(setVisible(bool))},
         {m_ui->keyboardTreeView, SIGNAL(areaDeleteFinished()), m_ui->commandProgressIndicator,
          SLOT(incrementCommandCountCurrent())},
-        {m_ui->treeViewPackageContents, SIGNAL(notifyPackageFileName(QString)), m_ui->label_5, SLOT(setText(QString))},
-        {m_ui->backupReloadButton, SIGNAL(requested()), m_ui->pcBackupFileTreeView, SLOT(reload())},
     });
 }
 
@@ -289,14 +265,6 @@ void MainWindow::setUpPages()
     m_dataReplaceChecker = new DataReplaceUserConfirmChecker(this);
     m_communicator = comm::KeyboardCommunicator::instance();
 
-    // The package category selector reads the edited package.
-    m_ui->comboBoxPackage->m_package = &m_ui->treeViewPackageContents->m_package;
-    m_ui->tabWidgetPackage->setCurrentWidget(m_ui->tabPackageCurrent);
-
-    // Only the Backup page's picture starts a backup when dragged onto the backup list.
-    m_ui->backupDataKeyboardLabel->m_dragEnabled = true;
-    m_ui->packageDataKeyboardLabel->m_dragEnabled = false;
-
     connect(m_ui->commandProgressIndicator, &CommandProgressIndicator::hided, m_dataReplaceChecker,
             &DataReplaceUserConfirmChecker::clearLastSelected);
 
@@ -304,10 +272,6 @@ void MainWindow::setUpPages()
     m_ui->keyboardTreeView->m_communicator = m_communicator;
     m_ui->keyboardTreeView->m_replaceConfirmChecker = m_dataReplaceChecker;
     m_ui->pcTreeView->m_communicator = m_communicator;
-    m_ui->saveBackupPushButton->m_communicator = m_communicator;
-    m_ui->loadBackupPushButton->m_communicator = m_communicator;
-    m_ui->sendPackageButton->m_communicator = m_communicator;
-    m_ui->treeViewPackageContents->m_communicator = m_communicator;
     m_ui->pageAudio->setKeyboardCommunicator(m_communicator);
     m_ui->pagePreference->setKeyboardCommunicator(m_communicator);
 
@@ -323,8 +287,115 @@ void MainWindow::setUpPages()
 
     const data::KeyboardInfo *reference = data::KeyboardInfo::keyboardInfoList().first();
     m_ui->transferKeyboardIcon->setPixmap(QPixmap(reference->smallKeyboardIconResourcePath()));
-    m_ui->backupDataKeyboardLabel->setProperty("pixmapOnFirstShow", reference->bigKeyboardIconResourcePath());
-    m_ui->packageDataKeyboardLabel->setProperty("pixmapOnFirstShow", reference->bigKeyboardIconResourcePath());
+
+    whenMade(m_ui->pageBackup, &MainWindow::setUpBackupPage);
+    whenMade(m_ui->pagePackageEdit, &MainWindow::setUpPackageEditPage);
+    whenMade(m_ui->pagePackageTransfer, &MainWindow::setUpPackageTransferPage);
+}
+
+template<typename Page>
+void MainWindow::whenMade(Page *page, void (MainWindow::*setUp)())
+{
+    if (page->hasContents())
+        (this->*setUp)();
+    else
+        connect(page, &Page::contentsMade, this, setUp);
+}
+
+// The Backup, Package Edit and Package Transfer pages make their forms when first shown;
+// each is wired and given what the window already knows (the keyboard's name, whether it
+// answers) then, as a page made with the window was at the start.
+void MainWindow::setUpBackupPage()
+{
+    Ui::BackupPage *page = m_ui->pageBackup->formIfMade();
+    connectAll({
+        {page->saveBackupPushButton, SIGNAL(commandFinished(QVariant)), page->pcBackupFileTreeView, SLOT(reload())},
+        {page->pcBackupFileTreeView, SIGNAL(selected(QStringList)), page->loadBackupPushButton,
+         SLOT(setSendFilePath(QStringList))},
+        {page->backupDataKeyboardLabel, SIGNAL(backupFileDropped(QString)), page->loadBackupPushButton,
+         SLOT(beginAllDataSend(QString))},
+        {page->pcBackupFileTreeView, SIGNAL(entiretyKeyboardDropped()), page->saveBackupPushButton,
+         SLOT(beginAllDataReceive())},
+        {page->backupReloadButton, SIGNAL(requested()), page->pcBackupFileTreeView, SLOT(reload())},
+        {page->backupReloadButton, SIGNAL(clicked()), this, SLOT(reconnectByReloadButton())},
+        {this, SIGNAL(backupModeTransitioned()), page->backupReloadButton, SLOT(request())},
+    });
+    // Only the Backup page's picture starts a backup when dragged onto the backup list.
+    page->backupDataKeyboardLabel->m_dragEnabled = true;
+    page->backupDataKeyboardLabel->setProperty(
+        "pixmapOnFirstShow", data::KeyboardInfo::keyboardInfoList().first()->bigKeyboardIconResourcePath());
+    page->saveBackupPushButton->m_communicator = m_communicator;
+    page->loadBackupPushButton->m_communicator = m_communicator;
+    connectProducer(page->saveBackupPushButton, false);
+    connectProducer(page->loadBackupPushButton, false);
+    connectCancelerAndSuspenderOf(page->saveBackupPushButton);
+    connectCancelerAndSuspenderOf(page->loadBackupPushButton);
+    showKeyboardState();
+    page->pcBackupFileTreeView->reload(data::allDataCategory());
+}
+
+void MainWindow::setUpPackageEditPage()
+{
+    Ui::PackageEditPage *page = m_ui->pagePackageEdit->formIfMade();
+    const char *categoryChanged = SIGNAL(currentCategoryChanged(kyv::vyro::data::const_DataCategory *));
+    const char *reloadCategory = SLOT(reload(kyv::vyro::data::const_DataCategory *));
+    connectAll({
+        {page->comboBoxPackage, categoryChanged, page->treeViewPackageContents, reloadCategory},
+        {page->comboBoxPackage, categoryChanged, page->treeViewPackageEditPcFile, reloadCategory},
+        {page->toolButton_5, SIGNAL(clicked()), page->treeViewPackageContents, SLOT(save())},
+        {page->packageEditReloadButton, SIGNAL(clicked()), page->comboBoxPackage, SLOT(reload())},
+        {page->packageNewButton, SIGNAL(clicked()), page->treeViewPackageContents, SLOT(initializeWithConfirm())},
+        {page->toolButton_6, SIGNAL(clicked()), page->treeViewPackageContents, SLOT(openFileWithConfirm())},
+        {page->treeViewPackageContents, SIGNAL(reloaded(QVariant)), page->treeViewPackageAllContents,
+         SLOT(reload(QVariant))},
+        {page->treeViewPackageContents, SIGNAL(notifyCategoryCurrentMemory(int)), page->packageProgressBar,
+         SLOT(setValue(int))},
+        {page->treeViewPackageContents, SIGNAL(notifyCategoryTotalMemory(int)), page->packageProgressBar,
+         SLOT(setMaximum(int))},
+        {page->treeViewPackageContents, SIGNAL(notifyMemoryDisplayRequired(bool)), page->packageProgressBar,
+         SLOT(setVisible(bool))},
+        {page->treeViewPackageContents, SIGNAL(notifyPackageFileName(QString)), page->label_5, SLOT(setText(QString))},
+        {page->treeViewPackageContents, SIGNAL(allReloadRequired()), page->packageEditReloadButton, SLOT(click())},
+        {page->treeViewPackageEditPcFile, SIGNAL(fileDeleted()), page->treeViewPackageContents, SLOT(reload())},
+        {page->treeViewPackageEditPcFile, SIGNAL(fileRenamed()), page->treeViewPackageContents, SLOT(reload())},
+        {this, SIGNAL(packageEditModeTransitioned()), page->packageEditReloadButton, SLOT(click())},
+    });
+    // The package category selector reads the edited package.
+    page->comboBoxPackage->m_package = &page->treeViewPackageContents->m_package;
+    page->tabWidgetPackage->setCurrentWidget(page->tabPackageCurrent);
+    page->treeViewPackageContents->m_communicator = m_communicator;
+    page->packageProgressBar->setStyle(sharedFusionStyle());
+    connectProducer(page->treeViewPackageContents, true);
+    // A new package, then its category's lists, as the end of the start gives them.
+    const auto startPackage = [page] {
+        page->packageNewButton->click();
+        page->comboBoxPackage->emitCurrentCategoryChangedSignal();
+    };
+    if (m_startFinished)
+        startPackage();
+    else
+        connect(this, &MainWindow::constructed, page->comboBoxPackage, startPackage);
+}
+
+void MainWindow::setUpPackageTransferPage()
+{
+    Ui::PackageTransferPage *page = m_ui->pagePackageTransfer->formIfMade();
+    connectAll({
+        {page->packageDataKeyboardLabel, SIGNAL(packageFileDropped(QString)), page->sendPackageButton,
+         SLOT(beginSend(QString))},
+        {page->packageTransferReloadButton, SIGNAL(requested()), page->dataPackageFileTreeView, SLOT(reload())},
+        {page->dataPackageFileTreeView, SIGNAL(selected(QStringList)), page->sendPackageButton,
+         SLOT(fileSelected(QStringList))},
+        {page->packageTransferReloadButton, SIGNAL(clicked()), this, SLOT(reconnectByReloadButton())},
+        {this, SIGNAL(packageTransferModeTransitioned()), page->packageTransferReloadButton, SLOT(request())},
+    });
+    page->packageDataKeyboardLabel->m_dragEnabled = false;
+    page->packageDataKeyboardLabel->setProperty(
+        "pixmapOnFirstShow", data::KeyboardInfo::keyboardInfoList().first()->bigKeyboardIconResourcePath());
+    page->sendPackageButton->m_communicator = m_communicator;
+    connectProducer(page->sendPackageButton, true);
+    connectCancelerAndSuspenderOf(page->sendPackageButton);
+    showKeyboardState();
 }
 
 // The first connection attempt, waited for with a deadline.
@@ -342,7 +413,6 @@ void MainWindow::showLibrarianPages()
 {
     m_ui->commandProgressIndicator->hide();
     m_ui->keyboardProgressBar->setStyle(sharedFusionStyle());
-    m_ui->packageProgressBar->setStyle(sharedFusionStyle());
 }
 
 // Mode switching against heavy commands, and the pages' reloads on mode changes.
@@ -373,15 +443,7 @@ void MainWindow::connectModesAndCommunicator()
          SLOT(setErrorTextToKeyoardProgressBar())},
         {m_ui->keyboardTreeView, SIGNAL(requireCategoryMemoryReset()), m_ui->keyboardProgressBar, SLOT(reset())},
         {m_ui->transferReloadButton, SIGNAL(clicked()), this, SLOT(reconnectByReloadButton())},
-        {m_ui->backupReloadButton, SIGNAL(clicked()), this, SLOT(reconnectByReloadButton())},
-        {m_ui->packageTransferReloadButton, SIGNAL(clicked()), this, SLOT(reconnectByReloadButton())},
-        {m_ui->treeViewPackageContents, SIGNAL(allReloadRequired()), m_ui->packageEditReloadButton, SLOT(click())},
-        {m_ui->treeViewPackageEditPcFile, SIGNAL(fileDeleted()), m_ui->treeViewPackageContents, SLOT(reload())},
-        {m_ui->treeViewPackageEditPcFile, SIGNAL(fileRenamed()), m_ui->treeViewPackageContents, SLOT(reload())},
         {this, SIGNAL(transferModeTransitioned()), m_ui->transferReloadButton, SLOT(request())},
-        {this, SIGNAL(backupModeTransitioned()), m_ui->backupReloadButton, SLOT(request())},
-        {this, SIGNAL(packageEditModeTransitioned()), m_ui->packageEditReloadButton, SLOT(click())},
-        {this, SIGNAL(packageTransferModeTransitioned()), m_ui->packageTransferReloadButton, SLOT(request())},
     });
     // A deferred attempt runs once the strip hides.
     connect(m_ui->commandProgressIndicator, &CommandProgressIndicator::hided, m_supervisor,
@@ -394,14 +456,6 @@ void MainWindow::connectProducers()
     // Progress and cancel wiring of the command producers.
     connectProducer(m_ui->pcTreeView, true);
     connectProducer(m_ui->keyboardTreeView, true);
-    connectProducer(m_ui->treeViewPackageContents, true);
-    connectProducer(m_ui->sendPackageButton, true);
-    connectProducer(m_ui->saveBackupPushButton, false);
-    connectProducer(m_ui->loadBackupPushButton, false);
-    for (QObject *producer : {static_cast<QObject *>(m_ui->saveBackupPushButton),
-                              static_cast<QObject *>(m_ui->loadBackupPushButton),
-                              static_cast<QObject *>(m_ui->sendPackageButton)})
-        connectCancelerAndSuspenderOf(producer);
     connectCancelerAndSuspenderOf(m_ui->pcTreeView);
     connectCancelerAndSuspenderOf(m_ui->keyboardTreeView);
     // The Audio page makes its lists when first shown; they are wired then.
@@ -562,10 +616,9 @@ void MainWindow::reconnectByReloadButton()
 void MainWindow::onConnected(const data::KeyboardInfo *model, const QString &name, quint32 revision)
 {
     data::KeyboardInfo::sm_nowKeyboard = model;
-    m_ui->labelKeyboardName->setText(name);
-    m_ui->labelBackupKeyboardName->setText(name);
-    m_ui->labelPackageKeyboardName->setText(name);
-    changeCommunicationWidgetsEnabled(true);
+    m_keyboardName = name;
+    m_communicationEnabled = true;
+    showKeyboardState();
     etc::Settings *settings = etc::Settings::get();
     // One save for the pair and the device names the attempt found.
     settings->m_lastConnectedModel = name;
@@ -589,10 +642,9 @@ void MainWindow::reconnectFailedAction()
 {
     m_communicator->close();
     setWindowTitle(generateDisconnectedWindowTitle());
-    m_ui->labelKeyboardName->setText(s_disconnected);
-    m_ui->labelBackupKeyboardName->setText(s_disconnected);
-    m_ui->labelPackageKeyboardName->setText(s_disconnected);
-    changeCommunicationWidgetsEnabled(false);
+    m_keyboardName = s_disconnected;
+    m_communicationEnabled = false;
+    showKeyboardState();
     m_ui->keyboardTreeView->reload();
     applyMidiUnavailableReason();
     emit midiDeviceConnectionFailed();
@@ -603,11 +655,29 @@ void MainWindow::applyMidiUnavailableReason()
     m_ui->pagePreference->setUnavailableReason(midiUnavailableReason());
 }
 
-void MainWindow::changeCommunicationWidgetsEnabled(bool enabled)
+// The keyboard's name and whether it answers, on every page made so far (a page made
+// later is given them when made). Before the first attempt's outcome the pages keep their
+// form's text and stay enabled.
+void MainWindow::showKeyboardState()
 {
-    for (QWidget *widget : {m_ui->widgetTransferKeyboard, m_ui->widgetBackupKeyboard, m_ui->widgetBackupSendReceive,
-                            m_ui->widgetPackageTransferKeyboard, m_ui->widgetPackageTransferSend})
-        widget->setEnabled(enabled);
+    QList<QLabel *> names{m_ui->labelKeyboardName};
+    QList<QWidget *> widgets{m_ui->widgetTransferKeyboard};
+    if (Ui::BackupPage *page = m_ui->pageBackup->formIfMade()) {
+        names << page->labelBackupKeyboardName;
+        widgets << page->widgetBackupKeyboard << page->widgetBackupSendReceive;
+    }
+    if (Ui::PackageTransferPage *page = m_ui->pagePackageTransfer->formIfMade()) {
+        names << page->labelPackageKeyboardName;
+        widgets << page->widgetPackageTransferKeyboard << page->widgetPackageTransferSend;
+    }
+    if (m_keyboardName) {
+        for (QLabel *label : names)
+            label->setText(*m_keyboardName);
+    }
+    if (m_communicationEnabled) {
+        for (QWidget *widget : widgets)
+            widget->setEnabled(*m_communicationEnabled);
+    }
 }
 
 void MainWindow::showMidiSyncModeErrorByModelNameError()
@@ -734,7 +804,9 @@ void MainWindow::on_aboutQtButton_clicked()
 void MainWindow::closeEvent(QCloseEvent *event)
 {
     QMainWindow::closeEvent(event);
-    if (!m_ui->treeViewPackageContents->confirmModifiedPackageSave()) {
+    // A package page never shown has no package to lose.
+    const Ui::PackageEditPage *packageEdit = m_ui->pagePackageEdit->formIfMade();
+    if (packageEdit && !packageEdit->treeViewPackageContents->confirmModifiedPackageSave()) {
         event->ignore();
         return;
     }

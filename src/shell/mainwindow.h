@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QTimer>
 #include <memory>
+#include <optional>
 
 namespace Ui {
 class MainWindow;
@@ -140,7 +141,12 @@ private:
     void finishStartAfterFirstPaint();
     void connectAll(const QList<Connection> &rows);
     void setProgressToSplash(InitalizePhase phase, double x);
-    void changeCommunicationWidgetsEnabled(bool enabled);
+    void showKeyboardState();
+    template<typename Page>
+    void whenMade(Page *page, void (MainWindow::*setUp)());
+    void setUpBackupPage();
+    void setUpPackageEditPage();
+    void setUpPackageTransferPage();
     void connectProducer(QObject *producer, bool withTotalProgress);
     void connectCancelerAndSuspenderOf(QObject *producer);
     void applyMidiUnavailableReason();
@@ -154,6 +160,9 @@ private:
     DataReplaceUserConfirmChecker *m_dataReplaceChecker = nullptr;
     QStringList m_failedConnections;
     bool m_startFinished = false;
+    // What the last connection attempt found, for pages made after it.
+    std::optional<QString> m_keyboardName;
+    std::optional<bool> m_communicationEnabled;
     // Values of an attempt not yet saved (saved once per attempt).
     bool m_settingsUnsaved = false;
 };

@@ -13,6 +13,7 @@
 #include "messageboxrecorder.h"
 #include "midi/midiclient.h"
 #include "paramedit/parametereditorrootwidget.h"
+#include "shell/librarianpages.h"
 #include "shell/mainwindow.h"
 #include "shell/preferencewidget.h"
 #include "simkeyboardtest.h"
@@ -220,8 +221,7 @@ TEST_F(MainWindowTest, StartsWithoutKeyboardDisconnectedOnTheTransferPage)
     build();
     EXPECT_EQ(m_window->windowTitle(), QStringLiteral("VALKO Brenvo for ZQ-M4 <Disconnected>"));
     EXPECT_FALSE(m_window->isConnected());
-    for (const char *name : {"labelKeyboardName", "labelBackupKeyboardName", "labelPackageKeyboardName"})
-        EXPECT_EQ(label(name), QStringLiteral("<Disconnected>")) << name;
+    EXPECT_EQ(label("labelKeyboardName"), QStringLiteral("<Disconnected>"));
     EXPECT_FALSE(child<QWidget>("widgetTransferKeyboard")->isEnabled());
     EXPECT_EQ(child<QStackedWidget>("stackedWidget")->currentWidget(), child<QWidget>("pageTransfer"));
     EXPECT_TRUE(child<QToolButton>("toolButtonTransfer")->isChecked());
@@ -233,6 +233,15 @@ TEST_F(MainWindowTest, StartsWithoutKeyboardDisconnectedOnTheTransferPage)
     EXPECT_TRUE(m_window->failedConnections().isEmpty()) << m_window->failedConnections().join('\n').toStdString();
     QCoreApplication::processEvents();
     EXPECT_TRUE(m_boxes.shown.isEmpty()) << m_boxes.texts().join('|').toStdString();
+
+    // Pages made after the attempt show its outcome too.
+    enter("pageBackup");
+    enter("pagePackageTransfer");
+    for (const char *name : {"labelBackupKeyboardName", "labelPackageKeyboardName"})
+        EXPECT_EQ(label(name), QStringLiteral("<Disconnected>")) << name;
+    for (const char *name :
+         {"widgetBackupKeyboard", "widgetBackupSendReceive", "widgetPackageTransferKeyboard", "widgetPackageTransferSend"})
+        EXPECT_FALSE(child<QWidget>(name)->isEnabled()) << name;
 }
 
 // The window is painted before the lists are filled and the keyboard is asked: a window
@@ -291,7 +300,7 @@ TEST_F(MainWindowTest, ButtonsOfPagesNotShownAtStartGetTheirIconsOnTheFirstShow)
         {"pagePackageTransfer", "sendPackageButton", ":/images/right.png"},
     };
     for (const Case &c : cases)
-        EXPECT_TRUE(child<QAbstractButton>(c.button)->icon().isNull()) << c.button;
+        EXPECT_FALSE(m_window->findChild<QWidget *>(QLatin1String(c.button))) << c.button << " before its page";
     for (const char *page : {"pageBackup", "pagePackageEdit", "pagePackageTransfer"})
         enter(page);
     for (const Case &c : cases) {
@@ -325,7 +334,7 @@ TEST_F(MainWindowTest, PicturesOfPagesNotShownAtStartComeWithTheFirstShow)
         {"pagePackageTransfer", "label_73", ":/images/spacer_v24.png"},
     };
     for (const Case &c : cases)
-        EXPECT_TRUE(child<QLabel>(c.label)->pixmap().isNull()) << c.label;
+        EXPECT_FALSE(m_window->findChild<QWidget *>(QLatin1String(c.label))) << c.label << " before its page";
     m_window->resize(m_window->minimumSize());
     for (const char *page : {"pageBackup", "pagePackageEdit", "pagePackageTransfer"}) {
         enter(page);
@@ -356,7 +365,7 @@ TEST_F(MainWindowTest, KeepsBothCheckPagesInItsStack)
 }
 
 // The pages not shown at start make their contents (and ask for their room) when first
-// entered; the librarian pages and the shown page are complete from the start.
+// entered; the shown page is complete from the start.
 TEST_F(MainWindowTest, HiddenPagesMakeTheirContentsWhenFirstEntered)
 {
     unplug();
@@ -372,6 +381,9 @@ TEST_F(MainWindowTest, HiddenPagesMakeTheirContentsWhenFirstEntered)
         {"toolButtonAudioImport", "pageAudio", "audioReloadButton"},
         {"pageForCheck", "pageForCheck", "allReceiveButton"},
         {"pageForMultiple", "pageForMultiple", "sendReceiveButton"},
+        {"pageBackup", "pageBackup", "pcBackupFileTreeView"},
+        {"toolButtonPackageEdit", "pagePackageEdit", "comboBoxPackage"},
+        {"toolButtonPackageTransfer", "pagePackageTransfer", "dataPackageFileTreeView"},
     };
     for (const Case &c : cases) {
         auto *page = qobject_cast<gui::ContentsOnShowPage *>(child<QWidget>(c.page));
@@ -379,7 +391,7 @@ TEST_F(MainWindowTest, HiddenPagesMakeTheirContentsWhenFirstEntered)
         EXPECT_FALSE(page->hasContents()) << c.page;
         EXPECT_FALSE(m_window->findChild<QWidget *>(QLatin1String(c.part))) << c.page;
     }
-    EXPECT_TRUE(child<QWidget>("comboBoxPackage"));
+    EXPECT_TRUE(child<QWidget>("comboBoxNormal"));
     for (const Case &c : cases) {
         auto *page = qobject_cast<gui::ContentsOnShowPage *>(child<QWidget>(c.page));
         QSignalSpy made(page, &gui::ContentsOnShowPage::contentsMade);
@@ -458,14 +470,20 @@ TEST_F(MainWindowTest, PluggingTheKeyboardInConnectsAndRemembersTheModel)
     build();
     ASSERT_FALSE(m_window->isConnected());
     m_window->supervisor()->m_plugInDelay = 10;
+    // One page made before the keyboard comes, one after: both show it.
+    enter("pageBackup");
+    enter("toolButtonTransfer");
     QSignalSpy succeeded(m_window.get(), &MainWindow::midiDeviceConnectionSucceeded);
     plug();
     QTRY_VERIFY_WITH_TIMEOUT(m_window->isConnected(), 5000);
     EXPECT_EQ(succeeded.count(), 1);
     EXPECT_EQ(m_window->windowTitle(), QStringLiteral("VALKO Brenvo for ZQ-M4"));
+    enter("toolButtonPackageTransfer");
     for (const char *name : {"labelKeyboardName", "labelBackupKeyboardName", "labelPackageKeyboardName"})
         EXPECT_EQ(label(name), QStringLiteral("ZQ-M4")) << name;
-    EXPECT_TRUE(child<QWidget>("widgetTransferKeyboard")->isEnabled());
+    for (const char *name : {"widgetTransferKeyboard", "widgetBackupKeyboard", "widgetBackupSendReceive",
+                             "widgetPackageTransferKeyboard", "widgetPackageTransferSend"})
+        EXPECT_TRUE(child<QWidget>(name)->isEnabled()) << name;
     const etc::Settings *settings = etc::Settings::get();
     EXPECT_EQ(settings->m_lastConnectedModel, QStringLiteral("ZQ-M4"));
     EXPECT_EQ(settings->m_lastConnectedRevision, m_comm->getRevision());
@@ -796,6 +814,9 @@ TEST_F(MainWindowTest, BackupPageReceivesAndRestoresTheWholeKeyboard)
     auto *restore = child<gui::AllDataSendButton>("loadBackupPushButton");
     auto *picture = child<gui::KeyboardEntiretyLabel>("backupDataKeyboardLabel");
     EXPECT_TRUE(picture->m_dragEnabled);
+    auto *packageTransfer = qobject_cast<gui::PackageTransferPage *>(child<QWidget>("pagePackageTransfer"));
+    ASSERT_TRUE(packageTransfer);
+    packageTransfer->form();
     EXPECT_FALSE(child<gui::KeyboardEntiretyLabel>("packageDataKeyboardLabel")->m_dragEnabled)
         << "the Package Transfer picture does not drag";
     EXPECT_TRUE(rowNames(backups).isEmpty());
@@ -861,12 +882,13 @@ TEST_F(MainWindowTest, PackageBuiltOnTheEditPageIsSentFromTheTransferPage)
 {
     build();
     ASSERT_TRUE(m_window->isConnected());
+    // Entering the page the first time makes a new, empty package and fills the
+    // selector, which reads that package, and the lists follow it.
+    EXPECT_FALSE(m_window->findChild<QWidget *>(QStringLiteral("treeViewPackageContents")));
+    enter("toolButtonPackageEdit");
     auto *overview = child<gui::DataPackageAllContentsTreeView>("treeViewPackageAllContents");
     EXPECT_EQ(child<QTabWidget>("tabWidgetPackage")->currentWidget(), child<QWidget>("tabPackageCurrent"));
-    // The start made a new, empty package; entering the page fills the selector, which
-    // reads that package, and the lists follow it.
     EXPECT_FALSE(packageEditor()->isModified());
-    enter("toolButtonPackageEdit");
     ASSERT_TRUE(packageCategories()->currentCategory());
     EXPECT_EQ(packageEditor()->category(), packageCategories()->currentCategory());
 
@@ -1048,6 +1070,9 @@ TEST_F(MainWindowTest, AKeyboardGoneAtTheRecheckEndsDisconnected)
         SCOPED_TRACE(byReloadButton ? "reload button" : "unplugged");
         build();
         ASSERT_TRUE(m_window->isConnected());
+        // One page made before the keyboard goes, one after: both show it gone.
+        enter("pageBackup");
+        enter("toolButtonTransfer");
         QSignalSpy failed(m_window.get(), &MainWindow::midiDeviceConnectionFailed);
         if (byReloadButton) {
             // Still plugged, but it no longer answers.
@@ -1063,9 +1088,12 @@ TEST_F(MainWindowTest, AKeyboardGoneAtTheRecheckEndsDisconnected)
         QTRY_VERIFY_WITH_TIMEOUT(!m_window->isConnected(), 5000);
         EXPECT_EQ(failed.count(), 1);
         EXPECT_EQ(m_window->windowTitle(), QStringLiteral("VALKO Brenvo for ZQ-M4 <Disconnected>"));
+        enter("toolButtonPackageTransfer");
         for (const char *name : {"labelKeyboardName", "labelBackupKeyboardName", "labelPackageKeyboardName"})
             EXPECT_EQ(label(name), QStringLiteral("<Disconnected>")) << name;
-        EXPECT_FALSE(child<QWidget>("widgetTransferKeyboard")->isEnabled());
+        for (const char *name : {"widgetTransferKeyboard", "widgetBackupKeyboard", "widgetBackupSendReceive",
+                                 "widgetPackageTransferKeyboard", "widgetPackageTransferSend"})
+            EXPECT_FALSE(child<QWidget>(name)->isEnabled()) << name;
         QCoreApplication::processEvents();
         EXPECT_TRUE(m_boxes.shown.isEmpty()) << m_boxes.texts().join('|').toStdString();
         m_window.reset();

@@ -1,7 +1,8 @@
 // The yardsticks of the start-up benchmark: an empty Qt main window, or (built with
 // ZQ_YARDSTICK_LABEL) one that shows a label of text, since any window with text pays for
 // the font database. Each reports, the way the program does, once its first paint has
-// been handled, then ends.
+// been handled, then ends. Both open at the program's first-run size: the first paint's
+// cost grows with the window's area.
 #include <QApplication>
 #include <QMainWindow>
 #ifdef ZQ_YARDSTICK_LABEL

@@ -115,6 +115,14 @@ void ParameterEditorRootWidget::makeContents()
     }
     connect(m_ui->tabTone, &ParameterEditorWidget::pcCurrentAreaChanged, this,
             &ParameterEditorRootWidget::pcCurrentAreaChanged);
+    // A tab widget made after the start-up restore restores the tabs saved as detached
+    // when it is first shown, their windows shown at once: each tab is built before it
+    // leaves, while its page is hidden, as those of the start-up restore are before their
+    // windows show (parts added to a shown window would stay hidden).
+    connect(m_ui->tabWidget, &kyv::vyro::gui::DetachableTabWidget::tabAboutToDetach, this, [this](QWidget *page) {
+        if (!m_shown && m_ui->tabWidget->isVisible())
+            buildTab(qobject_cast<ParameterEditorWidget *>(page));
+    });
     if (m_initialized)
         prepareTabBuilds();
 }
@@ -206,6 +214,12 @@ bool ParameterEditorRootWidget::eventFilter(QObject *watched, QEvent *event)
             buildTab(tab);
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void ParameterEditorRootWidget::showEvent(QShowEvent *event)
+{
+    ContentsOnShowPage::showEvent(event);
+    m_shown = true;
 }
 
 void ParameterEditorRootWidget::setDetachedWindowVisibles(bool visible)

@@ -138,6 +138,7 @@ private slots:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     void makeContents() override;
 
 private:
@@ -170,6 +171,8 @@ private:
     int m_reloadMode = 1;
     bool m_detachedVisible = false;
     bool m_initialized = false;
+    // Whether the page has been shown (its tab widget shows before it).
+    bool m_shown = false;
     QHash<ParameterEditorWidget *, std::function<void()>> m_pendingBuilds;
     // The Tone tab's pages, deleted before the parentless units whose dials they carry.
     QList<QPointer<ParameterEditorPage>> m_tonePages;

@@ -372,6 +372,7 @@ TEST_F(MainWindowTest, HiddenPagesMakeTheirContentsWhenFirstEntered)
         {"toolButtonAudioImport", "pageAudio", "audioReloadButton"},
         {"pageForCheck", "pageForCheck", "allReceiveButton"},
         {"pageForMultiple", "pageForMultiple", "sendReceiveButton"},
+        {"toolButtonParameterEdit", "pageParameterEditor", "tabSpec"},
     };
     for (const Case &c : cases) {
         auto *page = qobject_cast<gui::ContentsOnShowPage *>(child<QWidget>(c.page));

@@ -96,7 +96,8 @@ QByteArray rootEmptyData(Category category)
 
 }  // namespace
 
-ParameterEditorRootWidget::ParameterEditorRootWidget(QWidget *parent) : ContentsOnShowPage(parent)
+ParameterEditorRootWidget::ParameterEditorRootWidget(QWidget *parent)
+    : ContentsOnShowPage(parent)
 {
     makeContentsUnlessOnShow();
 }
@@ -119,10 +120,11 @@ void ParameterEditorRootWidget::makeContents()
     // when it is first shown, their windows shown at once: each tab is built before it
     // leaves, while its page is hidden, as those of the start-up restore are before their
     // windows show (parts added to a shown window would stay hidden).
-    connect(m_ui->tabWidget, &kyv::vyro::gui::DetachableTabWidget::tabAboutToDetach, this, [this](QWidget *page) {
-        if (!m_shown && m_ui->tabWidget->isVisible())
-            buildTab(qobject_cast<ParameterEditorWidget *>(page));
-    });
+    connect(m_ui->tabWidget, &kyv::vyro::gui::DetachableTabWidget::tabAboutToDetach, this,
+            [this](QWidget *page) {
+                if (!m_shown && m_ui->tabWidget->isVisible())
+                    buildTab(qobject_cast<ParameterEditorWidget *>(page));
+            });
     if (m_initialized)
         prepareTabBuilds();
 }

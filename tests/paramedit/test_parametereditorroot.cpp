@@ -89,8 +89,9 @@ protected:
     QList<double> initializeProgress(ParameterEditorRootWidget &page)
     {
         QList<double> progress;
-        const QMetaObject::Connection reported = QObject::connect(
-            &page, &ParameterEditorRootWidget::signalInitializeProgress, [&](double fraction) { progress << fraction; });
+        const QMetaObject::Connection reported =
+            QObject::connect(&page, &ParameterEditorRootWidget::signalInitializeProgress,
+                             [&](double fraction) { progress << fraction; });
         page.initialize();
         QObject::disconnect(reported);
         return progress;
@@ -291,8 +292,8 @@ TEST_F(ParamEditRootTest, EntriesBeforeTheFirstShowMakeTheFormOnlyWhenTheyNeedIt
              EXPECT_EQ(tabOf("tabDsp")->pcCategory(), PS::Dsp);
              EXPECT_EQ(specPage(), nullptr) << "only the tab it needs is built";
          }},
-        {"a performance's choice", [&] { root->propagateKeyboardCurrentAreaChanging(PS::Patch, PS::Preset, 2); },
-         true,
+        {"a performance's choice",
+         [&] { root->propagateKeyboardCurrentAreaChanging(PS::Patch, PS::Preset, 2); }, true,
          [&] {
              EXPECT_EQ(tabOf("tabTone")->pages()->count(), 4) << "the Tone tab follows";
              EXPECT_EQ(specPage(), nullptr);
@@ -341,7 +342,8 @@ TEST_F(ParamEditRootTest, TabsSavedAsDetachedComeBackWithTheFirstShow)
     ASSERT_TRUE(dir.isValid());
     QSettings settings(dir.filePath(QStringLiteral("tabs.ini")), QSettings::IniFormat);
     const QRect stored(40, 50, 640, 420);
-    for (const QString &id : {QStringLiteral("ParameterEdit-Tone"), QStringLiteral("ParameterEdit-Setting")}) {
+    for (const QString &id :
+         {QStringLiteral("ParameterEdit-Tone"), QStringLiteral("ParameterEdit-Setting")}) {
         kyv::vyro::etc::DetachableTabSettings record;
         record.id = id;
         record.detached = true;
@@ -367,7 +369,8 @@ TEST_F(ParamEditRootTest, TabsSavedAsDetachedComeBackWithTheFirstShow)
     ASSERT_TRUE(hasForm(*page));
     auto *tabs = page->findChild<kyv::vyro::gui::DetachableTabWidget *>(QStringLiteral("tabWidget"));
     const int toneIndex = tabs->indexOf(page->findChild<ParameterEditorWidget *>(QStringLiteral("tabTone")));
-    const int settingIndex = tabs->indexOf(page->findChild<ParameterEditorWidget *>(QStringLiteral("tabSpec")));
+    const int settingIndex =
+        tabs->indexOf(page->findChild<ParameterEditorWidget *>(QStringLiteral("tabSpec")));
     for (int i = 0; i < tabs->count(); ++i)
         EXPECT_EQ(tabs->isDetached(i), i == toneIndex || i == settingIndex) << i;
     ASSERT_TRUE(tabs->isDetached(toneIndex));

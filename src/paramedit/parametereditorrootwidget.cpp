@@ -97,9 +97,14 @@ QByteArray rootEmptyData(Category category)
 }  // namespace
 
 ParameterEditorRootWidget::ParameterEditorRootWidget(QWidget *parent)
-    : QWidget(parent)
-    , m_ui(std::make_unique<Ui::ParameterEditorRootWidget>())
+    : ContentsOnShowPage(parent)
 {
+    makeContentsUnlessOnShow();
+}
+
+void ParameterEditorRootWidget::makeContents()
+{
+    m_ui = std::make_unique<Ui::ParameterEditorRootWidget>();
     m_ui->setupUi(this);
     for (ParameterEditorWidget *tab : {m_ui->tabPatch, m_ui->tabTone, m_ui->tabDsp, m_ui->tabMixer, m_ui->tabSpec}) {
         connect(tab, &ParameterEditorWidget::keyboardCurrentAreaChanged, this,
@@ -111,6 +116,17 @@ ParameterEditorRootWidget::ParameterEditorRootWidget(QWidget *parent)
     }
     connect(m_ui->tabTone, &ParameterEditorWidget::pcCurrentAreaChanged, this,
             &ParameterEditorRootWidget::pcCurrentAreaChanged);
+    // A tab widget made after the start-up restore restores the tabs saved as detached
+    // when it is first shown, their windows shown at once: each tab is built before it
+    // leaves, while its page is hidden, as those of the start-up restore are before their
+    // windows show (parts added to a shown window would stay hidden).
+    connect(m_ui->tabWidget, &kyv::vyro::gui::DetachableTabWidget::tabAboutToDetach, this,
+            [this](QWidget *page) {
+                if (!m_shown && m_ui->tabWidget->isVisible())
+                    buildTab(qobject_cast<ParameterEditorWidget *>(page));
+            });
+    if (m_initialized)
+        prepareTabBuilds();
 }
 
 ParameterEditorRootWidget::~ParameterEditorRootWidget()
@@ -144,16 +160,22 @@ void ParameterEditorRootWidget::initialize()
                 emit signalInitializeProgress(progress);
         }
     }
-    m_pendingBuilds.insert(m_ui->tabTone, [this] { initializeTabTone(); });
     emit signalInitializeProgress(0.6);
-    m_pendingBuilds.insert(m_ui->tabDsp, [this] { initializeTabDsp(); });
     emit signalInitializeProgress(0.7);
-    m_pendingBuilds.insert(m_ui->tabPatch, [this] { initializeTabPatch(); });
     emit signalInitializeProgress(0.85);
-    m_pendingBuilds.insert(m_ui->tabMixer, [this] { initializeTabMixer(); });
     emit signalInitializeProgress(1.0);
-    m_pendingBuilds.insert(m_ui->tabSpec, [this] { initializeTabSpec(); });
+    // A page that left its form for its first show registers the builds when it makes it.
+    if (hasContents())
+        prepareTabBuilds();
+}
 
+void ParameterEditorRootWidget::prepareTabBuilds()
+{
+    m_pendingBuilds.insert(m_ui->tabTone, [this] { initializeTabTone(); });
+    m_pendingBuilds.insert(m_ui->tabDsp, [this] { initializeTabDsp(); });
+    m_pendingBuilds.insert(m_ui->tabPatch, [this] { initializeTabPatch(); });
+    m_pendingBuilds.insert(m_ui->tabMixer, [this] { initializeTabMixer(); });
+    m_pendingBuilds.insert(m_ui->tabSpec, [this] { initializeTabSpec(); });
     for (ParameterEditorWidget *tab : {m_ui->tabPatch, m_ui->tabTone, m_ui->tabDsp, m_ui->tabMixer, m_ui->tabSpec}) {
         tab->installEventFilter(this);
         if (tab->isVisible())
@@ -163,6 +185,7 @@ void ParameterEditorRootWidget::initialize()
 
 void ParameterEditorRootWidget::buildAllTabs()
 {
+    ensureContents();
     for (ParameterEditorWidget *tab : {m_ui->tabPatch, m_ui->tabTone, m_ui->tabDsp, m_ui->tabMixer, m_ui->tabSpec})
         buildTab(tab);
     for (const QPointer<ParameterEditorPage> &page : std::as_const(m_tonePages)) {
@@ -195,9 +218,21 @@ bool ParameterEditorRootWidget::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
+void ParameterEditorRootWidget::showEvent(QShowEvent *event)
+{
+    ContentsOnShowPage::showEvent(event);
+    m_shown = true;
+}
+
 void ParameterEditorRootWidget::setDetachedWindowVisibles(bool visible)
 {
     m_detachedVisible = visible;
+    // Without its form the page has no detached window to hide (the main window says so
+    // at each page change, its start-up's too); a tab widget made later restores its
+    // windows when it is first shown.
+    if (!visible && !hasContents())
+        return;
+    ensureContents();
     // A detached tab shows in its own window, never as the tab: it is built before that
     // window appears.
     if (visible) {
@@ -584,6 +619,7 @@ void ParameterEditorRootWidget::propagateKeyboardCurrentAreaChanging(Category ca
 
 void ParameterEditorRootWidget::reloadDsp()
 {
+    ensureContents();
     switch (m_reloadMode) {
     case 0:
         builtTab(m_ui->tabDsp)->reloadKeyboardToPc();
@@ -601,6 +637,7 @@ void ParameterEditorRootWidget::reloadDsp()
 
 void ParameterEditorRootWidget::reloadTone()
 {
+    ensureContents();
     switch (m_reloadMode) {
     case 0:
         builtTab(m_ui->tabTone)->reloadKeyboardToPc();
@@ -630,11 +667,13 @@ void ParameterEditorRootWidget::reloadTone()
 
 void ParameterEditorRootWidget::selectDspByKeyboardCurrent()
 {
+    ensureContents();
     builtTab(m_ui->tabDsp)->selectDataByKeyboardCurrent();
 }
 
 void ParameterEditorRootWidget::reloadPcToKeyboardDangled(Category category)
 {
+    ensureContents();
     if (kyv::vyro::data::ToneDataCategory::isFamily(category)) {
         builtTab(m_ui->tabDsp)->reloadPcToKeyboard();
     } else if (category == PS::Patch) {
@@ -658,6 +697,7 @@ void ParameterEditorRootWidget::onToneParameterChanged(uint psId, QString value)
 
 void ParameterEditorRootWidget::syncDsp(ParameterEditorWidget *tab)
 {
+    ensureContents();
     if (tab == m_ui->tabTone)
         syncDsp(m_ui->tabTone, m_ui->tabDsp);
     else if (tab == m_ui->tabDsp)
@@ -666,6 +706,7 @@ void ParameterEditorRootWidget::syncDsp(ParameterEditorWidget *tab)
 
 void ParameterEditorRootWidget::syncDsp(ParameterEditorWidget *from, ParameterEditorWidget *to)
 {
+    ensureContents();
     const bool toneToDsp = from == m_ui->tabTone && to == m_ui->tabDsp;
     const bool dspToTone = from == m_ui->tabDsp && to == m_ui->tabTone;
     if (!toneToDsp && !dspToTone)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "catalogue/psutility.h"
+#include "ui/contentsonshow.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -49,7 +50,11 @@ class ParameterEditorWidget;
 // root keeps them in step: after a tab switched the keyboard's area, the linked tabs
 // follow (by the reload mode), and values that exist twice are relayed without being
 // sent twice. A link that needs a tab not built yet builds it first.
-class ParameterEditorRootWidget : public QWidget
+//
+// Made under a ContentsOnShow, the page leaves even its form (the tab widget and the five
+// tab frames) until it is first shown or an entry needs it; initialize() still reports
+// its progress at once, and the tabs it prepares are registered when the form is made.
+class ParameterEditorRootWidget : public kyv::vyro::gui::ContentsOnShowPage
 {
     Q_OBJECT
 
@@ -133,8 +138,12 @@ private slots:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void makeContents() override;
 
 private:
+    // Registers each tab's build for its first show (initialize() done and the form made).
+    void prepareTabBuilds();
     void initializeTabTone();
     // Makes the editors of the Tone tab's page of one timbre family (solo synth, melody,
     // drum or sampled tone) on it.
@@ -152,6 +161,7 @@ private:
     // Once both effect units exist, each mirrors the other's changes.
     void linkEffectTwins();
 
+    // Null until the form is made.
     std::unique_ptr<Ui::ParameterEditorRootWidget> m_ui;
     kyv::ted::gui::PatchEditorWidgetForPublish *m_patchEditorWidget = nullptr;
     kyv::ted::gui::MixerEditorWidget *m_mixerEditorWidget = nullptr;
@@ -161,6 +171,8 @@ private:
     int m_reloadMode = 1;
     bool m_detachedVisible = false;
     bool m_initialized = false;
+    // Whether the page has been shown (its tab widget shows before it).
+    bool m_shown = false;
     QHash<ParameterEditorWidget *, std::function<void()>> m_pendingBuilds;
     // The Tone tab's pages, deleted before the parentless units whose dials they carry.
     QList<QPointer<ParameterEditorPage>> m_tonePages;

@@ -203,6 +203,7 @@ void MainWindow::setUpForm()
     keepWholeWhenMade(m_ui->pageBackup);
     keepWholeWhenMade(m_ui->pagePackageEdit);
     keepWholeWhenMade(m_ui->pagePackageTransfer);
+    keepWholeWhenMade(m_ui->pageParameterEditor);
     setWindowTitle(generateWindowTitle());
 
     m_splashWindow = new SplashWindow(this);

@@ -1,11 +1,15 @@
 // The Parameter Edit page: its one-time build with the splash progress, tabs built when
-// first shown, and the Setting tab used end to end against the simulated keyboard.
+// first shown, its form left for its first show under a ContentsOnShow, and the Setting
+// tab used end to end against the simulated keyboard.
 #include "parameditortesthelpers.h"
 
+#include "base/detachabletabsettings.h"
 #include "editor/lookupcombobox.h"
 #include "editors/mixer/speceditorwidget.h"
 #include "paramedit/parametereditorpage.h"
 #include "paramedit/parametereditorrootwidget.h"
+#include "paramedit/syntheditorwidgetforpublish.h"
+#include "ui/contentsonshow.h"
 #include "ui/detachabletabwidget.h"
 #include "ui/detachablewindow.h"
 
@@ -14,8 +18,13 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPointer>
+#include <QSettings>
+#include <QSignalSpy>
 #include <QStackedWidget>
+#include <QTemporaryDir>
 #include <QToolButton>
+
+#include <functional>
 
 using kyv::ped::gui::ParameterEditorRootWidget;
 using kyv::ped::gui::ParameterEditorWidget;
@@ -65,6 +74,27 @@ protected:
     QString dataSelectText(ParameterEditorWidget *tab) const
     {
         return tab->findChild<QToolButton *>(QStringLiteral("dataSelect"))->text();
+    }
+    // The root as the main window makes it: its form left for its first show.
+    static std::unique_ptr<ParameterEditorRootWidget> makeRootOnShow()
+    {
+        const kyv::vyro::gui::ContentsOnShow onShow;
+        return std::make_unique<ParameterEditorRootWidget>();
+    }
+    static bool hasForm(const QWidget &page)
+    {
+        return page.findChild<kyv::vyro::gui::DetachableTabWidget *>(QStringLiteral("tabWidget")) != nullptr;
+    }
+    // What initialize() reports to the splash window.
+    QList<double> initializeProgress(ParameterEditorRootWidget &page)
+    {
+        QList<double> progress;
+        const QMetaObject::Connection reported =
+            QObject::connect(&page, &ParameterEditorRootWidget::signalInitializeProgress,
+                             [&](double fraction) { progress << fraction; });
+        page.initialize();
+        QObject::disconnect(reported);
+        return progress;
     }
 
     std::unique_ptr<ParameterEditorRootWidget> root;
@@ -191,6 +221,180 @@ TEST_F(ParamEditRootTest, DetachedTabIsBuiltBeforeItsWindowShows)
     EXPECT_TRUE(page->isVisible());
     root->setDetachedWindowVisibles(false);
     EXPECT_FALSE(tabs->detachedWindow(settingIndex)->isVisible());
+}
+
+// Made as the main window makes it, the page has no form until it is first shown; the
+// splash still sees the whole progress, and the first show builds the shown tab only,
+// the others when they are shown, as on a page made complete.
+TEST_F(ParamEditRootTest, MadeOnShowTheFormWaitsForTheFirstShowAndTheTabsBuildAsBefore)
+{
+    root = makeRootOnShow();
+    EXPECT_FALSE(root->hasContents());
+    EXPECT_FALSE(hasForm(*root));
+
+    QList<double> expected;
+    for (int i = 0; i < 16; ++i)
+        expected << 0.0375 * i;
+    expected << 0.6 << 0.7 << 0.85 << 1.0;
+    const QList<double> progress = initializeProgress(*root);
+    ASSERT_EQ(progress.size(), expected.size());
+    for (qsizetype i = 0; i < expected.size(); ++i)
+        EXPECT_DOUBLE_EQ(progress[i], expected[i]) << i;
+    EXPECT_FALSE(hasForm(*root)) << "initialize() leaves the form for the first show";
+
+    QSignalSpy made(root.get(), &kyv::vyro::gui::ContentsOnShowPage::contentsMade);
+    root->show();
+    EXPECT_EQ(made.count(), 1);
+    ASSERT_TRUE(hasForm(*root));
+    auto *tabs = root->findChild<kyv::vyro::gui::DetachableTabWidget *>(QStringLiteral("tabWidget"));
+    EXPECT_EQ(tabs->currentWidget(), tabOf("tabPatch"));
+    ASSERT_NE(root->patchEditorWidget(), nullptr) << "the shown tab is built with the first show";
+    EXPECT_EQ(root->mixerEditorWidget(), nullptr);
+    EXPECT_EQ(specPage(), nullptr);
+    EXPECT_EQ(tabOf("tabTone")->pages()->count(), 0);
+
+    // The tabs' signals reach the root's as on a page made complete.
+    ParameterEditorWidget *tone = tabOf("tabTone");
+    tabs->setCurrentWidget(tone);
+    EXPECT_EQ(tone->pages()->count(), 4);
+    QSignalSpy areaChanged(root.get(), &ParameterEditorRootWidget::pcCurrentAreaChanged);
+    tone->changePcCurrentArea(PS::Melody, PS::Preset, 3);
+    EXPECT_EQ(areaChanged.count(), 1);
+
+    tabs->setCurrentWidget(tabOf("tabSpec"));
+    ASSERT_NE(specPage(), nullptr);
+    EXPECT_FALSE(specPage()->undoEnabled()) << "building the tab left no undo step";
+    EXPECT_EQ(made.count(), 1);
+}
+
+// Before the first show, an entry that needs the form makes it and does what it does on
+// a page made complete; one with nothing to do without the form makes none (the main
+// window hides the page's detached windows at every page change, its start-up's too).
+TEST_F(ParamEditRootTest, EntriesBeforeTheFirstShowMakeTheFormOnlyWhenTheyNeedIt)
+{
+    struct Case {
+        const char *entry;
+        std::function<void()> call;
+        bool makesForm;
+        std::function<void()> check;
+    };
+    const Case cases[] = {
+        {"buildAllTabs", [&] { root->buildAllTabs(); }, true,
+         [&] {
+             EXPECT_NE(root->patchEditorWidget(), nullptr);
+             EXPECT_NE(root->mixerEditorWidget(), nullptr);
+             EXPECT_NE(specPage(), nullptr);
+             EXPECT_EQ(root->ownedUnitCount(), 20) << "every Tone page is made";
+         }},
+        {"selectDspByKeyboardCurrent", [&] { root->selectDspByKeyboardCurrent(); }, true,
+         [&] {
+             EXPECT_EQ(tabOf("tabDsp")->pages()->count(), 1);
+             EXPECT_EQ(tabOf("tabDsp")->pcCategory(), PS::Dsp);
+             EXPECT_EQ(specPage(), nullptr) << "only the tab it needs is built";
+         }},
+        {"a performance's choice",
+         [&] { root->propagateKeyboardCurrentAreaChanging(PS::Patch, PS::Preset, 2); }, true,
+         [&] {
+             EXPECT_EQ(tabOf("tabTone")->pages()->count(), 4) << "the Tone tab follows";
+             EXPECT_EQ(specPage(), nullptr);
+         }},
+        {"showing the detached windows", [&] { root->setDetachedWindowVisibles(true); }, true,
+         [&] { EXPECT_TRUE(root->detachedWindowsVisible()); }},
+        {"hiding the detached windows", [&] { root->setDetachedWindowVisibles(false); }, false,
+         [&] { EXPECT_FALSE(root->detachedWindowsVisible()); }},
+        {"a DSP's choice",
+         [&] {
+             QSignalSpy area(root.get(), &ParameterEditorRootWidget::dspAreaChanged);
+             root->propagateKeyboardCurrentAreaChanging(PS::Dsp, PS::Preset, 4);
+             EXPECT_EQ(area.count(), 1);
+         },
+         false, [] {}},
+        {"a tone's send",
+         [&] {
+             QSignalSpy mixer(root.get(), &ParameterEditorRootWidget::mixerPart1234Changed);
+             root->onToneParameterChanged(kyv::PsId::Tone::SysFxSendChoSend.id, QStringLiteral("9"));
+             EXPECT_EQ(mixer.count(), 1);
+         },
+         false, [] {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.entry);
+        root = makeRootOnShow();
+        root->initialize();
+        QSignalSpy made(root.get(), &kyv::vyro::gui::ContentsOnShowPage::contentsMade);
+        c.call();
+        EXPECT_EQ(made.count(), c.makesForm ? 1 : 0);
+        EXPECT_EQ(hasForm(*root), c.makesForm);
+        c.check();
+        // Shown afterwards, the page has its form once and the shown tab built.
+        root->show();
+        EXPECT_EQ(made.count(), 1);
+        EXPECT_NE(root->patchEditorWidget(), nullptr);
+    }
+}
+
+// Tabs left detached in an earlier session are restored at start-up, before the page has
+// its form: they come back with its first show, built, their windows shown exactly while
+// the page is the current one.
+TEST_F(ParamEditRootTest, TabsSavedAsDetachedComeBackWithTheFirstShow)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QSettings settings(dir.filePath(QStringLiteral("tabs.ini")), QSettings::IniFormat);
+    const QRect stored(40, 50, 640, 420);
+    for (const QString &id :
+         {QStringLiteral("ParameterEdit-Tone"), QStringLiteral("ParameterEdit-Setting")}) {
+        kyv::vyro::etc::DetachableTabSettings record;
+        record.id = id;
+        record.detached = true;
+        record.geometry = stored;
+        record.save(&settings);
+    }
+    root.reset();
+
+    // The main window's stack: another page is shown first; the page follows the mode.
+    QStackedWidget stack;
+    stack.addWidget(new QWidget);
+    std::unique_ptr<ParameterEditorRootWidget> made = makeRootOnShow();
+    ParameterEditorRootWidget *page = made.release();
+    stack.addWidget(page);
+    QObject::connect(&stack, &QStackedWidget::currentChanged, page,
+                     [&stack, page] { page->setDetachedWindowVisibles(stack.currentWidget() == page); });
+    page->initialize();
+    kyv::vyro::gui::DetachableTabWidget::restoreAllDetachedTabs(&settings);
+    stack.show();
+    EXPECT_FALSE(hasForm(*page));
+
+    stack.setCurrentWidget(page);
+    ASSERT_TRUE(hasForm(*page));
+    auto *tabs = page->findChild<kyv::vyro::gui::DetachableTabWidget *>(QStringLiteral("tabWidget"));
+    const int toneIndex = tabs->indexOf(page->findChild<ParameterEditorWidget *>(QStringLiteral("tabTone")));
+    const int settingIndex =
+        tabs->indexOf(page->findChild<ParameterEditorWidget *>(QStringLiteral("tabSpec")));
+    for (int i = 0; i < tabs->count(); ++i)
+        EXPECT_EQ(tabs->isDetached(i), i == toneIndex || i == settingIndex) << i;
+    ASSERT_TRUE(tabs->isDetached(toneIndex));
+    ASSERT_TRUE(tabs->isDetached(settingIndex));
+    QWidget *toneWindow = tabs->getWidget(toneIndex);
+    QWidget *settingWindow = tabs->getWidget(settingIndex);
+    EXPECT_EQ(settingWindow->geometry(), stored);
+    const auto expectShown = [&](bool shown) {
+        EXPECT_EQ(page->detachedWindowsVisible(), shown);
+        EXPECT_EQ(toneWindow->isVisible(), shown);
+        EXPECT_EQ(settingWindow->isVisible(), shown);
+    };
+    expectShown(true);
+    auto *synth = toneWindow->findChild<kyv::ted::gui::SynthEditorWidgetForPublish *>();
+    ASSERT_NE(synth, nullptr) << "the Tone tab is built in its window";
+    EXPECT_TRUE(synth->isVisible());
+    auto *spec = settingWindow->findChild<kyv::ted::gui::SpecEditorWidget *>();
+    ASSERT_NE(spec, nullptr) << "the Setting tab is built in its window";
+    EXPECT_TRUE(spec->isVisible());
+
+    stack.setCurrentIndex(0);
+    expectShown(false);
+    stack.setCurrentWidget(page);
+    expectShown(true);
 }
 
 // The Setting tab as the musician uses it: take the keyboard's current settings, change

@@ -384,6 +384,7 @@ TEST_F(MainWindowTest, HiddenPagesMakeTheirContentsWhenFirstEntered)
         {"pageBackup", "pageBackup", "pcBackupFileTreeView"},
         {"toolButtonPackageEdit", "pagePackageEdit", "comboBoxPackage"},
         {"toolButtonPackageTransfer", "pagePackageTransfer", "dataPackageFileTreeView"},
+        {"toolButtonParameterEdit", "pageParameterEditor", "tabSpec"},
     };
     for (const Case &c : cases) {
         auto *page = qobject_cast<gui::ContentsOnShowPage *>(child<QWidget>(c.page));

@@ -130,6 +130,11 @@ void MainWindow::setPicturesOnFirstShow(QWidget *page)
 // new package come with their pages.
 void MainWindow::finishStartAfterFirstPaint()
 {
+    // Setting a list box's icon size makes its pop-up list, which the first paint does
+    // not need: it is set now, before the box has items, and the box's size is taken
+    // again while it is empty, as its first show took it, so that nothing moves.
+    m_ui->comboBoxNormal->setIconSize(QSize(20, 20));
+    m_ui->comboBoxNormal->sizeHint();
     m_ui->comboBoxNormal->reload();
     attemptFirstConnection();
     emit constructed();

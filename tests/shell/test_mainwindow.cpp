@@ -30,6 +30,7 @@
 #include "ui/contentsonshow.h"
 #include "ui/reloadbutton.h"
 
+#include <QAbstractItemView>
 #include <QDate>
 #include <QFrame>
 #include <QProgressBar>
@@ -275,6 +276,39 @@ TEST_F(MainWindowTest, TheListsAndTheFirstConnectionAttemptWaitForTheFirstPaint)
     EXPECT_TRUE(stored(settings->m_midiInDeviceName)) << settings->m_midiInDeviceName.toStdString();
     EXPECT_TRUE(stored(settings->m_midiOutDeviceName)) << settings->m_midiOutDeviceName.toStdString();
     EXPECT_TRUE(m_window->failedConnections().isEmpty());
+}
+
+// The category box makes no pop-up list for the first paint; it gets its icon size after
+// it, keeping the size it had at the first paint although it then has items.
+TEST_F(MainWindowTest, TheCategoryBoxGetsItsIconSizeAfterTheFirstPaintWithoutMoving)
+{
+    m_window = std::make_unique<MainWindow>();
+    EXPECT_FALSE(categories()->findChild<QAbstractItemView *>()) << "a pop-up list before the first paint";
+    // What the box is when the window's first paint is handled.
+    struct FirstPaint : QObject {
+        QComboBox *box = nullptr;
+        QSize hint;
+        QRect place;
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            if (event->type() == QEvent::Paint && !hint.isValid()) {
+                hint = box->sizeHint();
+                place = box->geometry();
+            }
+            return false;
+        }
+    } firstPaint;
+    firstPaint.box = categories();
+    m_window->installEventFilter(&firstPaint);
+    ASSERT_TRUE(zqtest::showMainWindowAndWaitForStart(*m_window));
+    QCoreApplication::processEvents();
+    m_window->removeEventFilter(&firstPaint);
+    ASSERT_TRUE(firstPaint.hint.isValid());
+    EXPECT_GT(categories()->count(), 1);
+    EXPECT_EQ(categories()->iconSize(), QSize(20, 20));
+    EXPECT_EQ(categories()->view()->iconSize(), QSize(20, 20));
+    EXPECT_EQ(categories()->sizeHint(), firstPaint.hint);
+    EXPECT_EQ(categories()->geometry(), firstPaint.place);
 }
 
 // The buttons of the librarian pages behind the Transfer page get their icons when their

@@ -12,6 +12,7 @@
 #include "midi/midiclient.h"
 #include "psdata/psitemstringtable.h"
 #include "psdata/settings.h"
+#include "transfer/keyboardentiretylabel.h"
 #include "ui/abstractcommandbutton.h"
 #include "ui/contentsonshow.h"
 #include "ui/datareplaceuserconfirmchecker.h"
@@ -47,6 +48,14 @@ QString &unavailableReasonSlot()
 {
     static QString reason;
     return reason;
+}
+
+// The whole keyboard's picture of the model the window is for, read when its page shows.
+void showKeyboardPicture(KeyboardEntiretyLabel *picture, bool dragEnabled)
+{
+    picture->m_dragEnabled = dragEnabled;
+    picture->setProperty("pixmapOnFirstShow",
+                         data::KeyboardInfo::keyboardInfoList().first()->bigKeyboardIconResourcePath());
 }
 }  // namespace
 
@@ -327,9 +336,7 @@ void MainWindow::setUpBackupPage()
         {this, SIGNAL(backupModeTransitioned()), page->backupReloadButton, SLOT(request())},
     });
     // Only the Backup page's picture starts a backup when dragged onto the backup list.
-    page->backupDataKeyboardLabel->m_dragEnabled = true;
-    page->backupDataKeyboardLabel->setProperty(
-        "pixmapOnFirstShow", data::KeyboardInfo::keyboardInfoList().first()->bigKeyboardIconResourcePath());
+    showKeyboardPicture(page->backupDataKeyboardLabel, true);
     page->saveBackupPushButton->m_communicator = m_communicator;
     page->loadBackupPushButton->m_communicator = m_communicator;
     connectProducer(page->saveBackupPushButton, false);
@@ -395,9 +402,7 @@ void MainWindow::setUpPackageTransferPage()
         {page->packageTransferReloadButton, SIGNAL(clicked()), this, SLOT(reconnectByReloadButton())},
         {this, SIGNAL(packageTransferModeTransitioned()), page->packageTransferReloadButton, SLOT(request())},
     });
-    page->packageDataKeyboardLabel->m_dragEnabled = false;
-    page->packageDataKeyboardLabel->setProperty(
-        "pixmapOnFirstShow", data::KeyboardInfo::keyboardInfoList().first()->bigKeyboardIconResourcePath());
+    showKeyboardPicture(page->packageDataKeyboardLabel, false);
     page->sendPackageButton->m_communicator = m_communicator;
     connectProducer(page->sendPackageButton, true);
     connectCancelerAndSuspenderOf(page->sendPackageButton);

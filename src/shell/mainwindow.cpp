@@ -44,6 +44,10 @@ namespace kyv::vyro::gui {
 namespace {
 const QString s_disconnected = QStringLiteral("<Disconnected>");
 
+// A category selector's announcement and the lists' reload that follows it.
+const char *const categoryChanged = SIGNAL(currentCategoryChanged(kyv::vyro::data::const_DataCategory *));
+const char *const reloadCategory = SLOT(reload(kyv::vyro::data::const_DataCategory *));
+
 QString &unavailableReasonSlot()
 {
     static QString reason;
@@ -97,7 +101,9 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), m_ui(new Ui::Main
     installEventFilter(this);
     // The librarian pages behind the first one decode their buttons' icons and their
     // pictures when first shown, before they are painted.
-    for (QWidget *page : std::initializer_list<QWidget *>{m_ui->pageBackup, m_ui->pagePackageEdit, m_ui->pagePackageTransfer})
+    const std::initializer_list<QWidget *> laterPages{m_ui->pageBackup, m_ui->pagePackageEdit,
+                                                      m_ui->pagePackageTransfer};
+    for (QWidget *page : laterPages)
         page->installEventFilter(this);
 }
 
@@ -250,8 +256,6 @@ void MainWindow::connectPages()
         {this, SIGNAL(midiDeviceConnectionSucceeded()), m_ui->pagePreference, SLOT(onSuccessMidiDeviceConnection())},
         {this, SIGNAL(midiDeviceConnectionFailed()), m_ui->pagePreference, SLOT(onFailMidiDeviceConnection())},
     });
-    const char *categoryChanged = SIGNAL(currentCategoryChanged(kyv::vyro::data::const_DataCategory *));
-    const char *reloadCategory = SLOT(reload(kyv::vyro::data::const_DataCategory *));
     connectAll({
         {m_ui->comboBoxNormal, categoryChanged, m_ui->pcTreeView, reloadCategory},
         {m_ui->comboBoxNormal, categoryChanged, m_ui->keyboardTreeView, reloadCategory},
@@ -350,8 +354,6 @@ void MainWindow::setUpBackupPage()
 void MainWindow::setUpPackageEditPage()
 {
     Ui::PackageEditPage *page = m_ui->pagePackageEdit->formIfMade();
-    const char *categoryChanged = SIGNAL(currentCategoryChanged(kyv::vyro::data::const_DataCategory *));
-    const char *reloadCategory = SLOT(reload(kyv::vyro::data::const_DataCategory *));
     connectAll({
         {page->comboBoxPackage, categoryChanged, page->treeViewPackageContents, reloadCategory},
         {page->comboBoxPackage, categoryChanged, page->treeViewPackageEditPcFile, reloadCategory},
@@ -470,10 +472,7 @@ void MainWindow::connectProducers()
     connectCancelerAndSuspenderOf(m_ui->pcTreeView);
     connectCancelerAndSuspenderOf(m_ui->keyboardTreeView);
     // The Audio page makes its lists when first shown; they are wired then.
-    if (m_ui->pageAudio->hasContents())
-        connectAudioProducers();
-    else
-        connect(m_ui->pageAudio, &CardAudioWidget::contentsMade, this, &MainWindow::connectAudioProducers);
+    whenMade(m_ui->pageAudio, &MainWindow::connectAudioProducers);
 }
 
 void MainWindow::connectAudioProducers()

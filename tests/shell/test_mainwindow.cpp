@@ -240,8 +240,8 @@ TEST_F(MainWindowTest, StartsWithoutKeyboardDisconnectedOnTheTransferPage)
     enter("pagePackageTransfer");
     for (const char *name : {"labelBackupKeyboardName", "labelPackageKeyboardName"})
         EXPECT_EQ(label(name), QStringLiteral("<Disconnected>")) << name;
-    for (const char *name :
-         {"widgetBackupKeyboard", "widgetBackupSendReceive", "widgetPackageTransferKeyboard", "widgetPackageTransferSend"})
+    for (const char *name : {"widgetBackupKeyboard", "widgetBackupSendReceive", "widgetPackageTransferKeyboard",
+                             "widgetPackageTransferSend"})
         EXPECT_FALSE(child<QWidget>(name)->isEnabled()) << name;
 }
 
@@ -335,9 +335,10 @@ TEST_F(MainWindowTest, ButtonsOfPagesNotShownAtStartGetTheirIconsOnTheFirstShow)
     };
     for (const Case &c : cases)
         EXPECT_FALSE(m_window->findChild<QWidget *>(QLatin1String(c.button))) << c.button << " before its page";
-    for (const char *page : {"pageBackup", "pagePackageEdit", "pagePackageTransfer"})
-        enter(page);
+    for (const Case &c : cases)
+        enter(c.page);
     for (const Case &c : cases) {
+        EXPECT_TRUE(child<QWidget>(c.page)->isAncestorOf(child<QWidget>(c.button))) << c.button;
         const QIcon icon = child<QAbstractButton>(c.button)->icon();
         ASSERT_FALSE(icon.isNull()) << c.button;
         const QSize size(24, 24);
@@ -378,6 +379,7 @@ TEST_F(MainWindowTest, PicturesOfPagesNotShownAtStartComeWithTheFirstShow)
         EXPECT_GE(shown->height(), shown->minimumSizeHint().height()) << page;
     }
     for (const Case &c : cases) {
+        EXPECT_TRUE(child<QWidget>(c.page)->isAncestorOf(child<QWidget>(c.label))) << c.label;
         const QPixmap picture = child<QLabel>(c.label)->pixmap();
         ASSERT_FALSE(picture.isNull()) << c.label;
         EXPECT_EQ(picture.toImage(), QPixmap(c.file).toImage()) << c.label;

@@ -462,14 +462,24 @@ void EditorFormBase::changePartsViewMode()
 
 void EditorFormBase::undoCurrentData()
 {
-    if (m_editorWidget)
+    if (!m_editorWidget)
+        return;
+    try {
         m_editorWidget->undoCurrentData();
+    } catch (...) {
+        reportError(QStringLiteral("Failed to Undo"));
+    }
 }
 
 void EditorFormBase::redoCurrentData()
 {
-    if (m_editorWidget)
+    if (!m_editorWidget)
+        return;
+    try {
         m_editorWidget->redoCurrentData();
+    } catch (...) {
+        reportError(QStringLiteral("Failed to Redo"));
+    }
 }
 
 // --- the window's later parts ---

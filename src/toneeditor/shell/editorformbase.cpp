@@ -354,19 +354,25 @@ bool EditorFormBase::writeUnsavedFile(const QString &baseName)
         return true;
     const QPointer<PsDataContainer> container = write->container;
     write->container.clear();
-    write->lastWrite.start();
     const auto file = m_unsavedBuffer.constFind(baseName);
     if (!container || file == m_unsavedBuffer.constEnd())
         return true;
     ++m_unsavedWriteCount;
+    const QString path = (*file)->fileName();
+    bool written = true;
     try {
-        container->save((*file)->fileName());
+        container->save(path);
     } catch (...) {
-        reportError(QStringLiteral("Cannot Keep the Edits of ") + baseName + QStringLiteral(": ") +
-                    (*file)->fileName());
-        vyro::gui::MessageDialog::request(vyro::gui::MessageDialog::Type::FileWrite, (*file)->fileName());
+        written = false;
+    }
+    // The interval counts from the end of a write, so that a slow disk gets its pause too.
+    write->lastWrite.start();
+    if (!written) {
+        reportError(QStringLiteral("Cannot Keep the Edits of ") + baseName + QStringLiteral(": ") + path);
+        vyro::gui::MessageDialog::request(vyro::gui::MessageDialog::Type::FileWrite, path);
         return false;
     }
+    emit unsavedFileWritten(baseName);
     return true;
 }
 

@@ -102,6 +102,8 @@ public:
 
 signals:
     void otherEditorRequired(int category, QString name);
+    // A set's temporary file was rewritten.
+    void unsavedFileWritten(const QString &baseName);
 
 public slots:
     void reloadListItems();

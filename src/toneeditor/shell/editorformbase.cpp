@@ -15,6 +15,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QSaveFile>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 namespace kyv::ted::gui {
@@ -108,8 +109,11 @@ void EditorFormBase::setWidget(EditorWidgetBase *widget)
 void EditorFormBase::initialize()
 {
     setWindowTitle(PS::PsUtility::categoryInfo(m_category).name + QStringLiteral(" Editor"));
-    m_ui->memTypeComboBox->setCurrentIndex(0);
-    reloadPsList();
+    {
+        const QSignalBlocker quiet(m_ui->memTypeComboBox);
+        m_ui->memTypeComboBox->setCurrentIndex(0);
+    }
+    rebuildPsList(false);
 }
 
 void EditorFormBase::unlockPsData()
@@ -144,6 +148,11 @@ QString EditorFormBase::getPsFileFullPath(const QString &baseName) const
 // --- list and selection ---
 
 void EditorFormBase::reloadPsList()
+{
+    rebuildPsList(true);
+}
+
+void EditorFormBase::rebuildPsList(bool userActed)
 {
     m_psList.names().clear();
     m_ui->psTreeWidget->clear();
@@ -188,13 +197,15 @@ void EditorFormBase::reloadPsList()
         } catch (...) {
             // The list is shown all the same; only its file is missing.
             reportError(QStringLiteral("Cannot Write the List: ") + listPath);
+            if (userActed)
+                showWriteError(listPath);
         }
     }
 }
 
 void EditorFormBase::reloadListItems()
 {
-    reloadPsList();
+    rebuildPsList(true);
     if (m_editorWidget) {
         try {
             m_editorWidget->reloadListItems();
@@ -329,8 +340,7 @@ void EditorFormBase::bufferEdit(const QString &baseName, PsDataContainer *source
         QSharedPointer<QTemporaryFile> file(new QTemporaryFile);
         if (!file->open()) {
             reportError(QStringLiteral("Cannot Keep the Edits of ") + baseName);
-            vyro::gui::MessageDialog::request(vyro::gui::MessageDialog::Type::FileWrite,
-                                              file->fileTemplate());
+            showWriteError(file->fileTemplate());
             return;
         }
         file->close();
@@ -369,7 +379,7 @@ bool EditorFormBase::writeUnsavedFile(const QString &baseName)
     write->lastWrite.start();
     if (!written) {
         reportError(QStringLiteral("Cannot Keep the Edits of ") + baseName + QStringLiteral(": ") + path);
-        vyro::gui::MessageDialog::request(vyro::gui::MessageDialog::Type::FileWrite, path);
+        showWriteError(path);
         return false;
     }
     emit unsavedFileWritten(baseName);
@@ -452,6 +462,7 @@ void EditorFormBase::saveUnsavedFile(const QString &baseName)
     QSaveFile out(target);
     if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit()) {
         reportError(QStringLiteral("Cannot Write: ") + target);
+        showWriteError(target);
         return;
     }
     removeFromUnsavedBuffer(baseName);
@@ -572,6 +583,11 @@ void EditorFormBase::closeEvent(QCloseEvent *event)
 {
     flushUnsavedBuffer();
     QWidget::closeEvent(event);
+}
+
+void EditorFormBase::showWriteError(const QString &path)
+{
+    vyro::gui::MessageDialog::showErrorStatic(vyro::gui::MessageDialog::Type::FileWrite, path);
 }
 
 void EditorFormBase::reportError(const QString &incident) const

@@ -149,12 +149,16 @@ private:
     };
 
     void createMenu();
+    // `userActed`: the user asked for it, so a list that cannot be written is shown to
+    // them, not only logged.
+    void rebuildPsList(bool userActed);
     QVariant setting(kyv::ted::data::Settings::PsDataType::E kind) const;
     void bufferEdit(const QString &baseName, PsDataContainer *source);
     bool writeUnsavedFile(const QString &baseName);
     void flushUnsavedFile(const QString &baseName);
     void scheduleUnsavedWrite();
     void reportError(const QString &incident) const;
+    static void showWriteError(const QString &path);
 
     std::unique_ptr<Ui::EditorFormBase> m_ui;
     Category m_category;

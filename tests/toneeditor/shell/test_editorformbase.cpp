@@ -2,6 +2,7 @@
 // object filled by the test, with a one-fader page and the simulated keyboard behind the
 // process's communicator.
 #include "../../editor/editortesthelpers.h"
+#include "messageboxrecorder.h"
 
 #include "catalogue/psids.h"
 #include "editor/simplefader.h"
@@ -402,14 +403,49 @@ TEST_F(EditorFormTest, UnreadableSetFileIsLoggedAndDisablesThePage)
     }
 }
 
-TEST_F(EditorFormTest, ListThatCannotBeWrittenIsShownAndLogged)
+TEST_F(EditorFormTest, ListThatCannotBeWrittenIsShownLoggedAndToldWhenTheUserAsked)
 {
     writeText(dir.filePath(QStringLiteral("plain")), QStringLiteral("not a folder"));
-    setting(Settings::PsDataType::PresetList) = dir.filePath(QStringLiteral("plain/preset.lst"));
+    const QString listPath = dir.filePath(QStringLiteral("plain/preset.lst"));
+    setting(Settings::PsDataType::PresetList) = listPath;
+    zqtest::MessageBoxRecorder boxes;
     zqtest::DebugCapture log;
     build();
     EXPECT_EQ(rowNames(), (QStringList{"/NA", "/NA", "/NA"}));
-    EXPECT_TRUE(log.lines().join('\n').contains(QStringLiteral("Cannot Write the List")));
+    EXPECT_TRUE(log.lines().join('\n').contains(QStringLiteral("Cannot Write the List: ") + listPath));
+    EXPECT_TRUE(boxes.shown.isEmpty()) << "opening the window is not the user's doing";
+
+    action("Reload List Items")->trigger();
+    EXPECT_EQ(rowNames(), (QStringList{"/NA", "/NA", "/NA"}));
+    ASSERT_EQ(boxes.shown.size(), 1);
+    EXPECT_TRUE(boxes.shown.first().text.contains(listPath)) << boxes.shown.first().text.toStdString();
+}
+
+TEST_F(EditorFormTest, TemporaryFileThatCannotBeWrittenIsLoggedAndShown)
+{
+    writeList({QStringLiteral("A"), QStringLiteral("B")});
+    writeSet(QStringLiteral("A"), 10);
+    writeSet(QStringLiteral("B"), 20);
+    build();
+    window->setUnsavedWriteInterval(0);
+    fader->setValue(77);
+    const QString temporary = window->unsavedFilePath(QStringLiteral("A"));
+    ASSERT_TRUE(QFile::remove(temporary));
+    ASSERT_TRUE(QDir().mkdir(temporary));  // a folder in its place cannot be written
+    zqtest::MessageBoxRecorder boxes;
+    zqtest::DebugCapture log;
+    fader->setValue(78);
+    EXPECT_TRUE(log.lines().join('\n').contains(QStringLiteral("Cannot Keep the Edits of A")));
+    ASSERT_EQ(boxes.shown.size(), 1);
+    EXPECT_TRUE(boxes.shown.first().text.contains(temporary));
+    // The window goes on: other rows load, and the entry stays marked.
+    window->selectPsFile(1);
+    EXPECT_EQ(fader->value(), 20u);
+    EXPECT_TRUE(isModified(0));
+    window->saveUnsavedFile(QStringLiteral("A"));
+    EXPECT_EQ(valueIn(setPath(QStringLiteral("A")), levelKey()), QStringLiteral("10"))
+        << "nothing half-written";
+    QDir().rmdir(temporary);
 }
 
 TEST_F(EditorFormTest, TemporaryFileWritesAreCoalescedAndFlushedBeforeARowChange)

@@ -11,6 +11,8 @@
 #include "editors/tone/toneeditorwidget.h"
 #include "files/zqdatafilefactory.h"
 #include "midi/alsa/midibackendselector.h"
+#include "midi/midibackend.h"
+#include "midi/midiclient.h"
 #include "psdata/psdatalist.h"
 #include "psdata/psitemstringtable.h"
 #include "psdata/settings.h"
@@ -326,6 +328,10 @@ int run(int argc, char **argv)
     }
 
     vyro::midi::MidiBackendSelector::install();
+    if (const std::shared_ptr<vyro::midi::MidiBackend> backend = vyro::midi::MidiClient::getRef();
+        backend && !backend->initialize())
+        std::fprintf(stderr, "No MIDI system (%s): MIDI is off, no keyboard can connect\n",
+                     qPrintable(backend->backendName()));
     vyro::file::registerDataFileFactory();
     vyro::gui::MessageDialog::initialize();
     ted::data::PsItemStringTable::s_instance.initialize();

@@ -25,6 +25,7 @@
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QTimer>
 
@@ -211,6 +212,19 @@ std::unique_ptr<EditorWidgetBase> makePage(Category category)
     }
 }
 
+namespace {
+
+// Large enough for the list and the whole page, within the screen; never smaller.
+void fitToPage(QWidget *window)
+{
+    QSize size = window->sizeHint().expandedTo(window->size());
+    if (const QScreen *screen = window->screen())
+        size = size.boundedTo(screen->availableGeometry().size());
+    window->resize(size);
+}
+
+}  // namespace
+
 WindowHost::WindowHost(QObject *parent)
     : QObject(parent)
 { }
@@ -239,7 +253,10 @@ EditorFormBase *WindowHost::open(Category category)
     window->unlockPsData();
     connect(window, &EditorFormBase::otherEditorRequired, this, &WindowHost::openEditor);
     m_windows.insert(int(category), window);
+    fitToPage(window);
     window->show();
+    // Pages that make their widgets when first shown know their size only then.
+    QTimer::singleShot(0, window, [window] { fitToPage(window); });
     return window;
 }
 

@@ -61,6 +61,9 @@ EditorFormBase::EditorFormBase(Category category, QWidget *parent)
     m_psData = new PsDataContainer(category, this);
     m_ui->setupUi(this);
     m_ui->psListLockedLabel->hide();
+    // A wider window widens the page, not the list.
+    m_ui->splitter->setStretchFactor(0, 0);
+    m_ui->splitter->setStretchFactor(1, 1);
     createMenu();
 
     m_unsavedWriteTimer.setSingleShot(true);

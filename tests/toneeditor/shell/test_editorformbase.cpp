@@ -198,6 +198,9 @@ TEST_F(EditorFormTest, ListIsPaddedToTheCountWithEmptySlots)
         }
         if (c.names.isEmpty()) {
             EXPECT_EQ(readAll(presetList()), QByteArray("/NA\n/NA\n/NA\n")) << "the missing list is written";
+        } else {
+            EXPECT_EQ(readAll(presetList()), (c.names.join('\n') + QLatin1Char('\n')).toUtf8())
+                << c.what << ": a list that exists is not rewritten with its padding";
         }
     }
 }

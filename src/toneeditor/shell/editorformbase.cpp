@@ -182,10 +182,7 @@ void EditorFormBase::rebuildPsList(bool userActed)
     }
 
     // Padded to the count; a list longer than the count gets one empty slot at its end.
-    const qsizetype before = m_psList.names().size();
-    m_psList.appendNa(int(count));
-    if (before > qsizetype(count))
-        m_psList.names().append(PsDataList::naName());
+    m_psList.appendNa(int(count), PsDataList::Overflow::AppendOneNa);
 
     QHash<QString, PsFileState> states;
     for (auto it = m_unsavedBuffer.constBegin(); it != m_unsavedBuffer.constEnd(); ++it)

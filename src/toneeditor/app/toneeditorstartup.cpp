@@ -2,6 +2,7 @@
 
 #include "base/settings.h"
 #include "comm/keyboardcommunicator.h"
+#include "editor/errorlogform.h"
 #include "editors/dsp/dspeditorwidget.h"
 #include "editors/mixer/speceditorwidget.h"
 #include "editors/performance/patcheditorwidget.h"
@@ -278,6 +279,10 @@ void WindowHost::openEditor(int category, const QString &name)
 {
     if (EditorFormBase *window = open(static_cast<Category>(category)))
         window->selectPsFile(name);
+    else
+        ted::gui::ErrorLogForm::append(QString(),
+                                       QStringLiteral("No Editor Window: ") +
+                                           PS::PsUtility::categoryInfo(static_cast<Category>(category)).name);
 }
 
 namespace {

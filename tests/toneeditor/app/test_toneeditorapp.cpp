@@ -203,6 +203,12 @@ TEST_F(ToneEditorStartTest, APageAskingForAnotherSetOpensThatWindowWithTheSetSel
     EXPECT_EQ(drum->getCurrentPsName(), QStringLiteral("Jazz"));
     EXPECT_EQ(host->open(PS::Drum), drum) << "a second request raises the same window";
     EXPECT_EQ(host->windows().size(), 2);
+
+    // A category whose window is not built yet: logged, nothing opened.
+    zqtest::DebugCapture log;
+    emit tone->editorWidget()->otherEditorRequired(int(PS::Melody), QStringLiteral("Flute"));
+    EXPECT_EQ(host->windows().size(), 2);
+    EXPECT_TRUE(log.lines().join('\n').contains(QStringLiteral("No Editor Window: Melody")));
 }
 
 // The built program, offscreen, against the simulated keyboard, with fresh user folders.

@@ -84,6 +84,9 @@ EditorFormBase::~EditorFormBase()
 {
     // The temporary files go with the window, and so do the writes still waiting.
     m_unsavedWriteTimer.stop();
+    // The page first: it may still look at the container, which was made before it.
+    delete m_editorWidget;
+    m_editorWidget = nullptr;
     m_psData->linkedContainers().clear();
     m_linkedPsDataList.clear();
 }

@@ -60,8 +60,12 @@ void PsDataList::save(const QString &path) const
         throw QFile::WriteError;
 }
 
-void PsDataList::appendNa(int count)
+void PsDataList::appendNa(int count, Overflow overflow)
 {
+    if (overflow == Overflow::AppendOneNa && m_names.size() > count) {
+        m_names.append(naName());
+        return;
+    }
     while (m_names.size() < count)
         m_names.append(naName());
 }

@@ -24,8 +24,11 @@ public:
     // Nothing for a marked list. Creates missing folders; replaces the file atomically.
     // Throws QFile::WriteError when the file cannot be written.
     void save(const QString &path) const;
-    // Pads with "/NA" up to `count` names; a longer list is left as it is.
-    void appendNa(int count);
+    // What padding does to a list already longer than the count: leave it, or end it with
+    // one "/NA" so that such a list still offers a free slot (the stand-alone editor's).
+    enum class Overflow { Keep, AppendOneNa };
+    // Pads with "/NA" up to `count` names; a longer list is left as it is unless asked.
+    void appendNa(int count, Overflow overflow = Overflow::Keep);
 
     QStringList &names() { return m_names; }
     const QStringList &names() const { return m_names; }

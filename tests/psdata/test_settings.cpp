@@ -110,6 +110,29 @@ TEST(NameList, GrammarOfCommentsGroupsAndNames)
     EXPECT_EQ(copy.names(), list.names());
 }
 
+TEST(NameList, PaddingOfALongerListAddsOneSlotOnlyWhenAsked)
+{
+    using Overflow = PsDataList::Overflow;
+    const struct {
+        int names;
+        int count;
+        Overflow overflow;
+        int size;
+    } cases[] = {
+        {3, 5, Overflow::AppendOneNa, 5}, {6, 5, Overflow::AppendOneNa, 7}, {5, 5, Overflow::AppendOneNa, 5},
+        {0, 0, Overflow::AppendOneNa, 0}, {6, 5, Overflow::Keep, 6},        {3, 5, Overflow::Keep, 5},
+    };
+    for (const auto &c : cases) {
+        PsDataList list;
+        for (int i = 0; i < c.names; ++i)
+            list.names().append(QStringLiteral("n%1").arg(i));
+        list.appendNa(c.count, c.overflow);
+        EXPECT_EQ(list.names().size(), c.size) << c.names << " names, count " << c.count;
+        for (int i = c.names; i < c.size; ++i)
+            EXPECT_EQ(list.names().at(i), PsDataList::naName());
+    }
+}
+
 TEST(NameList, SavesIntoNewFoldersAndReloads)
 {
     QTemporaryDir dir;

@@ -1,0 +1,6 @@
+#include "toneeditor/app/toneeditorstartup.h"
+
+int main(int argc, char **argv)
+{
+    return kyv::toneeditor::run(argc, argv);
+}

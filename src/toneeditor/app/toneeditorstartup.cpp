@@ -1,0 +1,375 @@
+#include "toneeditor/app/toneeditorstartup.h"
+
+#include "base/settings.h"
+#include "comm/keyboardcommunicator.h"
+#include "editor/errorlogform.h"
+#include "editors/dsp/dspeditorwidget.h"
+#include "editors/mixer/speceditorwidget.h"
+#include "editors/performance/patcheditorwidget.h"
+#include "editors/sampling/samplingeditorwidget.h"
+#include "editors/synth/syntheditorwidget.h"
+#include "editors/tone/drumeditorwidget.h"
+#include "editors/tone/toneeditorwidget.h"
+#include "files/zqdatafilefactory.h"
+#include "midi/alsa/midibackendselector.h"
+#include "midi/midibackend.h"
+#include "midi/midiclient.h"
+#include "psdata/psdatalist.h"
+#include "psdata/psitemstringtable.h"
+#include "psdata/settings.h"
+#include "toneeditor/shell/editorformbase.h"
+#include "ui/messagedialog.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QDir>
+#include <QEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QTimer>
+
+#include <cstdio>
+#include <functional>
+
+namespace kyv::toneeditor {
+
+namespace PS = kyv::vyro::sysex::PS;
+using kyv::ted::data::PsDataList;
+using kyv::ted::data::Settings;
+using kyv::ted::gui::EditorFormBase;
+using kyv::ted::gui::EditorWidgetBase;
+
+namespace {
+
+const char *const kSettingsFileName = "ToneEditor.ini";
+
+QString categoryNames()
+{
+    QStringList names;
+    for (const Category category : categoriesWithPage())
+        names.append(PS::PsUtility::categoryInfo(category).name);
+    return names.join(QStringLiteral(", "));
+}
+
+}  // namespace
+
+QString usage()
+{
+    return QStringLiteral("Usage: BrenvoM4ToneEditor [--settings FILE] [CATEGORY...]\n"
+                          "Opens the editor window of each category named (Tone when none is): %1.\n"
+                          "--settings FILE  the tone-editor settings file (default: %2)\n")
+        .arg(categoryNames(), defaultSettingsPath());
+}
+
+Options parseArguments(const QStringList &arguments)
+{
+    Options options;
+    QCommandLineParser parser;
+    parser.addOption(QCommandLineOption(QStringLiteral("settings"), QString(), QStringLiteral("file")));
+    parser.addOption(QCommandLineOption(QStringList{QStringLiteral("h"), QStringLiteral("help")}));
+    if (!parser.parse(arguments)) {
+        options.error = parser.errorText();
+        return options;
+    }
+    options.help = parser.isSet(QStringLiteral("help"));
+    options.settingsPath = parser.value(QStringLiteral("settings"));
+    const QList<Category> known = categoriesWithPage();
+    for (const QString &name : parser.positionalArguments()) {
+        Category found = PS::NoCategory;
+        for (const Category category : known)
+            if (PS::PsUtility::categoryInfo(category).name.compare(name, Qt::CaseInsensitive) == 0)
+                found = category;
+        if (found == PS::NoCategory) {
+            options.error =
+                QStringLiteral("No editor window for \"%1\"; the windows are: %2").arg(name, categoryNames());
+            return options;
+        }
+        if (!options.categories.contains(found))
+            options.categories.append(found);
+    }
+    if (options.categories.isEmpty())
+        options.categories.append(PS::Tone);
+    return options;
+}
+
+QString defaultSettingsPath()
+{
+    const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    return QDir(config).absoluteFilePath(vyro::etc::Settings::organizationPath + QLatin1Char('/') +
+                                         QLatin1String(kSettingsFileName));
+}
+
+QString defaultDataFolder()
+{
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    return QDir(data).absoluteFilePath(vyro::etc::Settings::organizationPath + QStringLiteral("/ToneEditor"));
+}
+
+bool writeDefaultSettings(const QString &settingsPath, const QString &dataFolder, QString *error)
+{
+    auto fail = [error](const QString &text) {
+        if (error)
+            *error = text;
+        return false;
+    };
+    const QFileInfo info(settingsPath);
+    if (!QDir().mkpath(info.absolutePath()))
+        return fail(QStringLiteral("Cannot make the folder %1").arg(info.absolutePath()));
+    {
+        // The settings object reads a file that exists; an empty one gives every default.
+        QFile file(settingsPath);
+        if (!file.open(QIODevice::WriteOnly))
+            return fail(QStringLiteral("Cannot write %1").arg(settingsPath));
+    }
+    Settings settings(settingsPath, true);
+    const QDir data(dataFolder);
+    // Item lists come from the compiled-in files until the user names others.
+    settings[QStringLiteral("TableListPath")] = QString();
+    settings[QStringLiteral("FilterTableListPath")] = QString();
+    settings[QStringLiteral("LfoWaveListPath")] = QString();
+    settings[QStringLiteral("DspListPath")] = QStringLiteral(":/dsp/dsp.lst");
+    settings[QStringLiteral("SourceOutputPath")] = data.absoluteFilePath(QStringLiteral("Source"));
+    for (const Category id : editorCategories()) {
+        const PS::PsCategoryInfo category = PS::PsUtility::categoryInfo(id);
+        const QString folder = data.absoluteFilePath(category.name);
+        if (!QDir().mkpath(folder))
+            return fail(QStringLiteral("Cannot make the folder %1").arg(folder));
+        settings[Settings::generatePsDataKey(category.category, Settings::PsDataType::Directory)] = folder;
+        const struct {
+            Settings::PsDataType::E path;
+            Settings::PsDataType::E count;
+            const char *prefix;
+        } lists[] = {{Settings::PsDataType::PresetList, Settings::PsDataType::PresetNumber, "Preset"},
+                     {Settings::PsDataType::UserList, Settings::PsDataType::UserNumber, "User"}};
+        for (const auto &list : lists) {
+            const QString path = data.absoluteFilePath(QStringLiteral("List/") + QLatin1String(list.prefix) +
+                                                       category.name + QStringLiteral(".lst"));
+            settings[Settings::generatePsDataKey(category.category, list.path)] = path;
+            PsDataList names;
+            names.appendNa(settings[Settings::generatePsDataKey(category.category, list.count)].toInt());
+            if (QFileInfo::exists(path))
+                continue;
+            try {
+                names.save(path);
+            } catch (...) {
+                return fail(QStringLiteral("Cannot write %1").arg(path));
+            }
+        }
+    }
+    settings.save();
+    return true;
+}
+
+bool useSettings(const QString &settingsPath, QString *error)
+{
+    const QString path =
+        settingsPath.isEmpty() ? defaultSettingsPath() : QFileInfo(settingsPath).absoluteFilePath();
+    if (!QFileInfo::exists(path) && !writeDefaultSettings(path, defaultDataFolder(), error))
+        return false;
+    if (!QFileInfo(path).isFile()) {
+        if (error)
+            *error = QStringLiteral("%1 is not a file").arg(path);
+        return false;
+    }
+    // Pages keep the pointer: the settings live as long as the process.
+    Settings::s_current = new Settings(path, true);
+    return true;
+}
+
+QList<Category> editorCategories()
+{
+    return {PS::Patch,   PS::Tone,      PS::Piano,    PS::Melody,   PS::Drum,
+            PS::Drawbar, PS::LayerTone, PS::Synth,    PS::Sampling, PS::Split,
+            PS::Inst,    PS::WaveParam, PS::WaveData, PS::Dsp,      PS::Spec};
+}
+
+QList<Category> categoriesWithPage()
+{
+    return {PS::Tone, PS::Drum, PS::Dsp, PS::Patch, PS::Synth, PS::Sampling, PS::Spec};
+}
+
+std::unique_ptr<EditorWidgetBase> makePage(Category category)
+{
+    using namespace kyv::ted::gui;
+    switch (category) {
+    case PS::Tone:
+        return std::make_unique<ToneEditorWidget>();
+    case PS::Drum:
+        return std::make_unique<DrumEditorWidget>();
+    case PS::Dsp:
+        return std::make_unique<DspEditorWidget>();
+    case PS::Patch:
+        return std::make_unique<PatchEditorWidget>();
+    case PS::Synth:
+        return std::make_unique<SynthEditorWidget>();
+    case PS::Sampling:
+        return std::make_unique<SamplingEditorWidget>();
+    case PS::Spec:
+        return std::make_unique<SpecEditorWidget>();
+    default:
+        return nullptr;
+    }
+}
+
+namespace {
+
+// Large enough for the list and the whole page, within the screen; never smaller.
+void fitToPage(QWidget *window)
+{
+    QSize size = window->sizeHint().expandedTo(window->size());
+    if (const QScreen *screen = window->screen())
+        size = size.boundedTo(screen->availableGeometry().size());
+    window->resize(size);
+}
+
+}  // namespace
+
+WindowHost::WindowHost(QObject *parent)
+    : QObject(parent)
+{ }
+
+WindowHost::~WindowHost()
+{
+    for (const QPointer<EditorFormBase> &window : std::as_const(m_windows))
+        delete window.data();
+}
+
+EditorFormBase *WindowHost::open(Category category)
+{
+    if (EditorFormBase *existing = window(category)) {
+        existing->show();
+        existing->raise();
+        existing->activateWindow();
+        return existing;
+    }
+    std::unique_ptr<EditorWidgetBase> page = makePage(category);
+    if (!page)
+        return nullptr;
+    auto *window = new EditorFormBase(category);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->setWidget(page.release());
+    window->initialize();
+    window->unlockPsData();
+    connect(window, &EditorFormBase::otherEditorRequired, this, &WindowHost::openEditor);
+    m_windows.insert(int(category), window);
+    fitToPage(window);
+    window->show();
+    // Pages that make their widgets when first shown know their size only then.
+    QTimer::singleShot(0, window, [window] { fitToPage(window); });
+    return window;
+}
+
+EditorFormBase *WindowHost::window(Category category) const
+{
+    return m_windows.value(int(category)).data();
+}
+
+QList<EditorFormBase *> WindowHost::windows() const
+{
+    QList<EditorFormBase *> list;
+    for (const QPointer<EditorFormBase> &window : m_windows)
+        if (window)
+            list.append(window.data());
+    return list;
+}
+
+void WindowHost::openEditor(int category, const QString &name)
+{
+    if (EditorFormBase *window = open(static_cast<Category>(category)))
+        window->selectPsFile(name);
+    else
+        ted::gui::ErrorLogForm::append(QString(),
+                                       QStringLiteral("No Editor Window: ") +
+                                           PS::PsUtility::categoryInfo(static_cast<Category>(category)).name);
+}
+
+namespace {
+
+// Seams for scripts and tests: a run that ends once the first window has been painted,
+// optionally grabbing it into a PNG first.
+class FirstPaint : public QObject
+{
+public:
+    FirstPaint(QWidget *window, std::function<void()> then)
+        : QObject(window)
+        , m_then(std::move(then))
+    {
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            watched->removeEventFilter(this);
+            QMetaObject::invokeMethod(
+                this, [this] { m_then(); }, Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> m_then;
+};
+
+void installHeadlessSeams(EditorFormBase *window)
+{
+    const QString grabPath = qEnvironmentVariable("ZQ_GRAB_MAIN_WINDOW");
+    if (!qEnvironmentVariableIsSet("ZQ_QUIT_WHEN_SHOWN") && grabPath.isEmpty())
+        return;
+    new FirstPaint(window, [window, grabPath] {
+        if (!grabPath.isEmpty() && !window->grab().save(grabPath))
+            std::fprintf(stderr, "Could not write %s\n", qPrintable(grabPath));
+        std::fprintf(stderr, "%s shown\n", qPrintable(window->windowTitle()));
+        QCoreApplication::exit(0);
+    });
+}
+
+}  // namespace
+
+int run(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("BrenvoM4ToneEditor"));
+
+    const Options options = parseArguments(QApplication::arguments());
+    if (options.help) {
+        std::fprintf(stdout, "%s", qPrintable(usage()));
+        return 0;
+    }
+    if (!options.error.isEmpty()) {
+        std::fprintf(stderr, "%s\n%s", qPrintable(options.error), qPrintable(usage()));
+        return 2;
+    }
+    QString error;
+    if (!useSettings(options.settingsPath, &error)) {
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+        return 1;
+    }
+
+    vyro::midi::MidiBackendSelector::install();
+    if (const std::shared_ptr<vyro::midi::MidiBackend> backend = vyro::midi::MidiClient::getRef();
+        backend && !backend->initialize())
+        std::fprintf(stderr, "No MIDI system (%s): MIDI is off, no keyboard can connect\n",
+                     qPrintable(backend->backendName()));
+    vyro::file::registerDataFileFactory();
+    vyro::gui::MessageDialog::initialize();
+    ted::data::PsItemStringTable::s_instance.initialize();
+    // Finds and opens the keyboard, as the main program does at start.
+    vyro::comm::KeyboardCommunicator::instance();
+
+    WindowHost host;
+    EditorFormBase *first = nullptr;
+    for (const Category category : options.categories) {
+        EditorFormBase *window = host.open(category);
+        if (!first)
+            first = window;
+    }
+    if (first)
+        installHeadlessSeams(first);
+    return QApplication::exec();
+}
+
+}  // namespace kyv::toneeditor

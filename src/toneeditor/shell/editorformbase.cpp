@@ -1,0 +1,601 @@
+#include "toneeditor/shell/editorformbase.h"
+
+#include "ui_editorformbase.h"
+
+#include "editor/editorwidgetbase.h"
+#include "editor/errorlogform.h"
+#include "psdata/psdatacontainer.h"
+#include "ui/messagedialog.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSaveFile>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+namespace kyv::ted::gui {
+
+namespace PS = kyv::vyro::sysex::PS;
+using kyv::ted::data::PsDataContainer;
+using kyv::ted::data::PsDataList;
+using kyv::ted::data::Settings;
+
+Settings::PsDataType::E memTypeComboBoxIndexToListPathDataType(int index)
+{
+    return index != 0 ? Settings::PsDataType::UserList : Settings::PsDataType::PresetList;
+}
+
+Settings::PsDataType::E memTypeComboBoxIndexToPsNumberDataType(int index)
+{
+    return index != 0 ? Settings::PsDataType::UserNumber : Settings::PsDataType::PresetNumber;
+}
+
+PS::MemType memTypeComboBoxTextToMemType(const QString &text)
+{
+    const QString wanted = text.toLower();
+    for (int i = 0; i < 4; ++i) {
+        const auto memType = static_cast<PS::MemType>(i);
+        if (wanted == PS::PsUtility::memTypeToString(memType).toLower())
+            return memType;
+    }
+    return static_cast<PS::MemType>(4);
+}
+
+bool isUsablePsBaseName(const QString &baseName)
+{
+    return !baseName.isEmpty() && baseName != PsDataList::naName() && baseName != QLatin1String(".") &&
+        baseName != QLatin1String("..") && !baseName.contains(QLatin1Char('/')) &&
+        !baseName.contains(QLatin1Char('\\'));
+}
+
+EditorFormBase::EditorFormBase(Category category, QWidget *parent)
+    : QWidget(parent)
+    , m_ui(std::make_unique<Ui::EditorFormBase>())
+    , m_category(category)
+{
+    m_psData = new PsDataContainer(category, this);
+    m_ui->setupUi(this);
+    m_ui->psListLockedLabel->hide();
+    // A wider window widens the page, not the list.
+    m_ui->splitter->setStretchFactor(0, 0);
+    m_ui->splitter->setStretchFactor(1, 1);
+    createMenu();
+
+    m_unsavedWriteTimer.setSingleShot(true);
+    connect(&m_unsavedWriteTimer, &QTimer::timeout, this, &EditorFormBase::writeDueUnsavedFiles);
+
+    connect(m_ui->psTreeWidget, &QTreeWidget::itemSelectionChanged, this,
+            &EditorFormBase::loadSelectedPsFiles);
+    connect(m_ui->searchLineEdit, &QLineEdit::textChanged, m_ui->psTreeWidget,
+            &PsListTreeWidget::changeItemVisibleByName);
+    connect(m_ui->memTypeComboBox, qOverload<int>(&QComboBox::currentIndexChanged), this,
+            &EditorFormBase::reloadPsList);
+    connect(m_psData, &PsDataContainer::loaded, this, &EditorFormBase::setPsDataToWidget);
+    connect(m_psData, qOverload<>(&PsDataContainer::changed), this,
+            qOverload<>(&EditorFormBase::setPsDataToUnsavedBuffer));
+}
+
+EditorFormBase::~EditorFormBase()
+{
+    // The temporary files go with the window, and so do the writes still waiting.
+    m_unsavedWriteTimer.stop();
+    // The page first: it may still look at the container, which was made before it.
+    delete m_editorWidget;
+    m_editorWidget = nullptr;
+    m_psData->linkedContainers().clear();
+    m_linkedPsDataList.clear();
+}
+
+// --- hosting ---
+
+void EditorFormBase::setWidget(EditorWidgetBase *widget)
+{
+    if (!widget)
+        return;
+    connect(widget, &EditorWidgetBase::otherEditorRequired, this, &EditorFormBase::otherEditorRequired);
+    m_editorWidget = widget;
+    auto *layout = new QVBoxLayout(m_ui->widget);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(widget);
+    setPsDataToWidget();
+    try {
+        widget->reloadListItems();
+        widget->initialize();
+    } catch (...) {
+        reportError(QStringLiteral("Failed to Initialize the Page"));
+    }
+    widget->resize(widget->minimumSizeHint());
+}
+
+void EditorFormBase::initialize()
+{
+    setWindowTitle(PS::PsUtility::categoryInfo(m_category).name + QStringLiteral(" Editor"));
+    {
+        const QSignalBlocker quiet(m_ui->memTypeComboBox);
+        m_ui->memTypeComboBox->setCurrentIndex(0);
+    }
+    rebuildPsList(false);
+}
+
+void EditorFormBase::unlockPsData()
+{
+    m_psData->unlock();
+}
+
+// --- settings ---
+
+QVariant EditorFormBase::setting(Settings::PsDataType::E kind) const
+{
+    if (!Settings::s_current)
+        return QVariant();
+    return (*Settings::s_current)[Settings::generatePsDataKey(m_category, kind)];
+}
+
+QString EditorFormBase::getPsFileDir() const
+{
+    return setting(Settings::PsDataType::Directory).toString();
+}
+
+QString EditorFormBase::getListPath() const
+{
+    return setting(memTypeComboBoxIndexToListPathDataType(m_ui->memTypeComboBox->currentIndex())).toString();
+}
+
+QString EditorFormBase::getPsFileFullPath(const QString &baseName) const
+{
+    return QDir(getPsFileDir()).absoluteFilePath(PsDataContainer::baseNameToFileName(m_category, baseName));
+}
+
+// --- list and selection ---
+
+void EditorFormBase::reloadPsList()
+{
+    rebuildPsList(true);
+}
+
+void EditorFormBase::rebuildPsList(bool userActed)
+{
+    m_psList.names().clear();
+    m_ui->psTreeWidget->clear();
+
+    const int index = m_ui->memTypeComboBox->currentIndex();
+    const uint count = setting(memTypeComboBoxIndexToPsNumberDataType(index)).toUInt();
+    const QString listPath = getListPath();
+    try {
+        m_psList.load(listPath);
+    } catch (...) {
+        // An unreadable list is an empty, writable one.
+        m_psList = PsDataList();
+    }
+
+    const bool readOnly = m_psList.isMarked();
+    m_ui->psListLockedLabel->setVisible(readOnly);
+    m_createAction->setEnabled(!readOnly);
+    m_importAction->setEnabled(!readOnly);
+
+    if (count == 0) {
+        m_ui->psTreeWidget->clear();
+        m_ui->widget->setEnabled(false);
+        return;
+    }
+
+    // Padded to the count; a list longer than the count gets one empty slot at its end.
+    m_psList.appendNa(int(count), PsDataList::Overflow::AppendOneNa);
+
+    QHash<QString, PsFileState> states;
+    for (auto it = m_unsavedBuffer.constBegin(); it != m_unsavedBuffer.constEnd(); ++it)
+        states.insert(it.key(), PsFileState(PsFileState::Modified));
+    m_ui->psTreeWidget->reload(m_psList.names(), states);
+    m_ui->psTreeWidget->setCurrentItem(m_ui->psTreeWidget->topLevelItem(0));
+    m_ui->widget->setEnabled(true);
+
+    if (!listPath.isEmpty() && !QFileInfo::exists(listPath)) {
+        try {
+            m_psList.save(listPath);
+        } catch (...) {
+            // The list is shown all the same; only its file is missing.
+            reportError(QStringLiteral("Cannot Write the List: ") + listPath);
+            if (userActed)
+                showWriteError(listPath);
+        }
+    }
+}
+
+void EditorFormBase::reloadListItems()
+{
+    rebuildPsList(true);
+    if (m_editorWidget) {
+        try {
+            m_editorWidget->reloadListItems();
+        } catch (...) {
+            reportError(QStringLiteral("Failed to Reload the List Items"));
+        }
+    }
+}
+
+void EditorFormBase::selectPsFile(int row)
+{
+    m_ui->searchLineEdit->clear();
+    if (QTreeWidgetItem *item = m_ui->psTreeWidget->topLevelItem(row))
+        m_ui->psTreeWidget->setCurrentItem(item);
+}
+
+void EditorFormBase::selectPsFile(const QString &baseName)
+{
+    const qsizetype row = m_psList.names().indexOf(baseName);
+    if (row >= 0)
+        selectPsFile(int(row));
+}
+
+void EditorFormBase::testAllPsFileLoading()
+{
+    for (int row = 0; row < m_ui->psTreeWidget->topLevelItemCount(); ++row)
+        selectPsFile(row);
+}
+
+QString EditorFormBase::getCurrentPsName() const
+{
+    const QTreeWidgetItem *item = m_ui->psTreeWidget->currentItem();
+    return item ? item->text(1) : QString();
+}
+
+QStringList EditorFormBase::getBaseNameList() const
+{
+    return m_psList.names();
+}
+
+// --- loading ---
+
+bool EditorFormBase::loadPsFile(const QString &baseName, PsDataContainer *container)
+{
+    if (!container || baseName == PsDataList::naName())
+        return false;
+    if (!isUsablePsBaseName(baseName)) {
+        // Listed, but never a path: the container keeps its values as on an empty slot.
+        if (!baseName.isEmpty())
+            reportError(QStringLiteral("Not a File Name: ") + baseName);
+        return false;
+    }
+    flushUnsavedFile(baseName);
+    const auto buffered = m_unsavedBuffer.constFind(baseName);
+    const QString path =
+        buffered != m_unsavedBuffer.constEnd() ? (*buffered)->fileName() : getPsFileFullPath(baseName);
+    const PS::MemType memType = memTypeComboBoxTextToMemType(m_ui->memTypeComboBox->currentText());
+    const int number = m_ui->psTreeWidget->currentIndex().row();
+    try {
+        container->load(path, baseName, memType, number);
+    } catch (...) {
+        container->clear(false);
+        reportError(QStringLiteral("File Not Found: ") + path);
+        return false;
+    }
+    return true;
+}
+
+bool EditorFormBase::loadPsFile()
+{
+    const bool loaded = loadPsFile(getCurrentPsName(), m_psData);
+    if (m_editorWidget)
+        m_editorWidget->setEnabled(loaded);
+    return loaded;
+}
+
+void EditorFormBase::loadSelectedPsFiles()
+{
+    // What the rows shown so far still owe their temporary files, before their
+    // containers go.
+    flushUnsavedBuffer();
+    m_psData->linkedContainers().clear();
+    m_linkedPsDataList.clear();
+
+    loadPsFile();
+
+    const QString current = getCurrentPsName();
+    for (const QTreeWidgetItem *item : m_ui->psTreeWidget->selectedItems()) {
+        const QString name = item->text(1);
+        if (name == current)
+            continue;
+        QSharedPointer<PsDataContainer> linked(new PsDataContainer(m_category));
+        if (!loadPsFile(name, linked.data()))
+            continue;
+        linked->unlock();
+        m_linkedPsDataList.append(linked);
+        connect(linked.data(), qOverload<QString>(&PsDataContainer::changed), this,
+                qOverload<const QString &>(&EditorFormBase::setPsDataToUnsavedBuffer));
+        m_psData->linkedContainers().append(linked.data());
+    }
+}
+
+void EditorFormBase::setPsDataToWidget()
+{
+    if (!m_editorWidget)
+        return;
+    try {
+        m_editorWidget->setPsData(m_psData);
+    } catch (...) {
+        reportError(QStringLiteral("Failed to Show the Values of ") + m_psData->name());
+    }
+}
+
+// --- unsaved buffer ---
+
+void EditorFormBase::setPsDataToUnsavedBuffer(const QString &baseName)
+{
+    auto *source = qobject_cast<PsDataContainer *>(sender());
+    bufferEdit(baseName, source ? source : m_psData);
+}
+
+void EditorFormBase::setPsDataToUnsavedBuffer()
+{
+    bufferEdit(getCurrentPsName(), m_psData);
+}
+
+void EditorFormBase::bufferEdit(const QString &baseName, PsDataContainer *source)
+{
+    if (!isUsablePsBaseName(baseName))
+        return;
+    if (!m_unsavedBuffer.contains(baseName)) {
+        QSharedPointer<QTemporaryFile> file(new QTemporaryFile);
+        if (!file->open()) {
+            reportError(QStringLiteral("Cannot Keep the Edits of ") + baseName);
+            showWriteError(file->fileTemplate());
+            return;
+        }
+        file->close();
+        m_unsavedBuffer.insert(baseName, file);
+        m_ui->psTreeWidget->changeState(baseName, PsFileState(PsFileState::Modified));
+    }
+    UnsavedWrite &write = m_unsavedWrites[baseName];
+    write.container = source;
+    // The first edit after a quiet spell is written at once; edits that follow closely
+    // (a fader drag) are written together when the interval is over.
+    if (!write.lastWrite.isValid() || write.lastWrite.elapsed() >= m_unsavedWriteInterval)
+        writeUnsavedFile(baseName);
+    else
+        scheduleUnsavedWrite();
+}
+
+bool EditorFormBase::writeUnsavedFile(const QString &baseName)
+{
+    const auto write = m_unsavedWrites.find(baseName);
+    if (write == m_unsavedWrites.end())
+        return true;
+    const QPointer<PsDataContainer> container = write->container;
+    write->container.clear();
+    const auto file = m_unsavedBuffer.constFind(baseName);
+    if (!container || file == m_unsavedBuffer.constEnd())
+        return true;
+    ++m_unsavedWriteCount;
+    const QString path = (*file)->fileName();
+    bool written = true;
+    try {
+        container->save(path);
+    } catch (...) {
+        written = false;
+    }
+    // The interval counts from the end of a write, so that a slow disk gets its pause too.
+    write->lastWrite.start();
+    if (!written) {
+        reportError(QStringLiteral("Cannot Keep the Edits of ") + baseName + QStringLiteral(": ") + path);
+        showWriteError(path);
+        return false;
+    }
+    emit unsavedFileWritten(baseName);
+    return true;
+}
+
+void EditorFormBase::scheduleUnsavedWrite()
+{
+    qint64 wait = -1;
+    for (auto it = m_unsavedWrites.constBegin(); it != m_unsavedWrites.constEnd(); ++it) {
+        if (!it->container)
+            continue;
+        const qint64 left = qMax<qint64>(0, m_unsavedWriteInterval - it->lastWrite.elapsed());
+        wait = wait < 0 ? left : qMin(wait, left);
+    }
+    if (wait < 0)
+        m_unsavedWriteTimer.stop();
+    else if (!m_unsavedWriteTimer.isActive() || m_unsavedWriteTimer.remainingTime() > wait)
+        m_unsavedWriteTimer.start(int(wait));
+}
+
+void EditorFormBase::writeDueUnsavedFiles()
+{
+    const QStringList names = m_unsavedWrites.keys();
+    for (const QString &name : names) {
+        const UnsavedWrite &write = m_unsavedWrites[name];
+        if (write.container && write.lastWrite.elapsed() >= m_unsavedWriteInterval)
+            writeUnsavedFile(name);
+    }
+    scheduleUnsavedWrite();
+}
+
+void EditorFormBase::flushUnsavedFile(const QString &baseName)
+{
+    const auto write = m_unsavedWrites.constFind(baseName);
+    if (write != m_unsavedWrites.constEnd() && write->container)
+        writeUnsavedFile(baseName);
+}
+
+void EditorFormBase::flushUnsavedBuffer()
+{
+    const QStringList names = m_unsavedWrites.keys();
+    for (const QString &name : names)
+        flushUnsavedFile(name);
+    m_unsavedWriteTimer.stop();
+}
+
+void EditorFormBase::removeFromUnsavedBuffer(const QString &baseName)
+{
+    m_unsavedWrites.remove(baseName);
+    m_unsavedBuffer.remove(baseName);
+    m_ui->psTreeWidget->changeState(baseName, PsFileState(PsFileState::Plain));
+}
+
+QStringList EditorFormBase::unsavedFileList() const
+{
+    return m_unsavedBuffer.keys();
+}
+
+QString EditorFormBase::unsavedFilePath(const QString &baseName) const
+{
+    const auto file = m_unsavedBuffer.constFind(baseName);
+    return file == m_unsavedBuffer.constEnd() ? QString() : (*file)->fileName();
+}
+
+void EditorFormBase::saveUnsavedFile(const QString &baseName)
+{
+    const auto file = m_unsavedBuffer.constFind(baseName);
+    if (file == m_unsavedBuffer.constEnd() || !isUsablePsBaseName(baseName))
+        return;
+    flushUnsavedFile(baseName);
+    QFile buffered((*file)->fileName());
+    if (!buffered.open(QIODevice::ReadOnly))
+        return;
+    const QByteArray bytes = buffered.readAll();
+    buffered.close();
+    const QString target = getPsFileFullPath(baseName);
+    QDir().mkpath(QFileInfo(target).absolutePath());
+    // Written whole or not at all: a failed write leaves the saved file as it was.
+    QSaveFile out(target);
+    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit()) {
+        reportError(QStringLiteral("Cannot Write: ") + target);
+        showWriteError(target);
+        return;
+    }
+    removeFromUnsavedBuffer(baseName);
+}
+
+// --- view and undo ---
+
+void EditorFormBase::changePartsViewMode()
+{
+    m_partsViewMode = !m_partsViewMode;
+    if (m_editorWidget)
+        m_editorWidget->setPartsViewMode(m_partsViewMode);
+}
+
+void EditorFormBase::undoCurrentData()
+{
+    if (!m_editorWidget)
+        return;
+    try {
+        m_editorWidget->undoCurrentData();
+    } catch (...) {
+        reportError(QStringLiteral("Failed to Undo"));
+    }
+}
+
+void EditorFormBase::redoCurrentData()
+{
+    if (!m_editorWidget)
+        return;
+    try {
+        m_editorWidget->redoCurrentData();
+    } catch (...) {
+        reportError(QStringLiteral("Failed to Redo"));
+    }
+}
+
+// --- the window's later parts ---
+
+void EditorFormBase::createPsFile() { }
+void EditorFormBase::importPsFile() { }
+void EditorFormBase::copyFromPsFile() { }
+void EditorFormBase::saveOverwritePsFile() { }
+void EditorFormBase::saveToOtherPsFile() { }
+void EditorFormBase::resetCurrentData() { }
+void EditorFormBase::sendAllParameters() { }
+void EditorFormBase::sendAllParametersByBulkDump() { }
+void EditorFormBase::receiveAllParameters() { }
+void EditorFormBase::receiveAllParametersByBulkDump() { }
+void EditorFormBase::outputCSource() { }
+void EditorFormBase::outputCsv() { }
+void EditorFormBase::getAllParameterBitPlacement() { }
+void EditorFormBase::getAllStoreDataAndSaveToCSource() { }
+
+// --- menus ---
+
+void EditorFormBase::createMenu()
+{
+    m_menuBar = new QMenuBar(this);
+    m_ui->horizontalLayout_4->setMenuBar(m_menuBar);
+
+    struct Row {
+        const char *menu;
+        const char *text;  // null: a separator
+        const char *shortcut;
+        void (EditorFormBase::*slot)();
+    };
+    const Row rows[] = {
+        {"File", "Create New File", "Ctrl+N", &EditorFormBase::createPsFile},
+        {"File", "Import Existing File", "Ctrl+I", &EditorFormBase::importPsFile},
+        {"File", "Copy From Existing File", "Ctrl+E", &EditorFormBase::copyFromPsFile},
+        {"File", nullptr, nullptr, nullptr},
+        {"File", "Save Overwrite", "Ctrl+S", &EditorFormBase::saveOverwritePsFile},
+        {"File", "Save As...", "Shift+Ctrl+S", &EditorFormBase::saveToOtherPsFile},
+        {"&Edit", "Undo", "Ctrl+Z", &EditorFormBase::undoCurrentData},
+        {"&Edit", "Redo", "Ctrl+Y", &EditorFormBase::redoCurrentData},
+        {"&Edit", nullptr, nullptr, nullptr},
+        {"&Edit", "Reload List Items", "Ctrl+L", &EditorFormBase::reloadListItems},
+        {"&Edit", nullptr, nullptr, nullptr},
+        {"&Edit", "Reset Current Data", "Ctrl+Shift+Alt+R", &EditorFormBase::resetCurrentData},
+        {"&Edit", nullptr, nullptr, nullptr},
+        {"&Edit", "Send All Parameters", "Ctrl+Shift+Alt+F1", &EditorFormBase::sendAllParameters},
+        {"&Edit", "Send All Parameters (by Bulk Dump)", "", &EditorFormBase::sendAllParametersByBulkDump},
+        {"&Edit", nullptr, nullptr, nullptr},
+        {"&Edit", "Receive All Parameters", "Ctrl+Shift+Alt+F2", &EditorFormBase::receiveAllParameters},
+        {"&Edit", "Receive All Parameters (by Bulk Dump)", "",
+         &EditorFormBase::receiveAllParametersByBulkDump},
+        {"&Edit", nullptr, nullptr, nullptr},
+        {"&Edit", "Output C Source", "Ctrl+Shift+Alt+O", &EditorFormBase::outputCSource},
+        {"&Edit", "Output ParameterList CSV File", "Ctrl+Shift+Alt+L", &EditorFormBase::outputCsv},
+        {"&View", "Change Parts View Mode", "Ctrl+Shift+V", &EditorFormBase::changePartsViewMode},
+        {"&Etc", "Get All Parameter Bit Placement", "", &EditorFormBase::getAllParameterBitPlacement},
+        {"&Etc", "Get All Store Data && Save To C Source", "",
+         &EditorFormBase::getAllStoreDataAndSaveToCSource},
+    };
+    QMenu *menu = nullptr;
+    for (const Row &row : rows) {
+        if (!menu || menu->title() != QLatin1String(row.menu))
+            menu = m_menuBar->addMenu(QString::fromLatin1(row.menu));
+        if (!row.text) {
+            menu->addSeparator();
+            continue;
+        }
+        QAction *action = menu->addAction(QString::fromLatin1(row.text));
+        action->setObjectName(QString::fromLatin1(row.text));
+        if (row.shortcut && *row.shortcut)
+            action->setShortcut(QKeySequence(QString::fromLatin1(row.shortcut)));
+        connect(action, &QAction::triggered, this, row.slot);
+        if (row.slot == &EditorFormBase::createPsFile)
+            m_createAction = action;
+        else if (row.slot == &EditorFormBase::importPsFile)
+            m_importAction = action;
+    }
+}
+
+// --- closing and failures ---
+
+void EditorFormBase::closeEvent(QCloseEvent *event)
+{
+    flushUnsavedBuffer();
+    QWidget::closeEvent(event);
+}
+
+void EditorFormBase::showWriteError(const QString &path)
+{
+    vyro::gui::MessageDialog::showErrorStatic(vyro::gui::MessageDialog::Type::FileWrite, path);
+}
+
+void EditorFormBase::reportError(const QString &incident) const
+{
+    ErrorLogForm::append(PS::PsUtility::categoryInfo(m_category).name, incident);
+}
+
+}  // namespace kyv::ted::gui

@@ -1,0 +1,181 @@
+#pragma once
+
+#include "catalogue/psutility.h"
+#include "psdata/psdatalist.h"
+#include "psdata/settings.h"
+#include "toneeditor/shell/psfilestate.h"
+
+#include <QElapsedTimer>
+#include <QHash>
+#include <QList>
+#include <QPointer>
+#include <QSharedPointer>
+#include <QStringList>
+#include <QTemporaryFile>
+#include <QTimer>
+#include <QWidget>
+
+#include <memory>
+
+class QAction;
+class QCloseEvent;
+class QMenuBar;
+
+namespace Ui {
+class EditorFormBase;
+}
+
+namespace kyv::ted::data {
+class PsDataContainer;
+}
+
+namespace kyv::ted::gui {
+
+class EditorWidgetBase;
+
+// The memory-type box: index 0 is the Preset list, index 1 the User list.
+kyv::ted::data::Settings::PsDataType::E memTypeComboBoxIndexToListPathDataType(int index);
+kyv::ted::data::Settings::PsDataType::E memTypeComboBoxIndexToPsNumberDataType(int index);
+// The memory type whose name equals `text` in any letter case; 4 when none does.
+kyv::vyro::sysex::PS::MemType memTypeComboBoxTextToMemType(const QString &text);
+
+// Whether a name from a list file may become a set file's name: no folder separator, not
+// "." or "..", not empty and not the empty-slot mark "/NA". Other names are listed but
+// never read or written.
+bool isUsablePsBaseName(const QString &baseName);
+
+// The window of one parameter-set category: the category's set files on the left (the
+// Preset or User list named in the tone-editor settings), one editor page on the right
+// bound to the selected file. Further selected files are linked, so that one edit goes
+// into all of them. Edits not saved yet are kept in temporary files, one per set, which
+// a row loads from when it is selected again.
+//
+// A host constructs the window, installs the page (setWidget), calls initialize() and
+// then unlockPsData(); before that the window's container takes no store.
+class EditorFormBase : public QWidget
+{
+    Q_OBJECT
+
+public:
+    using Category = kyv::vyro::sysex::PS::Category;
+    using PsDataContainer = kyv::ted::data::PsDataContainer;
+
+    EditorFormBase(Category category, QWidget *parent = nullptr);
+    ~EditorFormBase() override;
+
+    void setWidget(EditorWidgetBase *widget);
+    void initialize();
+    void unlockPsData();
+
+    void selectPsFile(int row);
+    void selectPsFile(const QString &baseName);
+    void testAllPsFileLoading();
+
+    QString getCurrentPsName() const;
+    QStringList getBaseNameList() const;
+    QString getPsFileDir() const;
+    QString getListPath() const;
+    QString getPsFileFullPath(const QString &baseName) const;
+
+    void removeFromUnsavedBuffer(const QString &baseName);
+    QStringList unsavedFileList() const;
+    // Writes the buffered values of `baseName` over its set file and drops the buffer
+    // entry; the entry stays when the set file cannot be written.
+    void saveUnsavedFile(const QString &baseName);
+
+    Category category() const { return m_category; }
+    PsDataContainer *psData() const { return m_psData; }
+    EditorWidgetBase *editorWidget() const { return m_editorWidget; }
+    const QList<QSharedPointer<PsDataContainer>> &linkedPsDataList() const { return m_linkedPsDataList; }
+    const kyv::ted::data::PsDataList &psList() const { return m_psList; }
+    // The temporary file that holds the unsaved values of `baseName`; empty when none.
+    QString unsavedFilePath(const QString &baseName) const;
+
+    // A set's temporary file is rewritten at most once per this interval while edits
+    // arrive (a fader drag), and always before the row changes, a save or a close.
+    int unsavedWriteInterval() const { return m_unsavedWriteInterval; }
+    void setUnsavedWriteInterval(int milliseconds) { m_unsavedWriteInterval = milliseconds; }
+    // Temporary-file writes since the window was made.
+    int unsavedWriteCount() const { return m_unsavedWriteCount; }
+    // Writes every edit not written to its temporary file yet.
+    void flushUnsavedBuffer();
+
+signals:
+    void otherEditorRequired(int category, QString name);
+    // A set's temporary file was rewritten.
+    void unsavedFileWritten(const QString &baseName);
+
+public slots:
+    void reloadListItems();
+    void outputCSource();
+    void outputCsv();
+    void getAllParameterBitPlacement();
+
+protected slots:
+    void reloadPsList();
+    bool loadPsFile(const QString &baseName, kyv::ted::data::PsDataContainer *container);
+    bool loadPsFile();
+    void loadSelectedPsFiles();
+
+private slots:
+    void setPsDataToWidget();
+    void setPsDataToUnsavedBuffer(const QString &baseName);
+    void setPsDataToUnsavedBuffer();
+    void changePartsViewMode();
+    void undoCurrentData();
+    void redoCurrentData();
+    void writeDueUnsavedFiles();
+
+    // File operations, keyboard transfers and outputs that the window's later parts add.
+    void createPsFile();
+    void importPsFile();
+    void copyFromPsFile();
+    void saveOverwritePsFile();
+    void saveToOtherPsFile();
+    void resetCurrentData();
+    void sendAllParameters();
+    void sendAllParametersByBulkDump();
+    void receiveAllParameters();
+    void receiveAllParametersByBulkDump();
+    void getAllStoreDataAndSaveToCSource();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    struct UnsavedWrite {
+        QPointer<PsDataContainer> container;  // whose values are still to be written
+        QElapsedTimer lastWrite;
+    };
+
+    void createMenu();
+    // `userActed`: the user asked for it, so a list that cannot be written is shown to
+    // them, not only logged.
+    void rebuildPsList(bool userActed);
+    QVariant setting(kyv::ted::data::Settings::PsDataType::E kind) const;
+    void bufferEdit(const QString &baseName, PsDataContainer *source);
+    bool writeUnsavedFile(const QString &baseName);
+    void flushUnsavedFile(const QString &baseName);
+    void scheduleUnsavedWrite();
+    void reportError(const QString &incident) const;
+    static void showWriteError(const QString &path);
+
+    std::unique_ptr<Ui::EditorFormBase> m_ui;
+    Category m_category;
+    kyv::ted::data::PsDataList m_psList;
+    PsDataContainer *m_psData = nullptr;
+    QList<QSharedPointer<PsDataContainer>> m_linkedPsDataList;
+    EditorWidgetBase *m_editorWidget = nullptr;
+    QHash<QString, QSharedPointer<QTemporaryFile>> m_unsavedBuffer;
+    bool m_partsViewMode = false;
+    QAction *m_createAction = nullptr;
+    QAction *m_importAction = nullptr;
+    QMenuBar *m_menuBar = nullptr;
+
+    QHash<QString, UnsavedWrite> m_unsavedWrites;
+    QTimer m_unsavedWriteTimer;
+    int m_unsavedWriteInterval = 200;
+    int m_unsavedWriteCount = 0;
+};
+
+}  // namespace kyv::ted::gui

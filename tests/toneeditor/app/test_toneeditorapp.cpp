@@ -1,0 +1,245 @@
+// The stand-alone tone editor program: its command line, the settings of a first start,
+// the windows it opens and an edit that reaches the simulated keyboard.
+#include "../../editor/editortesthelpers.h"
+
+#include "catalogue/psids.h"
+#include "editor/editorpartsdial2.h"
+#include "midi/sysex.h"
+#include "psdata/psdatacontainer.h"
+#include "psdata/settings.h"
+#include "toneeditor/app/toneeditorstartup.h"
+#include "toneeditor/shell/editorformbase.h"
+#include "toneeditor/shell/pslisttreewidget.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+inline void PrintTo(const QString &text, std::ostream *os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
+
+namespace {
+
+namespace PS = kyv::vyro::sysex::PS;
+using kyv::ted::data::Settings;
+using kyv::ted::gui::EditorFormBase;
+using kyv::toneeditor::Options;
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeText(const QString &path, const QString &text)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(text.toUtf8());
+}
+
+QString key(PS::Category category, Settings::PsDataType::E kind)
+{
+    return Settings::generatePsDataKey(category, kind);
+}
+
+TEST(ToneEditorCommandLine, NamesChooseTheWindowsAndBadInputIsRefused)
+{
+    const struct {
+        QStringList arguments;
+        QList<PS::Category> categories;
+        bool error;
+        const char *settings;
+    } cases[] = {
+        {{}, {PS::Tone}, false, ""},
+        {{"drum", "Tone", "DRUM"}, {PS::Drum, PS::Tone}, false, ""},
+        {{"--settings", "my.ini", "Spec"}, {PS::Spec}, false, "my.ini"},
+        {{"Organ"}, {}, true, ""},
+        {{"Piano"}, {}, true, ""},  // no page for it yet
+        {{"--colour"}, {}, true, ""},
+    };
+    for (const auto &c : cases) {
+        const Options options =
+            kyv::toneeditor::parseArguments(QStringList{"BrenvoM4ToneEditor"} + c.arguments);
+        const std::string what = c.arguments.join(' ').toStdString();
+        EXPECT_EQ(!options.error.isEmpty(), c.error) << what;
+        if (c.error)
+            continue;
+        EXPECT_EQ(options.categories, c.categories) << what;
+        EXPECT_EQ(options.settingsPath, QString::fromLatin1(c.settings)) << what;
+    }
+    EXPECT_TRUE(kyv::toneeditor::parseArguments({"x", "Organ"}).error.contains(QStringLiteral("Tone")))
+        << "the error names the windows there are";
+}
+
+TEST(ToneEditorSettings, FirstStartWritesAFolderAndEmptyListsPerCategory)
+{
+    QTemporaryDir dir;
+    const QString ini = dir.filePath(QStringLiteral("config/ToneEditor.ini"));
+    const QString data = dir.filePath(QStringLiteral("data"));
+    QString error;
+    ASSERT_TRUE(kyv::toneeditor::writeDefaultSettings(ini, data, &error)) << error.toStdString();
+
+    QSettings written(ini, QSettings::IniFormat);
+    for (const PS::Category category : kyv::toneeditor::editorCategories()) {
+        const PS::PsCategoryInfo info = PS::PsUtility::categoryInfo(category);
+        const QString folder = written.value(key(category, Settings::PsDataType::Directory)).toString();
+        EXPECT_EQ(folder, QDir(data).absoluteFilePath(info.name));
+        EXPECT_TRUE(QFileInfo(folder).isDir()) << info.name.toStdString();
+        const struct {
+            Settings::PsDataType::E list;
+            Settings::PsDataType::E count;
+            int expected;
+        } lists[] = {{Settings::PsDataType::PresetList, Settings::PsDataType::PresetNumber, info.presetCount},
+                     {Settings::PsDataType::UserList, Settings::PsDataType::UserNumber, info.userCount}};
+        for (const auto &list : lists) {
+            EXPECT_EQ(written.value(key(category, list.count)).toInt(), list.expected)
+                << info.name.toStdString();
+            const QString path = written.value(key(category, list.list)).toString();
+            EXPECT_TRUE(path.startsWith(data)) << path.toStdString();
+            EXPECT_EQ(readAll(path), QByteArray("/NA\n").repeated(list.expected)) << path.toStdString();
+        }
+    }
+    EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("config/ToneEditor.user.ini"))));
+}
+
+TEST(ToneEditorSettings, AnExistingFileKeepsItsValues)
+{
+    QTemporaryDir dir;
+    const QString ini = dir.filePath(QStringLiteral("ToneEditor.ini"));
+    writeText(ini, QStringLiteral("[General]\nTone_PresetNumber=7\nTone_Directory=/somewhere\n"));
+    Settings *previous = Settings::s_current;
+    QString error;
+    ASSERT_TRUE(kyv::toneeditor::useSettings(ini, &error));
+    EXPECT_EQ((*Settings::s_current)[key(PS::Tone, Settings::PsDataType::PresetNumber)].toInt(), 7);
+    EXPECT_EQ((*Settings::s_current)[key(PS::Tone, Settings::PsDataType::Directory)].toString(),
+              QStringLiteral("/somewhere"));
+    delete Settings::s_current;
+    Settings::s_current = previous;
+}
+
+// The program's own start, in process, against the simulated keyboard.
+class ToneEditorStartTest : public zqtest::EditorKeyboardTest
+{
+protected:
+    void SetUp() override
+    {
+        EditorKeyboardTest::SetUp();
+        kyv::ted::data::PsItemStringTable::s_instance.initialize();
+        ASSERT_TRUE(config.isValid());
+        previousSettings = Settings::s_current;
+        QString error;
+        ASSERT_TRUE(kyv::toneeditor::useSettings(config.filePath(QStringLiteral("ToneEditor.ini")), &error))
+            << error.toStdString();
+        ourSettings.reset(Settings::s_current);
+    }
+    void TearDown() override
+    {
+        host.reset();
+        Settings::s_current = previousSettings;
+        ourSettings.reset();
+        EditorKeyboardTest::TearDown();
+    }
+    QString setting(PS::Category category, Settings::PsDataType::E kind) const
+    {
+        return (*Settings::s_current)[key(category, kind)].toString();
+    }
+
+    QTemporaryDir config;
+    Settings *previousSettings = nullptr;
+    std::unique_ptr<Settings> ourSettings;
+    std::unique_ptr<kyv::toneeditor::WindowHost> host = std::make_unique<kyv::toneeditor::WindowHost>();
+};
+
+TEST_F(ToneEditorStartTest, ToneWindowOpensAndAnEditReachesTheKeyboard)
+{
+    EditorFormBase *window = host->open(PS::Tone);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Tone Editor"));
+    auto *tree = window->findChild<kyv::ted::gui::PsListTreeWidget *>(QStringLiteral("psTreeWidget"));
+    EXPECT_EQ(tree->topLevelItemCount(), PS::PsUtility::categoryInfo(PS::Tone).presetCount);
+
+    // A set put into the folder and named in the list, as the user would.
+    const QString levelKey =
+        kyv::ted::data::PsDataContainer::getKey(PS::Tone, kyv::PsId::Tone::Level.id, {}, 0);
+    writeText(setting(PS::Tone, Settings::PsDataType::Directory) + QStringLiteral("/Lead.tone"),
+              levelKey + QStringLiteral("\t90\n"));
+    writeText(setting(PS::Tone, Settings::PsDataType::PresetList), QStringLiteral("Lead\n"));
+    window->reloadListItems();
+    ASSERT_EQ(window->getCurrentPsName(), QStringLiteral("Lead"));
+    ASSERT_TRUE(window->editorWidget()->isEnabled());
+    auto *level =
+        window->editorWidget()->findChild<kyv::ted::gui::EditorPartsDial2 *>(QStringLiteral("level"));
+    ASSERT_NE(level, nullptr);
+    EXPECT_EQ(level->value(), 90);
+    clearSent();
+
+    level->setValue(100);
+    const QList<zqtest::ParamMessage> sent = sentParams();
+    ASSERT_EQ(sent.size(), 1);
+    EXPECT_TRUE(sent.first().is(kyv::vyro::sysex::IPS, PS::Tone, kyv::PsId::Tone::Level.id));
+    EXPECT_EQ(sent.first().value, 100u);
+    EXPECT_EQ(window->unsavedFileList(), QStringList{QStringLiteral("Lead")});
+}
+
+TEST_F(ToneEditorStartTest, APageAskingForAnotherSetOpensThatWindowWithTheSetSelected)
+{
+    writeText(setting(PS::Drum, Settings::PsDataType::PresetList), QStringLiteral("Rock\nJazz\n"));
+    EditorFormBase *tone = host->open(PS::Tone);
+    ASSERT_NE(tone, nullptr);
+    emit tone->editorWidget()->otherEditorRequired(int(PS::Drum), QStringLiteral("Jazz"));
+    EditorFormBase *drum = host->window(PS::Drum);
+    ASSERT_NE(drum, nullptr);
+    EXPECT_EQ(drum->windowTitle(), QStringLiteral("Drum Editor"));
+    EXPECT_EQ(drum->getCurrentPsName(), QStringLiteral("Jazz"));
+    EXPECT_EQ(host->open(PS::Drum), drum) << "a second request raises the same window";
+    EXPECT_EQ(host->windows().size(), 2);
+
+    // A category whose window is not built yet: logged, nothing opened.
+    zqtest::DebugCapture log;
+    emit tone->editorWidget()->otherEditorRequired(int(PS::Melody), QStringLiteral("Flute"));
+    EXPECT_EQ(host->windows().size(), 2);
+    EXPECT_TRUE(log.lines().join('\n').contains(QStringLiteral("No Editor Window: Melody")));
+}
+
+// The built program, offscreen, against the simulated keyboard, with fresh user folders.
+TEST(ToneEditorProgram, StartsWithAFreshConfigWritesItsSettingsAndShowsTheToneWindow)
+{
+    QTemporaryDir home;
+    QProcess program;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("ZQ_MIDI_BACKEND"), QStringLiteral("sim"));
+    env.insert(QStringLiteral("ZQ_QUIT_WHEN_SHOWN"), QStringLiteral("1"));
+    env.insert(QStringLiteral("HOME"), home.path());
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+    env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
+    program.setProcessEnvironment(env);
+    program.start(QStringLiteral(ZQ_TONE_EDITOR_PATH), {});
+    ASSERT_TRUE(program.waitForFinished(60000));
+    const QByteArray err = program.readAllStandardError();
+    EXPECT_EQ(program.exitCode(), 0) << err.toStdString();
+    EXPECT_TRUE(err.contains("Tone Editor shown")) << err.toStdString();
+    const QString ini = home.filePath(QStringLiteral("config/VALKO/OZV/BrenvoM4/ToneEditor.ini"));
+    ASSERT_TRUE(QFile::exists(ini));
+    QSettings written(ini, QSettings::IniFormat);
+    EXPECT_EQ(written.value(key(PS::Tone, Settings::PsDataType::Directory)).toString(),
+              home.filePath(QStringLiteral("data/VALKO/OZV/BrenvoM4/ToneEditor/Tone")));
+
+    // A category without a window: a clear error and no window.
+    program.start(QStringLiteral(ZQ_TONE_EDITOR_PATH), {QStringLiteral("Organ")});
+    ASSERT_TRUE(program.waitForFinished(60000));
+    EXPECT_EQ(program.exitCode(), 2);
+    EXPECT_TRUE(program.readAllStandardError().contains("No editor window for \"Organ\""));
+}
+
+}  // namespace

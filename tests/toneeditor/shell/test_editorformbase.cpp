@@ -1,0 +1,578 @@
+// The editor window frame against temporary set folders, list files and a settings
+// object filled by the test, with a one-fader page and the simulated keyboard behind the
+// process's communicator.
+#include "../../editor/editortesthelpers.h"
+#include "messageboxrecorder.h"
+
+#include "catalogue/psids.h"
+#include "editor/simplefader.h"
+#include "psdata/psdatacontainer.h"
+#include "psdata/settings.h"
+#include "toneeditor/shell/editorformbase.h"
+#include "toneeditor/shell/pslisttreewidget.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <ostream>
+
+// Readable failures: texts as texts.
+inline void PrintTo(const QString &text, std::ostream *os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
+inline void PrintTo(const QStringList &texts, std::ostream *os)
+{
+    *os << '{' << texts.join(QStringLiteral(", ")).toStdString() << '}';
+}
+
+namespace {
+
+namespace PS = kyv::vyro::sysex::PS;
+namespace ToneId = kyv::PsId::Tone;
+using kyv::ted::data::PsDataContainer;
+using kyv::ted::data::Settings;
+using kyv::ted::gui::EditorFormBase;
+using kyv::ted::gui::PsListTreeWidget;
+using kyv::ted::gui::SimpleFader;
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeText(const QString &path, const QString &text)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(text.toUtf8());
+}
+
+class EditorFormTest : public zqtest::EditorKeyboardTest
+{
+protected:
+    void SetUp() override
+    {
+        EditorKeyboardTest::SetUp();
+        ASSERT_TRUE(dir.isValid());
+        setting(Settings::PsDataType::Directory) = setFolder();
+        setting(Settings::PsDataType::PresetList) = presetList();
+        setting(Settings::PsDataType::UserList) = dir.filePath(QStringLiteral("List/user.lst"));
+        setting(Settings::PsDataType::PresetNumber) = 3;
+        setting(Settings::PsDataType::UserNumber) = 2;
+    }
+    void TearDown() override
+    {
+        window.reset();
+        EditorKeyboardTest::TearDown();
+    }
+
+    static QVariant &setting(Settings::PsDataType::E kind)
+    {
+        return (*Settings::s_current)[Settings::generatePsDataKey(PS::Tone, kind)];
+    }
+    QString setFolder() const { return dir.filePath(QStringLiteral("Tone")); }
+    QString presetList() const { return dir.filePath(QStringLiteral("List/preset.lst")); }
+    QString setPath(const QString &name) const
+    {
+        return setFolder() + QLatin1Char('/') + name + QStringLiteral(".tone");
+    }
+    static QString levelKey() { return PsDataContainer::getKey(PS::Tone, ToneId::Level.id, {}, 0); }
+    static QString nameKey() { return PsDataContainer::getKey(PS::Tone, ToneId::Name.id, {}, 0); }
+
+    // A set file holding its own name and a level.
+    void writeSet(const QString &name, int level)
+    {
+        writeText(setPath(name),
+                  nameKey() + QLatin1Char('\t') + name + QLatin1Char('\n') + levelKey() + QLatin1Char('\t') +
+                      QString::number(level) + QLatin1Char('\n'));
+    }
+    void writeList(const QStringList &lines)
+    {
+        writeText(presetList(), lines.join(QLatin1Char('\n')) + QLatin1Char('\n'));
+    }
+
+    // The host's order: window, page, initialize, then (unless asked not to) unlocked.
+    void build(bool unlock = true)
+    {
+        window = std::make_unique<EditorFormBase>(PS::Tone);
+        page = new zqtest::TestPage(PS::Tone);
+        page->onInitialize = [this](zqtest::TestPage *p) {
+            fader = new SimpleFader(p);
+            p->setupParts(fader, ToneId::Level, {}, 0);
+        };
+        window->setWidget(page);
+        window->initialize();
+        if (unlock)
+            window->unlockPsData();
+        clearSent();
+    }
+
+    PsListTreeWidget *tree() const
+    {
+        return window->findChild<PsListTreeWidget *>(QStringLiteral("psTreeWidget"));
+    }
+    QStringList rowNames() const
+    {
+        QStringList names;
+        for (int i = 0; i < tree()->topLevelItemCount(); ++i)
+            names.append(tree()->topLevelItem(i)->text(1));
+        return names;
+    }
+    bool isModified(int row) const
+    {
+        return tree()->topLevelItem(row)->background(1).color() == QColor(Qt::yellow);
+    }
+    QAction *action(const char *text) const
+    {
+        return window->findChild<QAction *>(QString::fromLatin1(text));
+    }
+    QString level() const { return window->psData()->getData(levelKey()); }
+    // The value a file (set or temporary) holds under the key.
+    static QString valueIn(const QString &path, const QString &key)
+    {
+        for (const QByteArray &line : readAll(path).split('\n')) {
+            const QList<QByteArray> fields = line.split('\t');
+            if (fields.size() == 2 && QString::fromUtf8(fields.at(0)) == key)
+                return QString::fromUtf8(fields.at(1));
+        }
+        return QString();
+    }
+    void selectRows(const QList<int> &rows)
+    {
+        tree()->setCurrentItem(tree()->topLevelItem(rows.first()));
+        for (int row : rows)
+            tree()->topLevelItem(row)->setSelected(true);
+    }
+
+    QTemporaryDir dir;
+    std::unique_ptr<EditorFormBase> window;
+    zqtest::TestPage *page = nullptr;
+    SimpleFader *fader = nullptr;
+};
+
+TEST_F(EditorFormTest, ListIsPaddedToTheCountWithEmptySlots)
+{
+    const QString na = QStringLiteral("/NA");
+    const struct {
+        const char *what;
+        QStringList names;  // empty: no list file
+        int count;
+        QStringList rows;
+    } cases[] = {
+        {"shorter", {"A", "B", "C"}, 5, {"A", "B", "C", na, na}},
+        {"longer", {"A", "B", "C", "D", "E", "F"}, 5, {"A", "B", "C", "D", "E", "F", na}},
+        {"equal", {"A", "B"}, 2, {"A", "B"}},
+        {"no list file", {}, 3, {na, na, na}},
+        {"count 0", {"A"}, 0, {}},
+    };
+    for (const auto &c : cases) {
+        QFile::remove(presetList());
+        if (!c.names.isEmpty())
+            writeList(c.names);
+        for (const QString &name : c.names)
+            writeSet(name, 1);
+        setting(Settings::PsDataType::PresetNumber) = c.count;
+        build();
+        EXPECT_EQ(rowNames().join(','), c.rows.join(',')) << c.what;
+        if (c.count > 0) {
+            EXPECT_EQ(window->getBaseNameList().join(','), c.rows.join(',')) << c.what;
+        }
+        EXPECT_EQ(window->findChild<QWidget *>(QStringLiteral("widget"))->isEnabled(), c.count > 0) << c.what;
+        if (c.count > 0) {
+            EXPECT_EQ(window->getCurrentPsName(), c.rows.first()) << c.what;
+        }
+        if (c.names.isEmpty()) {
+            EXPECT_EQ(readAll(presetList()), QByteArray("/NA\n/NA\n/NA\n")) << "the missing list is written";
+        } else {
+            EXPECT_EQ(readAll(presetList()), (c.names.join('\n') + QLatin1Char('\n')).toUtf8())
+                << c.what << ": a list that exists is not rewritten with its padding";
+        }
+    }
+}
+
+TEST_F(EditorFormTest, TitleAndMemoryTypeChooseTheListAndCount)
+{
+    writeList({QStringLiteral("A")});
+    writeText(dir.filePath(QStringLiteral("List/user.lst")), QStringLiteral("U1\nU2\nU3\n"));
+    writeSet(QStringLiteral("A"), 10);
+    writeSet(QStringLiteral("U1"), 40);
+    build();
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Tone Editor"));
+    EXPECT_EQ(window->psData()->memType(), PS::Preset);
+
+    window->findChild<QComboBox *>(QStringLiteral("memTypeComboBox"))->setCurrentIndex(1);
+    EXPECT_EQ(rowNames(), (QStringList{"U1", "U2", "U3", "/NA"}));
+    EXPECT_EQ(window->psData()->memType(), PS::User);
+    EXPECT_EQ(level(), QStringLiteral("40"));
+}
+
+TEST_F(EditorFormTest, MemTypeTextMapsInAnyCaseAndOtherTextGivesFour)
+{
+    const struct {
+        const char *text;
+        int memType;
+    } cases[] = {{"Preset", 1}, {"User", 0},  {"preset", 1}, {"STORE", 2},
+                 {"Reset", 3},  {"Other", 4}, {"", 4}};
+    for (const auto &c : cases)
+        EXPECT_EQ(int(kyv::ted::gui::memTypeComboBoxTextToMemType(QString::fromLatin1(c.text))), c.memType)
+            << c.text;
+    EXPECT_EQ(kyv::ted::gui::memTypeComboBoxIndexToListPathDataType(0), Settings::PsDataType::PresetList);
+    EXPECT_EQ(kyv::ted::gui::memTypeComboBoxIndexToListPathDataType(1), Settings::PsDataType::UserList);
+    EXPECT_EQ(kyv::ted::gui::memTypeComboBoxIndexToPsNumberDataType(0), Settings::PsDataType::PresetNumber);
+    EXPECT_EQ(kyv::ted::gui::memTypeComboBoxIndexToPsNumberDataType(2), Settings::PsDataType::UserNumber);
+}
+
+TEST_F(EditorFormTest, ReadOnlyListShowsTheLabelAndItsFileNeverChanges)
+{
+    const char *lists[] = {"# annotated\nA\nB\n", "A\n$group Leads\nB\n"};
+    for (const char *text : lists) {
+        writeText(presetList(), QString::fromLatin1(text));
+        writeSet(QStringLiteral("A"), 10);
+        writeSet(QStringLiteral("B"), 20);
+        const QByteArray before = readAll(presetList());
+        build();
+        EXPECT_FALSE(window->findChild<QLabel *>(QStringLiteral("psListLockedLabel"))->isHidden()) << text;
+        EXPECT_FALSE(action("Create New File")->isEnabled()) << text;
+        EXPECT_FALSE(action("Import Existing File")->isEnabled()) << text;
+        EXPECT_TRUE(action("Save Overwrite")->isEnabled()) << text;
+
+        // Everything the window does with a list.
+        window->selectPsFile(1);
+        fader->setValue(77);
+        action("Reload List Items")->trigger();
+        window->findChild<QComboBox *>(QStringLiteral("memTypeComboBox"))->setCurrentIndex(1);
+        window->findChild<QComboBox *>(QStringLiteral("memTypeComboBox"))->setCurrentIndex(0);
+        window->testAllPsFileLoading();
+        window->saveUnsavedFile(QStringLiteral("B"));
+        window->close();
+        EXPECT_EQ(readAll(presetList()), before) << text;
+    }
+    // A plain list has none of it.
+    writeList({QStringLiteral("A")});
+    build();
+    EXPECT_TRUE(window->findChild<QLabel *>(QStringLiteral("psListLockedLabel"))->isHidden());
+    EXPECT_TRUE(action("Create New File")->isEnabled());
+    EXPECT_TRUE(action("Import Existing File")->isEnabled());
+}
+
+TEST_F(EditorFormTest, EditsBeforeUnlockChangeNothing)
+{
+    writeList({QStringLiteral("A")});
+    writeSet(QStringLiteral("A"), 10);
+    build(false);
+    fader->setValue(77);
+    EXPECT_EQ(level(), QStringLiteral("10"));
+    EXPECT_TRUE(window->unsavedFileList().isEmpty());
+    EXPECT_FALSE(isModified(0));
+    EXPECT_EQ(sendCount(), 0);
+
+    window->unlockPsData();
+    fader->setValue(78);
+    EXPECT_EQ(level(), QStringLiteral("78"));
+    EXPECT_EQ(window->unsavedFileList(), QStringList{QStringLiteral("A")});
+    EXPECT_EQ(sendCount(), 1);
+}
+
+TEST_F(EditorFormTest, EditedValuesComeBackFromTheTemporaryFileAndStayMarked)
+{
+    writeList({QStringLiteral("A"), QStringLiteral("B")});
+    writeSet(QStringLiteral("A"), 10);
+    writeSet(QStringLiteral("B"), 20);
+    build();
+    fader->setValue(77);
+    EXPECT_TRUE(isModified(0));
+    EXPECT_FALSE(isModified(1));
+
+    window->selectPsFile(1);
+    EXPECT_EQ(fader->value(), 20u);
+    window->selectPsFile(0);
+    EXPECT_EQ(fader->value(), 77u);
+    EXPECT_EQ(valueIn(window->unsavedFilePath(QStringLiteral("A")), levelKey()), QStringLiteral("77"));
+    EXPECT_EQ(valueIn(setPath(QStringLiteral("A")), levelKey()), QStringLiteral("10"))
+        << "the set file is not saved";
+
+    action("Reload List Items")->trigger();
+    EXPECT_TRUE(isModified(0));
+    EXPECT_EQ(fader->value(), 77u);
+
+    // Written back: the set file has the edit, the mark and the entry are gone.
+    window->saveUnsavedFile(QStringLiteral("A"));
+    EXPECT_EQ(valueIn(setPath(QStringLiteral("A")), levelKey()), QStringLiteral("77"));
+    EXPECT_FALSE(isModified(0));
+    EXPECT_TRUE(window->unsavedFileList().isEmpty());
+}
+
+TEST_F(EditorFormTest, OneEditGoesIntoEverySelectedFile)
+{
+    writeList({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("D")});
+    writeSet(QStringLiteral("A"), 10);
+    writeSet(QStringLiteral("B"), 20);
+    writeSet(QStringLiteral("C"), 30);
+    writeSet(QStringLiteral("D"), 40);
+    build();
+    selectRows({0, 1, 2});
+    ASSERT_EQ(window->linkedPsDataList().size(), 2);
+    EXPECT_EQ(window->linkedPsDataList().at(0)->number(), 0) << "linked files record the current row";
+
+    fader->setValue(77);
+    for (int row = 0; row < 3; ++row)
+        EXPECT_TRUE(isModified(row)) << row;
+    EXPECT_FALSE(isModified(3));
+    EXPECT_EQ(window->unsavedFileList().size(), 3);
+    for (const char *name : {"A", "B", "C"}) {
+        const QString temporary = window->unsavedFilePath(QString::fromLatin1(name));
+        EXPECT_EQ(valueIn(temporary, levelKey()), QStringLiteral("77")) << name;
+        EXPECT_EQ(valueIn(temporary, nameKey()), QString::fromLatin1(name))
+            << "each file keeps its own values";
+    }
+
+    // A linked file written back gets its own values, not the current file's.
+    window->saveUnsavedFile(QStringLiteral("C"));
+    EXPECT_EQ(valueIn(setPath(QStringLiteral("C")), nameKey()), QStringLiteral("C"));
+    EXPECT_EQ(valueIn(setPath(QStringLiteral("C")), levelKey()), QStringLiteral("77"));
+
+    // A single row unlinks the others.
+    window->selectPsFile(3);
+    EXPECT_TRUE(window->linkedPsDataList().isEmpty());
+    EXPECT_TRUE(window->psData()->linkedContainers().isEmpty());
+}
+
+TEST_F(EditorFormTest, EmptySlotsAndPathLikeNamesAreShownButNeverReadOrWritten)
+{
+    writeList({QStringLiteral("A"), QStringLiteral("../x"), QStringLiteral("."), QStringLiteral("a\\b")});
+    setting(Settings::PsDataType::PresetNumber) = 5;
+    writeSet(QStringLiteral("A"), 10);
+    writeText(dir.filePath(QStringLiteral("x.tone")), levelKey() + QStringLiteral("\t99\n"));
+    const QByteArray outside = readAll(dir.filePath(QStringLiteral("x.tone")));
+    build();
+    EXPECT_EQ(rowNames(), (QStringList{"A", "../x", ".", "a\\b", "/NA"}));
+
+    for (int row = 1; row < 5; ++row) {
+        zqtest::DebugCapture log;
+        window->selectPsFile(row);
+        EXPECT_FALSE(page->isEnabled()) << row;
+        EXPECT_EQ(level(), QStringLiteral("10")) << "the values of the last file stay: row " << row;
+        EXPECT_EQ(window->psData()->name(), QStringLiteral("A")) << row;
+        if (row < 4) {
+            EXPECT_TRUE(log.lines().join('\n').contains(QStringLiteral("Not a File Name"))) << row;
+        }
+    }
+    // What reaches the container on such a row is written nowhere.
+    for (int row = 1; row < 5; ++row) {
+        window->selectPsFile(row);
+        fader->setValue(50 + row);
+        EXPECT_TRUE(window->unsavedFileList().isEmpty()) << row;
+    }
+    window->close();
+    EXPECT_EQ(readAll(dir.filePath(QStringLiteral("x.tone"))), outside);
+    EXPECT_FALSE(QFile::exists(QStringLiteral("/NA.tone")));
+    EXPECT_EQ(QDir(setFolder()).entryList(QDir::Files), QStringList{QStringLiteral("A.tone")});
+
+    window->selectPsFile(0);
+    EXPECT_TRUE(page->isEnabled());
+}
+
+TEST_F(EditorFormTest, UnreadableSetFileIsLoggedAndDisablesThePage)
+{
+    writeList({QStringLiteral("A"), QStringLiteral("Missing"), QStringLiteral("Folder")});
+    writeSet(QStringLiteral("A"), 10);
+    QDir().mkpath(setPath(QStringLiteral("Folder")));
+    build();
+    for (int row : {1, 2}) {
+        window->selectPsFile(0);
+        ASSERT_TRUE(page->isEnabled());
+        zqtest::DebugCapture log;
+        window->selectPsFile(row);
+        EXPECT_FALSE(page->isEnabled()) << row;
+        const QString path = setPath(window->getCurrentPsName());
+        EXPECT_TRUE(log.lines().join('\n').contains(QStringLiteral("\"Tone\",\"File Not Found: ") + path))
+            << log.lines().join('\n').toStdString();
+        EXPECT_TRUE(window->psData()->data().isEmpty()) << "the container is emptied";
+    }
+}
+
+TEST_F(EditorFormTest, ListThatCannotBeWrittenIsShownLoggedAndToldWhenTheUserAsked)
+{
+    writeText(dir.filePath(QStringLiteral("plain")), QStringLiteral("not a folder"));
+    const QString listPath = dir.filePath(QStringLiteral("plain/preset.lst"));
+    setting(Settings::PsDataType::PresetList) = listPath;
+    zqtest::MessageBoxRecorder boxes;
+    zqtest::DebugCapture log;
+    build();
+    EXPECT_EQ(rowNames(), (QStringList{"/NA", "/NA", "/NA"}));
+    EXPECT_TRUE(log.lines().join('\n').contains(QStringLiteral("Cannot Write the List: ") + listPath));
+    EXPECT_TRUE(boxes.shown.isEmpty()) << "opening the window is not the user's doing";
+
+    action("Reload List Items")->trigger();
+    EXPECT_EQ(rowNames(), (QStringList{"/NA", "/NA", "/NA"}));
+    ASSERT_EQ(boxes.shown.size(), 1);
+    EXPECT_TRUE(boxes.shown.first().text.contains(listPath)) << boxes.shown.first().text.toStdString();
+}
+
+TEST_F(EditorFormTest, TemporaryFileThatCannotBeWrittenIsLoggedAndShown)
+{
+    writeList({QStringLiteral("A"), QStringLiteral("B")});
+    writeSet(QStringLiteral("A"), 10);
+    writeSet(QStringLiteral("B"), 20);
+    build();
+    window->setUnsavedWriteInterval(0);
+    fader->setValue(77);
+    const QString temporary = window->unsavedFilePath(QStringLiteral("A"));
+    ASSERT_TRUE(QFile::remove(temporary));
+    ASSERT_TRUE(QDir().mkdir(temporary));  // a folder in its place cannot be written
+    zqtest::MessageBoxRecorder boxes;
+    zqtest::DebugCapture log;
+    fader->setValue(78);
+    EXPECT_TRUE(log.lines().join('\n').contains(QStringLiteral("Cannot Keep the Edits of A")));
+    ASSERT_EQ(boxes.shown.size(), 1);
+    EXPECT_TRUE(boxes.shown.first().text.contains(temporary));
+    // The window goes on: other rows load, and the entry stays marked.
+    window->selectPsFile(1);
+    EXPECT_EQ(fader->value(), 20u);
+    EXPECT_TRUE(isModified(0));
+    window->saveUnsavedFile(QStringLiteral("A"));
+    EXPECT_EQ(valueIn(setPath(QStringLiteral("A")), levelKey()), QStringLiteral("10"))
+        << "nothing half-written";
+    QDir().rmdir(temporary);
+}
+
+TEST_F(EditorFormTest, TemporaryFileWritesAreCoalescedAndFlushedBeforeARowChange)
+{
+    writeList({QStringLiteral("A"), QStringLiteral("B")});
+    writeSet(QStringLiteral("A"), 10);
+    writeSet(QStringLiteral("B"), 20);
+    build();
+    window->setUnsavedWriteInterval(60 * 60 * 1000);  // nothing falls due during the test
+    for (int step = 1; step <= 20; ++step)
+        fader->setValue(step);
+    EXPECT_EQ(window->unsavedWriteCount(), 1) << "the first edit is written at once, the rest wait";
+    EXPECT_EQ(valueIn(window->unsavedFilePath(QStringLiteral("A")), levelKey()), QStringLiteral("1"));
+    EXPECT_EQ(sendCount(), 20) << "every step still goes to the keyboard";
+
+    window->selectPsFile(1);
+    EXPECT_EQ(window->unsavedWriteCount(), 2);
+    EXPECT_EQ(valueIn(window->unsavedFilePath(QStringLiteral("A")), levelKey()), QStringLiteral("20"));
+    window->selectPsFile(0);
+    EXPECT_EQ(fader->value(), 20u);
+
+    // Before a write-back and a close too.
+    fader->setValue(30);
+    fader->setValue(31);
+    window->saveUnsavedFile(QStringLiteral("A"));
+    EXPECT_EQ(valueIn(setPath(QStringLiteral("A")), levelKey()), QStringLiteral("31"));
+    fader->setValue(40);
+    fader->setValue(41);
+    window->close();
+    EXPECT_EQ(valueIn(window->unsavedFilePath(QStringLiteral("A")), levelKey()), QStringLiteral("41"));
+}
+
+TEST_F(EditorFormTest, WaitingWriteFallsDueAfterTheInterval)
+{
+    writeList({QStringLiteral("A")});
+    writeSet(QStringLiteral("A"), 10);
+    build();
+    window->setUnsavedWriteInterval(20);
+    fader->setValue(1);
+    fader->setValue(2);
+    EXPECT_EQ(valueIn(window->unsavedFilePath(QStringLiteral("A")), levelKey()), QStringLiteral("1"));
+    QTRY_COMPARE(valueIn(window->unsavedFilePath(QStringLiteral("A")), levelKey()), QStringLiteral("2"));
+    EXPECT_EQ(window->unsavedWriteCount(), 2);
+}
+
+TEST_F(EditorFormTest, SearchFieldFiltersAndSelectingARowEmptiesIt)
+{
+    writeList({QStringLiteral("Piano"), QStringLiteral("Grand Piano"), QStringLiteral("Organ")});
+    build();
+    auto *search = window->findChild<QLineEdit *>(QStringLiteral("searchLineEdit"));
+    search->setText(QStringLiteral("PIANO"));
+    EXPECT_FALSE(tree()->topLevelItem(0)->isHidden());
+    EXPECT_FALSE(tree()->topLevelItem(1)->isHidden());
+    EXPECT_TRUE(tree()->topLevelItem(2)->isHidden());
+    window->selectPsFile(QStringLiteral("Organ"));
+    EXPECT_TRUE(search->text().isEmpty());
+    EXPECT_FALSE(tree()->topLevelItem(2)->isHidden());
+    EXPECT_EQ(window->getCurrentPsName(), QStringLiteral("Organ"));
+    window->selectPsFile(QStringLiteral("Nobody"));
+    EXPECT_EQ(window->getCurrentPsName(), QStringLiteral("Organ"));
+}
+
+TEST_F(EditorFormTest, UndoRedoAndOtherEditorRequestsReachThePageAndTheHost)
+{
+    writeList({QStringLiteral("A")});
+    writeSet(QStringLiteral("A"), 10);
+    build();
+    fader->setValue(77);
+    action("Undo")->trigger();
+    EXPECT_EQ(level(), QStringLiteral("10"));
+    action("Redo")->trigger();
+    EXPECT_EQ(level(), QStringLiteral("77"));
+
+    QSignalSpy spy(window.get(), &EditorFormBase::otherEditorRequired);
+    emit page->otherEditorRequired(int(PS::Drum), QStringLiteral("Kit"));
+    ASSERT_EQ(spy.count(), 1);
+    EXPECT_EQ(spy.at(0).at(0).toInt(), int(PS::Drum));
+    EXPECT_EQ(spy.at(0).at(1).toString(), QStringLiteral("Kit"));
+}
+
+TEST_F(EditorFormTest, MenusHoldTheActionsInOrderWithTheirShortcuts)
+{
+    build();
+    QStringList shown;
+    for (QAction *menuAction : window->findChild<QMenuBar *>()->actions()) {
+        shown.append(menuAction->text() + QLatin1Char(':'));
+        for (QAction *item : menuAction->menu()->actions())
+            shown.append(item->isSeparator() ? QStringLiteral("-")
+                                             : item->text() + QLatin1Char('|') + item->shortcut().toString());
+    }
+    const QStringList table = {"File:",
+                               "Create New File|Ctrl+N",
+                               "Import Existing File|Ctrl+I",
+                               "Copy From Existing File|Ctrl+E",
+                               "-",
+                               "Save Overwrite|Ctrl+S",
+                               "Save As...|Shift+Ctrl+S",
+                               "&Edit:",
+                               "Undo|Ctrl+Z",
+                               "Redo|Ctrl+Y",
+                               "-",
+                               "Reload List Items|Ctrl+L",
+                               "-",
+                               "Reset Current Data|Ctrl+Shift+Alt+R",
+                               "-",
+                               "Send All Parameters|Ctrl+Shift+Alt+F1",
+                               "Send All Parameters (by Bulk Dump)|",
+                               "-",
+                               "Receive All Parameters|Ctrl+Shift+Alt+F2",
+                               "Receive All Parameters (by Bulk Dump)|",
+                               "-",
+                               "Output C Source|Ctrl+Shift+Alt+O",
+                               "Output ParameterList CSV File|Ctrl+Shift+Alt+L",
+                               "&View:",
+                               "Change Parts View Mode|Ctrl+Shift+V",
+                               "&Etc:",
+                               "Get All Parameter Bit Placement|",
+                               "Get All Store Data && Save To C Source|"};
+    QStringList expected;  // shortcuts as the key sequence writes them
+    for (const QString &row : table) {
+        const qsizetype bar = row.indexOf(QLatin1Char('|'));
+        expected.append(bar < 0 ? row : row.left(bar + 1) + QKeySequence(row.mid(bar + 1)).toString());
+    }
+    EXPECT_EQ(shown.join('\n').toStdString(), expected.join('\n').toStdString());
+}
+
+}  // namespace

@@ -21,8 +21,12 @@ BaseKeyboardCommunicator::BaseKeyboardCommunicator(QObject *parent)
 BaseKeyboardCommunicator::~BaseKeyboardCommunicator()
 {
     shutdown();
-    delete m_thread;
+    // A worker left blocked past its limit may still reach the device handler when its
+    // command returns: both are then kept for the rest of the program.
+    const bool ended = CommunicationThread::dispose(m_thread);
     m_thread = nullptr;
+    if (!ended)
+        m_deviceHandler = nullptr;
     if (m_deviceHandler) {
         m_deviceHandler->close();
         delete m_deviceHandler;

@@ -56,8 +56,11 @@ bool CommunicationThread::dispose(CommunicationThread *thread)
 
 void CommunicationThread::shutdown()
 {
-    if (m_leftBehind)
-        return;  // already waited its limit once
+    if (m_leftBehind) {
+        // Already waited its limit once; what was queued since is released.
+        m_queue.clear();
+        return;
+    }
     if (isRunning()) {
         m_stopping.store(true);
         CommandPointer running;

@@ -31,6 +31,9 @@ public:
 
     // The command being executed right now, if any (for tests and diagnostics).
     bool isBusy() const { return m_busy.load(); }
+    // A shutdown has begun: nothing queued runs any more, even while a command left
+    // behind keeps the thread running.
+    bool isStopping() const { return m_stopping.load(); }
 
     // Cancels the running command (it ends at its next message to the keyboard), starts
     // no further one, quits the event loop and joins the thread; idempotent. Returns

@@ -51,7 +51,10 @@ public:
     SmplChunkData m_smplChunkData;
 
     // Reads the header of the WAV file at path. Anything malformed or not plain PCM gives
-    // Unsupported; a file that cannot be opened gives OpenFailed.
+    // Unsupported, and so does a header that leaves the samples ambiguous (a second fmt
+    // or data chunk, a block align other than channels x bytes per sample); an odd data
+    // chunk ending the file without its pad byte is taken. A file that cannot be opened,
+    // or is no regular file once links are followed (a FIFO), gives OpenFailed.
     ParseResult::E parse(const QString &path);
 
     // Header bytes up to and including the data chunk's size field.

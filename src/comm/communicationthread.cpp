@@ -25,11 +25,11 @@ CommunicationThread::~CommunicationThread()
 namespace {
 
 // Workers left behind by dispose(), kept reachable: they may still run when the program
-// ends, and their objects must outlive them.
+// ends, and their objects must outlive them (the list itself is never destroyed).
 QList<CommunicationThread *> &abandonedWorkers()
 {
-    static QList<CommunicationThread *> workers;
-    return workers;
+    static auto *workers = new QList<CommunicationThread *>;
+    return *workers;
 }
 
 QMutex &abandonedWorkersMutex()

@@ -62,7 +62,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     directory.initialize();
     file::CardAudioControlFile inMemory;
     inMemory.initialize();
-    check(directory.loadFromFile(path) == inMemory.load(bytes));
+    const file::AbstractFile::Error::E directoryResult = directory.loadFromFile(path);
+    if (qint64(size) > directory.maxFileSize()) {
+        check(directoryResult == file::AbstractFile::Error::Format);
+        return 0;
+    }
+    check(directoryResult == inMemory.load(bytes));
     check(directory.entries() == inMemory.entries());
     return 0;
 }

@@ -2,6 +2,7 @@
 
 #include "base/common.h"
 #include "base/errorconverter.h"
+#include "base/regularfile.h"
 #include "base/settings.h"
 #include "base/types/filecopycommandresult.h"
 #include "cardaudio/audiosizetext.h"
@@ -11,9 +12,12 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QMimeData>
 #include <QSet>
+#include <QUrl>
 
 #include <algorithm>
+#include <limits>
 
 namespace kyv::vyro::gui {
 
@@ -52,6 +56,11 @@ void AbstractWaveFileTreeView::reload()
 {
     const QDir dir = dataDirecotry();
     QFileInfoList files = dir.entryInfoList(fileFilters(), QDir::Files, QDir::NoSort);
+    // A link listed as a file may lead to a FIFO or a device, which no copy can read.
+    files.erase(
+        std::remove_if(files.begin(), files.end(),
+                       [](const QFileInfo &f) { return !etc::RegularFile::check(f.absoluteFilePath()); }),
+        files.end());
     // A wave folder that is a card's music folder shows only the WAV files the keyboard
     // does not know as its audio.
     if (dir.dirName() == data::Common::musicDatDirName) {
@@ -75,7 +84,10 @@ void AbstractWaveFileTreeView::dropEventProc(const QModelIndex &, const QMimeDat
     const auto *payload = qobject_cast<const data::MimeData *>(mimeData);
     if (!payload) {
         // Files from the desktop: copied into the folder when they are WAV files.
-        LocalTreeView::dropEventProc(QModelIndex(), mimeData);
+        if (m_communicator)
+            copyDesktopFiles(mimeData);
+        else
+            LocalTreeView::dropEventProc(QModelIndex(), mimeData);
         return;
     }
     if (payload->m_audioInfos.isEmpty() || payload->m_audioInfos.size() != payload->m_filePaths.size()
@@ -97,6 +109,32 @@ void AbstractWaveFileTreeView::dropEventProc(const QModelIndex &, const QMimeDat
         default:
             break;
         }
+    }
+}
+
+void AbstractWaveFileTreeView::copyDesktopFiles(const QMimeData *mimeData)
+{
+    if (!mimeData)
+        return;
+    for (const QUrl &url : mimeData->urls()) {
+        if (!url.isLocalFile())
+            continue;
+        const QFileInfo source(url.toLocalFile());
+        // Only regular files: a FIFO or a device would block the copy for ever.
+        if (!isAcceptableFileExtension(QLatin1Char('.') + source.suffix()) ||
+            !etc::RegularFile::check(source.absoluteFilePath()))
+            continue;
+        // The base name up to its first dot is numbered when taken, the rest kept.
+        const QString name = source.fileName();
+        const qsizetype dot = name.indexOf(QLatin1Char('.'));
+        const QString base = dot < 0 ? name : name.left(dot);
+        const QString rest = dot < 0 ? QString() : name.mid(dot);
+        const QString title = QStringLiteral("Copying \"%1\"").arg(name);
+        comm::KeyboardCommunicator::ConnectInfo connect =
+            connectInfo(SLOT(onFinishDesktopFileCopy(QVariant)));
+        if (m_communicator->beginFileCopy(source.absoluteFilePath(), base, rest, dataDirecotry(),
+                                          std::numeric_limits<quint64>::max(), title, connect))
+            emit newCommandRegistered();
     }
 }
 
@@ -169,6 +207,13 @@ void AbstractWaveFileTreeView::onFinishFileAudioExportCommand(QVariant result)
 void AbstractWaveFileTreeView::onFinishFileCopyCommand(QVariant result)
 {
     onFinishFileAudioExportCommand(result);
+}
+
+void AbstractWaveFileTreeView::onFinishDesktopFileCopy(QVariant result)
+{
+    onFinishFileCopyCommand(result);
+    // The copy landed in this list's own folder.
+    reload();
 }
 
 void AbstractWaveFileTreeView::sendToTrash()

@@ -11,8 +11,8 @@ namespace kyv::vyro::gui {
 
 // The computer's wave folder ("WaveDataDirectory") as a file list. Card audio dropped on
 // it from an SD-card list is exported into the folder, one command per entry on the
-// communication worker; everything else is the computer list's (rename, drag out, files
-// dropped from the desktop copied in, delete to the desktop trash).
+// communication worker, and so are WAV files dropped from the desktop; everything else is
+// the computer list's (rename, drag out, delete to the desktop trash).
 class AbstractWaveFileTreeView : public LocalTreeView
 {
     Q_OBJECT
@@ -48,10 +48,14 @@ public slots:
     void reload() override;
     void onFinishFileAudioExportCommand(QVariant result);
     void onFinishFileCopyCommand(QVariant result);
+    void onFinishDesktopFileCopy(QVariant result);
     void sendToTrash() override;
 
 private:
     comm::KeyboardCommunicator::ConnectInfo connectInfo(const char *finishedSlot);
+    // WAV files dropped from the desktop, each copied by a command on the communication
+    // worker (progress strip, Cancel; a canceled or failed copy leaves no file).
+    void copyDesktopFiles(const QMimeData *mimeData);
     // Length of the card file, or nothing after reporting the error.
     bool exportLength(const QString &path, quint64 &length);
 };

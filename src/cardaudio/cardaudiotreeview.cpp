@@ -1,5 +1,6 @@
 #include "cardaudio/cardaudiotreeview.h"
 
+#include "base/availablefilename.h"
 #include "base/common.h"
 #include "base/diskinformation.h"
 #include "cardaudio/audiosizetext.h"
@@ -98,7 +99,8 @@ bool CardAudioTreeView::fillRows(const QDir &sdDir)
         if (!isDisplayingItem(info))
             continue;
         auto *number = new QStandardItem(QString::number(position));
-        auto *name = new QStandardItem(icon(info), info.m_displayName);
+        // The keyboard shows no control or non-ASCII characters; neither does the list.
+        auto *name = new QStandardItem(icon(info), etc::AvailableFileName::toAvailableDataName(info.m_displayName));
         auto *size = new QStandardItem(dataSizeString(quint64(quint32(info.m_dataSize))));
         for (QStandardItem *item : {number, name, size})
             item->setEditable(false);

@@ -3,6 +3,7 @@
 #include "midi/devicehandler.h"
 
 #include <QCoreApplication>
+#include <QList>
 
 namespace kyv::vyro::comm {
 
@@ -21,8 +22,16 @@ BaseKeyboardCommunicator::BaseKeyboardCommunicator(QObject *parent)
 BaseKeyboardCommunicator::~BaseKeyboardCommunicator()
 {
     shutdown();
-    delete m_thread;
+    // A worker left blocked past its limit may still reach the device handler when its
+    // command returns: both are then kept for the rest of the program.
+    const bool ended = CommunicationThread::dispose(m_thread);
     m_thread = nullptr;
+    if (!ended) {
+        // Kept reachable for the rest of the program, as the worker is.
+        static auto *kept = new QList<midi::DeviceHandler *>;
+        kept->append(m_deviceHandler);
+        m_deviceHandler = nullptr;
+    }
     if (m_deviceHandler) {
         m_deviceHandler->close();
         delete m_deviceHandler;

@@ -1,6 +1,7 @@
 #include "comm/communicationthread.h"
 
 #include <QDeadlineTimer>
+#include <QList>
 
 namespace kyv::vyro::comm {
 
@@ -21,8 +22,45 @@ CommunicationThread::~CommunicationThread()
     m_queue.setWakeHook({});
 }
 
+namespace {
+
+// Workers left behind by dispose(), kept reachable: they may still run when the program
+// ends, and their objects must outlive them (the list itself is never destroyed).
+QList<CommunicationThread *> &abandonedWorkers()
+{
+    static auto *workers = new QList<CommunicationThread *>;
+    return *workers;
+}
+
+QMutex &abandonedWorkersMutex()
+{
+    static QMutex mutex;
+    return mutex;
+}
+
+}  // namespace
+
+bool CommunicationThread::dispose(CommunicationThread *thread)
+{
+    if (!thread)
+        return true;
+    thread->shutdown();
+    if (thread->isRunning()) {
+        QMutexLocker lock(&abandonedWorkersMutex());
+        abandonedWorkers().append(thread);
+        return false;
+    }
+    delete thread;
+    return true;
+}
+
 void CommunicationThread::shutdown()
 {
+    if (m_leftBehind) {
+        // Already waited its limit once; what was queued since is released.
+        m_queue.clear();
+        return;
+    }
     if (isRunning()) {
         m_stopping.store(true);
         CommandPointer running;
@@ -38,9 +76,14 @@ void CommunicationThread::shutdown()
         // condition wait, holding that condition's internal lock, and the next wake
         // would then block the waking thread for ever.
         if (!wait(QDeadlineTimer(m_shutdownLimitMs))) {
-            qCritical("CommunicationThread: a command did not end within %d ms of its cancel; still waiting",
+            // A command blocked in the file system (an unanswering mount) is beyond any
+            // cancel: the program goes on without it rather than never ending.
+            qCritical("CommunicationThread: a command did not end within %d ms of its cancel; "
+                      "the worker is left behind",
                       m_shutdownLimitMs);
-            wait();
+            m_leftBehind = true;
+            m_queue.clear();
+            return;
         }
         QMutexLocker lock(&m_currentMutex);
         m_current.reset();

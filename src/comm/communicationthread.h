@@ -31,12 +31,20 @@ public:
 
     // The command being executed right now, if any (for tests and diagnostics).
     bool isBusy() const { return m_busy.load(); }
+    // A shutdown has begun: nothing queued runs any more, even while a command left
+    // behind keeps the thread running.
+    bool isStopping() const { return m_stopping.load(); }
 
     // Cancels the running command (it ends at its next message to the keyboard), starts
-    // no further one, quits the event loop and joins the thread; idempotent. Every wait
-    // of a command ends on its cancel, so this returns within the shutdown limit; the
-    // thread is never stopped by force (past the limit it logs and goes on waiting).
+    // no further one, quits the event loop and joins the thread; idempotent. Returns
+    // within the shutdown limit: a command still running then (blocked in the file
+    // system, where no cancel reaches) is logged and left running, never stopped by
+    // force; the thread then stays running and must not be destroyed (see dispose()).
     void shutdown();
+    // Shuts the thread down and deletes it; a thread left running by shutdown() is kept
+    // for the rest of the program instead (destroying a running thread would abort it).
+    // False when it was kept.
+    static bool dispose(CommunicationThread *thread);
     // How long a shutdown waits for the running command (15000 ms: more than any one
     // reply or query wait of a command).
     void setShutdownLimit(int milliseconds) { m_shutdownLimitMs = milliseconds; }
@@ -59,6 +67,7 @@ private:
     QMutex m_currentMutex;
     CommandPointer m_current;  // the running command, under m_currentMutex
     int m_shutdownLimitMs = 15000;
+    bool m_leftBehind = false;  // shutdown() gave up waiting (owner's thread only)
 };
 
 }  // namespace kyv::vyro::comm

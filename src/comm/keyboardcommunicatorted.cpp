@@ -255,7 +255,7 @@ bool KeyboardCommunicatorTed::canWaitHere() const
         qWarning("KeyboardCommunicatorTed: a blocking call on the communication thread would never return");
         return false;
     }
-    if (!worker->isRunning()) {
+    if (!worker->isRunning() || worker->isStopping()) {
         qWarning("KeyboardCommunicatorTed: the communication thread is not running");
         return false;
     }

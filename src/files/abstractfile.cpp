@@ -1,6 +1,8 @@
 #include "files/abstractfile.h"
 
 #include "base/diskinformation.h"
+#include "base/regularfile.h"
+#include "base/stalesavetemporaries.h"
 
 #include <QDir>
 #include <QFile>
@@ -38,17 +40,22 @@ QString AbstractFile::description() const
 
 AbstractFile::Error::E AbstractFile::loadFromFile(const QString &path)
 {
-    const QFileInfo info(path);
-    if (!info.exists() || !info.isFile())
+    // Only a regular file is read: a FIFO or a device in its place would block.
+    QFile file(QFileInfo(path).absoluteFilePath());
+    if (path.isEmpty() || !etc::RegularFile::open(file))
         return Error::Read;
-    QFile file(info.absoluteFilePath());
-    return loadFromFile(&file);
+    return loadFromOpenDevice(&file);
 }
 
 AbstractFile::Error::E AbstractFile::loadFromFile(QIODevice *device)
 {
     if (!device || !device->open(QIODevice::ReadOnly))
         return Error::Read;
+    return loadFromOpenDevice(device);
+}
+
+AbstractFile::Error::E AbstractFile::loadFromOpenDevice(QIODevice *device)
+{
     const qint64 limit = maxFileSize();
     // A file of gigabytes is refused by its size, never read into memory.
     if (limit >= 0 && !device->isSequential() && device->size() > limit) {
@@ -108,6 +115,7 @@ AbstractFile::Error::E AbstractFile::saveToFile(const QString &path) const
     if (disk.m_availableBytes < quint64(size))
         return Error::Write;
 
+    etc::StaleSaveTemporaries::remove(info.absoluteFilePath());
     QSaveFile file(info.absoluteFilePath());
     if (!file.open(QIODevice::WriteOnly))
         return Error::Write;

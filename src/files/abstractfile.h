@@ -36,7 +36,8 @@ public:
     virtual qint64 maxFileSize() const;
     virtual QString description() const;
 
-    // Read when the file is missing or cannot be opened, Format when it is larger than
+    // Read when the file is missing, is not a regular file once links are followed (a
+    // FIFO, a device) or cannot be opened, Format when it is larger than
     // maxFileSize() (nothing of it is read), else the result of load().
     Error::E loadFromFile(const QString &path);
     Error::E loadFromFile(QIODevice *device);
@@ -64,6 +65,9 @@ protected:
     virtual Error::E writeTo(QIODevice &device) const;
 
     QByteArray m_body;
+
+private:
+    Error::E loadFromOpenDevice(QIODevice *device);
 };
 
 }  // namespace kyv::vyro::file

@@ -41,11 +41,16 @@ CardAudioControlFile::Error::E CardAudioControlFile::load(QByteArray bytes)
             return Error::None;
         }
         CardAudioInfo info;
-        if (!info.fromByteArray(record) || !info.verifyData())
+        if (m_entries.size() >= MaxEntries || !info.fromByteArray(record) || !info.verifyData())
             return Error::Format;
         m_entries.append(info);
     }
     return Error::None;
+}
+
+qint64 CardAudioControlFile::maxFileSize() const
+{
+    return qint64(MaxEntries + 1) * CardAudioInfo::RecordSize;
 }
 
 CardAudioControlFile::Error::E CardAudioControlFile::save(QByteArray &out) const

@@ -25,15 +25,20 @@ class CardAudioControlFile : public AbstractFile
 {
 public:
     static inline const QString fileName = QStringLiteral("VALKOWAV.DIR");
+    // The most entries the keyboard keeps in its directory.
+    static constexpr int MaxEntries = 999;
 
     CardAudioControlFile() = default;
     ~CardAudioControlFile() override;
 
     // No entries, plain end marker.
     void initialize() override;
-    // Format when the length is not a multiple of 32 or a record before the end marker
-    // is not a valid entry; the entries read before it are kept.
+    // Format when the length is not a multiple of 32, a record before the end marker
+    // is not a valid entry or there are more than MaxEntries entries; the entries read
+    // before it are kept.
     Error::E load(QByteArray bytes) override;
+    // MaxEntries records and the end marker: a larger file is refused unread.
+    qint64 maxFileSize() const override;
     // The valid entries, then the end marker.
     Error::E save(QByteArray &out) const override;
     bool verifyData() const override;

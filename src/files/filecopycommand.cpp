@@ -2,6 +2,7 @@
 
 #include "base/availablefilename.h"
 #include "base/directorymanager.h"
+#include "base/regularfile.h"
 #include "base/types/filecopycommandresult.h"
 
 #include <QFile>
@@ -86,7 +87,7 @@ CommandErrorCode::T FileCopyCommand::copyToNewFile(const QString &source, const 
     QFile out(destination);
     CommandErrorCode::T code = CommandErrorCode::None;
     try {
-        if (!in.open(QIODevice::ReadOnly))
+        if (!etc::RegularFile::open(in))
             throw CommandErrorCode::SourceUnreadable;
         if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
             throw CommandErrorCode::TargetUnwritable;

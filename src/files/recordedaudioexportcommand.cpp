@@ -3,6 +3,7 @@
 #include "base/availablefilename.h"
 #include "base/directorymanager.h"
 #include "base/errorconverter.h"
+#include "base/regularfile.h"
 #include "files/audio/wavefileheader.h"
 
 #include <QDebug>
@@ -60,7 +61,7 @@ void RecordedAudioExportCommand::copyWaveFile()
     QFile in(m_sourcePath);
     QFile out(m_destinationPath);
     try {
-        if (!in.open(QIODevice::ReadOnly))
+        if (!etc::RegularFile::open(in))
             throw CommandErrorCode::SourceUnreadable;
         if (!out.open(QIODevice::ReadWrite | QIODevice::Truncate))
             throw CommandErrorCode::TargetUnwritable;

@@ -4,6 +4,7 @@
 #include "base/directorymanager.h"
 #include "base/diskinformation.h"
 #include "base/errorconverter.h"
+#include "base/regularfile.h"
 #include "files/audio/waveconverter.h"
 #include "files/audio/wavefileheader.h"
 #include "files/cardaudiocontrolfile.h"
@@ -73,7 +74,7 @@ void WaveFileCopyToSdCommand::mainProcess()
     try {
         {
             QFile source(m_sourcePath);
-            if (!source.open(QIODevice::ReadOnly))
+            if (!etc::RegularFile::open(source))
                 throw CommandErrorCode::SourceUnreadable;
         }
         {
@@ -85,7 +86,7 @@ void WaveFileCopyToSdCommand::mainProcess()
 
         WaveFileHeader header;
         raiseParse(header.parse(m_sourcePath));
-        if (!header.availablePlayTimeOnKeyboardPlayer())
+        if (!header.availablePlayTimeOnKeyboardPlayer() || !header.hasImportableSound())
             throw CommandErrorCode::Format;
         m_initialSourcePath = m_sourcePath;
 
@@ -155,7 +156,7 @@ void WaveFileCopyToSdCommand::getUniformedWaveFile(const QString &source, QTempo
     if (!work.open())
         throw CommandErrorCode::TargetUnwritable;
     QFile in(source);
-    if (!in.open(QIODevice::ReadOnly)) {
+    if (!etc::RegularFile::open(in)) {
         work.close();
         throw CommandErrorCode::SourceUnreadable;
     }

@@ -15,6 +15,7 @@
 #include "editors/sampling/samplingeditorwidget.h"
 #include "editors/sampling/samplingsplitunitwidget.h"
 #include "editors/sampling/samplingsplitwaveparamunitwidget.h"
+#include "files/zqbodymatch.h"
 #include "files/zqfile.h"
 #include "paramedit/parametereditorpage.h"
 #include "paramedit/parametereditorrootwidget.h"
@@ -1150,30 +1151,27 @@ void ParameterEditorWidget::on_loadFromFile_clicked()
 
     kyv::vyro::gui::WaitingNotifierWindow wait(this);
     wait.display();
+    const QString fileName = QFileInfo(path).fileName();
     // An unreadable file has no version to compare: its own error comes first.
     const kyv::vyro::file::FileError::E error = file->loadFromFile(path);
     if (error != kyv::vyro::file::FileError::None) {
-        kyv::vyro::gui::MessageDialog::request(error, path);
+        kyv::vyro::gui::MessageDialog::request(error, fileName);
         return;
     }
-    const QString fileName = QFileInfo(path).fileName();
     if (!file->verifyData()) {
         kyv::vyro::gui::MessageDialog::request(kyv::vyro::gui::MessageDialogType::FileFormat, fileName);
         return;
     }
 
-    // Every body goes to an editor page of its own category and every editor page gets
-    // one: a body left over or missing would put one set's bytes into another's page.
-    using Sorter = kyv::KeySorter<Category, EditorWidgetBase *>;
+    // Every body goes to an editor page of its own category, every editor page gets one,
+    // and each body is exactly its set's size: a body left over, missing, short or long
+    // would put one set's bytes into another's page or send zeros to the keyboard.
     const QList<kyv::vyro::file::ZqFileBody> bodies = file->dataList();
-    QList<Sorter::Data> items;
+    QList<kyv::vyro::file::ZqSetShape> sets;
     for (EditorWidgetBase *editor : page->editorWidgets())
-        items.append({editor->category(), editor});
-    QList<Category> order;
-    for (const kyv::vyro::file::ZqFileBody &body : bodies)
-        order.append(body.category);
-    const QList<Sorter::Data> paired = Sorter::sort(items, order);
-    if (bodies.isEmpty() || paired.size() != bodies.size() || paired.size() != page->editorWidgets().size()) {
+        sets.append({editor->category(), PsAllParameterHandler::psDataToBinary(editor->container()).size()});
+    const QList<qsizetype> paired = kyv::vyro::file::matchBodiesToSets(bodies, sets);
+    if (paired.isEmpty()) {
         kyv::vyro::gui::MessageDialog::request(kyv::vyro::gui::MessageDialogType::FileFormat, fileName);
         return;
     }
@@ -1181,7 +1179,7 @@ void ParameterEditorWidget::on_loadFromFile_clicked()
     if (m_pcArea < 0)
         changePcCurrentArea(m_pcCategory, m_pcMemType, 0);
     for (qsizetype i = 0; i < paired.size(); ++i)
-        assignBulkData(bodies.at(i).data, paired.at(i).value);
+        assignBulkData(bodies.at(i).data, page->editorWidgets().at(paired.at(i)));
     emit syncDspRequired(this);
     reloadPcToKeyboard(2);
 }

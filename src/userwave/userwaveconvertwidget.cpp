@@ -4,7 +4,9 @@
 
 #include "base/directorymanager.h"
 #include "base/errorconverter.h"
+#include "base/regularfile.h"
 #include "base/settings.h"
+#include "base/stalesavetemporaries.h"
 #include "base/types/messagedialogtype.h"
 #include "catalogue/psutility.h"
 #include "editor/splitpointeditor.h"
@@ -149,7 +151,7 @@ bool userWaveReadDataChunk(const QString &path, QByteArray *data)
     if (header.parse(path) != file::WaveParseResult::Success)
         return false;
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || !file.seek(header.m_dataOffset))
+    if (!etc::RegularFile::open(file) || !file.seek(header.m_dataOffset))
         return false;
     const qint64 size = qint64(header.m_dataSize) + (header.m_dataSize & 1);
     if (size > file.size() - qint64(header.m_dataOffset) + 1)
@@ -173,7 +175,7 @@ bool userWaveForEachDataBlock(const QString &path, qint64 blockBytes,
     if (header.parse(path) != file::WaveParseResult::Success)
         return false;
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || !file.seek(header.m_dataOffset))
+    if (!etc::RegularFile::open(file) || !file.seek(header.m_dataOffset))
         return false;
     if (dataSize)
         *dataSize = header.m_dataSize;
@@ -193,7 +195,7 @@ constexpr qint64 kUserWaveBlockFrames = 65536;
 QByteArray userWaveReadAll(const QString &path, bool *ok)
 {
     QFile file(path);
-    *ok = file.open(QIODevice::ReadOnly);
+    *ok = etc::RegularFile::open(file);
     return *ok ? file.readAll() : QByteArray();
 }
 
@@ -605,7 +607,11 @@ QByteArray UserWaveConvertWidget::convertSamplingRate(const QByteArray &wav, qui
 
 bool UserWaveConvertWidget::getWaveFileHeader(const QString &path, file::WaveFileHeader *header)
 {
-    const auto result = header->parse(path);
+    auto result = header->parse(path);
+    // No sound, or a rate that would make it vanish or swell when converted, would
+    // only replace the page's wave with an empty or absurd one.
+    if (result == file::WaveParseResult::Success && !header->hasImportableSound())
+        result = file::WaveParseResult::Unsupported;
     if (result == file::WaveParseResult::Success)
         return true;
     MessageDialog::request(etc::ErrorConverter::waveParseResultToCommandError(result),
@@ -692,7 +698,7 @@ void UserWaveConvertWidget::openWavFile(const QString &path, const QStringList &
     }
     {
         QFile probe(path);
-        if (!probe.open(QIODevice::ReadOnly)) {
+        if (!etc::RegularFile::open(probe)) {
             MessageDialog::request(MessageDialogType::FileRead, QVariant(name));
             return;
         }
@@ -816,7 +822,7 @@ bool UserWaveConvertWidget::concatWavFiles(const QStringList &paths, const QStri
             return false;
         {
             QFile probe(path);
-            if (!probe.open(QIODevice::ReadOnly)) {
+            if (!etc::RegularFile::open(probe)) {
                 MessageDialog::request(MessageDialogType::FileRead, QVariant(name));
                 return false;
             }
@@ -1051,6 +1057,9 @@ bool UserWaveConvertWidget::loadFromFile(const QString &path)
     // went through, so a failed open leaves the page as it was.
     auto loaded = std::make_unique<file::ZqSamplingDataFile>();
     auto error = loaded->loadFromFile(path);
+    // A file of another data version lays its parameters out otherwise.
+    if (error == file::FileError::None && !loaded->verifyData())
+        error = file::FileError::Format;
     UserWaveToneFile::Loaded tone;
     if (error == file::FileError::None) {
         WaitingNotifierWindow wait;
@@ -1163,7 +1172,7 @@ void UserWaveConvertWidget::saveZwtFile()
     const file::ZqSamplingDataFile composed = UserWaveToneFile::compose(*m_dataFile, input);
     const auto error = composed.saveToFile(path);
     if (error != file::FileError::None) {
-        MessageDialog::request(error, QVariant(path));
+        MessageDialog::request(error, QVariant(QFileInfo(path).fileName()));
         return;
     }
     m_modified = false;
@@ -1391,7 +1400,7 @@ void UserWaveConvertWidget::saveWavFile()
     }
     const QString folder = dir.filePath(folderName);
     if (!QDir().mkpath(folder)) {
-        MessageDialog::request(file::FileError::Write, QVariant(folder));
+        MessageDialog::request(file::FileError::Write, QVariant(folderName));
         return;
     }
 
@@ -1419,11 +1428,14 @@ void UserWaveConvertWidget::saveWavFile()
         const QByteArray header = file::WaveFileHeader::createHeader(quint32(data.size()), m_waveInfo.sampleRate, 16,
                                                                      stereo ? 2 : 1, smpl);
         // Written whole or not at all: a failed write leaves no partial file behind.
+        etc::StaleSaveTemporaries::remove(target);
         QSaveFile out(target);
         const bool written = out.open(QIODevice::WriteOnly) && out.write(header) == header.size()
                              && out.write(data) == data.size() && out.commit();
         if (!written) {
             out.cancelWriting();
+            // The folder made for the splits goes again when nothing was written in it.
+            QDir().rmdir(folder);
             MessageDialog::request(file::FileError::Write, QVariant(QFileInfo(target).fileName()));
             return;
         }

@@ -59,6 +59,19 @@ void UserWaveToneFile::applyTone(Table &table, const QString &firstWavFileName)
             table.insert(QStringLiteral("|TONE_NAME|") + QString::number(i), code);
         }
     }
+    // A name read from a file may hold characters the keyboard cannot show: they go out
+    // as the keyboard's name rules replace them.
+    QString kept;
+    for (int i = 0; i < kUserWaveToneNameLength; ++i) {
+        const uint code = table.value(QStringLiteral("|TONE_NAME|") + QString::number(i), uint(' '));
+        kept.append(code > 0xFFFF ? QChar(0x1F) : QChar(char16_t(code)));
+    }
+    const QString shown = etc::AvailableFileName::toAvailableDataName(kept);
+    for (int i = 0; i < kUserWaveToneNameLength; ++i) {
+        const QString key = QStringLiteral("|TONE_NAME|") + QString::number(i);
+        if (table.contains(key) && shown.at(i) != kept.at(i))
+            table.insert(key, shown.at(i).unicode());
+    }
     table.insert(QStringLiteral("|TONE_CHANGED|0"), 1);
 }
 

@@ -56,7 +56,8 @@ public:
 
     // --- The table edits of compose, one body each ---
     // The tone name from the first WAV's base name (12 characters, then spaces); marks
-    // the tone changed.
+    // the tone changed. A name character the keyboard cannot show (one kept from a
+    // loaded file) is replaced as its name rules replace it.
     static void applyTone(Table &table, const QString &firstWavFileName);
     static void applyWaveParameter(Table &table, const audio::NdpcmParameter &p, bool pointsAre42k, quint32 rate);
     static void applySampling(Table &table, const SaveInput &input, const QList<CrestPointPair> &crests);

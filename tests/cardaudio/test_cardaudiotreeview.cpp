@@ -97,6 +97,30 @@ TEST_F(CardAudioTreeViewTest, PlayOnlyRowsAreNumberedByTheirPositionAmongAllEntr
     EXPECT_FALSE(items->item(0, 2)->isSelectable());
 }
 
+// Display names the keyboard wrote with characters it cannot show are listed as its
+// name rules show them.
+TEST_F(CardAudioTreeViewTest, DisplayNamesShowOnlyWhatTheKeyboardShows)
+{
+    const struct {
+        const char *what;
+        QString stored;
+        QString shown;
+    } rows[] = {
+        {"plain", "Song", "Song        "},
+        {"control characters", QString::fromUtf8("A\x01" "B\tC\x7F"), "A_B_C_      "},
+        {"non-ASCII", QString::fromUtf8("Caf\u00e9"), "Caf_        "},
+    };
+    QList<cardaudiotest::CardAudioInfo> entries;
+    int n = 0;
+    for (const auto &row : rows)
+        entries.append(entry(QStringLiteral("_AAAAAA%1").arg(n++), 2, 100, row.stored));
+    cards.makeCard(QStringLiteral("CARD"), entries);
+    list.reload(QDir(cards.cardPath(QStringLiteral("CARD"))));
+    ASSERT_EQ(list.model()->rowCount(), int(std::size(rows)));
+    for (int i = 0; i < int(std::size(rows)); ++i)
+        EXPECT_EQ(rowTexts(i).at(1), rows[i].shown) << rows[i].what;
+}
+
 TEST_F(CardAudioTreeViewTest, SizesShowWholeMegabytesButAnyDataAtLeastOne)
 {
     const struct {

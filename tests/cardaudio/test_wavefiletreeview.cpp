@@ -4,6 +4,7 @@
 #include "cardaudiotesthelpers.h"
 #include "comm/keyboardcommunicator.h"
 #include "files/mimedata.h"
+#include "specialfiles.h"
 
 #include <QMimeData>
 #include <QProcess>
@@ -249,9 +250,53 @@ TEST_F(WaveFileTreeViewTest, WavFilesFromTheDesktopAreCopiedWhateverTheCaseOfThe
     }
     QMimeData external;
     external.setUrls(urls);
+    QSignalSpy finished(&list, &AbstractWaveFileTreeView::commandFinished);
     list.dropEventProc(QModelIndex(), &external);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return finished.count() == 3; }, 60000));
     EXPECT_EQ(pcFiles(), QStringList({"B.WAV", "a.wav", "c.Wav"}));
     EXPECT_EQ(list.model()->rowCount(), 3);
+}
+
+// A large file dropped from the desktop is copied by the worker: the drop returns at
+// once, the strip's Cancel ends the copy, and no part of the file stays behind. FIFOs
+// and links to them are neither listed nor copied.
+TEST_F(WaveFileTreeViewTest, ADesktopDropCopiesOffTheWindowAndCanBeCanceled)
+{
+    QTemporaryDir desktop;
+    const QString big = desktop.filePath("big.wav");
+    {
+        QFile file(big);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(file.resize(qint64(3) * 1024 * 1024 * 1024));  // sparse: no disk taken
+    }
+    QSignalSpy registered(&list, &AbstractWaveFileTreeView::newCommandRegistered);
+    QSignalSpy finished(&list, &AbstractWaveFileTreeView::commandFinished);
+    QMimeData external;
+    external.setUrls({QUrl::fromLocalFile(big)});
+    list.dropEventProc(QModelIndex(), &external);
+    EXPECT_EQ(registered.count(), 1);
+    EXPECT_EQ(finished.count(), 0);  // three gigabytes are not copied before the drop returns
+    emit strip.cancelClicked();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return finished.count() == 1; }, 60000));
+    EXPECT_EQ(finished.first().first().value<FileCopyCommandResult>().errorCode, CommandErrorCode::Canceled);
+    EXPECT_TRUE(pcFiles().isEmpty());
+
+    // A FIFO and a link to one, named .wav, in the desktop drop and in the wave folder.
+    const auto fifos = zqtest::makeFifoAndLink(QDir(desktop.path()), "pipe.wav", "link.wav");
+    ASSERT_EQ(fifos.size(), 2);
+    zqtest::FifoWatchdog watchdog(fifos);
+    QMimeData special;
+    special.setUrls({QUrl::fromLocalFile(fifos.at(0).path), QUrl::fromLocalFile(fifos.at(1).path)});
+    list.dropEventProc(QModelIndex(), &special);
+    EXPECT_EQ(registered.count(), 1);
+    kyv::vyro::etc::Settings::get()->m_waveDataDirectory = desktop.path();
+    list.reload();
+    QStringList names;
+    for (int row = 0; row < list.model()->rowCount(); ++row)
+        names.append(list.model()->index(row, 0).data().toString());
+    EXPECT_EQ(names, QStringList{"big.wav"});
+    watchdog.stop();
+    EXPECT_FALSE(watchdog.fired());
 }
 
 TEST(Wv7FileTreeViewTest, CopiesRecordingsAndKeyboardRateAudioButNot44100)

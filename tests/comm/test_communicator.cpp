@@ -1,4 +1,5 @@
 #include "commtesthelpers.h"
+#include "dummycommand.h"
 #include "resultcatcher.h"
 #include "simkeyboardtest.h"
 
@@ -11,6 +12,11 @@
 #include "midi/devicehandler.h"
 
 #include <QSignalSpy>
+
+#include <QPointer>
+
+#include <atomic>
+#include <thread>
 
 using namespace kyv::vyro::comm;
 using kyv::ted::comm::FinishWaiter;
@@ -421,4 +427,42 @@ TEST_F(CommunicatorTest, DataSizesDefaultToTheCurrentModelsAreas)
     m_keyboard->clearTranscript();
     EXPECT_TRUE(m_comm->getDataSizes(System).isEmpty());
     EXPECT_TRUE(sent().isEmpty());
+}
+
+// A command blocked where no cancel reaches (an open() on a mount that stopped answering)
+// must not keep the program from closing: destroying the communicator gives up on it
+// after the shutdown limit, and the worker, kept alive, still ends when the block does.
+TEST_F(CommunicatorTest, DestroyingTheCommunicatorWhileACommandIsBlockedReturns)
+{
+    auto log = std::make_shared<zqtest::EventLog>();
+    QSharedPointer<zqtest::DummyCommand> blocked(new zqtest::DummyCommand(QStringLiteral("blocked"), log));
+    blocked->useGate();
+    m_comm->communicationThread()->setShutdownLimit(100);
+    CommandPointer c = blocked;
+    m_comm->queue().enqueue(c, CommandQueue::Normal);
+    blocked->waitEntered();
+    QPointer<CommunicationThread> worker = m_comm->communicationThread();
+
+    // A watchdog ends the block after a bound far above the limit, so that a shutdown
+    // that waits for the command fails the test instead of stalling it.
+    std::atomic<bool> deleted{false};
+    std::atomic<bool> watchdogFired{false};
+    std::thread watchdog([&] {
+        for (int i = 0; i < 2000 && !deleted.load(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        if (!deleted.load()) {
+            watchdogFired.store(true);
+            blocked->release();
+        }
+    });
+    deleteOwnCommunicator();
+    deleted.store(true);
+    watchdog.join();
+    EXPECT_FALSE(watchdogFired.load());
+    if (!watchdogFired.load())
+        blocked->release();
+
+    ASSERT_TRUE(worker);  // kept, not destroyed while it runs
+    EXPECT_TRUE(worker->wait(5000));
+    EXPECT_TRUE(log->events().contains(QStringLiteral("blocked:started")));
 }

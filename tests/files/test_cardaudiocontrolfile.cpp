@@ -357,3 +357,56 @@ TEST(SdAudioFileAttribute, SystemBackendTogglesWritePermissions)
     EXPECT_TRUE(QFile::permissions(path) & QFileDevice::WriteOwner);
     EXPECT_TRUE(QFile::remove(path));
 }
+
+// The keyboard keeps at most 999 entries: a directory file with more is refused, one
+// larger than 999 entries and the end marker before any of it is read.
+TEST(CardAudioControlFile, MoreEntriesThanTheKeyboardKeepsAreRefused)
+{
+    QTemporaryDir tmp;
+    const QString path = QDir(tmp.path()).filePath(CardAudioControlFile::fileName);
+    const auto records = [](int n) {
+        QByteArray bytes;
+        for (int i = 0; i < n; ++i)
+            bytes +=
+                entry(QStringLiteral("_%1").arg(i, 7, 10, QLatin1Char('0')), 2, QStringLiteral("S%1").arg(i))
+                    .toByteArray();
+        return bytes;
+    };
+    const QByteArray marker = CardAudioInfoSentinel::sentinel073();
+    struct Case {
+        const char *name;
+        QByteArray bytes;
+        Error::E result;
+        int entries;
+    } const cases[] = {
+        {"999 entries and the end marker", records(999) + marker, Error::None, 999},
+        {"999 entries without end marker", records(999), Error::None, 999},
+        {"1000 entries", records(1000), Error::Format, 999},
+        {"1000 entries and the end marker", records(1000) + marker, Error::Format, 0},
+        {"999 entries, end marker, one record more", records(999) + marker + records(1), Error::Format, 0},
+    };
+    for (const Case &c : cases) {
+        QFile::remove(path);
+        {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            ASSERT_EQ(f.write(c.bytes), c.bytes.size());
+        }
+        CardAudioControlFile file;
+        file.initialize();
+        EXPECT_EQ(file.loadFromFile(path), c.result) << c.name;
+        EXPECT_EQ(file.count(), c.entries) << c.name;
+    }
+
+    // A huge file is refused by its size alone.
+    QFile::remove(path);
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(f.resize(qint64(3) * 1024 * 1024 * 1024));
+    }
+    CardAudioControlFile file;
+    file.initialize();
+    EXPECT_EQ(file.loadFromFile(path), Error::Format);
+    EXPECT_EQ(file.count(), 0);
+}

@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 
 #include "cardtesthelpers.h"
+#include "specialfiles.h"
 
 #include <gtest/gtest.h>
 
@@ -25,6 +26,7 @@ using kyv::vyro::etc::SdAudioFileAttribute;
 using kyv::vyro::file::AbstractFile;
 using kyv::vyro::file::CardAudioControlFile;
 using kyv::vyro::file::CardAudioInfo;
+using kyv::vyro::file::CardAudioInfoSentinel;
 using kyv::vyro::file::WaveFileHeader;
 
 using zqtest::RecordingBackend;
@@ -250,11 +252,19 @@ TEST_F(Card, ChecksBeforeAnyConversion)
     const QString tooLong = wav(QStringLiteral("long.wav"), 8, 1, 100, 600000);
     const QString notWav = m_pc.absoluteFilePath(QStringLiteral("text.wav"));
     ASSERT_TRUE(wavtest::writeFile(notWav, "just text, no RIFF"));
+    // 24 KB declaring 1 Hz: within the play time, but a gigabyte once at 44100 Hz.
+    const QString slow = wav(QStringLiteral("slow.wav"), 16, 2, 1, 5999);
+    const QString silent = wav(QStringLiteral("silent.wav"), 16, 2, 44100, 0);
+    QByteArray thousand;
+    for (int i = 0; i < 1000; ++i)
+        thousand +=
+            full.value(i, copiedEntry(QStringLiteral("_AAAAAAA"), 2, QStringLiteral("Last"))).toByteArray();
 
     struct Case {
         const char *name;
         QString source;
-        int directory;  // 0 empty, 1 with 999 entries, 2 missing, 3 malformed
+        int directory;  // 0 empty, 1 with 999 entries, 2 missing, 3 malformed, 4/5 1000 entries
+                        // without/with end marker
         CommandErrorCode::T expected;
     } cases[] = {
         {"999 entries", good, 1, CommandErrorCode::TargetUnwritable},
@@ -263,6 +273,10 @@ TEST_F(Card, ChecksBeforeAnyConversion)
         {"missing source", m_pc.absoluteFilePath(QStringLiteral("none.wav")), 0, CommandErrorCode::SourceUnreadable},
         {"missing directory", good, 2, CommandErrorCode::SourceUnreadable},
         {"malformed directory", good, 3, CommandErrorCode::Format},
+        {"1 Hz", slow, 0, CommandErrorCode::Format},
+        {"no frames", silent, 0, CommandErrorCode::Format},
+        {"1000 records", good, 4, CommandErrorCode::Format},
+        {"1000 records and the end marker", good, 5, CommandErrorCode::Format},
     };
     for (const Case &c : cases) {
         QFile::remove(directoryPath());
@@ -272,6 +286,10 @@ TEST_F(Card, ChecksBeforeAnyConversion)
             writeDirectory(full);
         } else if (c.directory == 3) {
             ASSERT_TRUE(wavtest::writeFile(directoryPath(), QByteArray(33, '\xFF')));
+        } else if (c.directory >= 4) {
+            ASSERT_TRUE(wavtest::writeFile(
+                directoryPath(),
+                c.directory == 4 ? thousand : thousand + CardAudioInfoSentinel::sentinel073()));
         }
         const QByteArray before = wavtest::readFile(directoryPath());
         WaveFileCopyToSdCommand command(c.source, m_card, -1, FileCopyCommand::NoLimit);
@@ -353,4 +371,31 @@ TEST_F(Card, ExportRecordingUnderAFreeName)
     canceled.execute();
     EXPECT_EQ(resultOf(canceled).errorCode, CommandErrorCode::Canceled);
     EXPECT_EQ(m_pc.entryList(QDir::Files), before);
+}
+
+// A source that is a FIFO, or a link to one, is refused at once by every command that
+// reads a user's file: none waits in open() for a writer that never comes.
+TEST_F(Card, AFifoSourceIsRefusedWithoutBlocking)
+{
+    const auto fifos = zqtest::makeFifoAndLink(m_pc, QStringLiteral("pipe.wav"), QStringLiteral("link.wav"));
+    ASSERT_EQ(fifos.size(), 2);
+    zqtest::FifoWatchdog watchdog(fifos);
+    for (const zqtest::SpecialFile &f : fifos) {
+        FileCopyCommand copy(f.path, QString(), FileCopyCommand::NoLimit, m_pc, QStringLiteral("out"),
+                             QStringLiteral(".wav"));
+        copy.execute();
+        EXPECT_EQ(resultOf(copy).errorCode, CommandErrorCode::SourceUnreadable) << f.what;
+        EXPECT_FALSE(QFile::exists(m_pc.absoluteFilePath(QStringLiteral("out.wav")))) << f.what;
+
+        WaveFileCopyToSdCommand toCard(f.path, m_card, -1, FileCopyCommand::NoLimit);
+        toCard.execute();
+        EXPECT_EQ(resultOf(toCard).errorCode, CommandErrorCode::SourceUnreadable) << f.what;
+        EXPECT_EQ(cardFiles(), QStringList{CardAudioControlFile::fileName}) << f.what;
+
+        RecordedAudioExportCommand exported(f.path, FileCopyCommand::NoLimit, QStringLiteral("exp"), m_pc);
+        exported.execute();
+        EXPECT_EQ(resultOf(exported).errorCode, CommandErrorCode::SourceUnreadable) << f.what;
+    }
+    watchdog.stop();
+    EXPECT_FALSE(watchdog.fired());
 }

@@ -2,6 +2,7 @@
 // keyboard's store areas, reset, and the hidden exports and receive-all, against the
 // simulated keyboard with the file dialogs and the data selector answered by the test.
 #include "parameditortesthelpers.h"
+#include "specialfiles.h"
 
 #include "base/settings.h"
 #include "editor/editdataselector.h"
@@ -128,6 +129,28 @@ protected:
             for (int i = 0; i < 4; ++i)
                 bytes[16 + i] = char((version >> (8 * i)) & 0xff);
         }
+        return bytes;
+    }
+    // A self-consistent melody file (sizes and checksum made for what it holds) whose tone
+    // and melody bodies were cut or grown by the given numbers of bytes.
+    QByteArray melodyFileWithResizedBodies(int toneDelta, int melodyDelta)
+    {
+        QObject owner;
+        auto *melody = new kyv::ted::data::PsDataContainer(PS::Melody, &owner);
+        auto *tone = new kyv::ted::data::PsDataContainer(PS::Tone, &owner);
+        const auto resized = [](QByteArray bytes, int delta) {
+            bytes.resize(qMax<qsizetype>(0, bytes.size() + delta), '\x11');
+            return bytes;
+        };
+        const auto file = kyv::vyro::data::DataCategory::fromPsId(PS::Melody, 0)
+                              ->getFileFormatter()
+                              .dynamicCast<kyv::vyro::file::ZqFile>();
+        file->setDataList(
+            {{PS::Tone, resized(kyv::ted::data::PsAllParameterHandler::psDataToBinary(tone), toneDelta)},
+             {PS::Melody,
+              resized(kyv::ted::data::PsAllParameterHandler::psDataToBinary(melody), melodyDelta)}});
+        QByteArray bytes;
+        EXPECT_EQ(file->save(bytes), kyv::vyro::file::FileError::None);
         return bytes;
     }
     QString writeFile(const QString &name, const QByteArray &bytes)
@@ -341,9 +364,17 @@ TEST_F(ParamEditFilesTest, RefusedFilesChangeNothingAndSendNothing)
         {"a page without a body", {PS::Melody, PS::Tone, PS::Tone}, good, true, true,
          QStringLiteral("File Format Error")},
         {"bodies of other categories", {PS::Melody, PS::Drum}, good, true, true, QStringLiteral("File Format Error")},
-        {"not a melody file", {PS::Melody, PS::Tone}, QByteArray("garbage of some length, no header"), true, false,
+        {"not a melody file", {PS::Melody, PS::Tone}, QByteArray("garbage of some length, no header"), true, true,
          QStringLiteral("File Format Error")},
-        {"no such file", {PS::Melody, PS::Tone}, QByteArray(), false, false, QStringLiteral("File Read Error")},
+        {"no such file", {PS::Melody, PS::Tone}, QByteArray(), false, true, QStringLiteral("File Read Error")},
+        {"the first body 4 bytes short", {PS::Melody, PS::Tone}, melodyFileWithResizedBodies(-4, 0), true, true,
+         QStringLiteral("File Format Error")},
+        {"the second body 4 bytes short", {PS::Melody, PS::Tone}, melodyFileWithResizedBodies(0, -4), true, true,
+         QStringLiteral("File Format Error")},
+        {"an empty body", {PS::Melody, PS::Tone}, melodyFileWithResizedBodies(0, -100000), true, true,
+         QStringLiteral("File Format Error")},
+        {"a body 4 bytes long", {PS::Melody, PS::Tone}, melodyFileWithResizedBodies(4, 0), true, true,
+         QStringLiteral("File Format Error")},
     };
     int round = 0;
     for (const Case &c : cases) {
@@ -361,6 +392,31 @@ TEST_F(ParamEditFilesTest, RefusedFilesChangeNothingAndSendNothing)
         EXPECT_EQ(tab->pcArea(), -1) << c.what;
         EXPECT_TRUE(messagesSent().isEmpty()) << c.what;
     }
+}
+
+// A FIFO, or a link to one, picked as the file: refused as unreadable at once, never
+// waited on, and nothing changes or goes to the keyboard.
+TEST_F(ParamEditFilesTest, AFifoIsRefusedWithoutWaiting)
+{
+    const auto fifos =
+        zqtest::makeFifoAndLink(QDir(folder.path()), QStringLiteral("pipe.ZTN"), QStringLiteral("link.ZTN"));
+    ASSERT_EQ(fifos.size(), 2);
+    zqtest::FifoWatchdog watchdog(fifos);
+    for (const zqtest::SpecialFile &f : fifos) {
+        tab = std::make_unique<Tab>();
+        Page *page = melodyPage();
+        openAnswer = f.path;
+        const QMap<QString, QString> before = container(page, 0)->data();
+        boxes.shown.clear();
+        clearSent();
+        button(tab.get(), "loadFromFile")->click();
+        EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("File Read Error\n") + QFileInfo(f.path).fileName()})
+            << f.what;
+        EXPECT_EQ(container(page, 0)->data(), before) << f.what;
+        EXPECT_TRUE(messagesSent().isEmpty()) << f.what;
+    }
+    watchdog.stop();
+    EXPECT_FALSE(watchdog.fired());
 }
 
 // The Setting tab's settings file: no name field, so the model and the moment name it;

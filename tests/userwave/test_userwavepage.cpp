@@ -5,6 +5,7 @@
 #include "base/directorymanager.h"
 #include "editor/splitpointeditor.h"
 #include "messageboxrecorder.h"
+#include "specialfiles.h"
 #include "ui/contentsonshow.h"
 #include "ui/messagedialog.h"
 #include "ui/waitingnotifierwindow.h"
@@ -455,6 +456,15 @@ TEST_F(UserWaveBadInputTest, EachFailureShowsOneBoxAndChangesNothing)
     for (int i = 24; i < 32; ++i)
         zeroRate[i] = 0;  // rate and byte rate
     QDir(folder.path()).mkdir("folder.wav");
+    const QByteArray frames8 = QByteArray(1000, '\x90');
+    QByteArray blockAlign = valid;
+    blockAlign[32] = 8;  // frames of 8 bytes for 2 channels of 16 bits
+    blockAlign.replace(28, 4, QByteArray::fromHex("20620500"));  // byte rate 44100 x 8
+    QByteArray twoData = valid + QByteArray("data") + QByteArray::fromHex("04000000") + QByteArray(4, '\x07');
+    twoData.replace(4, 4, QByteArray::fromRawData("\0\0\0\0", 4));
+    const quint32 riffSize = quint32(twoData.size() - 8);
+    for (int i = 0; i < 4; ++i)
+        twoData[4 + i] = char((riffSize >> (8 * i)) & 0xFF);
 
     struct Case {
         QString name;
@@ -467,6 +477,13 @@ TEST_F(UserWaveBadInputTest, EachFailureShowsOneBoxAndChangesNothing)
         {"zero rate", wav("zerorate.wav", zeroRate), "File Format Error\nzerorate.wav"},
         {"directory", folder.filePath("folder.wav"), "File Read Error\nfolder.wav"},
         {"missing", folder.filePath("missing.wav"), "File Read Error\nmissing.wav"},
+        {"no frames", wav("empty.wav", userwavetest::wavImage(QByteArray(), 44100, 16, 2)),
+         "File Format Error\nempty.wav"},
+        {"10^9 Hz", wav("fast.wav", userwavetest::wavImage(frames8, 1000000000, 8, 1)),
+         "File Format Error\nfast.wav"},
+        {"1 Hz", wav("slow.wav", userwavetest::wavImage(frames8, 1, 8, 1)), "File Format Error\nslow.wav"},
+        {"block align against the channels", wav("align.wav", blockAlign), "File Format Error\nalign.wav"},
+        {"two data chunks", wav("twodata.wav", twoData), "File Format Error\ntwodata.wav"},
     };
     if (geteuid() != 0) {
         const QString locked = wav("locked.wav", valid);
@@ -649,6 +666,76 @@ TEST_F(UserWavePageTest, DroppedWavFilesAreImported)
     EXPECT_EQ(page->wavFileNames(), (QStringList{"d1.WAV", "d2.wav"}));
     EXPECT_EQ(page->points().at(1).start, 5004u);
     EXPECT_TRUE(boxes.shown.isEmpty());
+}
+
+// A FIFO named .wav, or a link to one, is refused at every way in (Import, Import
+// Multiple, a drop) with one box naming it, never waited on; the page keeps its wave.
+TEST_F(UserWavePageTest, AFifoIsRefusedAtEveryImport)
+{
+    const QString good = constantWav("good.wav", 20000, 42819, 2, 50);
+    page->openWavFile(good, {good}, {});
+    ASSERT_TRUE(boxes.shown.isEmpty());
+    const QByteArray pcmL = page->pcmL();
+    const auto fifos =
+        zqtest::makeFifoAndLink(QDir(folder.path()), QStringLiteral("pipe.wav"), QStringLiteral("link.wav"));
+    ASSERT_EQ(fifos.size(), 2);
+    zqtest::FifoWatchdog watchdog(fifos);
+
+    const std::pair<const char *, std::function<void(const QString &)>> ways[] = {
+        {"Import",
+         [&](const QString &path) {
+             UserWaveConvertWidget::setFileChooser(
+                 [path](QWidget *, const QString &, const QString &, const QString &) { return path; });
+             QMetaObject::invokeMethod(page.get(), "openWavFile");
+         }},
+        {"Import Multiple",
+         [&](const QString &path) {
+             UserWaveConvertWidget::setMultiSelectRunner([&, path](QWidget *, QStringList *paths) {
+                 *paths = {good, path};
+                 return true;
+             });
+             QMetaObject::invokeMethod(page.get(), "openMultipleWavFile");
+         }},
+        {"drop",
+         [&](const QString &path) {
+             QMimeData mime;
+             mime.setUrls({QUrl::fromLocalFile(path)});
+             QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+             QCoreApplication::sendEvent(page.get(), &enter);
+             QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+             QCoreApplication::sendEvent(page.get(), &drop);
+             QCoreApplication::processEvents();
+         }},
+    };
+    for (const auto &[way, importOne] : ways) {
+        for (const zqtest::SpecialFile &f : fifos) {
+            boxes.shown.clear();
+            importOne(f.path);
+            QCoreApplication::processEvents();
+            ASSERT_EQ(boxes.shown.size(), 1) << way << ", " << f.what;
+            EXPECT_EQ(boxes.shown.first().text, "File Read Error\n" + QFileInfo(f.path).fileName())
+                << way << ", " << f.what;
+            EXPECT_EQ(page->pcmL(), pcmL) << way << ", " << f.what;
+            EXPECT_EQ(page->wavFileNames(), QStringList{"good.wav"}) << way << ", " << f.what;
+        }
+    }
+    watchdog.stop();
+    EXPECT_FALSE(watchdog.fired());
+}
+
+// Many writers leave out the pad byte behind an odd-sized 8-bit data chunk at the end of
+// the file: such a file imports with all its samples.
+TEST_F(UserWavePageTest, AnOddEightBitWavWithoutPadByteImports)
+{
+    QByteArray image = userwavetest::wavImage(QByteArray(4001, '\xC0'), 42819, 8, 1);
+    ASSERT_EQ(image.size() % 2, 0);
+    image.chop(1);  // the pad byte
+    const QString path = wav("odd8.wav", image);
+    page->openWavFile(path, {path}, {});
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(boxes.shown.isEmpty()) << boxes.texts().join('|').toStdString();
+    EXPECT_EQ(page->wavFileNames(), QStringList{"odd8.wav"});
+    EXPECT_GE(page->pcmL().size(), 4001 * 2);
 }
 
 // Run with ZQ_GRAB_DIR set to look at the page after a joined import, zoomed in, and at

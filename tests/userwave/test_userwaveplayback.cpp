@@ -229,9 +229,16 @@ TEST_F(UserWavePlaybackTest, Export)
     page->gainDialog()->findChild<QDoubleSpinBox *>("gain")->setValue(50.0);
     exportPath = folder.filePath("out/Take.WAV");
     QDir().mkpath(folder.filePath("out"));
+    // What a killed export left: the temporary of the same target goes, others stay.
+    for (const char *name : {"out/Take.WAV.Xy12Zq", "out/Other.WAV.Xy12Zq"}) {
+        QFile stale(folder.filePath(name));
+        ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
+    }
     QMetaObject::invokeMethod(page.get(), "saveWavFile");
     QCoreApplication::processEvents();
     ASSERT_TRUE(boxes.shown.isEmpty());
+    EXPECT_FALSE(QFile::exists(folder.filePath("out/Take.WAV.Xy12Zq")));
+    EXPECT_TRUE(QFile::exists(folder.filePath("out/Other.WAV.Xy12Zq")));
 
     struct Row {
         QString path;
@@ -277,6 +284,7 @@ TEST_F(UserWavePlaybackTest, Export)
     ASSERT_EQ(boxes.shown.size(), 1);
     EXPECT_EQ(boxes.shown.first().text, "File Write Error\nB.WAV");
     EXPECT_TRUE(QDir(folder.filePath("blocked/B-splits")).entryList(QDir::Files).isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(folder.filePath("blocked/B-splits")));
     EXPECT_TRUE(QDir(folder.filePath("blocked")).entryList({"*.WAV.*", ".*WAV*"}, QDir::Files | QDir::Hidden).isEmpty());
 }
 

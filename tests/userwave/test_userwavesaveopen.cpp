@@ -5,6 +5,7 @@
 #include "base/settings.h"
 #include "editor/splitpointeditor.h"
 #include "messageboxrecorder.h"
+#include "specialfiles.h"
 #include "ui/messagedialog.h"
 #include "ui/savefilenamegetter.h"
 #include "ui/waitingnotifierwindow.h"
@@ -302,4 +303,61 @@ TEST_F(UserWaveSaveOpenTest, BadFilesChangeNothing)
     EXPECT_TRUE(boxes.shown.isEmpty());
     EXPECT_EQ(page->pcmL().size(), size);
     EXPECT_EQ(page->pcmR().size(), size);
+}
+
+// Files the page must not take: one of another data version (laid out otherwise), and a
+// FIFO or a link to one (never waited on). One box naming the file; nothing changes.
+TEST_F(UserWaveSaveOpenTest, OtherVersionsAndFifosAreRefused)
+{
+    importWave(1);
+    const QString good = save("good.ZWT");
+    open(good);
+    format->setCurrentIndex(3);
+    const State before = state();
+
+    QByteArray otherVersion = readAll(good);
+    ASSERT_GT(otherVersion.size(), 20);
+    otherVersion[16] =
+        char(otherVersion.at(16) + 1);  // the data version; the checksum covers the bodies only
+    const QString versionPath = folder.filePath("version.ZWT");
+    ASSERT_TRUE(userwavetest::writeBytes(versionPath, otherVersion));
+    QList<zqtest::SpecialFile> refused = {{"another data version", versionPath}};
+    const auto fifos = zqtest::makeFifoAndLink(QDir(folder.path()), "pipe.ZWT", "link.ZWT");
+    ASSERT_EQ(fifos.size(), 2);
+    refused += fifos;
+    zqtest::FifoWatchdog watchdog(fifos);
+
+    const QString texts[] = {"File Format Error\nversion.ZWT", "File Read Error\npipe.ZWT",
+                             "File Read Error\nlink.ZWT"};
+    for (int i = 0; i < refused.size(); ++i) {
+        boxes.shown.clear();
+        open(refused.at(i).path);
+        ASSERT_EQ(boxes.shown.size(), 1) << refused.at(i).what;
+        EXPECT_EQ(boxes.shown.first().text, texts[i]) << refused.at(i).what;
+        EXPECT_EQ(state(), before) << refused.at(i).what;
+    }
+    watchdog.stop();
+    EXPECT_FALSE(watchdog.fired());
+}
+
+// A save killed half-way left its temporary beside the target; the next save of that
+// target removes it, and a failed save names the file only.
+TEST_F(UserWaveSaveOpenTest, TheNextSaveRemovesAKilledSavesTemporary)
+{
+    importWave(1);
+    const QString target = folder.filePath("x.ZWT");
+    for (const QString &name : {QStringLiteral("x.ZWT.FriVNT"), QStringLiteral("y.ZWT.FriVNT")}) {
+        QFile stale(folder.filePath(name));
+        ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
+        stale.write("half a file");
+    }
+    save("x.ZWT");
+    EXPECT_TRUE(boxes.shown.isEmpty());
+    EXPECT_TRUE(QFile::exists(target));
+    EXPECT_FALSE(QFile::exists(folder.filePath("x.ZWT.FriVNT")));
+    EXPECT_TRUE(QFile::exists(folder.filePath("y.ZWT.FriVNT")));
+
+    save("missing/folder/z.ZWT");
+    ASSERT_EQ(boxes.shown.size(), 1);
+    EXPECT_EQ(boxes.shown.first().text, "File Write Error\nz.ZWT");
 }

@@ -149,6 +149,37 @@ TEST(UserWaveToneFile, ToneNameFromTheFirstWav)
     }
 }
 
+// A name kept from a loaded file goes out as the keyboard's name rules allow: printable
+// ASCII stays, anything else becomes '_'; a name from a WAV replaces it as before.
+TEST(UserWaveToneFile, AKeptToneNameIsMadeShowable)
+{
+    struct Row {
+        const char *what;
+        QList<uint> kept;
+        QString file;
+        QString name;
+    };
+    const QList<uint> plain = {'P', 'i', 'a', 'n', 'o', ' ', ' ', ' ',
+                               ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+    const QList<uint> odd = {'A',  0x01,  'B', 0x1F, 0x7F, 0xE9, '~', ' ',
+                             0x0A, 0x100, ' ', ' ',  ' ',  ' ',  ' ', 0x00};
+    const Row rows[] = {
+        {"printable name kept", plain, "", "Piano           "},
+        {"control and high characters replaced", odd, "", "A_B___~ __     _"},
+        {"a WAV name replaces the kept one", odd, "Strings.wav", "Strings         "},
+    };
+    for (const Row &row : rows) {
+        UserWaveToneFile::Table table;
+        for (int i = 0; i < row.kept.size(); ++i)
+            table.insert("|TONE_NAME|" + QString::number(i), row.kept.at(i));
+        UserWaveToneFile::applyTone(table, row.file);
+        QString name;
+        for (int i = 0; i < 16; ++i)
+            name.append(QChar(char16_t(table.value("|TONE_NAME|" + QString::number(i)))));
+        EXPECT_EQ(name, row.name) << row.what;
+    }
+}
+
 // A mono file: the right channel's wave parameters and sampling blocks hold no points.
 TEST(UserWaveToneFile, MonoComposition)
 {

@@ -1,5 +1,6 @@
 #include "files/audio/samplingformatconverter.h"
 
+#include "base/regularfile.h"
 #include "base/types/commanderrorcode.h"
 #include "base/types/fileerrors.h"
 #include "files/audio/clpf.h"
@@ -198,7 +199,7 @@ int SamplingFormatConverter::convert(const QString &source, const QString &desti
 
     qCDebug(lcSamplingConverter, " (2)Data read & Band limit ");
     QFile in(source);
-    if (!in.open(QIODevice::ReadOnly) || !in.seek(header.m_dataOffset)
+    if (!etc::RegularFile::open(in) || !in.seek(header.m_dataOffset)
         || in.size() - qint64(header.m_dataOffset) < qint64(frames * 4))
         return kSourceUnreadable;
     // Written while the source is still read, the destination must be another file.

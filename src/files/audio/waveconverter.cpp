@@ -1,5 +1,6 @@
 #include "files/audio/waveconverter.h"
 
+#include "base/regularfile.h"
 #include "base/types/commanderrorcode.h"
 #include "files/audio/samplingformatconverter.h"
 #include "files/audio/wavefileheader.h"
@@ -41,7 +42,7 @@ WaveConvertResult::E openPair(QFile &src, const QString &source, QFile &dst,
                               const QString &destination, QIODevice::OpenMode dstMode)
 {
     src.setFileName(source);
-    if (!src.open(QIODevice::ReadOnly))
+    if (!etc::RegularFile::open(src))
         return WaveConvertResult::SourceUnreadable;
     dst.setFileName(destination);
     if (!dst.open(dstMode)) {

@@ -1,5 +1,7 @@
 #include "files/audio/wavefileheader.h"
 
+#include "base/regularfile.h"
+
 #include <QFile>
 #include <QtEndian>
 
@@ -70,7 +72,7 @@ WaveFileHeader::ParseResult::E WaveFileHeader::parse(const QString &path)
 {
     m_smplChunkData = SmplChunkData();
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!etc::RegularFile::open(file))
         return ParseResult::OpenFailed;
     ChunkReader in(file);
 
@@ -83,10 +85,11 @@ WaveFileHeader::ParseResult::E WaveFileHeader::parse(const QString &path)
     if (!in.read(id, 4) || std::memcmp(id, "WAVE", 4) != 0)
         return ParseResult::Unsupported;
 
-    bool fmtRead = false, dataRead = false, smplRead = false;
+    bool fmtRead = false, dataRead = false;
     // The RIFF size counts from behind its own field, so the RIFF body ends at riffSize + 8;
     // a chunk header may start anywhere before that (an empty data chunk at its very end).
-    while (!(fmtRead && dataRead && smplRead) && in.pos() < qint64(riffSize) + 8 && !in.atEnd()) {
+    // Every chunk is looked at: a second fmt or data chunk makes the file ambiguous.
+    while (in.pos() < qint64(riffSize) + 8 && !in.atEnd()) {
         const qint64 chunkStart = in.pos();
         quint32 declared = 0;
         if (!in.read(id, 4) || !in.readU32(declared))
@@ -94,6 +97,8 @@ WaveFileHeader::ParseResult::E WaveFileHeader::parse(const QString &path)
         const qint64 size = qint64(declared) + (declared & 1);
 
         if (std::memcmp(id, "fmt ", 4) == 0) {
+            if (fmtRead)
+                return ParseResult::Unsupported;
             m_fmtOffset = quint32(in.pos());
             if (size < 16)
                 return ParseResult::Unsupported;
@@ -109,7 +114,11 @@ WaveFileHeader::ParseResult::E WaveFileHeader::parse(const QString &path)
             if (m_sampleRate == 0 || m_blockAlign == 0
                 || quint64(m_blockAlign) * m_sampleRate != byteRate)
                 return ParseResult::Unsupported;
-            if (!in.readU16(m_bitsPerSample))
+            if (!in.readU16(m_bitsPerSample) || m_bitsPerSample == 0)
+                return ParseResult::Unsupported;
+            // A frame is one sample of each channel: a block align saying otherwise
+            // leaves it open which samples belong together.
+            if (m_blockAlign != quint32(m_channels) * bytesPerSample())
                 return ParseResult::Unsupported;
             if (size != 16) {
                 if (!in.readU16(ext) || in.pos() != chunkStart + size - ext + 8 || !in.skip(ext))
@@ -117,14 +126,17 @@ WaveFileHeader::ParseResult::E WaveFileHeader::parse(const QString &path)
             }
             fmtRead = true;
         } else if (std::memcmp(id, "data", 4) == 0) {
+            if (dataRead)
+                return ParseResult::Unsupported;
             const qint64 offset = in.pos();
-            if (offset + size - 1 > qint64(0xFFFFFFFF))
+            // Many writers leave out the pad byte behind an odd-sized chunk that ends
+            // the file.
+            const qint64 present = in.skip(size) ? size : (in.skip(declared) && in.atEnd() ? declared : -1);
+            if (present < 0 || offset + present - 1 > qint64(0xFFFFFFFF))
                 return ParseResult::Unsupported;
             m_dataSize = declared;
             m_dataOffset = quint32(offset);
-            m_dataEnd = quint32(offset + size - 1);
-            if (!in.skip(size))
-                return ParseResult::Unsupported;
+            m_dataEnd = quint32(offset + present - 1);
             dataRead = true;
         } else if (std::memcmp(id, "smpl", 4) == 0) {
             quint32 note = 0, loopCount = 0, samplerDataSize = 0;
@@ -146,7 +158,6 @@ WaveFileHeader::ParseResult::E WaveFileHeader::parse(const QString &path)
             if (!in.skip(chunkStart + 8 + size - in.pos()))
                 return ParseResult::Unsupported;
             m_smplChunkData.present = true;
-            smplRead = true;
         } else {
             if (!in.skip(size))
                 break;

@@ -33,6 +33,12 @@ public:
 
     // Longest play time the keyboard's audio player accepts, in whole seconds.
     static constexpr quint32 kMaxPlaySeconds = 5999;
+    // The sample rates taken from outside files. Below the lowest a small file would
+    // grow by orders of magnitude when brought to the keyboard's rates (a 24 KB file
+    // declaring 1 Hz would fill a gigabyte); above the highest nearly all of it would
+    // be lost.
+    static constexpr quint32 kMinImportRate = 8000;
+    static constexpr quint32 kMaxImportRate = 384000;
 
     quint32 m_dataSize = 0;       // as the data chunk declares it (without pad byte)
     quint32 m_sampleRate = 0;
@@ -45,7 +51,10 @@ public:
     SmplChunkData m_smplChunkData;
 
     // Reads the header of the WAV file at path. Anything malformed or not plain PCM gives
-    // Unsupported; a file that cannot be opened gives OpenFailed.
+    // Unsupported, and so does a header that leaves the samples ambiguous (a second fmt
+    // or data chunk, a block align other than channels x bytes per sample); an odd data
+    // chunk ending the file without its pad byte is taken. A file that cannot be opened,
+    // or is no regular file once links are followed (a FIFO), gives OpenFailed.
     ParseResult::E parse(const QString &path);
 
     // Header bytes up to and including the data chunk's size field.
@@ -63,6 +72,12 @@ public:
     bool availablePlayTimeOnKeyboardPlayer() const;
     bool availableOnKeyboardPlayer() const;
 
+    // Whether the sound can be taken in: at least one whole frame, at a sample rate in
+    // [kMinImportRate, kMaxImportRate].
+    bool hasImportableSound() const
+    {
+        return frames() > 0 && m_sampleRate >= kMinImportRate && m_sampleRate <= kMaxImportRate;
+    }
     // Whole frames in the data chunk (0 when the block align is 0).
     quint32 frames() const { return m_blockAlign ? m_dataSize / m_blockAlign : 0; }
     // Bytes one sample of one channel takes (12 bits take 2).

@@ -1,4 +1,5 @@
 #include "files/audio/wavefileheader.h"
+#include "specialfiles.h"
 #include "wavtestutil.h"
 
 #include <QTemporaryDir>
@@ -93,6 +94,20 @@ TEST_F(WaveFileHeaderTest, ParsesOrRejectsByTheChunkRules)
     }
     WaveFileHeader h;
     EXPECT_EQ(h.parse(m_dir.filePath(QStringLiteral("missing.wav"))), WaveParseResult::OpenFailed);
+}
+
+TEST_F(WaveFileHeaderTest, AFifoOrALinkToOneIsNotOpened)
+{
+    const auto fifos =
+        zqtest::makeFifoAndLink(QDir(m_dir.path()), QStringLiteral("pipe.wav"), QStringLiteral("link.wav"));
+    ASSERT_EQ(fifos.size(), 2);
+    zqtest::FifoWatchdog watchdog(fifos);
+    for (const zqtest::SpecialFile &f : fifos) {
+        WaveFileHeader h;
+        EXPECT_EQ(h.parse(f.path), WaveParseResult::OpenFailed) << f.what;
+    }
+    watchdog.stop();
+    EXPECT_FALSE(watchdog.fired());
 }
 
 TEST_F(WaveFileHeaderTest, ReportsWhereTheSamplesLie)
@@ -233,5 +248,66 @@ TEST_F(WaveFileHeaderTest, WritesFilesSoxReads)
         for (size_t i = 0; i < samples.size(); ++i)
             ASSERT_EQ(back[i], qint32(samples[i] * 65536)) << i;
         EXPECT_EQ(runSox({"--i", "-r", path}).trimmed(), "42819");
+    }
+}
+
+// Files whose header leaves it open what the samples are: refused, never guessed at.
+// An odd 8-bit data chunk at the end of the file without its pad byte is what many
+// writers produce: taken, the data ending at the file's end.
+TEST_F(WaveFileHeaderTest, AmbiguousFilesAreRefusedAndAMissingLastPadByteIsTolerated)
+{
+    const QByteArray mono8 = chunk("fmt ", fmtBody(1, 22050, 8));
+    const QByteArray odd8 = mono8 + QByteArray("data") + le32(7) + QByteArray(7, '\x80');
+    const ParseCase cases[] = {
+        {"block align bigger than channels x sample size",
+         riff(chunk("fmt ", fmtBody(2, 44100, 16, 1, 8)) + kData8), WaveParseResult::Unsupported},
+        {"block align smaller than channels x sample size",
+         riff(chunk("fmt ", fmtBody(2, 44100, 16, 1, 2)) + kData8), WaveParseResult::Unsupported},
+        {"12-bit samples in two bytes", riff(chunk("fmt ", fmtBody(1, 44100, 12)) + kData8),
+         WaveParseResult::Success},
+        {"zero bits per sample", riff(chunk("fmt ", fmtBody(2, 44100, 0, 1, 4)) + kData8),
+         WaveParseResult::Unsupported},
+        {"two data chunks", riff(kFmt16Stereo + kData8 + chunk("data", QByteArray(4, '\3'))),
+         WaveParseResult::Unsupported},
+        {"two data chunks around a smpl chunk",
+         riff(kFmt16Stereo + kData8 + chunk("smpl", smplBody(1, 0)) + chunk("data", QByteArray(4, '\3'))),
+         WaveParseResult::Unsupported},
+        {"two fmt chunks", riff(kFmt16Stereo + chunk("fmt ", fmtBody(1, 8000, 8)) + kData8),
+         WaveParseResult::Unsupported},
+        {"odd 8-bit data without pad byte at the end", riff(odd8), WaveParseResult::Success},
+        {"odd 8-bit data with its pad byte", riff(mono8 + chunk("data", QByteArray(7, '\x80'))),
+         WaveParseResult::Success},
+    };
+    for (const ParseCase &c : cases) {
+        WaveFileHeader h;
+        EXPECT_EQ(h.parse(write(c.bytes)), c.expected) << c.name;
+    }
+
+    WaveFileHeader h;
+    ASSERT_EQ(h.parse(write(riff(odd8))), WaveParseResult::Success);
+    EXPECT_EQ(h.m_dataSize, 7u);
+    EXPECT_EQ(h.m_dataEnd, h.m_dataOffset + 6);
+}
+
+// What the import and the card copy take in: at least one frame at a rate from 8 kHz to
+// 384 kHz.
+TEST(WaveFileHeaderImport, TakesSoundOnlyAtUsableRates)
+{
+    struct Case {
+        quint32 rate;
+        quint32 dataSize;
+        bool importable;
+    } const cases[] = {
+        {44100, 4, true},    {8000, 4, true},   {384000, 4, true},  {44100, 0, false},      {44100, 3, false},
+        {7999, 4000, false}, {1, 24000, false}, {384001, 4, false}, {1000000000, 4, false},
+    };
+    for (const Case &c : cases) {
+        WaveFileHeader h;
+        h.m_sampleRate = c.rate;
+        h.m_dataSize = c.dataSize;
+        h.m_channels = 2;
+        h.m_bitsPerSample = 16;
+        h.m_blockAlign = 4;
+        EXPECT_EQ(h.hasImportableSound(), c.importable) << c.rate << " Hz, " << c.dataSize << " bytes";
     }
 }

@@ -1,0 +1,1 @@
+zq_add_fuzz_target(carddirectory_disk DEPS zqfiles)

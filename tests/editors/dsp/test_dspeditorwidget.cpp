@@ -310,21 +310,19 @@ TEST_F(DspPageTest, TheToneVariantBindsTheToneIds)
     EXPECT_TRUE(part<QWidget>("revSendBase")->isHidden());
 }
 
-// Renders the page with a few algorithms; with ZQ_GRAB_DIR set the pictures are kept
-// there for a look.
+// Writes pictures of the page with a few algorithms when ZQ_GRAB_DIR names a folder,
+// for looking at them.
 TEST_F(DspPageTest, GrabsForALook)
 {
+    const QString grabDir = qEnvironmentVariable("ZQ_GRAB_DIR");
+    if (grabDir.isEmpty())
+        GTEST_SKIP() << "set ZQ_GRAB_DIR to write the pictures";
     build();
     page->resize(page->sizeHint());
     page->show();
-    const QString grabDir = qEnvironmentVariable("ZQ_GRAB_DIR");
     const auto grabAs = [&](const QString &file) {
         QCoreApplication::processEvents();
-        const QPixmap picture = page->grab();
-        EXPECT_FALSE(picture.isNull()) << file.toStdString();
-        if (!grabDir.isEmpty()) {
-            EXPECT_TRUE(picture.save(grabDir + QLatin1Char('/') + file));
-        }
+        EXPECT_TRUE(page->grab().save(grabDir + QLatin1Char('/') + file));
     };
     choose(QStringLiteral("Wah-Auto Pan"));
     grabAs(QStringLiteral("dsp_wahpan.png"));

@@ -55,7 +55,9 @@ class ParameterEditorWidget;
 // performance and the tone each have a DSP, part 1's sends mirror the tone's), so the
 // root keeps them in step: after a tab switched the keyboard's area, the linked tabs
 // follow (by the reload mode), and values that exist twice are relayed without being
-// sent twice. A link that needs a tab not built yet builds it first.
+// sent twice. The links into every tab and tone page are connected when the mode is set
+// up: what reaches one not built yet waits for its build (see LateLinkQueue), and a link
+// that needs a tab's answer (the DSP tab's selector) builds it first.
 //
 // Made under a ContentsOnShow, the page leaves even its form (the tab widget and the five
 // tab frames) until it is first shown or an entry needs it; initialize() still reports

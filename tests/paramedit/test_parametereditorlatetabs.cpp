@@ -69,6 +69,7 @@ protected:
         emit root->dspAreaChanged(3);
         emit root->toneDspLineSelectChanged(true);
         emit root->lineSelectStateChanged_PatchToTone(true);
+        emit root->midiDeviceConnectionSucceeded();
 
         for (int i = 0; i < tabs->count(); ++i) {
             tabs->setCurrentIndex(i);

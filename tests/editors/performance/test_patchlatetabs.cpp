@@ -78,6 +78,7 @@ protected:
         emit page->part1234ChangedFromExternal(1, PatchId::SgPartVolume.id, QStringLiteral("90"));
         emit page->dspNumberChangedFromExternal(3);
         emit page->masterDspLineChangedFromExternal(true);
+        emit page->keyboardConnected();
 
         QMap<QString, QString> state;
         zqtest::addContainerState(state, QStringLiteral("before"), container.get());

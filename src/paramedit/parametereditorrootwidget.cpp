@@ -172,6 +172,9 @@ void ParameterEditorRootWidget::initialize()
 
 void ParameterEditorRootWidget::prepareTabBuilds()
 {
+    // The Performance and Mixer tabs read one set of performance lists: installed now,
+    // whichever tab is built first converts its data through the lists of both.
+    kyv::ted::gui::PatchEditorWidgetForPublish::installPublishItemLists();
     connectLateLinks();
     m_pendingBuilds.insert(m_ui->tabTone, [this] { initializeTabTone(); });
     m_pendingBuilds.insert(m_ui->tabDsp, [this] { initializeTabDsp(); });

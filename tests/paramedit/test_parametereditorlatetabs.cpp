@@ -39,32 +39,43 @@ protected:
         return state;
     }
 
-    // The page set up and shown on its Performance tab; values relayed from it and from
-    // the Tone and DSP tabs; then every tab and every Tone page shown in turn. `atOnce`
-    // builds every tab right after the set-up.
-    QMap<QString, QString> run(bool atOnce)
+    // The page set up and shown on its Performance (or Mixer) tab; values relayed from
+    // it and from the Tone and DSP tabs; then every tab and every Tone page shown in
+    // turn. `atOnce` builds every tab right after the set-up.
+    QMap<QString, QString> run(bool atOnce, bool mixerFirst = false)
     {
         zqtest::freshProcessLists();
         auto root = std::make_unique<ParameterEditorRootWidget>();
         root->initialize();
         if (atOnce)
             root->buildAllTabs();
+        auto *tabs = root->findChild<QTabWidget *>(QStringLiteral("tabWidget"));
+        tabs->setCurrentWidget(
+            root->findChild<ParameterEditorWidget *>(QLatin1String(mixerFirst ? "tabMixer" : "tabPatch")));
         root->resize(1400, 1000);
         root->show();
-        auto *tabs = root->findChild<QTabWidget *>(QStringLiteral("tabWidget"));
-        tabs->setCurrentWidget(root->findChild<ParameterEditorWidget *>(QStringLiteral("tabPatch")));
-        EXPECT_NE(root->patchEditorWidget(), nullptr);
         if (!atOnce) {
-            EXPECT_EQ(root->mixerEditorWidget(), nullptr);
+            EXPECT_EQ(root->patchEditorWidget() == nullptr, mixerFirst);
+            EXPECT_EQ(root->mixerEditorWidget() == nullptr, !mixerFirst);
         }
 
-        // The Performance tab: the reverb level (the Mixer's effect unit mirrors it) and
-        // part 1's volume and chorus send (the Mixer and the tones follow).
-        kyv::ted::gui::PatchEditorWidgetForPublish *patch = root->patchEditorWidget();
-        patch->container()->setData(101u, PatchId::SgSysRevLevel.id, {}, 0, true);
-        patch->container()->setData(90u, PatchId::SgPartVolume.id, {0}, 0, true);
-        emit patch->part1234ChangedFromInternal(0, PatchId::SgPartVolume.id, QStringLiteral("90"));
-        emit patch->part1234ChangedFromInternal(0, PatchId::SgPartChoSend.id, QStringLiteral("40"));
+        if (mixerFirst) {
+            // The Mixer tab: the reverb level (the Performance's effect unit mirrors it),
+            // part 2's volume and part 1's chorus send (the Performance and the tones
+            // follow).
+            kyv::ted::gui::MixerEditorWidget *mixer = root->mixerEditorWidget();
+            mixer->container()->setData(77u, PatchId::SgSysRevLevel.id, {}, 0, true);
+            mixer->container()->setData(70u, PatchId::SgPartVolume.id, {1}, 0, true);
+            mixer->container()->setData(33u, PatchId::SgPartChoSend.id, {0}, 0, true);
+        } else {
+            // The Performance tab: the reverb level (the Mixer's effect unit mirrors it)
+            // and part 1's volume and chorus send (the Mixer and the tones follow).
+            kyv::ted::gui::PatchEditorWidgetForPublish *patch = root->patchEditorWidget();
+            patch->container()->setData(101u, PatchId::SgSysRevLevel.id, {}, 0, true);
+            patch->container()->setData(90u, PatchId::SgPartVolume.id, {0}, 0, true);
+            emit patch->part1234ChangedFromInternal(0, PatchId::SgPartVolume.id, QStringLiteral("90"));
+            emit patch->part1234ChangedFromInternal(0, PatchId::SgPartChoSend.id, QStringLiteral("40"));
+        }
         // The Tone and DSP tabs' relays.
         emit root->dspAreaChanged(3);
         emit root->toneDspLineSelectChanged(true);
@@ -105,4 +116,22 @@ TEST_F(ParamEditLateTabsTest, TabsBuiltOnFirstShowHoldAndShowWhatTabsBuiltAtOnce
         late.value(mixer +
                    kyv::ted::data::PsDataContainer::getKey(PS::Patch, PatchId::SgPartVolume.id, {0}, 0)),
         QStringLiteral("90"));
+}
+
+// The same with the Mixer tab built first and edited before the Performance tab is.
+TEST_F(ParamEditLateTabsTest, TabsBuiltAfterTheMixerHoldWhatTabsBuiltAtOnceDo)
+{
+    const QMap<QString, QString> late = run(false, true);
+    const QMap<QString, QString> atOnce = run(true, true);
+    const QStringList differences = zqtest::stateDifferences(late, atOnce);
+    EXPECT_TRUE(differences.isEmpty()) << differences.join(QLatin1Char('\n')).toStdString();
+    const QString patch = QStringLiteral("tabPatch/0/0|data|");
+    EXPECT_EQ(
+        late.value(patch +
+                   kyv::ted::data::PsDataContainer::getKey(PS::Patch, PatchId::SgSysRevLevel.id, {}, 0)),
+        QStringLiteral("77"));
+    EXPECT_EQ(
+        late.value(patch +
+                   kyv::ted::data::PsDataContainer::getKey(PS::Patch, PatchId::SgPartVolume.id, {1}, 0)),
+        QStringLiteral("70"));
 }

@@ -212,9 +212,14 @@ bool PatchEditorWidget::eventFilter(QObject *watched, QEvent *event)
 
 void PatchEditorWidget::reloadListItems_Substance()
 {
-    PatchItemLists::install(kyv::ted::data::PsItemStringTable::s_instance);
+    installItemLists(kyv::ted::data::PsItemStringTable::s_instance);
+}
+
+void PatchEditorWidget::installItemLists(kyv::ted::data::PsItemStringTable &table)
+{
+    PatchItemLists::install(table);
     // The MF-Key tab's lists, whenever its units are made.
-    PatchMultiFunctionKeyBaseWidget::installItemLists(kyv::ted::data::PsItemStringTable::s_instance);
+    PatchMultiFunctionKeyBaseWidget::installItemLists(table);
 }
 
 QList<PartsSyncButton *> PatchEditorWidget::syncButtons() const

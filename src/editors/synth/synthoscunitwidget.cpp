@@ -241,6 +241,15 @@ void SynthOscUnitWidget::setPsDataValueFromParts(QWidget *part, QString value)
         return;
     }
     EditorWidgetBase::setPsDataValueFromParts(part, value);
+    if (part == m_ui->splitWaveSelect && container()) {
+        // The store refilled the split-number box and put it back at its position. A box
+        // left there makes no change of its own: the new list's entry is stored as its
+        // choice would be.
+        const QString shown = m_ui->splitNumber->currentText();
+        if (m_ui->splitNumber->currentIndex() >= 0 &&
+            container()->getData(getPsKeyFromParts(m_ui->splitNumber)) != shown)
+            emit m_ui->splitNumber->psDataChangeRequired(shown);
+    }
 }
 
 void SynthOscUnitWidget::showScaledDial(EditorPartsMixin *part, int position)
@@ -296,15 +305,8 @@ void SynthOscUnitWidget::onPsDataChanged(PS::Category changedCategory, uint id, 
                                          uint)
 {
     if (changedCategory == PS::Synth && block.size() == 1 && block.first() == m_oscillator &&
-        id == SynthId::OscSplitWaveSelect.id) {
+        id == SynthId::OscSplitWaveSelect.id)
         reloadSplitNumberWidget();
-        // A box left at the position it had makes no change of its own: the new list's
-        // entry there is stored as its choice would be.
-        const QString shown = m_ui->splitNumber->currentText();
-        if (container() && m_ui->splitNumber->currentIndex() >= 0 &&
-            container()->getData(getPsKeyFromParts(m_ui->splitNumber)) != shown)
-            emit m_ui->splitNumber->psDataChangeRequired(shown);
-    }
 }
 
 void SynthOscUnitWidget::on_pitchEnvelope_clicked()

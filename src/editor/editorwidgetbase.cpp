@@ -27,6 +27,7 @@
 namespace kyv::ted::gui {
 
 namespace PS = kyv::vyro::sysex::PS;
+using data::PsAllParameterHandler;
 using data::PsDataContainer;
 
 const char *const s_actPropCdKey = "CopyDataKey";
@@ -694,10 +695,17 @@ void EditorWidgetBase::pasteToSelectedBlock(Block block, QString copyKey)
     static const QRegularExpression blockPrefix(QStringLiteral("^[0-9:]+\\|"));
     const QString target = PsDataContainer::blockToString(block);
     const CopyBuffer buffer = m_rootPage->m_copyBuffers[copyKey];
+    // A category without a key list (no template) cannot be checked.
+    const bool checked = !PsAllParameterHandler::allKeyEntries(m_container->category()).isEmpty();
     for (const auto &entry : buffer) {
         QString key = entry.first;
         key.replace(blockPrefix, QStringLiteral("|"));
-        m_container->setData(target + key, entry.second);
+        key.prepend(target);
+        // A value of a block the target has not (a synth oscillator's pulse width pasted
+        // into a PCM oscillator) is no value of the set: it is neither stored nor sent.
+        if (checked && !PsAllParameterHandler::hasKey(m_container->category(), key))
+            continue;
+        m_container->setData(key, entry.second);
     }
 }
 

@@ -1,5 +1,7 @@
 #include "editor/pslookupcombobox.h"
 
+#include "catalogue/psutility.h"
+
 #include <QAbstractItemView>
 #include <QAction>
 #include <QSizeGrip>
@@ -24,6 +26,9 @@ void PsLookupComboBox::preparePopupView()
 
 void PsLookupComboBox::onTrigger()
 {
+    // No category, no editor to open.
+    if (m_category == kyv::vyro::sysex::PS::NoCategory)
+        return;
     emit psFileSpecified(m_category, currentText());
 }
 

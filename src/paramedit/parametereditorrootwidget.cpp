@@ -18,6 +18,7 @@
 #include "files/zqfile.h"
 #include "paramedit/drumeditorwidgetforpublish.h"
 #include "paramedit/dspeditorwidgetforpublish.h"
+#include "paramedit/latelinkqueue.h"
 #include "paramedit/melodyeditorwidgetforpublish.h"
 #include "paramedit/parametereditorpage.h"
 #include "paramedit/parametereditorwidget.h"
@@ -171,6 +172,10 @@ void ParameterEditorRootWidget::initialize()
 
 void ParameterEditorRootWidget::prepareTabBuilds()
 {
+    // The Performance and Mixer tabs read one set of performance lists: installed now,
+    // whichever tab is built first converts its data through the lists of both.
+    kyv::ted::gui::PatchEditorWidgetForPublish::installPublishItemLists();
+    connectLateLinks();
     m_pendingBuilds.insert(m_ui->tabTone, [this] { initializeTabTone(); });
     m_pendingBuilds.insert(m_ui->tabDsp, [this] { initializeTabDsp(); });
     m_pendingBuilds.insert(m_ui->tabPatch, [this] { initializeTabPatch(); });
@@ -283,13 +288,10 @@ void ParameterEditorRootWidget::buildTonePage(ParameterEditorPage *page, Categor
     auto *tone = new ToneEditorWidget(page);
     EditorWidgetBase *timbre = nullptr;
     switch (family) {
-    case PS::Synth: {
-        auto *synth = new SynthEditorWidgetForPublish(page);
-        connect(this, &ParameterEditorRootWidget::midiDeviceConnectionSucceeded, synth,
-                &SynthEditorWidgetForPublish::keyboardConnected);
-        timbre = synth;
+    case PS::Synth:
+        m_synthPage = new SynthEditorWidgetForPublish(page);
+        timbre = m_synthPage;
         break;
-    }
     case PS::Melody:
         timbre = new MelodyEditorWidgetForPublish(page);
         break;
@@ -300,12 +302,6 @@ void ParameterEditorRootWidget::buildTonePage(ParameterEditorPage *page, Categor
         timbre = new SamplingEditorWidgetForPublish(page);
         break;
     }
-    connect(tone, &ToneEditorWidget::dspLineSelectChanged, this, &ParameterEditorRootWidget::toneDspLineSelectChanged);
-    connect(tone, &ToneEditorWidget::parameterChanged, this, &ParameterEditorRootWidget::onToneParameterChanged);
-    connect(this, &ParameterEditorRootWidget::mixerPart1234Changed, tone, &ToneEditorWidget::setFromPatch);
-    connect(this, &ParameterEditorRootWidget::zonePart1234Changed, tone, &ToneEditorWidget::setFromPatch);
-    connect(this, &ParameterEditorRootWidget::lineSelectStateChanged_PatchToTone, tone,
-            &ToneEditorWidget::setDspOnOffFromPatch);
     // The Tone tab follows part 1 itself; the tone page must not move it.
     tone->m_syncPartEnabled = false;
     tone->setDspListResourcePath(QString::fromLatin1(s_rootDspListPath));
@@ -335,6 +331,14 @@ void ParameterEditorRootWidget::buildTonePage(ParameterEditorPage *page, Categor
     const QSharedPointer<kyv::vyro::file::ZqFile> file = getLoadedZqfFile(category, rootEmptyData(category));
     initializeByZqFile(tone, file.data());
     initializeByZqFile(timbre, file.data());
+    // What the page sends to the other tabs is connected once it holds its first data:
+    // a page built late must not spread its empty set over values edited meanwhile.
+    connect(tone, &ToneEditorWidget::dspLineSelectChanged, this,
+            &ParameterEditorRootWidget::toneDspLineSelectChanged);
+    connect(tone, &ToneEditorWidget::parameterChanged, this,
+            &ParameterEditorRootWidget::onToneParameterChanged);
+    m_toneEditors.insert(family, tone);
+    m_toneLinks[family].open();
 }
 
 void ParameterEditorRootWidget::initializeTabTone_Sampling(kyv::ted::gui::EditorWidgetBase *samplingPage,
@@ -390,13 +394,12 @@ void ParameterEditorRootWidget::initializeTabDsp()
     tab->initialize(page);
     dsp->setupForPublish();
 
-    connect(this, &ParameterEditorRootWidget::pcCurrentAreaChanged, dsp,
-            &kyv::ted::gui::DspEditorWidget::setRotSwVisibleByTimbre);
-    connect(this, &ParameterEditorRootWidget::tonePsDataChanged, dsp, &kyv::ted::gui::DspEditorWidget::syncDspData);
     connect(dsp->container(), qOverload<kyv::ted::data::PsDataContainer *, QString>(
                                   &kyv::ted::data::PsDataContainer::changed),
             this, &ParameterEditorRootWidget::dspPsDataChanged);
     tab->setProperty("RESIZE_AT_DETACH", true);
+    m_dspPage = dsp;
+    m_dspLinks.open();
 }
 
 void ParameterEditorRootWidget::initializeTabPatch()
@@ -407,22 +410,6 @@ void ParameterEditorRootWidget::initializeTabPatch()
     auto *page = new ParameterEditorPage;
     auto *patch = new PatchEditorWidgetForPublish(page);
     connect(patch, &PatchEditorWidgetForPublish::part1ToneSent, this, &ParameterEditorRootWidget::reloadTone);
-    connect(this, &ParameterEditorRootWidget::dspAreaChanged, patch,
-            &PatchEditorWidgetForPublish::dspNumberChangedFromExternal);
-    connect(this, &ParameterEditorRootWidget::part1ToneAreaChanged, patch,
-            &PatchEditorWidgetForPublish::part1ToneAreaChangedFromExternal);
-    connect(this, &ParameterEditorRootWidget::toneDspLineSelectChanged, patch,
-            &PatchEditorWidgetForPublish::masterDspLineChangedFromExternal);
-    connect(this, &ParameterEditorRootWidget::toneDspLineSelectChanged, patch,
-            &PatchEditorWidgetForPublish::part1DspLineChangedFromExternal);
-    connect(patch, &PatchEditorWidgetForPublish::part1234ChangedFromInternal, this,
-            &ParameterEditorRootWidget::zonePart1234Changed);
-    connect(this, &ParameterEditorRootWidget::mixerPart1234Changed, patch,
-            &PatchEditorWidgetForPublish::part1234ChangedFromExternal);
-    connect(this, &ParameterEditorRootWidget::midiDeviceConnectionSucceeded, patch,
-            &PatchEditorWidgetForPublish::changeZoneMidiTabVisibleByKeyboard);
-    connect(this, &ParameterEditorRootWidget::midiDeviceConnectionSucceeded, patch,
-            &PatchEditorWidgetForPublish::keyboardConnected);
     tab->setupEditorWidget(patch);
 
     const kyv::vyro::data::DataCategory *performance = kyv::vyro::data::DataCategory::fromPsId(PS::Patch, 0);
@@ -443,7 +430,11 @@ void ParameterEditorRootWidget::initializeTabPatch()
     patch->changeZoneMidiTabVisibleByKeyboard();
     m_patchEditorWidget = patch;
     routeDspSelection(patch->effectUnit());
+    // Connected once the page holds its first data (see buildTonePage).
+    connect(patch, &PatchEditorWidgetForPublish::part1234ChangedFromInternal, this,
+            &ParameterEditorRootWidget::zonePart1234Changed);
     linkEffectTwins();
+    m_patchLinks.open();
 }
 
 void ParameterEditorRootWidget::initializeTabMixer()
@@ -454,16 +445,6 @@ void ParameterEditorRootWidget::initializeTabMixer()
     auto *page = new ParameterEditorPage;
     auto *mixer = new MixerEditorWidget(page);
     connect(mixer, &MixerEditorWidget::part1ToneSent, this, &ParameterEditorRootWidget::reloadTone);
-    connect(mixer, &MixerEditorWidget::dspStateChangedForTone, this,
-            &ParameterEditorRootWidget::lineSelectStateChanged_PatchToTone);
-    connect(this, &ParameterEditorRootWidget::part1ToneAreaChanged, mixer,
-            &MixerEditorWidget::part1ToneAreaChangedFromExternal);
-    connect(this, &ParameterEditorRootWidget::toneDspLineSelectChanged, mixer,
-            &MixerEditorWidget::part1DspLineChangedFromExternal);
-    connect(mixer, &MixerEditorWidget::part1234ChangedFromInternal, this,
-            &ParameterEditorRootWidget::mixerPart1234Changed);
-    connect(this, &ParameterEditorRootWidget::zonePart1234Changed, mixer,
-            &MixerEditorWidget::part1234ChangedFromExternal);
     tab->setupEditorWidget(mixer);
     tab->hideWidgetsForMixer();
     tab->changeReloadButtonBehavior();
@@ -480,15 +461,14 @@ void ParameterEditorRootWidget::initializeTabMixer()
     page->m_editorWidgets = {mixer};
     tab->initialize(page);
     m_mixerEditorWidget = mixer;
-
-    if (kyv::ted::gui::PatchEtcEffectUnitWidget *unit = mixer->effectUnit()) {
-        connect(this, &ParameterEditorRootWidget::toneDspLineSelectChanged, unit,
-                &kyv::ted::gui::PatchEtcEffectUnitWidget::setDspLineWithoutSend);
-        connect(this, &ParameterEditorRootWidget::dspAreaChanged, unit,
-                &kyv::ted::gui::PatchEtcEffectUnitWidget::setDspNumberWithoutSend);
-    }
     routeDspSelection(mixer->effectUnit());
+    // Connected once the page holds its first data (see buildTonePage).
+    connect(mixer, &MixerEditorWidget::dspStateChangedForTone, this,
+            &ParameterEditorRootWidget::lineSelectStateChanged_PatchToTone);
+    connect(mixer, &MixerEditorWidget::part1234ChangedFromInternal, this,
+            &ParameterEditorRootWidget::mixerPart1234Changed);
     linkEffectTwins();
+    m_mixerLinks.open();
 }
 
 void ParameterEditorRootWidget::routeDspSelection(kyv::ted::gui::PatchEtcEffectUnitWidget *unit)
@@ -505,14 +485,114 @@ void ParameterEditorRootWidget::routeDspSelection(kyv::ted::gui::PatchEtcEffectU
 
 void ParameterEditorRootWidget::linkEffectTwins()
 {
-    kyv::ted::gui::PatchEtcEffectUnitWidget *patchUnit =
-        m_patchEditorWidget ? m_patchEditorWidget->effectUnit() : nullptr;
-    kyv::ted::gui::PatchEtcEffectUnitWidget *mixerUnit =
-        m_mixerEditorWidget ? m_mixerEditorWidget->effectUnit() : nullptr;
-    if (!patchUnit || !mixerUnit)
+    using kyv::ted::gui::PatchEtcEffectUnitWidget;
+    PatchEtcEffectUnitWidget *patchUnit = m_patchEditorWidget ? m_patchEditorWidget->effectUnit() : nullptr;
+    PatchEtcEffectUnitWidget *mixerUnit = m_mixerEditorWidget ? m_mixerEditorWidget->effectUnit() : nullptr;
+    if (patchUnit && mixerUnit) {
+        patchUnit->setTwin(mixerUnit);
+        mixerUnit->setTwin(patchUnit);
         return;
-    patchUnit->setTwin(mixerUnit);
-    mixerUnit->setTwin(patchUnit);
+    }
+    // The first of the two built: what its unit would mirror reaches the other when
+    // that is built (each key's value as it is then).
+    PatchEtcEffectUnitWidget *unit = patchUnit ? patchUnit : mixerUnit;
+    LateLinkQueue *twinLinks = patchUnit ? &m_mixerLinks : &m_patchLinks;
+    if (!unit || !unit->container())
+        return;
+    connect(unit->container(),
+            qOverload<kyv::ted::data::PsDataContainer *, QString>(&kyv::ted::data::PsDataContainer::changed),
+            unit, [unit, twinLinks](kyv::ted::data::PsDataContainer *source, const QString &key) {
+                if (twinLinks->isOpen())
+                    return;
+                twinLinks->call(QStringLiteral("twin|") + key,
+                                [unit, source, key] { unit->onPsDataChanged(source, key); });
+            });
+}
+
+void ParameterEditorRootWidget::connectLateLinks()
+{
+    using kyv::ted::gui::PatchEtcEffectUnitWidget;
+    using kyv::ted::gui::ToneEditorWidget;
+    const Category families[] = {PS::Synth, PS::Melody, PS::Drum, PS::Sampling};
+    // Each family's tone page, now or when it is built.
+    const auto toTones = [this, families](const QString &key,
+                                          const std::function<void(ToneEditorWidget *)> &call) {
+        for (const Category family : families)
+            m_toneLinks[family].call(key, [this, family, call] {
+                if (ToneEditorWidget *tone = m_toneEditors.value(family))
+                    call(tone);
+            });
+    };
+    const auto mixerEffect = [this](const std::function<void(PatchEtcEffectUnitWidget *)> &call) {
+        if (PatchEtcEffectUnitWidget *unit = m_mixerEditorWidget->effectUnit())
+            call(unit);
+    };
+
+    connect(this, &ParameterEditorRootWidget::dspAreaChanged, this, [this, mixerEffect](int area) {
+        m_patchLinks.call(QStringLiteral("dspArea"),
+                          [this, area] { emit m_patchEditorWidget->dspNumberChangedFromExternal(area); });
+        m_mixerLinks.call(QStringLiteral("dspArea"), [mixerEffect, area] {
+            mixerEffect([area](PatchEtcEffectUnitWidget *unit) { unit->setDspNumberWithoutSend(area); });
+        });
+    });
+    connect(this, &ParameterEditorRootWidget::part1ToneAreaChanged, this, [this](int area) {
+        m_patchLinks.call(QStringLiteral("toneArea"),
+                          [this, area] { emit m_patchEditorWidget->part1ToneAreaChangedFromExternal(area); });
+        m_mixerLinks.call(QStringLiteral("toneArea"),
+                          [this, area] { emit m_mixerEditorWidget->part1ToneAreaChangedFromExternal(area); });
+    });
+    connect(this, &ParameterEditorRootWidget::toneDspLineSelectChanged, this, [this, mixerEffect](bool on) {
+        m_patchLinks.call(QStringLiteral("dspLine"), [this, on] {
+            emit m_patchEditorWidget->masterDspLineChangedFromExternal(on);
+            emit m_patchEditorWidget->part1DspLineChangedFromExternal(on);
+        });
+        m_mixerLinks.call(QStringLiteral("dspLine"), [this, mixerEffect, on] {
+            emit m_mixerEditorWidget->part1DspLineChangedFromExternal(on);
+            mixerEffect([on](PatchEtcEffectUnitWidget *unit) { unit->setDspLineWithoutSend(on); });
+        });
+    });
+    connect(this, &ParameterEditorRootWidget::mixerPart1234Changed, this,
+            [this, toTones](uint part, uint psId, const QString &value) {
+                const QString key = QStringLiteral("part|%1|%2").arg(part).arg(psId);
+                m_patchLinks.call(key, [this, part, psId, value] {
+                    emit m_patchEditorWidget->part1234ChangedFromExternal(part, psId, value);
+                });
+                toTones(key, [part, psId, value](ToneEditorWidget *tone) {
+                    tone->setFromPatch(part, psId, value);
+                });
+            });
+    connect(this, &ParameterEditorRootWidget::zonePart1234Changed, this,
+            [this, toTones](uint part, uint psId, const QString &value) {
+                const QString key = QStringLiteral("part|%1|%2").arg(part).arg(psId);
+                toTones(key, [part, psId, value](ToneEditorWidget *tone) {
+                    tone->setFromPatch(part, psId, value);
+                });
+                m_mixerLinks.call(key, [this, part, psId, value] {
+                    emit m_mixerEditorWidget->part1234ChangedFromExternal(part, psId, value);
+                });
+            });
+    connect(this, &ParameterEditorRootWidget::lineSelectStateChanged_PatchToTone, this, [toTones](bool on) {
+        toTones(QStringLiteral("dspOnOff"), [on](ToneEditorWidget *tone) { tone->setDspOnOffFromPatch(on); });
+    });
+    connect(this, &ParameterEditorRootWidget::midiDeviceConnectionSucceeded, this, [this] {
+        m_patchLinks.call(QStringLiteral("keyboard"), [this] {
+            m_patchEditorWidget->changeZoneMidiTabVisibleByKeyboard();
+            emit m_patchEditorWidget->keyboardConnected();
+        });
+        m_toneLinks[PS::Synth].call(QStringLiteral("keyboard"), [this] {
+            if (m_synthPage)
+                emit m_synthPage->keyboardConnected();
+        });
+    });
+    connect(this, &ParameterEditorRootWidget::pcCurrentAreaChanged, this, [this](Category category) {
+        m_dspLinks.call(QStringLiteral("toneArea"),
+                        [this, category] { m_dspPage->setRotSwVisibleByTimbre(category); });
+    });
+    connect(this, &ParameterEditorRootWidget::tonePsDataChanged, this,
+            [this](kyv::ted::data::PsDataContainer *container, const QString &key) {
+                m_dspLinks.call(QStringLiteral("tone|") + key,
+                                [this, container, key] { m_dspPage->syncDspData(container, key); });
+            });
 }
 
 void ParameterEditorRootWidget::initializeTabSpec()

@@ -11,7 +11,10 @@
 #include <QVector>
 #include <QWidget>
 
+#include "paramedit/latelinkqueue.h"
+
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -32,6 +35,9 @@ class EditorWidgetBase;
 class MixerEditorWidget;
 class PatchEditorWidgetForPublish;
 class PatchEtcEffectUnitWidget;
+class SynthEditorWidgetForPublish;
+class ToneEditorWidget;
+class DspEditorWidget;
 }
 
 namespace kyv::ped::gui {
@@ -49,7 +55,9 @@ class ParameterEditorWidget;
 // performance and the tone each have a DSP, part 1's sends mirror the tone's), so the
 // root keeps them in step: after a tab switched the keyboard's area, the linked tabs
 // follow (by the reload mode), and values that exist twice are relayed without being
-// sent twice. A link that needs a tab not built yet builds it first.
+// sent twice. The links into every tab and tone page are connected when the mode is set
+// up: what reaches one not built yet waits for its build (see LateLinkQueue), and a link
+// that needs a tab's answer (the DSP tab's selector) builds it first.
 //
 // Made under a ContentsOnShow, the page leaves even its form (the tab widget and the five
 // tab frames) until it is first shown or an entry needs it; initialize() still reports
@@ -158,13 +166,24 @@ private:
     ParameterEditorWidget *builtTab(ParameterEditorWidget *tab);
     // An effect unit's DSP button and choice go to the DSP tab.
     void routeDspSelection(kyv::ted::gui::PatchEtcEffectUnitWidget *unit);
-    // Once both effect units exist, each mirrors the other's changes.
+    // Once both effect units exist, each mirrors the other's changes; until then the
+    // first one's changes wait for the other.
     void linkEffectTwins();
+    // Connects the links into every tab and tone page when the mode is set up; a link
+    // into one not built yet waits for its build (see LateLinkQueue).
+    void connectLateLinks();
 
     // Null until the form is made.
     std::unique_ptr<Ui::ParameterEditorRootWidget> m_ui;
     kyv::ted::gui::PatchEditorWidgetForPublish *m_patchEditorWidget = nullptr;
     kyv::ted::gui::MixerEditorWidget *m_mixerEditorWidget = nullptr;
+    kyv::ted::gui::SynthEditorWidgetForPublish *m_synthPage = nullptr;
+    kyv::ted::gui::DspEditorWidget *m_dspPage = nullptr;
+    QHash<Category, kyv::ted::gui::ToneEditorWidget *> m_toneEditors;
+    LateLinkQueue m_patchLinks;
+    LateLinkQueue m_mixerLinks;
+    LateLinkQueue m_dspLinks;
+    std::map<Category, LateLinkQueue> m_toneLinks;
     bool m_toneLinkActive = false;
     bool m_patchLinkActive = false;
     bool m_dspLinkActive = false;

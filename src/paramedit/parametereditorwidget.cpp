@@ -9,6 +9,7 @@
 #include "base/types/commandrecords.h"
 #include "catalogue/psids.h"
 #include "comm/keyboardcommunicatorted.h"
+#include "editor/editorpartslineedit.h"
 #include "editor/editorscopedguards.h"
 #include "editor/editorwidgetbase.h"
 #include "editors/dsp/dspeditorwidget.h"
@@ -55,6 +56,9 @@ using kyv::ted::data::PsAllParameterHandler;
 using kyv::ted::data::PsDataContainer;
 
 namespace {
+
+// Characters of a data-name field that is not bound to a name parameter.
+constexpr int dataNameDefaultLength = 12;
 
 // Monospace look of the data select button and the data-name field.
 QFont parameterEditorFixedFont()
@@ -224,9 +228,14 @@ void ParameterEditorWidget::assignDataNameLineEdit(QLineEdit *edit)
     layout->setContentsMargins(0, 0, 0, 0);
     const QFont font = parameterEditorFixedFont();
     edit->setFont(font);
-    edit->setMaxLength(12);
+    // The field holds as many characters as the bound name parameter has elements: a
+    // shorter field would cut a keyboard's name, and an edit would store the cut name.
+    int length = dataNameDefaultLength;
+    if (auto *bound = qobject_cast<kyv::ted::gui::EditorPartsLineEdit *>(edit))
+        length = qMax(bound->elementCount(), 1);
+    edit->setMaxLength(length);
     edit->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    edit->setFixedWidth(14 * edit->fontMetrics().horizontalAdvance(QLatin1Char('M')));
+    edit->setFixedWidth((length + 2) * edit->fontMetrics().horizontalAdvance(QLatin1Char('M')));
     edit->setToolTip(tr("Data Name"));
     edit->show();
 }

@@ -32,7 +32,12 @@ PatchPartUnitWidget *PatchEditorWidgetForPublish::createPartUnitWidget(int part)
 
 void PatchEditorWidgetForPublish::reloadListItems_Substance()
 {
-    PatchEditorWidget::reloadListItems_Substance();
+    installPublishItemLists();
+}
+
+void PatchEditorWidgetForPublish::installPublishItemLists()
+{
+    installItemLists(kyv::ted::data::PsItemStringTable::s_instance);
     // The zones' tone lists stay hidden behind their select buttons; a plain numbering
     // makes the list position the tone number the buttons work with.
     QStringList numbers;

@@ -15,6 +15,9 @@ public:
     explicit PatchEditorWidgetForPublish(QWidget *parent = nullptr);
 
     void reloadListItems_Substance() override;
+    // The page's lists (the base page's, with the plain tone numbering), which the Mixer
+    // tab reads too: the Parameter Edit mode installs them before it builds either tab.
+    static void installPublishItemLists();
     PatchPartUnitWidget *createPartUnitWidget(int part) override;
 
     // The number of tone numbers: every area count of the Tone category.

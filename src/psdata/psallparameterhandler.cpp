@@ -32,6 +32,7 @@ namespace {
 struct KeyList {
     QVector<PsAllParameterHandler::KeyEntry> entries;
     QStringList keys;
+    QSet<QString> keySet;
     // Whether each key is the text getKey builds from its parsed form.
     QVector<bool> canonical;
     bool matchesTable = false;
@@ -46,6 +47,7 @@ const KeyList &keyList(PS::Category category)
     if (it == cache.end()) {
         auto list = std::make_unique<KeyList>();
         list->keys = PsAllParameterHandler::extractKeys(CSourceGenerator::getTemplateData(category));
+        list->keySet = QSet<QString>(list->keys.cbegin(), list->keys.cend());
         PsDataContainer parser(category);
         list->entries.reserve(list->keys.size());
         for (const QString &key : std::as_const(list->keys)) {
@@ -117,6 +119,11 @@ QStringList PsAllParameterHandler::makeAllKeyList(Category category)
 const QVector<PsAllParameterHandler::KeyEntry> &PsAllParameterHandler::allKeyEntries(Category category)
 {
     return keyList(category).entries;
+}
+
+bool PsAllParameterHandler::hasKey(Category category, const QString &key)
+{
+    return keyList(category).keySet.contains(key);
 }
 
 QByteArray PsAllParameterHandler::psDataToBinary(const PsDataContainer *container)

@@ -52,6 +52,8 @@ public:
     // Empty for a category without a template. Read from the template once per process.
     static QStringList makeAllKeyList(Category category);
     static const QVector<KeyEntry> &allKeyEntries(Category category);
+    // Whether the category's data holds the key (its id, blocks and element).
+    static bool hasKey(Category category, const QString &key);
     // The marks' keys in `text` (a template), in text order.
     static QStringList extractKeys(const QByteArray &text);
 

@@ -15,6 +15,10 @@ PsDataList::PsDataList(const PsDataList &other)
 
 void PsDataList::load(const QString &path)
 {
+    // A list never set has no path: it is missing, not a file to try (opening a file
+    // without a name only prints a warning).
+    if (path.isEmpty())
+        throw QFile::ReadError;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
         throw QFile::ReadError;

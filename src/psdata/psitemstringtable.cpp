@@ -105,7 +105,7 @@ void PsItemStringTable::assign(Key key, QStringList strings)
 QStringList PsItemStringTable::loadStringListFromFile(const QString &path)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+    if (path.isEmpty() || !file.open(QIODevice::ReadOnly | QIODevice::Text))
         return {PsDataList::errorName()};
     QStringList lines;
     QTextStream in(&file);

@@ -398,7 +398,7 @@ TEST_F(SyncedUnitsTest, SyncAllFromOneButtonSwitchesEveryGroup)
     EXPECT_FALSE(synchronizer->isActive(QStringLiteral("1")));
 }
 
-TEST(PasteTest, PasteRewritesTheBlockOfEachKey)
+TEST(PasteTest, PasteRewritesTheBlockOfEachKeyAndStoresOnlyKeysTheSetHas)
 {
     zqtest::ProcessStateGuard guard;
     PsDataContainer split(PS::Split);
@@ -407,17 +407,20 @@ TEST(PasteTest, PasteRewritesTheBlockOfEachKey)
     zqtest::TestPage page(PS::Split);
     page.setPsData(&split);
     const QString name = QStringLiteral("SPLIT_TVA_ENV_STEP_RATE_LEVEL_LEVEL");
-    split.setData(QStringLiteral("0:2|%1|5").arg(name), QStringLiteral("77"));
-    split.setData(QStringLiteral("0:3|%1|5").arg(name), QStringLiteral("55"));
+    split.setData(QStringLiteral("0:2|%1|0").arg(name), QStringLiteral("77"));
+    split.setData(QStringLiteral("0:3|%1|0").arg(name), QStringLiteral("55"));
     page.copyFromSelectedBlock({0, 2}, name, QStringLiteral("env"));
     ASSERT_EQ(page.copyBuffer(QStringLiteral("env")).size(), 1);
 
     page.pasteToSelectedBlock({1, 2}, QStringLiteral("env"));
-    EXPECT_EQ(split.data().value(QStringLiteral("1:2|%1|5").arg(name)), QStringLiteral("77"));
+    EXPECT_EQ(split.data().value(QStringLiteral("1:2|%1|0").arg(name)), QStringLiteral("77"));
+    // Blocks the set has not: nothing is stored for them.
+    page.pasteToSelectedBlock({0, 7}, QStringLiteral("env"));
     page.pasteToSelectedBlock({}, QStringLiteral("env"));
-    EXPECT_EQ(split.data().value(QStringLiteral("|%1|5").arg(name)), QStringLiteral("77"));
+    EXPECT_FALSE(split.data().contains(QStringLiteral("0:7|%1|0").arg(name)));
+    EXPECT_FALSE(split.data().contains(QStringLiteral("|%1|0").arg(name)));
     page.pasteToSelectedBlock({3, 0}, QStringLiteral("missing"));
-    EXPECT_EQ(split.data().size(), 4);
+    EXPECT_EQ(split.data().size(), 3);
     EXPECT_EQ(page.getCurrentUndoBuffer()->count(), 1) << "pasting to a block records no step";
 }
 

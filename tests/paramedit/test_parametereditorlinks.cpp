@@ -23,6 +23,8 @@
 #include "ui/detachabletabwidget.h"
 
 #include <QStackedWidget>
+#include <QTabWidget>
+#include <QTest>
 #include <QToolButton>
 
 using kyv::ped::gui::ParameterEditorPage;
@@ -184,6 +186,44 @@ TEST_F(ParamEditLinksTest, TheTabsHoldTheirEditorPagesInOrder)
 
     EXPECT_EQ(root->patchEditorWidget()->effectUnit()->twin(), root->mixerEditorWidget()->effectUnit());
     EXPECT_EQ(root->mixerEditorWidget()->effectUnit()->twin(), root->patchEditorWidget()->effectUnit());
+}
+
+// The tool bar's data-name field holds what the name parameter holds: the keyboard's
+// 16-character names show whole, and an edit stores all 16 (a 12-character field once
+// cut them, and an edit stored the cut name).
+TEST_F(ParamEditLinksTest, TheToolBarsNameFieldHoldsTheWholeName)
+{
+    root->buildAllTabs();
+    root->show();
+    auto *tabs = root->findChild<QTabWidget *>(QStringLiteral("tabWidget"));
+    for (const char *name : {"tabTone", "tabDsp", "tabPatch"}) {
+        SCOPED_TRACE(name);
+        tabs->setCurrentWidget(tabOf(name));
+        ParameterEditorPage *page = pageAt(name, 0);
+        auto *field = qobject_cast<kyv::ted::gui::EditorPartsLineEdit *>(page->m_dataNameLineEdit);
+        ASSERT_NE(field, nullptr);
+        kyv::ted::gui::EditorWidgetBase *owner = field->ownerPage();
+        ASSERT_NE(owner, nullptr);
+        ASSERT_EQ(field->elementCount(), 16);
+        EXPECT_EQ(field->maxLength(), 16);
+        EXPECT_GE(field->width(), 16 * field->fontMetrics().horizontalAdvance(QLatin1Char('M')));
+
+        // A name as the keyboard sends it.
+        const QString keyboardName = QStringLiteral("Grand Piano Hall");
+        const uint id = kyv::ted::gui::EditorWidgetBase::getPsIdFromParts(field);
+        const auto block = kyv::ted::gui::EditorWidgetBase::getPsBlockFromParts(field);
+        for (int i = 0; i < 16; ++i)
+            owner->container()->setData(uint(keyboardName.at(i).unicode()), id, block, uint(i), false);
+        owner->reload();
+        EXPECT_EQ(field->text(), keyboardName);
+
+        // Typed by the user.
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClicks(field, QStringLiteral("Strings Ensemble"));
+        QTest::keyClick(field, Qt::Key_Return);
+        EXPECT_EQ(field->getPsData(owner->container()), QStringLiteral("Strings Ensemble"));
+    }
 }
 
 // The two effect units mirror each other's changes; only the edit itself is a message.

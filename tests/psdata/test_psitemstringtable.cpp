@@ -3,7 +3,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QStringList>
 #include <QTemporaryDir>
+#include <QtGlobal>
 
 #include <gtest/gtest.h>
 
@@ -61,6 +63,33 @@ public:
 
 private:
     int *m_destroyed;
+};
+
+// Every message Qt prints while one lives.
+class MessageLog
+{
+public:
+    MessageLog()
+    {
+        s_lines = &m_lines;
+        m_previous = qInstallMessageHandler(&MessageLog::handle);
+    }
+    ~MessageLog()
+    {
+        qInstallMessageHandler(m_previous);
+        s_lines = nullptr;
+    }
+    const QStringList &lines() const { return m_lines; }
+
+private:
+    static void handle(QtMsgType, const QMessageLogContext &, const QString &text)
+    {
+        if (s_lines)
+            s_lines->append(text);
+    }
+    static inline QStringList *s_lines = nullptr;
+    QStringList m_lines;
+    QtMessageHandler m_previous = nullptr;
 };
 
 }  // namespace
@@ -299,4 +328,18 @@ TEST_F(StringTableTest, NameListsComeFromTheCategorySetting)
     table.assignMultiPsList(key, {PS::Tone, PS::Drum});
     EXPECT_EQ(table.getList(key), QStringList({"Piano.tone", "/NA.tone", "Organ.tone", "Kit.drum"}));
     EXPECT_EQ(table.getPsValueList(key), QList<unsigned>({0, 1, 2, 0}));
+}
+
+TEST_F(StringTableTest, ListsWithoutAPathAreMissingAndNotOpened)
+{
+    (*Settings::s_current)[QStringLiteral("Tone_PresetList")] = QString();
+    (*Settings::s_current)[QStringLiteral("Patch_UserList")] = QString();
+    const MessageLog log;
+    EXPECT_EQ(PsItemStringTable::getPresetPsList(PS::Tone).names(), QStringList({"/ERROR"}));
+    EXPECT_EQ(PsItemStringTable::getUserPsList(PS::Patch).names(), QStringList({"/ERROR"}));
+    EXPECT_EQ(PsItemStringTable::loadStringListFromFile(QString()), QStringList({"/ERROR"}));
+    const Key key(PS::Patch, 105);
+    table.assignMultiPsList(key, {PS::Tone, PS::Drum});
+    EXPECT_EQ(table.getList(key), QStringList({"/ERROR.tone", "/ERROR.drum"}));
+    EXPECT_EQ(log.lines(), QStringList());
 }

@@ -128,8 +128,16 @@ void DspParameter7UnitWidget::assignDspParameterInfo(const kyv::ted::data::DspPa
             kyv::ted::data::PsDataContainerLock lock(container());
             m_ui->comboBox->assignItemList(table.getList(key));
         }
-        if (setDefault)
-            m_ui->comboBox->setCurrentIndex(parameter->defaultValue() - parameter->minimum());
+        if (setDefault) {
+            const int position = parameter->defaultValue() - parameter->minimum();
+            // A box that shows the default already (the previous algorithm's value of
+            // that name) makes no change of its own: the default is stored and sent as
+            // a choice of it would be.
+            if (m_ui->comboBox->currentIndex() == position)
+                emit m_ui->comboBox->psDataChangeRequired(m_ui->comboBox->itemText(position));
+            else
+                m_ui->comboBox->setCurrentIndex(position);
+        }
     } else {
         m_ui->faderBase->show();
         m_ui->comboBase->hide();
@@ -138,8 +146,13 @@ void DspParameter7UnitWidget::assignDspParameterInfo(const kyv::ted::data::DspPa
         m_ui->fader->setDefaultValue(parameter->defaultValue());
         m_ui->fader->setDisplayOffset(parameter->offset());
         m_ui->fader->updateMoveRange();
-        if (setDefault)
-            m_ui->fader->setValue(parameter->defaultValue());
+        if (setDefault) {
+            // The same for a fader at the default's position already.
+            if (m_ui->fader->value() == parameter->defaultValue())
+                emit m_ui->fader->psDataChangeRequired(QString::number(parameter->defaultValue()));
+            else
+                m_ui->fader->setValue(parameter->defaultValue());
+        }
     }
 }
 

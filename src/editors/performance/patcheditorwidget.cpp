@@ -10,6 +10,7 @@
 #include "editors/performance/patchetccontrollerunitwidget.h"
 #include "editors/performance/patchetceffectunitwidget.h"
 #include "editors/performance/patchetcmidiunitcontainerwidget.h"
+#include "editors/performance/patchetcmidiunitwidget.h"
 #include "editors/performance/patchetcsequencesunitwidget.h"
 #include "editors/performance/patchitemlists.h"
 #include "editors/performance/patchmultifunctionkeybasewidget.h"
@@ -48,6 +49,9 @@ void PatchEditorWidget::initialize()
 {
     // Every unit attached below shares the one synchronizer.
     setSynchronizer(new PatchPartsSynchronizer(container(), this));
+    // The MIDI tab's defaults hold from now, whenever its units are made.
+    for (int part = 0; part < PatchEtcMidiUnitContainerWidget::PartCount; ++part)
+        PatchEtcMidiUnitWidget::registerChannelDefaults(part);
     m_ui->tabWidget->setMinimumSize(10, 10);
 
     buildZoneTab();
@@ -208,7 +212,14 @@ bool PatchEditorWidget::eventFilter(QObject *watched, QEvent *event)
 
 void PatchEditorWidget::reloadListItems_Substance()
 {
-    PatchItemLists::install(kyv::ted::data::PsItemStringTable::s_instance);
+    installItemLists(kyv::ted::data::PsItemStringTable::s_instance);
+}
+
+void PatchEditorWidget::installItemLists(kyv::ted::data::PsItemStringTable &table)
+{
+    PatchItemLists::install(table);
+    // The MF-Key tab's lists, whenever its units are made.
+    PatchMultiFunctionKeyBaseWidget::installItemLists(table);
 }
 
 QList<PartsSyncButton *> PatchEditorWidget::syncButtons() const

@@ -6,6 +6,10 @@
 
 class QLineEdit;
 
+namespace kyv::ted::data {
+class PsItemStringTable;
+}
+
 namespace Ui {
 class PatchEditorWidget;
 }
@@ -34,6 +38,10 @@ public:
 
     void initialize() override;
     void reloadListItems_Substance() override;
+    // The page's lists and delegates, its tabs' included (what reloadListItems_Substance
+    // installs): a host with more than one page of performances installs them before it
+    // builds any.
+    static void installItemLists(kyv::ted::data::PsItemStringTable &table);
     QList<PartsSyncButton *> syncButtons() const override;
     Category category() const override { return kyv::vyro::sysex::PS::Patch; }
 

@@ -7,7 +7,7 @@
 namespace kyv::ted::gui {
 
 namespace {
-constexpr int MIDI_UNIT_CONTAINER_PARTS = 16;
+constexpr int MIDI_UNIT_CONTAINER_PARTS = PatchEtcMidiUnitContainerWidget::PartCount;
 constexpr int MIDI_UNIT_CONTAINER_COLUMNS = 8;
 }  // namespace
 

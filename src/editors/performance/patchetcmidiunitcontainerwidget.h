@@ -10,6 +10,9 @@ class PatchEtcMidiUnitContainerWidget : public EditorWidgetBase
     Q_OBJECT
 
 public:
+    // The parts the container holds, part 1 first.
+    static constexpr int PartCount = 16;
+
     explicit PatchEtcMidiUnitContainerWidget(QWidget *parent = nullptr);
     ~PatchEtcMidiUnitContainerWidget() override;
 

@@ -27,18 +27,10 @@ void PatchEtcMidiUnitWidget::initialize()
 {
     m_ui->partBase->setTitle(QStringLiteral("Part %1").arg(m_partNumber + 1));
 
-    // Part n sends and receives on channel n + 1 unless told otherwise. The defaults are
-    // registered before binding, which configures the lists from them.
+    // The defaults are registered before binding, which configures the lists from them
+    // (a unit made alone has no page that did it).
+    registerChannelDefaults(m_partNumber);
     const Block block{static_cast<unsigned short>(m_partNumber)};
-    PS::ParameterAttrib outChannel = PsGetParameterAttrib(PS::Patch, PatchId::EtcMidiOutch.id);
-    outChannel.defaultValue = m_partNumber;
-    data::PsDataContainer::setSpecialAttribute(
-        data::PsDataContainer::getKey(PS::Patch, PatchId::EtcMidiOutch.id, block, 0), outChannel);
-    PS::ParameterAttrib inChannel = PsGetParameterAttrib(PS::Patch, PatchId::EtcMidiInch.id);
-    inChannel.defaultValue = m_partNumber + 1;
-    data::PsDataContainer::setSpecialAttribute(
-        data::PsDataContainer::getKey(PS::Patch, PatchId::EtcMidiInch.id, block, 0), inChannel);
-
     setupParts({
         {m_ui->genOut, PatchId::EtcMidiGenout, block, 0},
         {m_ui->midiOut, PatchId::EtcMidiMidiout, block, 0},
@@ -46,6 +38,20 @@ void PatchEtcMidiUnitWidget::initialize()
         {m_ui->extOutCh, PatchId::EtcMidiOutch, block, 0},
         {m_ui->extInCh, PatchId::EtcMidiInch, block, 0},
     });
+}
+
+void PatchEtcMidiUnitWidget::registerChannelDefaults(int partNumber)
+{
+    // Part n sends and receives on channel n + 1 unless told otherwise.
+    const Block block{static_cast<unsigned short>(partNumber)};
+    PS::ParameterAttrib outChannel = PsGetParameterAttrib(PS::Patch, PatchId::EtcMidiOutch.id);
+    outChannel.defaultValue = partNumber;
+    data::PsDataContainer::setSpecialAttribute(
+        data::PsDataContainer::getKey(PS::Patch, PatchId::EtcMidiOutch.id, block, 0), outChannel);
+    PS::ParameterAttrib inChannel = PsGetParameterAttrib(PS::Patch, PatchId::EtcMidiInch.id);
+    inChannel.defaultValue = partNumber + 1;
+    data::PsDataContainer::setSpecialAttribute(
+        data::PsDataContainer::getKey(PS::Patch, PatchId::EtcMidiInch.id, block, 0), inChannel);
 }
 
 QString PatchEtcMidiUnitWidget::getDefaultValueFromParts(EditorPartsMixin *part)

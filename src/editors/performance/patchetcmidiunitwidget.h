@@ -26,6 +26,10 @@ public:
     Category category() const override { return kyv::vyro::sysex::PS::Patch; }
 
     int partNumber() const { return m_partNumber; }
+    // Part n's channels default to channel n + 1. The performance page registers these
+    // defaults when it is set up: a performance made or reset before the MIDI tab is
+    // first shown takes them.
+    static void registerChannelDefaults(int partNumber);
 
 private:
     std::unique_ptr<Ui::PatchEtcMidiUnitWidget> m_ui;

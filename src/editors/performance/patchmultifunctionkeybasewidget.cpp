@@ -49,7 +49,11 @@ PatchMultiFunctionKeyBaseWidget::~PatchMultiFunctionKeyBaseWidget() = default;
 
 void PatchMultiFunctionKeyBaseWidget::reloadListItems_Substance()
 {
-    kyv::ted::data::PsItemStringTable &table = kyv::ted::data::PsItemStringTable::s_instance;
+    installItemLists(kyv::ted::data::PsItemStringTable::s_instance);
+}
+
+void PatchMultiFunctionKeyBaseWidget::installItemLists(kyv::ted::data::PsItemStringTable &table)
+{
     table.assign({MfPagePS::Patch, PsId::Patch::EtcMultifunckeyKeysettingTarget}, PatchMultiFunctionKeyTargets::texts());
     table.assign({MfPagePS::Patch, PsId::Patch::EtcMultifunckeyLowkey}, kyv::ted::data::MidiNoteName::get());
     table.assignDelegate({MfPagePS::Patch, PsId::Patch::EtcMultifunckeyKeysettingIndex1}, new PatchMultiFunctionKeyIndex1Delegate);

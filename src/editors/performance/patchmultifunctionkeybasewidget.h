@@ -10,7 +10,8 @@ class PatchMultiFunctionKeyBaseWidget;
 
 namespace kyv::ted::data {
 class PsDataContainer;
-}
+class PsItemStringTable;
+}  // namespace kyv::ted::data
 
 namespace kyv::ted::gui {
 
@@ -37,6 +38,10 @@ public:
 
     void initialize() override;
     void reloadListItems_Substance() override;
+    // The target and lowest-key lists and the three index delegates. The performance
+    // page installs them with its own lists: a performance loaded before the tab is
+    // first shown converts its keys' values through them.
+    static void installItemLists(kyv::ted::data::PsItemStringTable &table);
     // The lowest-key box offers only the notes the keys can start at.
     void assignItemListToParts(EditorPartsMixin *part) override;
     Category category() const override { return kyv::vyro::sysex::PS::Patch; }

@@ -241,6 +241,15 @@ void SynthOscUnitWidget::setPsDataValueFromParts(QWidget *part, QString value)
         return;
     }
     EditorWidgetBase::setPsDataValueFromParts(part, value);
+    if (part == m_ui->splitWaveSelect && container()) {
+        // The store refilled the split-number box and put it back at its position. A box
+        // left there makes no change of its own: the new list's entry is stored as its
+        // choice would be.
+        const QString shown = m_ui->splitNumber->currentText();
+        if (m_ui->splitNumber->currentIndex() >= 0 &&
+            container()->getData(getPsKeyFromParts(m_ui->splitNumber)) != shown)
+            emit m_ui->splitNumber->psDataChangeRequired(shown);
+    }
 }
 
 void SynthOscUnitWidget::showScaledDial(EditorPartsMixin *part, int position)
@@ -270,17 +279,26 @@ void SynthOscUnitWidget::reloadListItems_Substance()
 
 void SynthOscUnitWidget::reloadSplitNumberWidget()
 {
-    // Refilling the box and putting it back where it was only shows: with the container
-    // locked nothing is stored. (An empty selection, for a position past the new list,
-    // would otherwise store the default over a split number the list lacks.)
-    ContainerLock lock(container());
     const int position = m_ui->splitNumber->currentIndex();
-    data::PsItemStringTable &table = data::PsItemStringTable::s_instance;
-    const data::PsItemStringTable::Key key(PS::Synth, splitNumberPsId());
-    table.setDelegateMode(key, container(), oscBlock(), 0);
-    m_ui->splitNumber->assignItemList(table.getList(key));
-    m_ui->splitNumber->m_category = PS::PsUtility::stringToCategory(m_ui->splitWaveSelect->currentText());
-    m_ui->splitNumber->setCurrentIndex(position < m_ui->splitNumber->count() ? position : -1);
+    {
+        // Refilling the box passes other entries: with the container locked none of
+        // them is stored.
+        ContainerLock lock(container());
+        data::PsItemStringTable &table = data::PsItemStringTable::s_instance;
+        const data::PsItemStringTable::Key key(PS::Synth, splitNumberPsId());
+        table.setDelegateMode(key, container(), oscBlock(), 0);
+        m_ui->splitNumber->assignItemList(table.getList(key));
+        m_ui->splitNumber->m_category = PS::PsUtility::stringToCategory(m_ui->splitWaveSelect->currentText());
+        if (position < 0 || position >= m_ui->splitNumber->count()) {
+            // An empty selection would store the default over a split number the list
+            // lacks.
+            m_ui->splitNumber->setCurrentIndex(-1);
+            return;
+        }
+    }
+    // The remembered position, unlocked: the new list's entry there is what is stored
+    // (a reload holds its own lock, so there it only shows).
+    m_ui->splitNumber->setCurrentIndex(position);
 }
 
 void SynthOscUnitWidget::onPsDataChanged(PS::Category changedCategory, uint id, QVector<unsigned short> block,

@@ -146,6 +146,33 @@ void DrumEditorWidget::setPsDataValueFromParts(QWidget *part, QString value)
     EditorWidgetBase::setPsDataValueFromParts(part, value);
 }
 
+bool DrumEditorWidget::isRangeTop(const EditorPartsMixin *part) const
+{
+    return std::any_of(
+        m_velocityRangeHiDials.cbegin(), m_velocityRangeHiDials.cend(),
+        [part](const EditorPartsDial2 *dial) { return static_cast<const EditorPartsMixin *>(dial) == part; });
+}
+
+void DrumEditorWidget::partsToDefault(EditorPartsMixin *part)
+{
+    // A top's default is set as an edit of it is, so the rising rule holds for it too
+    // (the default of every top is the highest velocity).
+    if (part && container() && isRangeTop(part)) {
+        part->setValueFromString(container()->defaultPsString(getPsKeyFromParts(part->asWidget())));
+        return;
+    }
+    EditorWidgetBase::partsToDefault(part);
+}
+
+QList<EditorPartsMixin *> DrumEditorWidget::getLinkagePartsListForUndo(EditorPartsMixin *part)
+{
+    // A step of a top holds all four, so undo and redo put back a set that rose as it
+    // was, not one top under tops that were raised for it.
+    if (part && isRangeTop(part))
+        return {m_velocityRangeHiDials.cbegin(), m_velocityRangeHiDials.cend()};
+    return EditorWidgetBase::getLinkagePartsListForUndo(part);
+}
+
 void DrumEditorWidget::reloadListItems_Substance()
 {
     reloadListItems_Inst();

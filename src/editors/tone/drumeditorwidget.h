@@ -29,6 +29,8 @@ public:
     void initialize() override;
     void setupForPublish() override;
     void setPsDataValueFromParts(QWidget *part, QString value) override;
+    void partsToDefault(EditorPartsMixin *part) override;
+    QList<EditorPartsMixin *> getLinkagePartsListForUndo(EditorPartsMixin *part) override;
     void reloadListItems_Substance() override;
     Category category() const override { return kyv::vyro::sysex::PS::Drum; }
 
@@ -48,6 +50,7 @@ private slots:
 private:
     // The fifteen parts bound to the current key, in the order a key change rebinds them.
     QList<EditorPartsMixin *> perKeyParts() const;
+    bool isRangeTop(const EditorPartsMixin *part) const;
 
     std::unique_ptr<Ui::DrumEditorWidget> m_ui;
     QList<EditorPartsDial2 *> m_velocityRangeHiDials;

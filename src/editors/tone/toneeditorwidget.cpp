@@ -15,7 +15,9 @@
 #include "psdata/settings.h"
 
 #include <QFontDatabase>
+
 #include <QScopedValueRollback>
+#include <algorithm>
 
 namespace kyv::ted::gui {
 
@@ -70,6 +72,8 @@ void ToneEditorWidget::initialize()
         {m_ui->modSwDepth, PsId::Tone::ModulationSwDepth, {}, 0},
     });
 
+    // Shown while the stored type has no row of the list.
+    m_ui->timbreType->setPlaceholderText(QStringLiteral("Unknown"));
     // The list's "Open Editor" names the category of the timbre type shown.
     connect(m_ui->timbreNumber, &PsLookupComboBox::psFileSpecified, this, &EditorWidgetBase::otherEditorRequired);
 
@@ -151,6 +155,43 @@ void ToneEditorWidget::reloadListItems_Substance()
     delegate->initialize();
     table.assignDelegate(toneStringTableKey(PsId::Tone::TimbreNum), delegate);
     reloadTimbreNumberWidget(m_ui->timbreType->currentText());
+}
+
+void ToneEditorWidget::setPsDataValueFromParts(QWidget *part, QString value)
+{
+    EditorWidgetBase::setPsDataValueFromParts(part, value);
+    // The number follows the new type within the type's own store, so that the step
+    // recorded for it holds the converted number.
+    if (part == m_ui->timbreType)
+        reloadTimbreNumberWidget(value);
+}
+
+QList<EditorPartsMixin *> ToneEditorWidget::getLinkagePartsListForUndo(EditorPartsMixin *part)
+{
+    // A type and the number converted with it are one step: undo and redo put back both,
+    // the type first, so the number is read by its own type's list.
+    if (part && part->asWidget() == m_ui->timbreType)
+        return {m_ui->timbreType, m_ui->timbreNumber};
+    return EditorWidgetBase::getLinkagePartsListForUndo(part);
+}
+
+void ToneEditorWidget::reloadWidget(EditorPartsMixin *part)
+{
+    if (part && part->asWidget() == m_ui->timbreType && container()) {
+        const QString type = getPsData(part);
+        const bool known = std::any_of(s_timbreInfoList.begin(), s_timbreInfoList.end(),
+                                       [&type](const TimbreInfo &timbre) { return timbre.name == type; });
+        if (!known) {
+            // A type without a row of its own keeps its raw number as text, which the box
+            // would take for a list position: it shows no type, and the number box then
+            // offers no editor.
+            ContainerLock lock(container());
+            m_ui->timbreType->setCurrentIndex(-1);
+            reloadTimbreNumberWidget(QString());
+            return;
+        }
+    }
+    EditorWidgetBase::reloadWidget(part);
 }
 
 QWidget *ToneEditorWidget::commonBase() const
@@ -255,6 +296,8 @@ void ToneEditorWidget::reloadTimbreNumberWidget(QString timbreTypeText)
             // A number past the list's end has no entry to show.
         }
     }
+    // A type without a row names no editor.
+    m_ui->timbreNumber->m_category = PS::NoCategory;
     for (const TimbreInfo &timbre : s_timbreInfoList) {
         if (timbre.name == timbreTypeText) {
             m_ui->timbreNumber->m_category = timbre.category;

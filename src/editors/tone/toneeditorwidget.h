@@ -30,6 +30,9 @@ public:
     void reload() override;
     void setupForPublish() override;
     void reloadListItems_Substance() override;
+    void setPsDataValueFromParts(QWidget *part, QString value) override;
+    QList<EditorPartsMixin *> getLinkagePartsListForUndo(EditorPartsMixin *part) override;
+    void reloadWidget(EditorPartsMixin *part) override;
     Category category() const override { return kyv::vyro::sysex::PS::Tone; }
 
     // The row of level, sends and line select; a host may move it into its own layout,

@@ -139,6 +139,37 @@ TEST_F(DspPageTest, ANewAlgorithmSendsItsDefaults)
     EXPECT_EQ(stored(2), QStringLiteral("Delay"));
 }
 
+// Choosing an algorithm stores and sends every default of it, also where a box shows
+// that default already: Wah, Wah-Compressor, then Wah once left the LFO waveform "SIN"
+// shown over a stored 100 ("RND"), which a later save sent. On the DSP tab and in a
+// tone's DSP editor alike.
+TEST_F(DspPageTest, EveryDefaultOfAChosenAlgorithmIsStoredAndSentWhateverTheBoxesShow)
+{
+    for (const bool tone : {false, true}) {
+        SCOPED_TRACE(tone ? "tone's DSP editor" : "DSP tab");
+        build(tone);
+        for (const char *name : {"Wah", "Wah-Compressor", "Wah"})
+            choose(QString::fromLatin1(name));
+        drain();
+        const unsigned id = page->parameter7Id().id;
+        int checked = 0;
+        for (DspParameter7UnitWidget *unit : page->parameter7Units()) {
+            kyv::ted::gui::EditorPartsMixin *part = unit->currentParameterParts();
+            if (!unit->isValid() || !part)
+                continue;
+            const unsigned index = DspEditorWidget::getPsIndexFromParts(part->asWidget());
+            const QString expected = unit->getDefaultValueFromParts(part);
+            EXPECT_EQ(stored(id, {}, index), expected) << "element " << index;
+            EXPECT_EQ(keyboard->parameter(page->category(), id, index, container->memType(),
+                                          uint(container->number())),
+                      container->stringToPsValue(expected, id, {}, index))
+                << "element " << index;
+            ++checked;
+        }
+        EXPECT_GE(checked, 5);
+    }
+}
+
 // (mode, state, answers) -> what the keyboard saw after the first send.
 TEST_F(DspPageTest, LeavingTheDspEditScreen)
 {
@@ -279,21 +310,19 @@ TEST_F(DspPageTest, TheToneVariantBindsTheToneIds)
     EXPECT_TRUE(part<QWidget>("revSendBase")->isHidden());
 }
 
-// Renders the page with a few algorithms; with ZQ_GRAB_DIR set the pictures are kept
-// there for a look.
+// Writes pictures of the page with a few algorithms when ZQ_GRAB_DIR names a folder,
+// for looking at them.
 TEST_F(DspPageTest, GrabsForALook)
 {
+    const QString grabDir = qEnvironmentVariable("ZQ_GRAB_DIR");
+    if (grabDir.isEmpty())
+        GTEST_SKIP() << "set ZQ_GRAB_DIR to write the pictures";
     build();
     page->resize(page->sizeHint());
     page->show();
-    const QString grabDir = qEnvironmentVariable("ZQ_GRAB_DIR");
     const auto grabAs = [&](const QString &file) {
         QCoreApplication::processEvents();
-        const QPixmap picture = page->grab();
-        EXPECT_FALSE(picture.isNull()) << file.toStdString();
-        if (!grabDir.isEmpty()) {
-            EXPECT_TRUE(picture.save(grabDir + QLatin1Char('/') + file));
-        }
+        EXPECT_TRUE(page->grab().save(grabDir + QLatin1Char('/') + file));
     };
     choose(QStringLiteral("Wah-Auto Pan"));
     grabAs(QStringLiteral("dsp_wahpan.png"));

@@ -10,10 +10,13 @@
 #include "editor/pslookupcombobox.h"
 #include "editors/synth/tvaenvelopesimplegraph.h"
 #include "psdata/psitemstringtable.h"
+#include "psdata/settings.h"
 
+#include <QFile>
 #include <QGroupBox>
 #include <QImage>
 #include <QPainter>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -197,6 +200,67 @@ TEST_F(SynthPageTest, SplitNumberListFollowsItsOwnOscillatorsSelection)
     // A change of id 1 without a one-element block reloads nothing.
     container->setData(QStringLiteral("Split"), SynthId::OscSplitWaveSelect.id, {}, 0, false);
     EXPECT_EQ(split3->count(), 1);
+}
+
+// Switching Wave/Split keeps the split number's position and stores the new list's
+// entry there (it was restored under the container's lock: the box showed the split's
+// entry while the stored value read as 0).
+TEST_F(SynthPageTest, AWaveSplitSwitchStoresAndSendsTheNewListsEntryAtThePosition)
+{
+    QTemporaryDir dir;
+    const auto list = [&](PS::Category category, const QByteArray &names) {
+        QFile file(dir.filePath(PS::PsUtility::categoryInfo(category).name + QStringLiteral(".lst")));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(names);
+        (*kyv::ted::data::Settings::s_current)[kyv::ted::data::Settings::generatePsDataKey(
+            category, kyv::ted::data::Settings::PsDataType::PresetList)] = file.fileName();
+    };
+    list(PS::WaveParam, "Pad Wave\nLead Wave\nBell Wave\n");
+    list(PS::Split, "Pad Split\nBass Split\n");
+    page->reloadListItems();
+    auto *select = child<kyv::ted::gui::LookupComboBox>(osc(2), "splitWaveSelect");
+    auto *number = child<kyv::ted::gui::PsLookupComboBox>(osc(2), "splitNumber");
+    number->setCurrentIndex(1);
+    ASSERT_EQ(stored(SynthId::OscSplitNumber, {2}), QStringLiteral("Lead Wave"));
+
+    const struct {
+        const char *selection;
+        const char *entry;
+    } switches[] = {{"Split", "Bass Split"}, {"Wave", "Lead Wave"}};
+    for (const auto &to : switches) {
+        SCOPED_TRACE(to.selection);
+        clearSent();
+        select->setCurrentIndex(select->findText(QString::fromLatin1(to.selection)));
+        EXPECT_EQ(number->currentText(), QString::fromLatin1(to.entry));
+        EXPECT_EQ(stored(SynthId::OscSplitNumber, {2}), QString::fromLatin1(to.entry));
+        EXPECT_EQ(container->getDataAsPsValue(SynthId::OscSplitNumber.id, {2}, 0), 1u);
+        bool sent = false;
+        for (const SynthSentParam &p : sentSynthParams())
+            sent |= p.id == SynthId::OscSplitNumber.id && p.blocks.value(0) == 2 && p.value == 1;
+        EXPECT_TRUE(sent);
+    }
+}
+
+// Pasting a synth oscillator's block into a PCM oscillator stores and sends only the
+// values that oscillator has: no pulse width.
+TEST_F(SynthPageTest, APasteIntoAnOscillatorWithoutABlockLeavesThatBlocksValuesOut)
+{
+    container->setData(QStringLiteral("99"), SynthId::OscAmpLevel.id, {0}, 0, false);
+    container->setData(QStringLiteral("40"), SynthId::OscPwmPulseWidth.id, {0}, 0, false);
+    QMetaObject::invokeMethod(osc(0), "copyOscBlock");
+    clearSent();
+    QMetaObject::invokeMethod(osc(2), "pasteOscBlock");
+    EXPECT_EQ(stored(SynthId::OscAmpLevel, {2}), "99");
+    EXPECT_FALSE(container->existData(SynthId::OscPwmPulseWidth.id, {2}, 0));
+    bool ampSent = false;
+    for (const SynthSentParam &p : sentSynthParams()) {
+        EXPECT_NE(p.id, SynthId::OscPwmPulseWidth.id) << "block " << p.blocks.value(0);
+        ampSent |= p.id == SynthId::OscAmpLevel.id && p.blocks.value(0) == 2;
+    }
+    EXPECT_TRUE(ampSent);
+    // Into the other synth oscillator it goes.
+    QMetaObject::invokeMethod(osc(1), "pasteOscBlock");
+    EXPECT_EQ(stored(SynthId::OscPwmPulseWidth, {1}), "40");
 }
 
 TEST_F(SynthPageTest, OscBlockCopyAndPasteMovesTheOscillatorValues)

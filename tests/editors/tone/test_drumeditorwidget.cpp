@@ -12,6 +12,8 @@
 #include "editors/tone/drumeditorwidget.h"
 #include "psdata/psdatacontainer.h"
 
+#include <QAction>
+#include <QMenu>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -188,6 +190,66 @@ TEST_F(DrumEditorPageTest, SplitTopsStayRising)
             sends.append({int(p.block1), int(p.value)});
         }
         EXPECT_EQ(sends, c.sends);
+    }
+}
+
+// "Default" on a top and undo or redo of a top's step keep the tops rising, as an edit
+// of the top does (Default once made 40, 80, 100, 127 into 40, 127, 100, 127).
+TEST_F(DrumEditorPageTest, DefaultUndoAndRedoOfASplitTopKeepTheTopsRising)
+{
+    const auto isRising = [](const QList<int> &values) {
+        for (qsizetype i = 1; i < values.size(); ++i)
+            if (values.at(i) <= values.at(i - 1) && values.at(i) != 127)
+                return false;
+        return true;
+    };
+    const auto toDefault = [](EditorPartsDial2 *dial) {
+        for (QAction *action : dial->contextMenu()->actions())
+            if (action->text() == QStringLiteral("Default"))
+                return action->trigger();
+        ADD_FAILURE() << "no Default entry";
+    };
+    struct Case {
+        const char *what;
+        int split;
+        // -1: "Default" from the top's menu.
+        int value;
+        QList<int> edited;
+    };
+    const Case cases[] = {
+        {"Default of top 2", 1, -1, {40, 127, 127, 127}},
+        {"Default of top 1", 0, -1, {127, 127, 127, 127}},
+        {"top 1 raised", 0, 90, {90, 91, 100, 127}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        build();
+        loadTops({40, 80, 100, 127});
+        page->getCurrentUndoBuffer()->clear();
+        if (c.value < 0)
+            toDefault(tops()[c.split]);
+        else
+            tops()[c.split]->setValue(c.value);
+        EXPECT_EQ(storedTops(), c.edited);
+        EXPECT_EQ(shownTops(), c.edited);
+        QList<int> onKeyboard{40, 80, 100, 127};
+        for (const tonetest::ToneSentParam &p : sentToneParams())
+            onKeyboard[int(p.block1)] = int(p.value);
+        EXPECT_EQ(onKeyboard, c.edited);
+
+        int steps = 0;
+        while (page->undoEnabled() && steps < 10) {
+            page->undoCurrentData();
+            ++steps;
+            EXPECT_TRUE(isRising(storedTops())) << storedTops().size();
+        }
+        EXPECT_EQ(storedTops(), QList<int>({40, 80, 100, 127}));
+        EXPECT_EQ(shownTops(), QList<int>({40, 80, 100, 127}));
+        while (page->redoEnabled() && steps-- > 0) {
+            page->redoCurrentData();
+            EXPECT_TRUE(isRising(storedTops()));
+        }
+        EXPECT_EQ(storedTops(), c.edited);
     }
 }
 

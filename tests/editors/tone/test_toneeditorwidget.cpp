@@ -287,6 +287,80 @@ TEST_F(ToneEditorPageTest, TheTimbreTypeChoosesTheNumberListAndTheEditorItOpens)
     EXPECT_EQ(editors.at(0), QList<QVariant>({int(PS::Synth), QStringLiteral("SynthStoreData0")}));
 }
 
+// Undo and redo of a timbre type's change put back the type and the number read by
+// that type's list (once the number was left converted under the wrong list: raw 0 and
+// an empty box).
+TEST_F(ToneEditorPageTest, UndoAndRedoOfATimbreTypeRestoreTheTypeAndItsNumber)
+{
+    build();
+    auto *type = part<kyv::ted::gui::EditorPartsComboBox>("timbreType");
+    auto *number = part<kyv::ted::gui::PsLookupComboBox>("timbreNumber");
+    number->setCurrentIndex(2);
+    const QString melodyNumber = number->currentText();
+    page->getCurrentUndoBuffer()->clear();
+    type->setCurrentIndex(type->findText(QStringLiteral("Synth")));
+    ASSERT_EQ(number->currentText(), QStringLiteral("SynthStoreData0"));
+
+    const struct {
+        const char *what;
+        bool redo;
+        QString type;
+        QString number;
+        int category;
+    } steps[] = {
+        {"undo", false, QStringLiteral("Melody"), melodyNumber, int(PS::Melody)},
+        {"redo", true, QStringLiteral("Synth"), QStringLiteral("SynthStoreData0"), int(PS::Synth)},
+    };
+    for (const auto &step : steps) {
+        SCOPED_TRACE(step.what);
+        clearSent();
+        if (step.redo)
+            page->redoCurrentData();
+        else
+            page->undoCurrentData();
+        EXPECT_EQ(stored(ToneId::TimbreType), step.type);
+        EXPECT_EQ(type->currentText(), step.type);
+        EXPECT_EQ(stored(ToneId::TimbreNum), step.number);
+        EXPECT_EQ(container->getDataAsPsValue(ToneId::TimbreNum.id, {}, 0), 2u);
+        EXPECT_EQ(number->currentIndex(), 2);
+        EXPECT_EQ(number->currentText(), step.number);
+        EXPECT_EQ(number->m_category, step.category);
+        // The keyboard follows: the type, and the number it keeps.
+        QList<ToneSentParam> sent = sentToneParams();
+        ASSERT_FALSE(sent.isEmpty());
+        EXPECT_EQ(sent.first().id, ToneId::TimbreType.id);
+        for (const ToneSentParam &p : sent)
+            if (p.id == ToneId::TimbreNum.id)
+                EXPECT_EQ(p.value, 2u);
+    }
+}
+
+// A timbre type the list has no row for (raw 1) shows as unknown, not as the list's
+// second entry ("Drum"), and its number box opens no editor.
+TEST_F(ToneEditorPageTest, ATimbreTypeWithoutARowShowsUnknownAndOpensNoEditor)
+{
+    build();
+    auto *type = part<kyv::ted::gui::EditorPartsComboBox>("timbreType");
+    auto *number = part<kyv::ted::gui::PsLookupComboBox>("timbreNumber");
+    QSignalSpy editors(page.get(), &kyv::ted::gui::EditorWidgetBase::otherEditorRequired);
+    for (const uint raw : {1u, 9u}) {
+        SCOPED_TRACE(raw);
+        container->setData(raw, ToneId::TimbreType.id, {}, 0, false);
+        page->reload();
+        EXPECT_EQ(type->currentIndex(), -1);
+        EXPECT_EQ(type->placeholderText(), QStringLiteral("Unknown"));
+        EXPECT_EQ(container->getDataAsPsValue(ToneId::TimbreType.id, {}, 0), raw) << "shown, not changed";
+        EXPECT_EQ(number->m_category, int(PS::NoCategory));
+        number->onTrigger();
+        EXPECT_EQ(editors.count(), 0);
+    }
+    // A known type again names its editor.
+    container->setData(2u, ToneId::TimbreType.id, {}, 0, false);
+    page->reload();
+    EXPECT_EQ(type->currentText(), QStringLiteral("Drum"));
+    EXPECT_EQ(number->m_category, int(PS::Drum));
+}
+
 TEST_F(ToneEditorPageTest, AToneUnpackedFromBinaryReadsItsNumberByItsOwnTimbre)
 {
     build();

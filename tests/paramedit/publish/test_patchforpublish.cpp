@@ -276,13 +276,15 @@ TEST_F(PublishPatchTest, TheZoneMidiTabFollowsTheModel)
         EXPECT_NE(tabs->tabText(i), QStringLiteral("Zone MIDI"));
 }
 
+// Writes a picture of the zones when ZQ_GRAB_DIR names a folder, for looking at it.
 TEST_F(PublishPatchTest, GrabOfTheZonesForALook)
 {
+    const QString folder = qEnvironmentVariable("ZQ_GRAB_DIR");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "set ZQ_GRAB_DIR to write the pictures";
     zoneUi(2)->tone->setCurrentIndex(432);
     zoneUi(3)->tone->setCurrentIndex(105);
     page->resize(page->sizeHint().expandedTo(page->minimumSizeHint()));
     page->show();
-    const QString folder = QDir::temp().filePath(QStringLiteral("publish-grabs"));
-    QDir().mkpath(folder);
     EXPECT_TRUE(page->grab().save(QDir(folder).filePath(QStringLiteral("performance.png"))));
 }

@@ -232,16 +232,18 @@ TEST_F(PublishSamplingTest, TheToneBoxHoldsTheTonePagesCommonControls)
     }
 }
 
+// Writes pictures of split tabs when ZQ_GRAB_DIR names a folder, for looking at them.
 TEST_F(PublishSamplingTest, GrabOfASplitTabForALook)
 {
+    const QString folder = qEnvironmentVariable("ZQ_GRAB_DIR");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "set ZQ_GRAB_DIR to write the pictures";
     assignWaveUnits();
     kyv::ted::gui::ToneEditorWidget tone;
     page->assignToneEditorWidget(&tone);
     page->reload();
     page->resize(page->sizeHint());
     page->show();
-    const QString folder = QDir::temp().filePath(QStringLiteral("publish-grabs"));
-    QDir().mkpath(folder);
     for (int tab : {0, 5, 6}) {
         page->ui()->splitTabWidget->setCurrentIndex(tab);
         EXPECT_TRUE(page->grab().save(QDir(folder).filePath(QStringLiteral("sampling-%1.png").arg(tab))));

@@ -205,14 +205,16 @@ TEST_F(PublishSynthPageTest, TheCommonTabShowsTheTonePagesControlsWithoutChorusA
     tone.commonBase()->setParent(&tone);
 }
 
+// Writes pictures of the tabs when ZQ_GRAB_DIR names a folder, for looking at them.
 TEST_F(PublishSynthPageTest, GrabOfEachOscillatorKindForALook)
 {
+    const QString folder = qEnvironmentVariable("ZQ_GRAB_DIR");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "set ZQ_GRAB_DIR to write the pictures";
     kyv::ted::gui::ToneEditorWidget tone;
     page->assignToneEditorWidget(&tone);
     page->resize(900, 700);
     page->show();
-    const QString folder = QDir::temp().filePath(QStringLiteral("publish-grabs"));
-    QDir().mkpath(folder);
     for (int tab : {0, 2, 4, 5, 6, 7, 9}) {
         page->tabWidget()->setCurrentIndex(tab);
         const QPixmap shot = page->grab();

@@ -195,8 +195,8 @@ TEST_F(PublishTonePagesTest, TheToneBoxHoldsTheTonePagesCommonControls)
 
 TEST_F(PublishTonePagesTest, GrabOfTheMelodyAndDrumPagesForALook)
 {
-    const QString folder = QDir::temp().filePath(QStringLiteral("publish-grabs"));
-    QDir().mkpath(folder);
+    // The picture is written only when ZQ_GRAB_DIR names a folder.
+    const QString folder = qEnvironmentVariable("ZQ_GRAB_DIR");
     kyv::ted::gui::ToneEditorWidget tone;
     std::unique_ptr<PsDataContainer> container;
     auto melody = build<MelodyEditorWidgetForPublish>(PS::Melody, container);
@@ -204,6 +204,8 @@ TEST_F(PublishTonePagesTest, GrabOfTheMelodyAndDrumPagesForALook)
     melody->reload();
     melody->show();
     EXPECT_EQ(melody->ui()->vibType->currentText(), QStringLiteral("Sine"));
-    EXPECT_TRUE(melody->grab().save(QDir(folder).filePath(QStringLiteral("melody.png"))));
+    if (!folder.isEmpty()) {
+        EXPECT_TRUE(melody->grab().save(QDir(folder).filePath(QStringLiteral("melody.png"))));
+    }
     tone.commonBase()->setParent(&tone);
 }

@@ -22,6 +22,8 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace kyv::ted::gui {
 
 namespace PS = kyv::vyro::sysex::PS;
@@ -108,7 +110,9 @@ bool isUsablePsBaseName(const QString &baseName)
 {
     return !baseName.isEmpty() && baseName != PsDataList::naName() && baseName != QLatin1String(".") &&
         baseName != QLatin1String("..") && !baseName.contains(QLatin1Char('/')) &&
-        !baseName.contains(QLatin1Char('\\'));
+        !baseName.contains(QLatin1Char('\\')) &&
+        std::none_of(baseName.cbegin(), baseName.cend(),
+                     [](QChar c) { return c.category() == QChar::Other_Control; });
 }
 
 EditorFormBase::EditorFormBase(Category category, QWidget *parent)
@@ -578,7 +582,7 @@ QString EditorFormBase::getNewPsName(const QString &caption)
             return QString();
         // Typed names become paths: no folders, no empty-slot mark.
         if (!isUsablePsBaseName(name)) {
-            warn(name + QStringLiteral(" cannot be a file name."));
+            warn(vyro::gui::MessageDialog::oneLine(name) + QStringLiteral(" cannot be a file name."));
             continue;
         }
         if (QFileInfo::exists(getPsFileFullPath(name))) {

@@ -42,8 +42,8 @@ kyv::ted::data::Settings::PsDataType::E memTypeComboBoxIndexToPsNumberDataType(i
 kyv::vyro::sysex::PS::MemType memTypeComboBoxTextToMemType(const QString &text);
 
 // Whether a name from a list file may become a set file's name: no folder separator, not
-// "." or "..", not empty and not the empty-slot mark "/NA". Other names are listed but
-// never read or written.
+// "." or "..", no control character (a line break would split the list file), not empty
+// and not the empty-slot mark "/NA". Other names are listed but never read or written.
 bool isUsablePsBaseName(const QString &baseName);
 
 // The window of one parameter-set category: the category's set files on the left (the

@@ -55,13 +55,14 @@ TEST_F(SetFileTest, CreateOnAnEmptySlotWritesAnEmptySetAndTheListAfterRefusingTa
     build();
     fader->setValue(55);  // an edit of A waiting in its temporary file
     window->selectPsFile(1);
-    names = QStringList{"A", "x/y", "/NA", "..", "Strings1"};
+    names = QStringList{"A", "x/y", "/NA", "..", "a\nb", "Strings1"};
     trigger("Create New File");
 
-    EXPECT_EQ(nameQuestions, QStringList(5, QStringLiteral("Input New Ps Name|File Name")));
+    EXPECT_EQ(nameQuestions, QStringList(6, QStringLiteral("Input New Ps Name|File Name")));
     EXPECT_EQ(warnings,
               (QStringList{"warning|A is already exists.", "warning|x/y cannot be a file name.",
-                           "warning|/NA cannot be a file name.", "warning|.. cannot be a file name."}));
+                           "warning|/NA cannot be a file name.", "warning|.. cannot be a file name.",
+                           "warning|a b cannot be a file name."}));
     EXPECT_EQ(readAll(setPath(QStringLiteral("Strings1"))), QByteArray()) << "an empty set";
     EXPECT_EQ(readAll(presetList()), QByteArray("A\nStrings1\n/NA\n"));
     EXPECT_EQ(rowNames(), (QStringList{"A", "Strings1", "/NA"}));
@@ -256,11 +257,14 @@ TEST_F(SetFileTest, ImportOfWhatCannotBeReadOrNamedChangesNothing)
     writeList({QStringLiteral("A")});
     writeSet(QStringLiteral("A"), 10);
     writeText(dir.filePath(QStringLiteral("elsewhere/..tone")), levelKey() + QStringLiteral("\t1\n"));
+    writeText(dir.filePath(QStringLiteral("elsewhere/Line\nBreak.tone")),
+              levelKey() + QStringLiteral("\t1\n"));
     QDir().mkpath(dir.filePath(QStringLiteral("elsewhere/Folder.tone")));
     build();
     const QByteArray list = readAll(presetList());
     for (const QString &path : {QString(), dir.filePath(QStringLiteral("missing.tone")),
                                 dir.filePath(QStringLiteral("elsewhere/..tone")),
+                                dir.filePath(QStringLiteral("elsewhere/Line\nBreak.tone")),
                                 dir.filePath(QStringLiteral("elsewhere/Folder.tone"))}) {
         window->importPsFile(path);
         EXPECT_EQ(readAll(presetList()), list) << path.toStdString();

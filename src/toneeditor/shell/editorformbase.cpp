@@ -691,11 +691,9 @@ void EditorFormBase::createPsFile()
     // What the current row still owes its temporary file, before its values go.
     flushUnsavedBuffer();
     m_psData->clear(false);
-    if (!writePsFile(name)) {
+    // Not created or not listed: the row shows its own file again.
+    if (!writePsFile(name) || !registerPsList(name))
         loadPsFile();
-        return;
-    }
-    registerPsList(name);
 }
 
 void EditorFormBase::importPsFile()

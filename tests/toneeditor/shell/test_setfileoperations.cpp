@@ -386,6 +386,30 @@ TEST_F(SetFileTest, ACheckedFileThatCannotBeSavedKeepsTheWindowOpen)
     EXPECT_TRUE(boxes.shown.first().text.contains(setPath(QStringLiteral("A"))));
 }
 
+TEST_F(SetFileTest, CreateWhoseListCannotBeWrittenKeepsTheListAndTheRowsFile)
+{
+    writeList({QStringLiteral("A")});
+    writeSet(QStringLiteral("A"), 10);
+    build();
+    const QByteArray list = readAll(presetList());
+    zqtest::MessageBoxRecorder boxes;
+    names = QStringList{"New"};
+    {
+        FileSizeLimit full(4);  // the empty set fits, the list does not
+        ASSERT_TRUE(full.active());
+        trigger("Create New File");
+    }
+    EXPECT_EQ(readAll(presetList()), list);
+    EXPECT_EQ(rowNames(), (QStringList{"A", "/NA", "/NA"}));
+    ASSERT_EQ(boxes.shown.size(), 1);
+    EXPECT_TRUE(boxes.shown.first().text.contains(presetList())) << boxes.shown.first().text.toStdString();
+    EXPECT_EQ(window->getCurrentPsName(), QStringLiteral("A"));
+    EXPECT_EQ(level(), QStringLiteral("10")) << "A's values, not the emptied ones";
+    fader->setValue(12);
+    window->saveUnsavedFile(QStringLiteral("A"));
+    EXPECT_EQ(valueIn(setPath(QStringLiteral("A")), nameKey()), QStringLiteral("A"));
+}
+
 // A save that cannot be written keeps the old file's bytes and names the file.
 TEST_F(SetFileTest, FailedWritesKeepTheOldFileAndReportIt)
 {

@@ -5,18 +5,24 @@
 #include "editor/editorwidgetbase.h"
 #include "editor/errorlogform.h"
 #include "psdata/psdatacontainer.h"
+#include "toneeditor/shell/unsavedfilecheckform.h"
 #include "ui/messagedialog.h"
 
 #include <QAction>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
+#include <QInputDialog>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QSaveFile>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace kyv::ted::gui {
 
@@ -46,11 +52,67 @@ PS::MemType memTypeComboBoxTextToMemType(const QString &text)
     return static_cast<PS::MemType>(4);
 }
 
+namespace {
+
+EditorFormBase::NameDialog &nameDialog()
+{
+    static EditorFormBase::NameDialog dialog;
+    return dialog;
+}
+
+EditorFormBase::OpenDialog &openDialog()
+{
+    static EditorFormBase::OpenDialog dialog;
+    return dialog;
+}
+
+EditorFormBase::WarningBox &warningBox()
+{
+    static EditorFormBase::WarningBox box;
+    return box;
+}
+
+EditorFormBase::CheckFormRunner &checkFormRunner()
+{
+    static EditorFormBase::CheckFormRunner runner;
+    return runner;
+}
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+}  // namespace
+
+void EditorFormBase::setNameDialog(NameDialog dialog)
+{
+    nameDialog() = std::move(dialog);
+}
+
+void EditorFormBase::setOpenDialog(OpenDialog dialog)
+{
+    openDialog() = std::move(dialog);
+}
+
+void EditorFormBase::setWarningBox(WarningBox box)
+{
+    warningBox() = std::move(box);
+}
+
+void EditorFormBase::setCheckFormRunner(CheckFormRunner runner)
+{
+    checkFormRunner() = std::move(runner);
+}
+
 bool isUsablePsBaseName(const QString &baseName)
 {
     return !baseName.isEmpty() && baseName != PsDataList::naName() && baseName != QLatin1String(".") &&
         baseName != QLatin1String("..") && !baseName.contains(QLatin1Char('/')) &&
-        !baseName.contains(QLatin1Char('\\'));
+        !baseName.contains(QLatin1Char('\\')) &&
+        std::none_of(baseName.cbegin(), baseName.cend(),
+                     [](QChar c) { return c.category() == QChar::Other_Control; });
 }
 
 EditorFormBase::EditorFormBase(Category category, QWidget *parent)
@@ -461,9 +523,13 @@ void EditorFormBase::saveUnsavedFile(const QString &baseName)
     buffered.close();
     const QString target = getPsFileFullPath(baseName);
     QDir().mkpath(QFileInfo(target).absolutePath());
-    // Written whole or not at all: a failed write leaves the saved file as it was.
+    // Written whole or not at all: a failed write leaves the saved file as it was. The
+    // explicit flush matters: commit() does not notice a failure of its own last flush
+    // (a full disk), and would rename a cut file over the saved one.
     QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit()) {
+    const bool written = out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size() && out.flush();
+    if (!written || !out.commit()) {
+        out.cancelWriting();
         reportError(QStringLiteral("Cannot Write: ") + target);
         showWriteError(target);
         return;
@@ -502,14 +568,255 @@ void EditorFormBase::redoCurrentData()
     }
 }
 
+// --- questions ---
+
+QString EditorFormBase::getNewPsName(const QString &caption)
+{
+    for (;;) {
+        bool ok = false;
+        const QString label = QStringLiteral("File Name");
+        const QString name = nameDialog()
+            ? nameDialog()(this, caption, label, &ok)
+            : QInputDialog::getText(this, caption, label, QLineEdit::Normal, QString(), &ok);
+        if (!ok || name.isEmpty())
+            return QString();
+        // Typed names become paths: no folders, no empty-slot mark.
+        if (!isUsablePsBaseName(name)) {
+            warn(vyro::gui::MessageDialog::oneLine(name) + QStringLiteral(" cannot be a file name."));
+            continue;
+        }
+        if (QFileInfo::exists(getPsFileFullPath(name))) {
+            warn(name + QStringLiteral(" is already exists."));
+            continue;
+        }
+        return name;
+    }
+}
+
+QString EditorFormBase::getOpenFilePath(const QString &caption)
+{
+    const QString filter = QStringLiteral("ps files (*.%1);;all files (*.*)")
+                               .arg(PS::PsUtility::categoryInfo(m_category).name.toLower());
+    return openDialog() ? openDialog()(this, caption, getPsFileDir(), filter)
+                        : QFileDialog::getOpenFileName(this, caption, getPsFileDir(), filter);
+}
+
+void EditorFormBase::warn(const QString &text)
+{
+    if (warningBox())
+        warningBox()(this, QStringLiteral("warning"), text);
+    else
+        QMessageBox::warning(this, QStringLiteral("warning"), text, QMessageBox::Ok);
+}
+
+// --- set files ---
+
+int EditorFormBase::currentRow() const
+{
+    QTreeWidgetItem *item = m_ui->psTreeWidget->currentItem();
+    const int row = item ? m_ui->psTreeWidget->indexOfTopLevelItem(item) : -1;
+    return row >= 0 && row < m_psList.names().size() ? row : -1;
+}
+
+QString EditorFormBase::currentFileName() const
+{
+    const QString name = getCurrentPsName();
+    return currentRow() >= 0 && isUsablePsBaseName(name) ? name : QString();
+}
+
+bool EditorFormBase::writePsFile(const QString &baseName)
+{
+    if (!isUsablePsBaseName(baseName)) {
+        reportError(QStringLiteral("Not a File Name: ") + baseName);
+        return false;
+    }
+    const QString path = getPsFileFullPath(baseName);
+    try {
+        // Written beside the file and renamed over it: a failed write leaves it whole.
+        m_psData->save(path);
+    } catch (...) {
+        reportError(QStringLiteral("Cannot Write: ") + path);
+        showWriteError(path);
+        return false;
+    }
+    removeFromUnsavedBuffer(baseName);
+    return true;
+}
+
+bool EditorFormBase::savePsFile(const QString &baseName)
+{
+    if (baseName.isEmpty())
+        return false;
+    if (writePsFile(baseName))
+        return true;
+    if (isUsablePsBaseName(baseName))
+        saveToOtherPsFile();
+    return false;
+}
+
+bool EditorFormBase::registerPsList(const QString &baseName)
+{
+    const int row = currentRow();
+    if (row < 0 || !isUsablePsBaseName(baseName)) {
+        reportError(QStringLiteral("Cannot List: ") + baseName);
+        return false;
+    }
+    QString &slot = m_psList.names()[row];
+    const QString previous = slot;
+    slot = baseName;
+    const QString listPath = getListPath();
+    try {
+        m_psList.save(listPath);
+    } catch (...) {
+        // The list shown stays the one on disk.
+        m_psList.names()[row] = previous;
+        reportError(QStringLiteral("Cannot Write the List: ") + listPath);
+        showWriteError(listPath);
+        return false;
+    }
+    reloadPsList();
+    selectPsFile(row);
+    return true;
+}
+
+void EditorFormBase::createPsFile()
+{
+    if (currentRow() < 0) {
+        warn(QStringLiteral("Select a row of the list first."));
+        return;
+    }
+    const QString name = getNewPsName(QStringLiteral("Input New Ps Name"));
+    if (name.isEmpty())
+        return;
+    // What the current row still owes its temporary file, before its values go.
+    flushUnsavedBuffer();
+    m_psData->clear(false);
+    // Not created or not listed: the row shows its own file again.
+    if (!writePsFile(name) || !registerPsList(name))
+        loadPsFile();
+}
+
+void EditorFormBase::importPsFile()
+{
+    if (currentRow() < 0) {
+        warn(QStringLiteral("Select a row of the list first."));
+        return;
+    }
+    importPsFile(getOpenFilePath(QStringLiteral("Select Import File")));
+}
+
+void EditorFormBase::importPsFile(const QString &filePath)
+{
+    const int row = currentRow();
+    if (filePath.isEmpty() || row < 0 || m_psList.isMarked())
+        return;
+    const QFileInfo source(filePath);
+    const QString baseName = source.completeBaseName();
+    if (!source.isFile() || !isUsablePsBaseName(baseName)) {
+        reportError(QStringLiteral("Cannot Import: ") + filePath);
+        return;
+    }
+    PsDataContainer imported(m_category);
+    try {
+        imported.load(filePath, baseName, memTypeComboBoxTextToMemType(m_ui->memTypeComboBox->currentText()),
+                      row);
+    } catch (...) {
+        reportError(QStringLiteral("Cannot Import: ") + filePath);
+        return;
+    }
+
+    // The row reads its file from the set folder, so a file from elsewhere is saved
+    // there first, or the row would find nothing.
+    const QString target = getPsFileFullPath(baseName);
+    const QFileInfo targetInfo(target);
+    if (!targetInfo.exists() || targetInfo.canonicalFilePath() != source.canonicalFilePath()) {
+        const bool replaces = targetInfo.exists() &&
+            (fileBytes(target) != fileBytes(filePath) || m_unsavedBuffer.contains(baseName));
+        if (replaces && !vyro::gui::MessageDialog::confirmOverwrite(targetInfo.fileName()))
+            return;
+        try {
+            imported.save(target);
+        } catch (...) {
+            reportError(QStringLiteral("Cannot Write: ") + target);
+            showWriteError(target);
+            return;
+        }
+        // The edits of the file replaced went with it.
+        removeFromUnsavedBuffer(baseName);
+    }
+    registerPsList(baseName);
+}
+
+void EditorFormBase::copyFromPsFile()
+{
+    if (currentFileName().isEmpty()) {
+        warn(QStringLiteral("Select a file of the list first."));
+        return;
+    }
+    copyFromPsFile(getOpenFilePath(QStringLiteral("Select Copy-Source File")));
+}
+
+void EditorFormBase::copyFromPsFile(const QString &filePath)
+{
+    const QString name = currentFileName();
+    if (filePath.isEmpty() || name.isEmpty())
+        return;
+    if (!QFileInfo(filePath).isFile()) {
+        reportError(QStringLiteral("Cannot Copy From: ") + filePath);
+        return;
+    }
+    // A waiting temporary-file write of this set would otherwise follow the copy.
+    flushUnsavedFile(name);
+    try {
+        m_psData->load(filePath, name, memTypeComboBoxTextToMemType(m_ui->memTypeComboBox->currentText()),
+                       currentRow());
+    } catch (...) {
+        reportError(QStringLiteral("Cannot Copy From: ") + filePath);
+        return;
+    }
+    // Shown but not saved: kept as an unsaved edit, not lost with the next row.
+    if (!savePsFile(name) && name == currentFileName())
+        bufferEdit(name, m_psData);
+}
+
+void EditorFormBase::saveOverwritePsFile()
+{
+    const QString name = currentFileName();
+    if (name.isEmpty()) {
+        warn(QStringLiteral("Select a file of the list first."));
+        return;
+    }
+    savePsFile(name);
+}
+
+void EditorFormBase::saveToOtherPsFile()
+{
+    // An empty slot shows the values of the file shown before it; they are not its own.
+    if (currentFileName().isEmpty()) {
+        warn(QStringLiteral("Select a file of the list first."));
+        return;
+    }
+    savePsFile(getNewPsName(QStringLiteral("Save As ...")));
+}
+
+void EditorFormBase::resetCurrentData()
+{
+    const QString name = currentFileName();
+    if (name.isEmpty())
+        return;
+    removeFromUnsavedBuffer(name);
+    loadPsFile();
+    if (m_editorWidget) {
+        try {
+            m_editorWidget->reload();
+        } catch (...) {
+            reportError(QStringLiteral("Failed to Show the Values of ") + name);
+        }
+    }
+}
+
 // --- the window's later parts ---
 
-void EditorFormBase::createPsFile() { }
-void EditorFormBase::importPsFile() { }
-void EditorFormBase::copyFromPsFile() { }
-void EditorFormBase::saveOverwritePsFile() { }
-void EditorFormBase::saveToOtherPsFile() { }
-void EditorFormBase::resetCurrentData() { }
 void EditorFormBase::sendAllParameters() { }
 void EditorFormBase::sendAllParametersByBulkDump() { }
 void EditorFormBase::receiveAllParameters() { }
@@ -575,16 +882,54 @@ void EditorFormBase::createMenu()
         connect(action, &QAction::triggered, this, row.slot);
         if (row.slot == &EditorFormBase::createPsFile)
             m_createAction = action;
-        else if (row.slot == &EditorFormBase::importPsFile)
+        else if (row.slot == static_cast<void (EditorFormBase::*)()>(&EditorFormBase::importPsFile))
             m_importAction = action;
     }
 }
 
 // --- closing and failures ---
 
+QStringList EditorFormBase::orderedUnsavedNames() const
+{
+    QStringList names;
+    for (const QString &name : m_psList.names())
+        if (m_unsavedBuffer.contains(name) && !names.contains(name))
+            names.append(name);
+    QStringList unlisted;
+    for (auto it = m_unsavedBuffer.constBegin(); it != m_unsavedBuffer.constEnd(); ++it)
+        if (!names.contains(it.key()))
+            unlisted.append(it.key());
+    unlisted.sort();
+    return names + unlisted;
+}
+
 void EditorFormBase::closeEvent(QCloseEvent *event)
 {
     flushUnsavedBuffer();
+    const QStringList names = orderedUnsavedNames();
+    if (!names.isEmpty()) {
+        // Edits not saved are offered before they go with the window.
+        UnsavedFileCheckForm form(this);
+        UnsavedFileCheckForm::FileList files;
+        for (const QString &name : names)
+            files.append({name, m_category});
+        form.setFileList(files);
+        const int result = checkFormRunner() ? checkFormRunner()(&form) : form.exec();
+        if (result != QDialog::Accepted) {
+            event->ignore();
+            return;
+        }
+        bool allSaved = true;
+        for (const auto &file : form.selectedFileList()) {
+            saveUnsavedFile(file.first);
+            allSaved = allSaved && !m_unsavedBuffer.contains(file.first);
+        }
+        // A file that could not be saved keeps the window, so its edits stay.
+        if (!allSaved) {
+            event->ignore();
+            return;
+        }
+    }
     QWidget::closeEvent(event);
 }
 

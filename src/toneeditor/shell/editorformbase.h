@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 class QAction;
@@ -32,6 +33,7 @@ class PsDataContainer;
 namespace kyv::ted::gui {
 
 class EditorWidgetBase;
+class UnsavedFileCheckForm;
 
 // The memory-type box: index 0 is the Preset list, index 1 the User list.
 kyv::ted::data::Settings::PsDataType::E memTypeComboBoxIndexToListPathDataType(int index);
@@ -40,8 +42,8 @@ kyv::ted::data::Settings::PsDataType::E memTypeComboBoxIndexToPsNumberDataType(i
 kyv::vyro::sysex::PS::MemType memTypeComboBoxTextToMemType(const QString &text);
 
 // Whether a name from a list file may become a set file's name: no folder separator, not
-// "." or "..", not empty and not the empty-slot mark "/NA". Other names are listed but
-// never read or written.
+// "." or "..", no control character (a line break would split the list file), not empty
+// and not the empty-slot mark "/NA". Other names are listed but never read or written.
 bool isUsablePsBaseName(const QString &baseName);
 
 // The window of one parameter-set category: the category's set files on the left (the
@@ -83,6 +85,32 @@ public:
     // entry; the entry stays when the set file cannot be written.
     void saveUnsavedFile(const QString &baseName);
 
+    // Saves the window's values as the set `baseName` and drops that name's unsaved
+    // edits; when the file cannot be written the user is told and asked for another
+    // name. False when nothing was saved under `baseName`.
+    bool savePsFile(const QString &baseName);
+    // Puts `baseName` into the current row of the list, writes the list file and shows
+    // the row again. Refused without a current row or with a name that is no file name.
+    bool registerPsList(const QString &baseName);
+
+    // The questions the window asks. Tests install their own so that nothing waits on a
+    // real dialog; an empty function restores the real one. The replace question of an
+    // import goes through the message dialog's presenter.
+    // A name (QInputDialog::getText's parent, title and label); *ok false when cancelled.
+    using NameDialog =
+        std::function<QString(QWidget *parent, const QString &caption, const QString &label, bool *ok)>;
+    static void setNameDialog(NameDialog dialog);
+    // An existing file (QFileDialog::getOpenFileName's arguments); empty when cancelled.
+    using OpenDialog = std::function<QString(QWidget *parent, const QString &caption, const QString &dir,
+                                             const QString &filter)>;
+    static void setOpenDialog(OpenDialog dialog);
+    // A warning with one OK button.
+    using WarningBox = std::function<void(QWidget *parent, const QString &title, const QString &text)>;
+    static void setWarningBox(WarningBox box);
+    // Runs the unsaved-file check form modally; its result (QDialog::Accepted or Rejected).
+    using CheckFormRunner = std::function<int(UnsavedFileCheckForm *form)>;
+    static void setCheckFormRunner(CheckFormRunner runner);
+
     Category category() const { return m_category; }
     PsDataContainer *psData() const { return m_psData; }
     EditorWidgetBase *editorWidget() const { return m_editorWidget; }
@@ -107,6 +135,12 @@ signals:
 
 public slots:
     void reloadListItems();
+    // Registers the set file at `filePath` in the current row. A file from outside the
+    // set folder is saved into it first; a different file of its name there is replaced
+    // only when the user agrees.
+    void importPsFile(const QString &filePath);
+    // The values of the set file at `filePath` become the current file's, saved at once.
+    void copyFromPsFile(const QString &filePath);
     void outputCSource();
     void outputCsv();
     void getAllParameterBitPlacement();
@@ -141,6 +175,11 @@ private slots:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    // Asks for the base name of a new set until the name is usable and no file of it
+    // exists; empty when the user cancels.
+    QString getNewPsName(const QString &caption);
+    // Asks for an existing set file, starting in the set folder; empty when cancelled.
+    QString getOpenFilePath(const QString &caption);
 
 private:
     struct UnsavedWrite {
@@ -159,6 +198,14 @@ private:
     void scheduleUnsavedWrite();
     void reportError(const QString &incident) const;
     static void showWriteError(const QString &path);
+    void warn(const QString &text);
+    // The list row that is current, -1 when none; the row's file, empty when it has none.
+    int currentRow() const;
+    QString currentFileName() const;
+    // Saves without offering another name; the user is told when it fails.
+    bool writePsFile(const QString &baseName);
+    // The names with unsaved edits, in list order, unlisted ones after them.
+    QStringList orderedUnsavedNames() const;
 
     std::unique_ptr<Ui::EditorFormBase> m_ui;
     Category m_category;

@@ -10,6 +10,11 @@
 #include "toneeditor/app/toneeditorstartup.h"
 #include "toneeditor/shell/editorformbase.h"
 #include "toneeditor/shell/pslisttreewidget.h"
+#include "toneeditor/shell/unsavedfilecheckform.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QPointer>
 
 #include <QDir>
 #include <QFile>
@@ -209,6 +214,72 @@ TEST_F(ToneEditorStartTest, APageAskingForAnotherSetOpensThatWindowWithTheSetSel
     emit tone->editorWidget()->otherEditorRequired(int(PS::Melody), QStringLiteral("Flute"));
     EXPECT_EQ(host->windows().size(), 2);
     EXPECT_TRUE(log.lines().join('\n').contains(QStringLiteral("No Editor Window: Melody")));
+}
+
+TEST_F(ToneEditorStartTest, CreateEditSaveCloseAndReopenShowsTheSavedValues)
+{
+    QStringList names{QStringLiteral("MyTone")};
+    EditorFormBase::setNameDialog([&](QWidget *, const QString &, const QString &, bool *ok) {
+        *ok = !names.isEmpty();
+        return names.isEmpty() ? QString() : names.takeFirst();
+    });
+    QStringList offered;
+    int answer = QDialog::Rejected;
+    EditorFormBase::setCheckFormRunner([&](kyv::ted::gui::UnsavedFileCheckForm *form) {
+        for (QCheckBox *box : form->checkBoxList()) {
+            offered.append(box->text());
+            box->setChecked(true);
+        }
+        return answer;
+    });
+    // Real dialogs come back however the test ends, before the answers above go.
+    struct Restore {
+        ~Restore()
+        {
+            EditorFormBase::setNameDialog({});
+            EditorFormBase::setCheckFormRunner({});
+        }
+    } restore;
+    const auto levelOf = [](EditorFormBase *window) {
+        return window->editorWidget()->findChild<kyv::ted::gui::EditorPartsDial2 *>(QStringLiteral("level"));
+    };
+    const auto closeAndDelete = [](EditorFormBase *window) {
+        const QPointer<EditorFormBase> watched(window);
+        const bool closed = window->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(watched.isNull(), closed);
+        return closed;
+    };
+    const QString file = setting(PS::Tone, Settings::PsDataType::Directory) + QStringLiteral("/MyTone.tone");
+
+    EditorFormBase *window = host->open(PS::Tone);
+    ASSERT_NE(window, nullptr);
+    window->findChild<QAction *>(QStringLiteral("Create New File"))->trigger();
+    ASSERT_EQ(window->getCurrentPsName(), QStringLiteral("MyTone"));
+    ASSERT_TRUE(QFile::exists(file));
+    ASSERT_TRUE(window->editorWidget()->isEnabled());
+    clearSent();
+    levelOf(window)->setValue(100);
+    ASSERT_EQ(sentParams().size(), 1);
+    EXPECT_EQ(sentParams().first().value, 100u) << "the edit reaches the keyboard";
+    window->findChild<QAction *>(QStringLiteral("Save Overwrite"))->trigger();
+    ASSERT_TRUE(closeAndDelete(window));
+    EXPECT_TRUE(offered.isEmpty()) << "nothing unsaved to offer";
+    EXPECT_TRUE(host->windows().isEmpty());
+
+    window = host->open(PS::Tone);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->getCurrentPsName(), QStringLiteral("MyTone"));
+    EXPECT_EQ(levelOf(window)->value(), 100);
+
+    // Closing with an edit not saved: Cancel keeps the window, OK saves the ticked file.
+    levelOf(window)->setValue(101);
+    EXPECT_FALSE(closeAndDelete(window));
+    EXPECT_EQ(offered, QStringList{QStringLiteral("MyTone.tone")});
+    answer = QDialog::Accepted;
+    ASSERT_TRUE(closeAndDelete(window));
+    window = host->open(PS::Tone);
+    EXPECT_EQ(levelOf(window)->value(), 101);
 }
 
 // The built program, offscreen, against the simulated keyboard, with fresh user folders.

@@ -1069,7 +1069,8 @@ bool parameterEditorSaveSet(const PsDataContainer *container, const QString &pat
     try {
         container->save(path);
     } catch (QFileDevice::FileError) {
-        kyv::vyro::gui::MessageDialog::request(kyv::vyro::file::FileError::Write, path);
+        // Messages name the file, as every other file message does.
+        kyv::vyro::gui::MessageDialog::request(kyv::vyro::file::FileError::Write, QFileInfo(path).fileName());
         return false;
     }
     return true;
@@ -1335,7 +1336,7 @@ void ParameterEditorWidget::on_exportToSource_clicked()
         try {
             kyv::ted::data::CSourceGenerator::generateOne(category, PS::Preset, set.fileName(), &out, true);
         } catch (const QString &) {
-            kyv::vyro::gui::MessageDialog::request(kyv::vyro::file::FileError::Write, path);
+            kyv::vyro::gui::MessageDialog::request(kyv::vyro::file::FileError::Write, QFileInfo(path).fileName());
         }
     }
 }

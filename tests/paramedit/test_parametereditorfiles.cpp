@@ -692,7 +692,8 @@ TEST_F(ParamEditFilesTest, ExportsWriteEachPagesSet)
     EXPECT_EQ(boxTexts(), QStringList());
 }
 
-// An export to a place that cannot be written is the file-write message, not a crash.
+// An export to a place that cannot be written is the file-write message naming the file,
+// not a crash.
 TEST_F(ParamEditFilesTest, ExportToAnUnwritablePlaceIsReported)
 {
     Page *page = makePage(PS::Melody, {PS::Melody}, new ToneAreaSwitchInfo(PS::Melody));
@@ -705,8 +706,8 @@ TEST_F(ParamEditFilesTest, ExportToAnUnwritablePlaceIsReported)
     saveAnswers = {set, source};
     QMetaObject::invokeMethod(tab.get(), "on_exportToToneEditorFile_clicked");
     QMetaObject::invokeMethod(tab.get(), "on_exportToSource_clicked");
-    EXPECT_EQ(boxTexts(), (QStringList{QStringLiteral("File Write Error\n") + set,
-                                      QStringLiteral("File Write Error\n") + source}));
+    EXPECT_EQ(boxTexts(), (QStringList{QStringLiteral("File Write Error\nlead.melody"),
+                                      QStringLiteral("File Write Error\nlead.c")}));
 }
 
 // Receive-all reads each page's set from the keyboard one value at a time and writes it

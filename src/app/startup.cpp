@@ -37,7 +37,8 @@ class FirstPaintReporter : public QObject
 {
 public:
     FirstPaintReporter(QWidget *window, std::function<void()> report)
-        : QObject(window), m_report(std::move(report))
+        : QObject(window)
+        , m_report(std::move(report))
     {
         window->installEventFilter(this);
     }
@@ -49,7 +50,8 @@ protected:
             m_seen = true;
             watched->removeEventFilter(this);
             // Queued: runs after this paint has been handled and flushed.
-            QMetaObject::invokeMethod(this, [this] { m_report(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this] { m_report(); }, Qt::QueuedConnection);
         }
         return false;
     }
@@ -61,19 +63,33 @@ private:
 
 // Seams for scripts and tests, never for users: boxes answered on stderr instead of
 // shown (a headless run must not block on a box nobody can click), and a run that ends
-// as soon as the main window has been painted, optionally grabbing it into a PNG first.
+// as soon as the main window has been painted (or, with ZQ_QUIT_WHEN_STARTED, once the
+// start's work after that paint is done too), optionally grabbing it into a PNG first.
 void installHeadlessSeams(vyro::gui::MainWindow *window)
 {
     const QString grabPath = qEnvironmentVariable("ZQ_GRAB_MAIN_WINDOW");
-    const bool quit = qEnvironmentVariableIsSet("ZQ_QUIT_WHEN_SHOWN") || !grabPath.isEmpty();
+    const bool quitWhenStarted = qEnvironmentVariableIsSet("ZQ_QUIT_WHEN_STARTED");
+    const bool quit =
+        qEnvironmentVariableIsSet("ZQ_QUIT_WHEN_SHOWN") || quitWhenStarted || !grabPath.isEmpty();
     if (!quit)
         return;
+    if (quitWhenStarted) {
+        // Queued: runs once the window's start work, which ends with this signal, returned.
+        QObject::connect(
+            window, &vyro::gui::MainWindow::constructed, window,
+            [] {
+                std::fprintf(stderr, "main window started\n");
+                QCoreApplication::exit(0);
+            },
+            Qt::QueuedConnection);
+    }
     // Installed after the window's own first-paint filter, so it is asked first and the
     // mark is made before the work the window leaves until after its first paint.
-    new FirstPaintReporter(window, [window, grabPath] {
+    new FirstPaintReporter(window, [window, grabPath, quitWhenStarted] {
         if (grabPath.isEmpty()) {
             std::fprintf(stderr, "main window shown\n");
-            QCoreApplication::exit(0);
+            if (!quitWhenStarted)
+                QCoreApplication::exit(0);
             return;
         }
         // A grab waits a moment more, so that the keyboard list has its names.
@@ -104,7 +120,8 @@ QString midiUnavailableReason(vyro::midi::MidiBackend &backend)
         return QString();
     if (backend.backendName() == QLatin1String("alsa"))
         return QStringLiteral("No ALSA sequencer (/dev/snd/seq): MIDI is off, no keyboard can connect");
-    return QStringLiteral("No MIDI system (%1): MIDI is off, no keyboard can connect").arg(backend.backendName());
+    return QStringLiteral("No MIDI system (%1): MIDI is off, no keyboard can connect")
+        .arg(backend.backendName());
 }
 
 void fillSimulatedEditAreas(vyro::midi::MidiBackend &backend)
@@ -142,7 +159,8 @@ int run(int argc, char **argv)
     vyro::file::registerSdCardCommandFactory();
     vyro::etc::IconProvider::install();
 
-    QApplication::setWindowIcon(QIcon(vyro::data::KeyboardInfo::keyboardInfoList().first()->mainWindowIconResourcePath()));
+    QApplication::setWindowIcon(
+        QIcon(vyro::data::KeyboardInfo::keyboardInfoList().first()->mainWindowIconResourcePath()));
     vyro::gui::MessageDialog::initialize();
     installHeadlessBoxes();
 

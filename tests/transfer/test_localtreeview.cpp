@@ -21,6 +21,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 using namespace kyv::vyro;
 using gui::LocalTreeViewDelegate;
 using gui::LocalTreeViewSortFilterProxyModel;
@@ -38,12 +40,12 @@ TEST(NaturalOrder, FileNames)
         QString a, b;
         bool less;
     } const cases[] = {
-        {"2.ZPF", "010.ZPF", true},    // 2 is shorter than 10
-        {"010.ZPF", "10.ZPF", true},   // same number: the base names decide
+        {"2.ZPF", "010.ZPF", true},  // 2 is shorter than 10
+        {"010.ZPF", "10.ZPF", true},  // same number: the base names decide
         {"10.ZPF", "010.ZPF", false},
         {"2.ZPF", "10.ZPF", true},
         {"9 Song.ZPF", "10 Song.ZPF", true},
-        {"0.ZPF", "000.ZPF", true},   // same number, the shorter base name first
+        {"0.ZPF", "000.ZPF", true},  // same number, the shorter base name first
         // 25 digits: chunks of 16 and 9
         {"1234567890123456000000001.ZPF", "1234567890123456000000002.ZPF", true},
         {"1234567890123457000000001.ZPF", "1234567890123456999999999.ZPF", false},
@@ -118,6 +120,63 @@ TEST_F(LocalListTest, ListsTheCategorysFilesInNaturalOrder)
     EXPECT_EQ(m_list.model()->index(0, 1).data(LocalTreeViewSortFilterProxyModel::SizeRole).toLongLong(), 5);
 }
 
+// The list's sorting proxy, counting the comparisons of its sorts.
+class CountingProxy : public LocalTreeViewSortFilterProxyModel
+{
+public:
+    mutable qint64 comparisons = 0;
+
+protected:
+    bool lessThan(const QModelIndex &left, const QModelIndex &right) const override
+    {
+        ++comparisons;
+        return LocalTreeViewSortFilterProxyModel::lessThan(left, right);
+    }
+};
+
+// A reload of a large folder fills the list and sorts it once: a merge sort of n rows
+// compares at most n * ceil(log2 n) times (140,000 for 10,000 rows), where sorting anew
+// for every row added or value set took millions.
+TEST_F(LocalListTest, TenThousandFilesAreSortedOnce)
+{
+    constexpr int count = 10000;
+    for (int i = 0; i < count; ++i) {
+        // Leading numbers with and without zeros, names without one, both extension cases.
+        QString name;
+        switch (i % 3) {
+        case 0:
+            name = QString::number((i * 7919) % count) + QStringLiteral(" Take");
+            break;
+        case 1:
+            name = QStringLiteral("00") + QString::number(i % 500) + QLatin1Char('_') + QString::number(i);
+            break;
+        default:
+            name = QStringLiteral("Song ") + QString::number(i);
+        }
+        QFile file(m_dir.filePath(name + (i % 2 ? QStringLiteral(".ZAR") : QStringLiteral(".zar"))));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    // The counting proxy replaces the list's own, sorted by the header's indicator as it was.
+    auto *proxy = new CountingProxy;
+    proxy->setParent(&m_list);
+    proxy->setSourceModel(m_list.sourceModel());
+    std::unique_ptr<QAbstractItemModel> replaced(m_list.model());
+    m_list.setModel(proxy);
+    replaced.reset();
+
+    for (int reload = 0; reload < 2; ++reload) {
+        SCOPED_TRACE(reload);
+        proxy->comparisons = 0;
+        m_list.reload(data::arpeggioDataCategory());
+        EXPECT_LE(proxy->comparisons, 140000);
+        EXPECT_GE(proxy->comparisons, count - 1);
+        const QStringList names = shownNames();
+        ASSERT_EQ(names.size(), count);
+        for (int row = 1; row < count; ++row)
+            ASSERT_FALSE(proxy->fileNameCompare(names.at(row), names.at(row - 1))) << row;
+    }
+}
+
 TEST_F(LocalListTest, RenamesInPlaceKeepingTheExtension)
 {
     writeFile(m_dir.filePath(QStringLiteral("A.ZAR")), "a");
@@ -129,10 +188,8 @@ TEST_F(LocalListTest, RenamesInPlaceKeepingTheExtension)
         QString expectedFile;  // the A file's name afterwards
     } const cases[] = {
         {"sub/B", "A.ZAR"},  // a folder in the name
-        {"../B", "A.ZAR"},
-        {"Taken", "A.ZAR"},  // an existing name is never replaced
-        {"B", "B.ZAR"},
-        {"C.txt", "C.txt.ZAR"},
+        {"../B", "A.ZAR"},  {"Taken", "A.ZAR"},  // an existing name is never replaced
+        {"B", "B.ZAR"},     {"C.txt", "C.txt.ZAR"},
     };
     QString current = QStringLiteral("A.ZAR");
     for (const Case &c : cases) {
@@ -160,9 +217,11 @@ TEST_F(LocalListTest, DeletesToTheTrashAndReselects)
     EXPECT_EQ(folderNames(), (QStringList{"1.ZAR", "3.ZAR"}));
     EXPECT_EQ(shownNames(), (QStringList{"1.ZAR", "3.ZAR"}));
     EXPECT_EQ(deleted.count(), 1);
-    EXPECT_EQ(m_list.selectionModel()->currentIndex().row(), 1) << "the row of the deleted file is current again";
+    EXPECT_EQ(m_list.selectionModel()->currentIndex().row(), 1)
+        << "the row of the deleted file is current again";
     // In the desktop trash of the (temporary) user, not gone.
-    const QString trash = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/Trash/files";
+    const QString trash =
+        QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/Trash/files";
     EXPECT_TRUE(QFile::exists(trash + "/2.ZAR"));
 
     m_list.clearSelection();
@@ -205,7 +264,8 @@ TEST_F(LocalListTest, DragsOutFilePathsAndUrls)
     selectRow(0);
     selectRow(1);
     QSignalSpy selected(&m_list, &gui::LocalTreeView::selected);
-    std::unique_ptr<data::MimeData> payload(m_list.createMimeData(m_list.selectionModel()->selectedIndexes()));
+    std::unique_ptr<data::MimeData> payload(
+        m_list.createMimeData(m_list.selectionModel()->selectedIndexes()));
     EXPECT_EQ(payload->m_filePaths, (QStringList{m_dir.filePath("1.ZAR"), m_dir.filePath("2.ZAR")}));
     EXPECT_EQ(payload->urls().size(), 2);
     EXPECT_EQ(payload->urls().first(), QUrl::fromLocalFile(m_dir.filePath("1.ZAR")));

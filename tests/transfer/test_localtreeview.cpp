@@ -40,12 +40,12 @@ TEST(NaturalOrder, FileNames)
         QString a, b;
         bool less;
     } const cases[] = {
-        {"2.ZPF", "010.ZPF", true},  // 2 is shorter than 10
-        {"010.ZPF", "10.ZPF", true},  // same number: the base names decide
+        {"2.ZPF", "010.ZPF", true},    // 2 is shorter than 10
+        {"010.ZPF", "10.ZPF", true},   // same number: the base names decide
         {"10.ZPF", "010.ZPF", false},
         {"2.ZPF", "10.ZPF", true},
         {"9 Song.ZPF", "10 Song.ZPF", true},
-        {"0.ZPF", "000.ZPF", true},  // same number, the shorter base name first
+        {"0.ZPF", "000.ZPF", true},   // same number, the shorter base name first
         // 25 digits: chunks of 16 and 9
         {"1234567890123456000000001.ZPF", "1234567890123456000000002.ZPF", true},
         {"1234567890123457000000001.ZPF", "1234567890123456999999999.ZPF", false},
@@ -188,8 +188,10 @@ TEST_F(LocalListTest, RenamesInPlaceKeepingTheExtension)
         QString expectedFile;  // the A file's name afterwards
     } const cases[] = {
         {"sub/B", "A.ZAR"},  // a folder in the name
-        {"../B", "A.ZAR"},  {"Taken", "A.ZAR"},  // an existing name is never replaced
-        {"B", "B.ZAR"},     {"C.txt", "C.txt.ZAR"},
+        {"../B", "A.ZAR"},
+        {"Taken", "A.ZAR"},  // an existing name is never replaced
+        {"B", "B.ZAR"},
+        {"C.txt", "C.txt.ZAR"},
     };
     QString current = QStringLiteral("A.ZAR");
     for (const Case &c : cases) {
@@ -217,11 +219,9 @@ TEST_F(LocalListTest, DeletesToTheTrashAndReselects)
     EXPECT_EQ(folderNames(), (QStringList{"1.ZAR", "3.ZAR"}));
     EXPECT_EQ(shownNames(), (QStringList{"1.ZAR", "3.ZAR"}));
     EXPECT_EQ(deleted.count(), 1);
-    EXPECT_EQ(m_list.selectionModel()->currentIndex().row(), 1)
-        << "the row of the deleted file is current again";
+    EXPECT_EQ(m_list.selectionModel()->currentIndex().row(), 1) << "the row of the deleted file is current again";
     // In the desktop trash of the (temporary) user, not gone.
-    const QString trash =
-        QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/Trash/files";
+    const QString trash = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/Trash/files";
     EXPECT_TRUE(QFile::exists(trash + "/2.ZAR"));
 
     m_list.clearSelection();
@@ -264,8 +264,7 @@ TEST_F(LocalListTest, DragsOutFilePathsAndUrls)
     selectRow(0);
     selectRow(1);
     QSignalSpy selected(&m_list, &gui::LocalTreeView::selected);
-    std::unique_ptr<data::MimeData> payload(
-        m_list.createMimeData(m_list.selectionModel()->selectedIndexes()));
+    std::unique_ptr<data::MimeData> payload(m_list.createMimeData(m_list.selectionModel()->selectedIndexes()));
     EXPECT_EQ(payload->m_filePaths, (QStringList{m_dir.filePath("1.ZAR"), m_dir.filePath("2.ZAR")}));
     EXPECT_EQ(payload->urls().size(), 2);
     EXPECT_EQ(payload->urls().first(), QUrl::fromLocalFile(m_dir.filePath("1.ZAR")));

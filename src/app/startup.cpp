@@ -37,8 +37,7 @@ class FirstPaintReporter : public QObject
 {
 public:
     FirstPaintReporter(QWidget *window, std::function<void()> report)
-        : QObject(window)
-        , m_report(std::move(report))
+        : QObject(window), m_report(std::move(report))
     {
         window->installEventFilter(this);
     }
@@ -50,8 +49,7 @@ protected:
             m_seen = true;
             watched->removeEventFilter(this);
             // Queued: runs after this paint has been handled and flushed.
-            QMetaObject::invokeMethod(
-                this, [this] { m_report(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(this, [this] { m_report(); }, Qt::QueuedConnection);
         }
         return false;
     }
@@ -69,8 +67,7 @@ void installHeadlessSeams(vyro::gui::MainWindow *window)
 {
     const QString grabPath = qEnvironmentVariable("ZQ_GRAB_MAIN_WINDOW");
     const bool quitWhenStarted = qEnvironmentVariableIsSet("ZQ_QUIT_WHEN_STARTED");
-    const bool quit =
-        qEnvironmentVariableIsSet("ZQ_QUIT_WHEN_SHOWN") || quitWhenStarted || !grabPath.isEmpty();
+    const bool quit = qEnvironmentVariableIsSet("ZQ_QUIT_WHEN_SHOWN") || quitWhenStarted || !grabPath.isEmpty();
     if (!quit)
         return;
     if (quitWhenStarted) {
@@ -120,8 +117,7 @@ QString midiUnavailableReason(vyro::midi::MidiBackend &backend)
         return QString();
     if (backend.backendName() == QLatin1String("alsa"))
         return QStringLiteral("No ALSA sequencer (/dev/snd/seq): MIDI is off, no keyboard can connect");
-    return QStringLiteral("No MIDI system (%1): MIDI is off, no keyboard can connect")
-        .arg(backend.backendName());
+    return QStringLiteral("No MIDI system (%1): MIDI is off, no keyboard can connect").arg(backend.backendName());
 }
 
 void fillSimulatedEditAreas(vyro::midi::MidiBackend &backend)
@@ -159,8 +155,7 @@ int run(int argc, char **argv)
     vyro::file::registerSdCardCommandFactory();
     vyro::etc::IconProvider::install();
 
-    QApplication::setWindowIcon(
-        QIcon(vyro::data::KeyboardInfo::keyboardInfoList().first()->mainWindowIconResourcePath()));
+    QApplication::setWindowIcon(QIcon(vyro::data::KeyboardInfo::keyboardInfoList().first()->mainWindowIconResourcePath()));
     vyro::gui::MessageDialog::initialize();
     installHeadlessBoxes();
 

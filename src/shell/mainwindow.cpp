@@ -804,11 +804,6 @@ void MainWindow::showError(comm::CommandErrorCode::T code, QString text)
     MessageDialog::request(code, QVariant(text));
 }
 
-void MainWindow::on_aboutQtButton_clicked()
-{
-    QMessageBox::aboutQt(this);
-}
-
 // ---- closing ----
 
 void MainWindow::closeEvent(QCloseEvent *event)

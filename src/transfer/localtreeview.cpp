@@ -151,7 +151,10 @@ void LocalTreeView::reload(QFileInfoList files, QHash<QString, QIcon> icons)
         proxy->setSourceModel(items);
     clearSelection();
     emit selected(QStringList());
-    setHeaderTitles({QStringLiteral("File Name"), QStringLiteral("Size")});
+    // Titles only: the name column stretches and the size column follows its contents,
+    // so measuring the rows for the columns' widths here would be thrown away.
+    items->setHeaderData(0, Qt::Horizontal, QStringLiteral("File Name"));
+    items->setHeaderData(1, Qt::Horizontal, QStringLiteral("Size"));
     recallPreviousVisualStatus();
     header()->setSectionResizeMode(0, QHeaderView::Stretch);
     header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);

@@ -1,9 +1,20 @@
-// Natural-order sort of a large computer folder, as the file list does it on reload.
+// The computer's file list: its reload over a folder of 100, 1,000 and 10,000 files of
+// one category, as the Transfer page shows it (sorted, on screen), and the natural-order
+// sort of 2,000 names alone.
 
+#include "benchuserfolders.h"
+
+#include "base/arpeggiodatacategory.h"
+#include "base/settings.h"
 #include "transfer/localtreeviewsortfilterproxymodel.h"
+#include "transfer/pctreeview.h"
 
+#include <QApplication>
+#include <QFile>
 #include <QRandomGenerator>
+#include <QStandardItemModel>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -11,42 +22,92 @@
 
 namespace {
 
-QStringList folderNames(int count)
+using namespace kyv::vyro;
+
+// Names as a musician's folder has them: leading numbers of any length, numbers inside
+// the name, leading zeros, both cases of the extension. Every name is unique.
+QStringList folderNames(int count, const QString &extension)
 {
     QRandomGenerator random(7);
     QStringList names;
     for (int i = 0; i < count; ++i) {
         switch (i % 4) {
         case 0:
-            names.append(QString::number(random.bounded(100000)) + QStringLiteral(" Song.ZPF"));
+            names.append(QString::number(random.bounded(100000)) + QStringLiteral(" Song ") +
+                         QString::number(i));
             break;
         case 1:
-            names.append(QStringLiteral("Song ") + QString::number(random.bounded(1000)) + QStringLiteral(".ZPF"));
+            names.append(QStringLiteral("Song ") + QString::number(random.bounded(1000)) + QLatin1Char('-') +
+                         QString::number(i));
             break;
         case 2:
-            names.append(QStringLiteral("00") + QString::number(random.bounded(1000)) + QStringLiteral(".zpf"));
+            names.append(QStringLiteral("00") + QString::number(random.bounded(1000)) + QLatin1Char('_') +
+                         QString::number(i));
             break;
         default:
-            names.append(QStringLiteral("Take ") + QChar(u'A' + random.bounded(26)) + QStringLiteral(".ZPF"));
+            names.append(QStringLiteral("Take ") + QChar(u'A' + random.bounded(26)) + QString::number(i));
         }
+        names.last() += i % 3 == 0 ? extension.toLower() : extension;
     }
     return names;
 }
 
-// Goal: 2,000 names in under 50 ms.
+// Goal: 2,000 names in under 50 ms. The names in a model, sorted once by the list's proxy.
 void BM_NaturalSort(benchmark::State &state)
 {
-    kyv::vyro::gui::LocalTreeViewSortFilterProxyModel proxy;
-    const QStringList names = folderNames(int(state.range(0)));
+    const QStringList names = folderNames(int(state.range(0)), QStringLiteral(".ZPF"));
     for (auto _ : state) {
-        QStringList sorted = names;
-        std::sort(sorted.begin(), sorted.end(),
-                  [&](const QString &a, const QString &b) { return proxy.fileNameCompare(a, b); });
-        benchmark::DoNotOptimize(sorted.data());
+        QStandardItemModel model;
+        for (const QString &name : names)
+            model.appendRow(new QStandardItem(name));
+        gui::LocalTreeViewSortFilterProxyModel proxy;
+        proxy.setSourceModel(&model);
+        proxy.sort(0);
+        benchmark::DoNotOptimize(proxy.index(0, 0));
     }
 }
 BENCHMARK(BM_NaturalSort)->Arg(2000)->Unit(benchmark::kMillisecond);
 
+// Goal: 10,000 files in under 100 ms. A reload of the list (the Reload button, a file
+// dropped or received) until it has been laid out and painted again.
+void BM_ListReload(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    const data::DataCategory *category = data::arpeggioDataCategory();
+    for (const QString &name : folderNames(int(state.range(0)), category->fileExtension())) {
+        QFile file(dir.filePath(name));
+        if (!file.open(QIODevice::WriteOnly) || file.write("12345") != 5) {
+            state.SkipWithError("could not write the folder");
+            return;
+        }
+    }
+    etc::Settings::get()->m_mainDataDirectory = dir.path();
+    gui::PcTreeView list;
+    list.setSortingEnabled(true);  // as the Transfer page's form does
+    list.resize(400, 600);
+    list.show();
+    list.reload(category);
+    QApplication::processEvents();
+    if (list.model()->rowCount() != state.range(0)) {
+        state.SkipWithError("the list does not show every file");
+        return;
+    }
+    for (auto _ : state) {
+        list.reload();
+        QApplication::processEvents();
+    }
+}
+BENCHMARK(BM_ListReload)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv)
+{
+    const QTemporaryDir home;
+    useFreshUserFolders(home);
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

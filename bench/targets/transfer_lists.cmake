@@ -1,1 +1,1 @@
-zq_add_benchmark(transfer_lists DEPS zqtransfer)
+zq_add_benchmark(transfer_lists DEPS zqtransfer Qt6::Widgets)

@@ -61,19 +61,32 @@ private:
 
 // Seams for scripts and tests, never for users: boxes answered on stderr instead of
 // shown (a headless run must not block on a box nobody can click), and a run that ends
-// as soon as the main window has been painted, optionally grabbing it into a PNG first.
+// as soon as the main window has been painted (or, with ZQ_QUIT_WHEN_STARTED, once the
+// start's work after that paint is done too), optionally grabbing it into a PNG first.
 void installHeadlessSeams(vyro::gui::MainWindow *window)
 {
     const QString grabPath = qEnvironmentVariable("ZQ_GRAB_MAIN_WINDOW");
-    const bool quit = qEnvironmentVariableIsSet("ZQ_QUIT_WHEN_SHOWN") || !grabPath.isEmpty();
+    const bool quitWhenStarted = qEnvironmentVariableIsSet("ZQ_QUIT_WHEN_STARTED");
+    const bool quit = qEnvironmentVariableIsSet("ZQ_QUIT_WHEN_SHOWN") || quitWhenStarted || !grabPath.isEmpty();
     if (!quit)
         return;
+    if (quitWhenStarted) {
+        // Queued: runs once the window's start work, which ends with this signal, returned.
+        QObject::connect(
+            window, &vyro::gui::MainWindow::constructed, window,
+            [] {
+                std::fprintf(stderr, "main window started\n");
+                QCoreApplication::exit(0);
+            },
+            Qt::QueuedConnection);
+    }
     // Installed after the window's own first-paint filter, so it is asked first and the
     // mark is made before the work the window leaves until after its first paint.
-    new FirstPaintReporter(window, [window, grabPath] {
+    new FirstPaintReporter(window, [window, grabPath, quitWhenStarted] {
         if (grabPath.isEmpty()) {
             std::fprintf(stderr, "main window shown\n");
-            QCoreApplication::exit(0);
+            if (!quitWhenStarted)
+                QCoreApplication::exit(0);
             return;
         }
         // A grab waits a moment more, so that the keyboard list has its names.

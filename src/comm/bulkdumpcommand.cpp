@@ -8,6 +8,7 @@
 
 #include <QDebug>
 #include <QFile>
+#include <QLoggingCategory>
 #include <QMutex>
 #include <QThread>
 
@@ -23,6 +24,9 @@ std::atomic<int> BulkDumpCommand::s_lastSessionCategory{NoCategory};
 std::atomic<int> BulkDumpCommand::s_lastSessionArea{-1};
 
 namespace {
+
+// Off unless asked for (QT_LOGGING_RULES="zq.comm.bulk.debug=true").
+Q_LOGGING_CATEGORY(lcBulkSession, "zq.comm.bulk", QtWarningMsg)
 
 quint64 s_runningCommandCount = 0;
 QRecursiveMutex s_runningCommandCountMutex;
@@ -431,7 +435,7 @@ unsigned int BulkDumpCommand::bulkSessionEnabled()
 unsigned int BulkDumpCommand::getBulkSessionEnabledAndChangeStatus()
 {
     const unsigned int value = bulkSessionEnabled();
-    qDebug() << "BS_ENABLE: " << value;
+    qCDebug(lcBulkSession) << "bulk session enabled:" << value;
     if (value == 0) {
         setErrorCode(CommandErrorCode::Communication);
         setStatus(Status::Failed);

@@ -3,8 +3,14 @@
 #include <QAbstractItemView>
 #include <QDebug>
 #include <QFontMetrics>
+#include <QLoggingCategory>
 
 namespace kyv::ted::gui {
+
+namespace {
+// Off unless asked for (QT_LOGGING_RULES="zq.editor.parts.debug=true").
+Q_LOGGING_CATEGORY(lcPartsCombo, "zq.editor.parts", QtWarningMsg)
+}  // namespace
 
 EditorPartsComboBox::EditorPartsComboBox(QWidget *parent)
     : QComboBox(parent)
@@ -49,7 +55,7 @@ void EditorPartsComboBox::setValueFromString(QString value)
         setCurrentIndex(position < 0 ? -1 : position);
         return;
     }
-    qDebug() << "throw from EditorPartsComboBox::setValueFromString";
+    qCDebug(lcPartsCombo) << "no entry for" << trimmed;
     throw trimmed;
 }
 

@@ -27,8 +27,9 @@ void DspParameters::loadFromFile(const QString &path)
 {
     m_parameters7.clear();
     m_parameters16.clear();
+    // No path (an algorithm whose file name was refused) is no file: nothing is opened.
     QFile file(path);
-    if (file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+    if (!path.isEmpty() && file.open(QIODevice::ReadOnly | QIODevice::Text)) {
         QTextStream in(&file);
         while (!in.atEnd()) {
             const QString line = in.readLine().trimmed();

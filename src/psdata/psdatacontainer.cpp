@@ -8,6 +8,7 @@
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
+#include <QLoggingCategory>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QRegularExpression>
@@ -38,6 +39,9 @@ struct PsDataContainer::LinkChain {
 };
 
 namespace {
+
+// Off unless asked for (QT_LOGGING_RULES="zq.psdata.initial.debug=true").
+Q_LOGGING_CATEGORY(lcInitialData, "zq.psdata.initial", QtWarningMsg)
 
 bool readUnsigned(QStringView text, uint &out)
 {
@@ -576,7 +580,7 @@ void PsDataContainer::setInitialData(const QString &path)
     try {
         temporary->load(path, QString(), PS::User, 0);
     } catch (QFile::FileError) {
-        qDebug().noquote() << "file load error : " + QLatin1Char('"') + path + QLatin1Char('"');
+        qCDebug(lcInitialData).noquote() << "file load error : " + QLatin1Char('"') + path + QLatin1Char('"');
     }
     m_initialData = temporary->m_data;
 }

@@ -144,6 +144,9 @@ PsDataList PsItemStringTable::readPsList(Category category, bool preset)
     const QString path = settingText(key);
     PsDataList list;
     try {
+        // A category without a list has no file to open (opening none would warn).
+        if (path.isEmpty())
+            throw QFile::OpenError;
         list.load(path);
     } catch (QFile::FileError) {
         list = PsDataList();

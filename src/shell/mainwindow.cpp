@@ -150,9 +150,13 @@ void MainWindow::finishStartAfterFirstPaint()
     // again while it is empty, as its first show took it, so that nothing moves.
     m_ui->comboBoxNormal->setIconSize(QSize(20, 20));
     m_ui->comboBoxNormal->sizeHint();
+    // The categories are filled now and again once the keyboard answers, and announced
+    // by constructed(): the lists that follow them load once, at the end.
+    m_ui->comboBoxNormal->holdAnnouncements();
     m_ui->comboBoxNormal->reload();
     attemptFirstConnection();
     emit constructed();
+    m_ui->comboBoxNormal->releaseAnnouncements();
     WaitingNotifierWindow::setSuppression(false);
     m_startFinished = true;
     // A MIDI sync mode failure of the first attempt has been reported already: the splash
@@ -802,11 +806,6 @@ void MainWindow::selectPrefTab()
 void MainWindow::showError(comm::CommandErrorCode::T code, QString text)
 {
     MessageDialog::request(code, QVariant(text));
-}
-
-void MainWindow::on_aboutQtButton_clicked()
-{
-    QMessageBox::aboutQt(this);
 }
 
 // ---- closing ----

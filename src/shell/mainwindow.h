@@ -92,7 +92,6 @@ private slots:
     void challengeReconnect();
     void devicePluggedEvent();
     void deviceUnpluggedEvent();
-    void on_aboutQtButton_clicked();
     void on_stackedWidget_currentChanged(int index);
     void emitModeTransitionedSignal(QWidget *page);
     void enableBackupMode();

@@ -12,6 +12,8 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QScopedValueRollback>
 
@@ -86,6 +88,7 @@ void PreferenceWidget::makeContents()
     pairRow(m_ui->lineEditPcWaveDirectory, m_ui->toolButtonBrowsePcWaveDirectory,
             &PreferenceWidget::setWaveDataDirectory);
 
+    connect(m_ui->aboutQtButton, &QPushButton::clicked, this, [this] { QMessageBox::aboutQt(this); });
     connect(m_ui->midiDeviceAutoSearch, &QCheckBox::toggled, this, &PreferenceWidget::setMidiDeviceAutoSearch);
     // Only a chosen item is a port name: the int signal with the item's text, not the
     // text signal, which an editable box would also send for every keystroke.

@@ -20,8 +20,27 @@ void DataCategoryComboBox::emitCurrentCategoryChangedSignal(int index)
     const QVariant value = itemData(index, Qt::UserRole);
     data::const_DataCategory *category
         = value.canConvert<data::const_DataCategory *>() ? value.value<data::const_DataCategory *>() : nullptr;
-    emit currentCategoryChanged(category);
+    if (m_held) {
+        m_announcementHeld = true;
+    } else {
+        emit currentCategoryChanged(category);
+    }
     m_currentCategory = category;
+}
+
+void DataCategoryComboBox::holdAnnouncements()
+{
+    m_held = true;
+}
+
+void DataCategoryComboBox::releaseAnnouncements()
+{
+    m_held = false;
+    if (!m_announcementHeld)
+        return;
+    m_announcementHeld = false;
+    // The box's current entry, which a later fill may have changed or emptied.
+    emitCurrentCategoryChangedSignal(currentIndex());
 }
 
 void DataCategoryComboBox::emitCurrentCategoryChangedSignal()

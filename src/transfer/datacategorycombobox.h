@@ -22,6 +22,12 @@ public:
     void setCategoryMask(const QStringList &mask) { m_categoryMask = mask; }
     const data::DataCategory *currentCategory() const { return m_currentCategory; }
 
+    // While held, announcements are not sent; releasing announces the current category
+    // once if any was held, so that several fills and announcements in a row reload the
+    // lists that follow once.
+    void holdAnnouncements();
+    void releaseAnnouncements();
+
 signals:
     void currentCategoryChanged(kyv::vyro::data::const_DataCategory *category);
 
@@ -36,6 +42,10 @@ protected:
     const data::DataCategory *m_currentCategory = nullptr;
     QStringList m_categoryMask;
     bool m_reloading = false;
+
+private:
+    bool m_held = false;
+    bool m_announcementHeld = false;
 };
 
 }  // namespace kyv::vyro::gui

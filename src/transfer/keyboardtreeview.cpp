@@ -22,6 +22,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QLoggingCategory>
 #include <QStandardItemModel>
 #include <QTemporaryFile>
 
@@ -32,6 +33,9 @@ const QString KeyboardTreeView::ReservedItemString = QStringLiteral("<Queued>");
 const QString KeyboardTreeView::ErrorItemString = QStringLiteral("<Error>");
 
 namespace {
+
+// Off unless asked for (QT_LOGGING_RULES="zq.transfer.memory.debug=true").
+Q_LOGGING_CATEGORY(lcMemoryBar, "zq.transfer.memory", QtWarningMsg)
 
 using Type = MessageDialogType;
 constexpr int AreaRightCentred = Qt::AlignRight | Qt::AlignVCenter;
@@ -431,7 +435,7 @@ void KeyboardTreeView::onFinishCategoryMemoryLoad(QVariant value)
         used = std::max<qint64>(used, 0);
         total = std::max<qint64>(total, 0);
         if (total < 1) {
-            qDebug() << "Category Memory Total is Zero!";
+            qCDebug(lcMemoryBar) << "the category's memory total is zero";
             ok = false;
         }
     }

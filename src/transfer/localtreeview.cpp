@@ -72,7 +72,8 @@ LocalTreeView::LocalTreeView(QWidget *parent)
     auto *delegate = new LocalTreeViewDelegate(this);
     setItemDelegate(delegate);
     connect(delegate, &LocalTreeViewDelegate::modelDataChanged, this, &LocalTreeView::fileRenamed);
-    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, &LocalTreeView::emitSelectedFileName);
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &LocalTreeView::emitSelectedFileName);
     m_dropToItem = false;
     // Files read in natural order from the top: when the form turns sorting on, it
     // sorts by the header's indicator, which Qt starts descending.
@@ -91,8 +92,7 @@ void LocalTreeView::reload(data::const_DataCategory *category)
         return;
     m_dataCategory = category;
     const QDir dir = dataDirecotry();
-    const QFileInfoList files
-        = dir.entryInfoList(category->fileNameFilters(), QDir::Files, QDir::NoSort);
+    const QFileInfoList files = dir.entryInfoList(category->fileNameFilters(), QDir::Files, QDir::NoSort);
     QHash<QString, QIcon> icons;
     const QStringList extensions = category->fileExtensions();
     for (int i = 0; i < extensions.size(); ++i)
@@ -111,6 +111,11 @@ void LocalTreeView::reload(QFileInfoList files, QHash<QString, QIcon> icons)
 {
     storeCurrentVisualStatus();
     QStandardItemModel *items = sourceModel();
+    // The rows are made while the sorting proxy is detached, and it sorts them once when
+    // attached again: attached, it would sort anew for every row and every value set.
+    auto *proxy = qobject_cast<QSortFilterProxyModel *>(model());
+    if (proxy)
+        proxy->setSourceModel(nullptr);
     items->clear();
     if (files.isEmpty()) {
         QStandardItem *name = sizeHintedItem(QIcon(), QStringLiteral("No File"), iconSize());
@@ -122,23 +127,34 @@ void LocalTreeView::reload(QFileInfoList files, QHash<QString, QIcon> icons)
         }
         items->appendRow({name, size});
     } else {
+        const bool oneIcon = icons.contains(QString());
+        const QIcon sharedIcon = icons.value(QString());
+        const QSize hint = iconSize();
+        const QVariant sizeAlignment = int(Qt::AlignRight | Qt::AlignVCenter);
+        items->setColumnCount(2);
+        items->setRowCount(int(files.size()));
         for (int row = 0; row < files.size(); ++row) {
             const QFileInfo &file = files.at(row);
-            const QIcon icon = icons.contains(QString()) ? icons.value(QString())
-                                                          : icons.value(fileSuffixWithDot(file).toUpper());
-            items->setItem(row, 0, sizeHintedItem(icon, file.fileName(), iconSize()));
+            const QIcon &icon = oneIcon ? sharedIcon : icons.value(fileSuffixWithDot(file).toUpper());
+            items->setItem(row, 0, sizeHintedItem(icon, file.fileName(), hint));
+            // The size column is no drag handle: it cannot be selected.
             auto *size = new QStandardItem(dataSizeString(quint64(file.size())));
             size->setEditable(false);
+            size->setSelectable(false);
+            size->setData(QVariant::fromValue<qint64>(file.size()),
+                          LocalTreeViewSortFilterProxyModel::SizeRole);
+            size->setData(sizeAlignment, Qt::TextAlignmentRole);
             items->setItem(row, 1, size);
-            items->setData(items->index(row, 1), QVariant::fromValue<qint64>(file.size()),
-                           LocalTreeViewSortFilterProxyModel::SizeRole);
-            items->setData(items->index(row, 1), int(Qt::AlignRight | Qt::AlignVCenter), Qt::TextAlignmentRole);
         }
     }
+    if (proxy)
+        proxy->setSourceModel(items);
     clearSelection();
     emit selected(QStringList());
-    setUnselectableToNotDragDropInterfaceColumn(items);
-    setHeaderTitles({QStringLiteral("File Name"), QStringLiteral("Size")});
+    // Titles only: the name column stretches and the size column follows its contents,
+    // so measuring the rows for the columns' widths here would be thrown away.
+    items->setHeaderData(0, Qt::Horizontal, QStringLiteral("File Name"));
+    items->setHeaderData(1, Qt::Horizontal, QStringLiteral("Size"));
     recallPreviousVisualStatus();
     header()->setSectionResizeMode(0, QHeaderView::Stretch);
     header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
@@ -293,8 +309,8 @@ void LocalTreeView::receiveFromKeyboard(const data::DataCategory *category, int 
     const int first = model->getAreaMinNum(category);
     QString title;
     if (category->existAreaDistinction()) {
-        title = QStringLiteral("Receiving from ") + category->name() + QStringLiteral(" Area ")
-            + model->areaNumberToUiString(category->psId(), sysex::PS::Store, area - first);
+        title = QStringLiteral("Receiving from ") + category->name() + QStringLiteral(" Area ") +
+            model->areaNumberToUiString(category->psId(), sysex::PS::Store, area - first);
     } else {
         title = QStringLiteral("Receiving ") + category->name() + QStringLiteral(" Data");
     }
@@ -309,10 +325,11 @@ void LocalTreeView::receiveFromKeyboard(const data::DataCategory *category, int 
     const QList<sysex::PS::Category> psIds = category->psIdList();
     QList<comm::BulkDumpData> blocks;
     for (int i = 0; i < psIds.size() && i < areas.size(); ++i)
-        blocks.append(comm::BulkDumpData(psIds.at(i), category->transferModeTargetMemType(), quint32(areas.at(i))));
+        blocks.append(
+            comm::BulkDumpData(psIds.at(i), category->transferModeTargetMemType(), quint32(areas.at(i))));
 
-    comm::KeyboardCommunicator::ConnectInfo info
-        = m_commandHooks.connectInfo(this, SLOT(onFinishBulkReceive(QVariant)));
+    comm::KeyboardCommunicator::ConnectInfo info =
+        m_commandHooks.connectInfo(this, SLOT(onFinishBulkReceive(QVariant)));
     if (m_communicator->beginBulkReceive(blocks, title, compare, info))
         emit newCommandRegistered();
 }
@@ -345,15 +362,16 @@ void LocalTreeView::onFinishBulkReceive(QVariant value)
     }
     QString baseName;
     if (fileCategory->isFixedUserName()) {
-        baseName = data::KeyboardInfo::sm_nowKeyboard->unifiedModelName().trimmed() + QLatin1Char('_')
-            + QDate::currentDate().toString(QStringLiteral("yyMMdd"));
+        baseName = data::KeyboardInfo::sm_nowKeyboard->unifiedModelName().trimmed() + QLatin1Char('_') +
+            QDate::currentDate().toString(QStringLiteral("yyMMdd"));
     } else {
         baseName = result.name.trimmed();
     }
     // The keyboard's name becomes a file name only through the legal-name rules, so it
     // can neither leave the folder nor replace a file.
     baseName = etc::AvailableFileName::get(baseName);
-    const QString path = etc::DirectoryManager(dataDirecotry()).getUniqueFilePath(baseName, fileCategory->fileExtension(), false);
+    const QString path = etc::DirectoryManager(dataDirecotry())
+                             .getUniqueFilePath(baseName, fileCategory->fileExtension(), false);
 
     QSharedPointer<file::AbstractFile> formatter = fileCategory->getFileFormatter();
     auto file = formatter.dynamicCast<file::ZqFile>();
@@ -398,8 +416,8 @@ void LocalTreeView::packageInsideDataDropped(const data::MimeData *payload)
         // and the bytes replace the reservation whole or not at all.
         const QString path = manager.getUniqueFilePath(baseName, suffix, true);
         QSaveFile out(path);
-        const bool written = !path.isEmpty() && out.open(QIODevice::WriteOnly)
-            && out.write(bytes) == bytes.size() && out.commit();
+        const bool written = !path.isEmpty() && out.open(QIODevice::WriteOnly) &&
+            out.write(bytes) == bytes.size() && out.commit();
         if (!written) {
             if (!path.isEmpty())
                 QFile::remove(path);

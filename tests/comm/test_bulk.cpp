@@ -11,6 +11,7 @@
 #include "midi/devicehandler.h"
 
 #include <QElapsedTimer>
+#include <QMutex>
 #include <QRegularExpression>
 #include <QSignalSpy>
 
@@ -591,6 +592,47 @@ TEST_F(BulkTest, ReceiveSequenceOfOneItem)
     for (int done : {152, 280, 408, 536, 580})
         progress.emplace_back(done, 580);
     EXPECT_EQ(log.reports, progress);
+}
+
+// The messages of any thread written while it lives.
+class MessageLog
+{
+public:
+    MessageLog()
+    {
+        QMutexLocker lock(&s_mutex);
+        s_lines.clear();
+        m_previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &text) {
+            QMutexLocker lock(&s_mutex);
+            s_lines.append(text);
+        });
+    }
+    ~MessageLog() { qInstallMessageHandler(m_previous); }
+    QStringList lines() const
+    {
+        QMutexLocker lock(&s_mutex);
+        return s_lines;
+    }
+
+private:
+    static inline QMutex s_mutex;
+    static inline QStringList s_lines;
+    QtMessageHandler m_previous = nullptr;
+};
+
+// A transfer that goes well writes no message: what it did is in the MIDI log.
+TEST_F(BulkTest, ATransferWritesNoMessage)
+{
+    m_keyboard->setArea(Patch, User, 5, zqtest::randomBytes(300, 6));
+    MessageLog log;
+    const BulkReceiveCommandResult received = receiveResult(run(makeReceive({BulkDumpData(Patch, User, 5)})));
+    settle();
+    EXPECT_TRUE(received.received);
+    const BulkSendCommandResult sent =
+        sendResult(run(makeSend({BulkDumpData(Patch, User, 6, received.data)})));
+    settle();
+    EXPECT_EQ(sent.errorCode, CommandErrorCode::None);
+    EXPECT_EQ(log.lines(), QStringList());
 }
 
 TEST_F(BulkTest, ReceiveOfTwoItemsSplitsTheBytesInTheCallersOrder)

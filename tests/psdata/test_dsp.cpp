@@ -118,6 +118,29 @@ TEST_F(CompiledInList, ParameterFields)
     EXPECT_EQ(manual.typeId(), 4);
 }
 
+// An algorithm whose parameter file name is refused (a folder in it, or none) has no
+// parameters, and no file is opened for it: nothing is written to the log.
+TEST(DspFiles, ARefusedParameterFileNameOpensNothing)
+{
+    QTemporaryDir dir;
+    QFile lst(dir.filePath(QStringLiteral("my.lst")));
+    ASSERT_TRUE(lst.open(QIODevice::WriteOnly));
+    lst.write("0011 Escaping                         Esc              ../Test\n"
+              "0012 Missing                          Miss\n");
+    lst.close();
+    static QStringList messages;
+    messages.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext &, const QString &text) { messages.append(text); });
+    DspAlgorithmList list;
+    list.loadFromFile(lst.fileName());
+    qInstallMessageHandler(previous);
+    ASSERT_EQ(list.size(), 2);
+    for (int i = 0; i < list.size(); ++i)
+        EXPECT_TRUE(names(list.at(i).parameters()).isEmpty()) << i;
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('\n')).toStdString();
+}
+
 TEST(DspFiles, ParameterFileGrammar)
 {
     QTemporaryDir dir;

@@ -303,6 +303,24 @@ TEST_F(StringTableTest, ListPathSettingsAndUnreadableFiles)
     Settings::s_current = saved;
 }
 
+// A category whose list setting is empty gets the error list without any file being
+// opened: no warning is written.
+TEST_F(StringTableTest, AnEmptyListPathOpensNoFile)
+{
+    static QStringList warnings;
+    warnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext &, const QString &text) { warnings.append(text); });
+    for (const QString &setting : {QStringLiteral("Split_PresetList"), QStringLiteral("Tone_PresetList")})
+        (*Settings::s_current)[setting] = QString();
+    const QStringList split = PsItemStringTable::getPresetPsList(PS::Split).names();
+    const QStringList tone = PsItemStringTable::getPresetPsList(PS::Tone).names();
+    qInstallMessageHandler(previous);
+    EXPECT_EQ(split, QStringList({"/ERROR"}));
+    EXPECT_EQ(tone, QStringList({"/ERROR"}));
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join(QLatin1Char('\n')).toStdString();
+}
+
 TEST_F(StringTableTest, NameListsComeFromTheCategorySetting)
 {
     // Settings without files: every name list is the single "/ERROR".

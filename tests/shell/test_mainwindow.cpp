@@ -660,6 +660,20 @@ TEST_F(MainWindowTest, OnlyANormalWindowStoresItsGeometryOnClose)
     EXPECT_NE(etc::Settings::get()->m_windowGeometry, stored);
 }
 
+// The start fills the categories, fills them again when the keyboard answers and
+// announces the category once more; the lists that follow it load once.
+TEST_F(MainWindowTest, TheStartLoadsTheListsOnce)
+{
+    m_window = std::make_unique<MainWindow>();
+    QSignalSpy announced(categories(), &gui::DataCategoryComboBox::currentCategoryChanged);
+    ASSERT_TRUE(zqtest::showMainWindowAndWaitForStart(*m_window));
+    ASSERT_TRUE(m_window->isConnected());
+    ASSERT_EQ(announced.count(), 1);
+    EXPECT_EQ(announced.first().at(0).value<data::const_DataCategory *>(), categories()->currentCategory());
+    EXPECT_EQ(pcList()->dataCategory(), categories()->currentCategory());
+    EXPECT_EQ(keyboardList()->dataCategory(), categories()->currentCategory());
+}
+
 // A file dragged from the computer list onto a keyboard row ends up in the keyboard;
 // the strip counts 0/1, then 1/1, and hides; meanwhile no mode can be chosen.
 TEST_F(MainWindowTest, FileDroppedOnTheKeyboardListIsSentWithProgress)

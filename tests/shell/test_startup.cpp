@@ -15,6 +15,7 @@
 
 #include <QFile>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -67,6 +68,41 @@ TEST(Startup, NoMidiSystemStartsAndSaysWhy)
     const QByteArray err = program->readAllStandardError();
     EXPECT_TRUE(err.contains("No ALSA sequencer (/dev/snd/seq): MIDI is off, no keyboard can connect")) << err.toStdString();
     EXPECT_TRUE(err.contains("main window shown"));
+}
+
+// A normal start against the simulated keyboard, through its first connection and the
+// lists' first reloads, prints nothing but the lines the headless seams print for it.
+TEST(Startup, NormalStartPrintsNoStrayLine)
+{
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    QDir(home.path()).mkdir(QStringLiteral("run"));
+    QFile::setPermissions(home.filePath(QStringLiteral("run")),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    std::unique_ptr<QProcess> program(
+        startProgram(QStringLiteral("sim"),
+                     {QStringLiteral("ZQ_QUIT_WHEN_STARTED=1"), QStringLiteral("HOME=") + home.path(),
+                      QStringLiteral("XDG_CONFIG_HOME=") + home.filePath(QStringLiteral("config")),
+                      QStringLiteral("XDG_DATA_HOME=") + home.filePath(QStringLiteral("data")),
+                      QStringLiteral("XDG_CACHE_HOME=") + home.filePath(QStringLiteral("cache")),
+                      QStringLiteral("XDG_RUNTIME_DIR=") + home.filePath(QStringLiteral("run")),
+                      QStringLiteral("QT_LOGGING_RULES=")}));
+    ASSERT_TRUE(program->waitForFinished(60000));
+    EXPECT_EQ(program->exitCode(), 0);
+    const QStringList seams{QStringLiteral("main window shown"), QStringLiteral("main window started")};
+    // The offscreen platform itself says so when asked for what only a desktop's window
+    // system does; a desktop session prints neither.
+    const QStringList offscreenPlatform{QStringLiteral("This plugin does not support propagateSizeHints()"),
+                                        QStringLiteral("This plugin does not support raise()")};
+    const QStringList lines =
+        QString::fromLocal8Bit(program->readAllStandardError()).split(QLatin1Char('\n'));
+    QStringList stray;
+    for (const QString &line : lines) {
+        if (!line.isEmpty() && !seams.contains(line) && !offscreenPlatform.contains(line))
+            stray.append(line);
+    }
+    EXPECT_TRUE(stray.isEmpty()) << stray.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(lines.contains(QStringLiteral("main window started"))) << "the start ran to its end";
 }
 
 class DeadBackend : public kyv::vyro::midi::MidiBackend

@@ -21,6 +21,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 using namespace kyv::vyro;
 using gui::LocalTreeViewDelegate;
 using gui::LocalTreeViewSortFilterProxyModel;
@@ -116,6 +118,63 @@ TEST_F(LocalListTest, ListsTheCategorysFilesInNaturalOrder)
     EXPECT_EQ(shownNames(), (QStringList{"2.zar", "010.ZAR", "10.ZAR", "b.ZAR"}));
     EXPECT_EQ(m_list.model()->index(0, 1).data().toString(), m_list.dataSizeString(5));
     EXPECT_EQ(m_list.model()->index(0, 1).data(LocalTreeViewSortFilterProxyModel::SizeRole).toLongLong(), 5);
+}
+
+// The list's sorting proxy, counting the comparisons of its sorts.
+class CountingProxy : public LocalTreeViewSortFilterProxyModel
+{
+public:
+    mutable qint64 comparisons = 0;
+
+protected:
+    bool lessThan(const QModelIndex &left, const QModelIndex &right) const override
+    {
+        ++comparisons;
+        return LocalTreeViewSortFilterProxyModel::lessThan(left, right);
+    }
+};
+
+// A reload of a large folder fills the list and sorts it once: a merge sort of n rows
+// compares at most n * ceil(log2 n) times (140,000 for 10,000 rows), where sorting anew
+// for every row added or value set took millions.
+TEST_F(LocalListTest, TenThousandFilesAreSortedOnce)
+{
+    constexpr int count = 10000;
+    for (int i = 0; i < count; ++i) {
+        // Leading numbers with and without zeros, names without one, both extension cases.
+        QString name;
+        switch (i % 3) {
+        case 0:
+            name = QString::number((i * 7919) % count) + QStringLiteral(" Take");
+            break;
+        case 1:
+            name = QStringLiteral("00") + QString::number(i % 500) + QLatin1Char('_') + QString::number(i);
+            break;
+        default:
+            name = QStringLiteral("Song ") + QString::number(i);
+        }
+        QFile file(m_dir.filePath(name + (i % 2 ? QStringLiteral(".ZAR") : QStringLiteral(".zar"))));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    // The counting proxy replaces the list's own, sorted by the header's indicator as it was.
+    auto *proxy = new CountingProxy;
+    proxy->setParent(&m_list);
+    proxy->setSourceModel(m_list.sourceModel());
+    std::unique_ptr<QAbstractItemModel> replaced(m_list.model());
+    m_list.setModel(proxy);
+    replaced.reset();
+
+    for (int reload = 0; reload < 2; ++reload) {
+        SCOPED_TRACE(reload);
+        proxy->comparisons = 0;
+        m_list.reload(data::arpeggioDataCategory());
+        EXPECT_LE(proxy->comparisons, 140000);
+        EXPECT_GE(proxy->comparisons, count - 1);
+        const QStringList names = shownNames();
+        ASSERT_EQ(names.size(), count);
+        for (int row = 1; row < count; ++row)
+            ASSERT_FALSE(proxy->fileNameCompare(names.at(row), names.at(row - 1))) << row;
+    }
 }
 
 TEST_F(LocalListTest, RenamesInPlaceKeepingTheExtension)

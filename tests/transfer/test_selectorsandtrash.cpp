@@ -66,6 +66,39 @@ TEST(DataCategorySelector, AMaskedOrEmptyListAnnouncesNothing)
     EXPECT_EQ(announced.count(), 0);
 }
 
+// Held announcements are sent once, on release, for the entry then current; none is
+// sent when nothing was announced meanwhile or the box was emptied.
+TEST(DataCategorySelector, HeldAnnouncementsAreSentOnceOnRelease)
+{
+    DataCategoryComboBox box;
+    box.setCategoryMask({QStringLiteral("ALL")});
+    QSignalSpy announced(&box, &DataCategoryComboBox::currentCategoryChanged);
+
+    box.holdAnnouncements();
+    box.reload();
+    box.setCurrentIndex(9);
+    box.reload();
+    box.emitCurrentCategoryChangedSignal();
+    EXPECT_EQ(announced.count(), 0);
+    EXPECT_EQ(box.currentCategory(), data::arpeggioDataCategory()) << "the choice is kept while held";
+    box.releaseAnnouncements();
+    ASSERT_EQ(announced.count(), 1);
+    EXPECT_EQ(announced.takeFirst().at(0).value<data::const_DataCategory *>(), data::arpeggioDataCategory());
+
+    box.holdAnnouncements();
+    box.releaseAnnouncements();
+    EXPECT_EQ(announced.count(), 0) << "nothing held, nothing sent";
+
+    box.holdAnnouncements();
+    box.emitCurrentCategoryChangedSignal();
+    box.reload(data::DataCategoryList{});
+    box.releaseAnnouncements();
+    EXPECT_EQ(announced.count(), 0) << "an emptied box announces nothing";
+
+    box.reload();
+    EXPECT_EQ(announced.count(), 1) << "after a release, announcements go out at once again";
+}
+
 TEST(DataCategorySelector, PackageSelectorFollowsThePackagesModel)
 {
     gui::DataCategoryComboBoxForPackage box;

@@ -26,10 +26,13 @@
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QLayout>
 #include <QScreen>
+#include <QSplitter>
 #include <QStandardPaths>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 
@@ -218,10 +221,24 @@ namespace {
 // Large enough for the list and the whole page, within the screen; never smaller.
 void fitToPage(QWidget *window)
 {
-    QSize size = window->sizeHint().expandedTo(window->size());
+    auto *splitter = window->findChild<QSplitter *>(QStringLiteral("splitter"));
+    if (splitter && splitter->count() != 2)
+        splitter = nullptr;
+    // A splitter's size hint leaves out its handle.
+    QSize size = window->sizeHint() + QSize(splitter ? splitter->handleWidth() : 0, 0);
+    size = size.expandedTo(window->size());
     if (const QScreen *screen = window->screen())
         size = size.boundedTo(screen->availableGeometry().size());
     window->resize(size);
+    if (!splitter)
+        return;
+    // The list keeps the width it asks for and the page gets the rest, whatever the list
+    // was given while the page was still empty.
+    if (window->layout())
+        window->layout()->activate();
+    const int list = splitter->widget(0)->sizeHint().width();
+    const int total = splitter->width() - splitter->handleWidth();
+    splitter->setSizes({list, std::max(0, total - list)});
 }
 
 }  // namespace

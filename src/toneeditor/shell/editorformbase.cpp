@@ -19,6 +19,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QSaveFile>
+#include <QScrollArea>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
@@ -155,6 +156,62 @@ EditorFormBase::~EditorFormBase()
 
 // --- hosting ---
 
+namespace {
+
+// Keeps a hosted page at least as large as its contents ask, also when a tab made on its
+// first show grows them; the scroll area around the page then scrolls instead.
+class PageSizeKeeper : public QObject
+{
+public:
+    explicit PageSizeKeeper(QWidget *page)
+        : QObject(page)
+        , m_page(page)
+    {
+        keep();
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_page && event->type() == QEvent::LayoutRequest)
+            keep();
+        return false;
+    }
+
+private:
+    void keep()
+    {
+        const QSize size = m_page->sizeHint().expandedTo(m_page->minimumSizeHint());
+        if (size == m_page->minimumSize())
+            return;
+        m_page->setMinimumSize(size);
+        // The page sits in the scroll area's viewport; the area's own hint is what changes.
+        for (QWidget *holder = m_page->parentWidget(); holder; holder = holder->parentWidget()) {
+            if (qobject_cast<QScrollArea *>(holder)) {
+                holder->updateGeometry();
+                break;
+            }
+        }
+    }
+
+    QWidget *m_page;
+};
+
+// Asks for the whole page, so that a window opened at its size hint shows the page
+// unscrolled where the screen has room.
+class PageScrollArea : public QScrollArea
+{
+public:
+    using QScrollArea::QScrollArea;
+
+    QSize sizeHint() const override
+    {
+        const int frame = 2 * frameWidth();
+        return widget() ? widget()->minimumSize() + QSize(frame, frame) : QScrollArea::sizeHint();
+    }
+};
+
+}  // namespace
+
 void EditorFormBase::setWidget(EditorWidgetBase *widget)
 {
     if (!widget)
@@ -163,7 +220,14 @@ void EditorFormBase::setWidget(EditorWidgetBase *widget)
     m_editorWidget = widget;
     auto *layout = new QVBoxLayout(m_ui->widget);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(widget);
+    // A window narrower than the page scrolls it: a page squeezed below its size lays its
+    // units over each other.
+    auto *scroll = new PageScrollArea(m_ui->widget);
+    scroll->setObjectName(QStringLiteral("editorScrollArea"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(widget);
+    layout->addWidget(scroll);
     setPsDataToWidget();
     try {
         widget->reloadListItems();
@@ -171,7 +235,7 @@ void EditorFormBase::setWidget(EditorWidgetBase *widget)
     } catch (...) {
         reportError(QStringLiteral("Failed to Initialize the Page"));
     }
-    widget->resize(widget->minimumSizeHint());
+    widget->installEventFilter(new PageSizeKeeper(widget));
 }
 
 void EditorFormBase::initialize()

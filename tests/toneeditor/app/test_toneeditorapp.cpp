@@ -19,6 +19,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QScrollArea>
 #include <QSettings>
 #include <QTemporaryDir>
 
@@ -194,6 +195,34 @@ TEST_F(ToneEditorStartTest, ToneWindowOpensAndAnEditReachesTheKeyboard)
     EXPECT_TRUE(sent.first().is(kyv::vyro::sysex::IPS, PS::Tone, kyv::PsId::Tone::Level.id));
     EXPECT_EQ(sent.first().value, 100u);
     EXPECT_EQ(window->unsavedFileList(), QStringList{QStringLiteral("Lead")});
+}
+
+// A window narrower than its page scrolls the page instead of squeezing it: the
+// performance page's four zones, each laid out for its own width, never overlap.
+TEST_F(ToneEditorStartTest, ANarrowWindowScrollsItsPageAndKeepsItsUnitsApart)
+{
+    for (const PS::Category category : {PS::Patch, PS::Synth, PS::Dsp, PS::Tone}) {
+        EditorFormBase *window = host->open(category);
+        ASSERT_NE(window, nullptr);
+        QCoreApplication::processEvents();  // the window fits itself to its page first
+        window->resize(480, 360);
+        QCoreApplication::processEvents();
+        QWidget *page = window->editorWidget();
+        auto *scroll = window->findChild<QScrollArea *>(QStringLiteral("editorScrollArea"));
+        ASSERT_NE(scroll, nullptr) << int(category);
+        EXPECT_EQ(scroll->widget(), page) << int(category);
+        EXPECT_GE(page->width(), page->sizeHint().width()) << int(category);
+        EXPECT_GE(page->height(), page->sizeHint().height()) << int(category);
+        EXPECT_GT(page->width(), scroll->viewport()->width()) << int(category);
+    }
+    QList<QRect> places;
+    for (QWidget *zone : host->window(PS::Patch)->editorWidget()->findChildren<QWidget *>()) {
+        if (qstrcmp(zone->metaObject()->className(), "kyv::ted::gui::PatchPartUnitWidget") == 0)
+            places.append(zone->geometry());
+    }
+    ASSERT_EQ(places.size(), 4);
+    for (int i = 1; i < places.size(); ++i)
+        EXPECT_FALSE(places[i].intersects(places[i - 1])) << i;
 }
 
 TEST_F(ToneEditorStartTest, APageAskingForAnotherSetOpensThatWindowWithTheSetSelected)

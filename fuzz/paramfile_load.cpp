@@ -1,13 +1,15 @@
 // Arbitrary bytes as a parameter file picked on the Parameter Edit page: read from disk
 // by the category's file class, its version checked, its bodies paired with the page's
 // sets (each set's category and exact size) and assigned to them as the page assigns
-// them. A pairing must give every set exactly one body of its category and size; what
-// is assigned must pack back to the same number of bytes.
+// them, names made what the keyboard allows. A pairing must give every set exactly one
+// body of its category and size; what is assigned must pack back to the same number of
+// bytes.
 #include "fuzztemp.h"
 
 #include "files/zqbodymatch.h"
 #include "files/zqdatafilefactory.h"
 #include "files/zqfile.h"
+#include "psdata/availabledatanames.h"
 #include "psdata/psallparameterhandler.h"
 #include "psdata/psdatacontainer.h"
 
@@ -21,6 +23,7 @@
 #include <cstdlib>
 
 using namespace kyv::vyro;
+using kyv::ted::data::AvailableDataNames;
 using kyv::ted::data::PsAllParameterHandler;
 using kyv::ted::data::PsDataContainer;
 namespace PS = kyv::vyro::sysex::PS;
@@ -99,7 +102,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         used.insert(set);
         check(bodies.at(i).category == sets.at(set).category);
         check(bodies.at(i).data.size() == sets.at(set).size);
-        PsAllParameterHandler::assignBinaryToPsData(containers.at(set), bodies.at(i).data);
+        // Names the keyboard could not store or show are replaced first; nothing else changes
+        // size, and a second pass finds nothing left to replace.
+        const QByteArray named = AvailableDataNames::toAvailable(sets.at(set).category, bodies.at(i).data);
+        check(named.size() == bodies.at(i).data.size());
+        check(AvailableDataNames::toAvailable(sets.at(set).category, named) == named);
+        PsAllParameterHandler::assignBinaryToPsData(containers.at(set), named);
         check(PsAllParameterHandler::psDataToBinary(containers.at(set)).size() == sets.at(set).size);
     }
     return 0;

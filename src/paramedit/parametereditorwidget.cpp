@@ -21,6 +21,7 @@
 #include "paramedit/parametereditorpage.h"
 #include "paramedit/parametereditorrootwidget.h"
 #include "psdata/areaswitchinfo.h"
+#include "psdata/availabledatanames.h"
 #include "psdata/bitplacecsvhandler.h"
 #include "psdata/csourcegenerator.h"
 #include "psdata/psallparameterhandler.h"
@@ -1188,8 +1189,13 @@ void ParameterEditorWidget::on_loadFromFile_clicked()
 
     if (m_pcArea < 0)
         changePcCurrentArea(m_pcCategory, m_pcMemType, 0);
-    for (qsizetype i = 0; i < paired.size(); ++i)
-        assignBulkData(bodies.at(i).data, page->editorWidgets().at(paired.at(i)));
+    // A name written elsewhere may hold characters the keyboard cannot store or show: the
+    // page shows and sends them as the keyboard's name rules replace them.
+    for (qsizetype i = 0; i < paired.size(); ++i) {
+        EditorWidgetBase *editor = page->editorWidgets().at(paired.at(i));
+        assignBulkData(kyv::ted::data::AvailableDataNames::toAvailable(editor->category(), bodies.at(i).data),
+                       editor);
+    }
     emit syncDspRequired(this);
     reloadPcToKeyboard(2);
 }

@@ -138,22 +138,26 @@ QList<QPair<QString, int>> KeyboardInfo::getCategoryNameAndAreaNumList() const
     return result;
 }
 
+namespace {
+
 // Only the phrase category has size limits.
-static bool isPhraseCategory(const DataCategory *category)
+bool keyboardInfoIsPhraseCategory(const DataCategory *category)
 {
     return qobject_cast<const PhraseDataCategory *>(category) != nullptr;
 }
 
+}  // namespace
+
 qint32 KeyboardInfo::areaSizeLimit(const DataCategory *category) const
 {
-    if (category && category->areaSizeLimitCheckingRequired() && isPhraseCategory(category))
+    if (category && category->areaSizeLimitCheckingRequired() && keyboardInfoIsPhraseCategory(category))
         return phraseAreaSizeLimit();
     return -1;
 }
 
 qint32 KeyboardInfo::entireDataSizeForPackage(const DataCategory *category) const
 {
-    if (category && category->entireDataSizeCheckingRequired() && isPhraseCategory(category))
+    if (category && category->entireDataSizeCheckingRequired() && keyboardInfoIsPhraseCategory(category))
         return phraseEntireDataSizeForPackage();
     return -1;
 }

@@ -1,7 +1,7 @@
 #include "check/multipletransferforcheckwidget.h"
 
 #include "base/alwaysyeschecker.h"
-#include "check/checkarearange.h"
+#include "check/checkpage.h"
 #include "comm/keyboardcommunicator.h"
 #include "editor/simplefader.h"
 #include "ui_multipletransferforcheckwidget.h"
@@ -12,50 +12,25 @@ namespace kyv::vyro::gui {
 
 namespace PS = sysex::PS;
 
-namespace multipletransferforcheck {
-
-constexpr unsigned short kSystemPsCategory = 25;
-const char kLcdImage[] = ":/lcd/loading.lcd";
-
-struct CategoryEntry {
-    const char *text;
-    PS::Category category;
-};
-
-// The backup ("ALL") is the other check page's business.
-constexpr CategoryEntry kCategories[] = {
-    {"PATCH", PS::Patch},         {"TONE", PS::Tone},
-    {"MELODY", PS::Melody},       {"DRUM", PS::Drum},
-    {"DRAWBAR", PS::Drawbar},     {"LAYERTONE", PS::LayerTone},
-    {"SYNTH", PS::Synth},         {"DSP", PS::Dsp},
-    {"STEPSEQ", PS::StepSeq},     {"STEPSEQCHAIN", PS::StepSeqChain},
-    {"ARPEGGIODIR", PS::ArpeggioDir}, {"PHRASEDIR", PS::PhraseDir},
-    {"SPEC", PS::Spec},
-};
-
-void fillMemTypes(QComboBox *box)
-{
-    box->addItem(QStringLiteral("User"), int(PS::User));
-    box->addItem(QStringLiteral("Store"), int(PS::Store));
-    box->addItem(QStringLiteral("Preset"), int(PS::Preset));
-}
+namespace {
 
 // Start and finish reports of send commands, counted over the whole process.
-int s_sendStartCount = 0;
-int s_sendFinishCount = 0;
+int multipleCheckSendStarts = 0;
+int multipleCheckSendFinishes = 0;
 
 // Sets a fader's maximum for the areas of a memory type of a category; false when there
 // are none, so that the caller offers no transfer there.
-bool limitFader(ted::gui::SimpleFader *fader, PS::Category category, PS::MemType memType)
+bool multipleCheckLimitFader(ted::gui::SimpleFader *fader, PS::Category category, PS::MemType memType)
 {
     const qint32 count = checkPageAreaCount(PS::PsUtility::categoryInfo(category), memType);
     fader->setMaximum(checkPageHighestArea(count));
     return count > 0;
 }
 
-}  // namespace multipletransferforcheck
+}  // namespace
 
-MultipleTransferForCheckWidget::MultipleTransferForCheckWidget(QWidget *parent) : ContentsOnShowPage(parent)
+MultipleTransferForCheckWidget::MultipleTransferForCheckWidget(QWidget *parent)
+    : ContentsOnShowPage(parent)
 {
     // The commands report their results across threads inside QVariant values.
     comm::registerCommandRecordTypes();
@@ -64,19 +39,21 @@ MultipleTransferForCheckWidget::MultipleTransferForCheckWidget(QWidget *parent) 
 
 void MultipleTransferForCheckWidget::makeContents()
 {
-    using namespace multipletransferforcheck;
     using ted::gui::SimpleFader;
     m_ui = std::make_unique<Ui::MultipleTransferForCheckWidget>();
     m_ui->setupUi(this);
 
-    for (const auto &entry : kCategories)
-        m_ui->categorySelect->addItem(QString::fromLatin1(entry.text), int(entry.category));
+    m_receiveHooks = checkPageHooks(m_ui->receiveCancel, this, SIGNAL(receiveSuspend(bool)));
+    m_sendHooks = checkPageHooks(m_ui->sendCancel, this, SIGNAL(sendSuspend(bool)));
+
+    // The backup ("ALL") is the other check page's business.
+    fillCheckPageCategories(m_ui->categorySelect, false);
     connect(m_ui->categorySelect, &QComboBox::currentIndexChanged, this,
             &MultipleTransferForCheckWidget::receiveCategoryChange);
     m_ui->categorySelect->setCurrentIndex(
         m_ui->categorySelect->findText(QStringLiteral("TONE"), Qt::MatchExactly | Qt::MatchCaseSensitive));
 
-    fillMemTypes(m_ui->receiveMemTypeSelect);
+    fillCheckPageMemTypes(m_ui->receiveMemTypeSelect);
     connect(m_ui->receiveMemTypeSelect, &QComboBox::currentIndexChanged, this,
             &MultipleTransferForCheckWidget::receiveMemTypeChanged);
     connect(m_ui->receivePsNumber, qOverload<quint64>(&SimpleFader::valueChanged), this,
@@ -84,12 +61,13 @@ void MultipleTransferForCheckWidget::makeContents()
     setReceivePsNumMax();
     m_ui->receivePsNumber->setValue(0);
 
-    connect(m_ui->sendIndex, &QComboBox::currentIndexChanged, this, &MultipleTransferForCheckWidget::sendIndexChanged);
+    connect(m_ui->sendIndex, &QComboBox::currentIndexChanged, this,
+            &MultipleTransferForCheckWidget::sendIndexChanged);
     connect(m_ui->sendMemType, &QComboBox::currentIndexChanged, this,
             &MultipleTransferForCheckWidget::sendMemTypeChanged);
     connect(m_ui->sendPsNumber, qOverload<quint64>(&SimpleFader::valueChanged), this,
             &MultipleTransferForCheckWidget::sendPsNumberChanged);
-    fillMemTypes(m_ui->sendMemType);
+    fillCheckPageMemTypes(m_ui->sendMemType);
 
     connect(m_ui->sendReceiveIndex, &QComboBox::currentIndexChanged, this,
             &MultipleTransferForCheckWidget::sendReceiveIndexChanged);
@@ -97,7 +75,7 @@ void MultipleTransferForCheckWidget::makeContents()
             &MultipleTransferForCheckWidget::sendReceiveMemTypeChanged);
     connect(m_ui->sendReceivePsNumber, qOverload<quint64>(&SimpleFader::valueChanged), this,
             &MultipleTransferForCheckWidget::sendReceivePsNumberChanged);
-    fillMemTypes(m_ui->sendReceiveMemType);
+    fillCheckPageMemTypes(m_ui->sendReceiveMemType);
 }
 
 MultipleTransferForCheckWidget::~MultipleTransferForCheckWidget() = default;
@@ -112,22 +90,23 @@ comm::KeyboardCommunicator *MultipleTransferForCheckWidget::communicator() const
 void MultipleTransferForCheckWidget::setReceivePsNumMax()
 {
     m_ui->receiveButton->setEnabled(
-        multipletransferforcheck::limitFader(m_ui->receivePsNumber, m_receiveCategory, m_receiveMemType));
+        multipleCheckLimitFader(m_ui->receivePsNumber, m_receiveCategory, m_receiveMemType));
 }
 
 void MultipleTransferForCheckWidget::setSendPsNumMax()
 {
     if (m_sendList.isEmpty() || m_sendIndex < 0 || m_sendIndex >= m_sendList.size())
         return;
-    m_ui->setSendList->setEnabled(multipletransferforcheck::limitFader(
+    m_ui->setSendList->setEnabled(multipleCheckLimitFader(
         m_ui->sendPsNumber, m_sendList[m_sendIndex].category, m_sendMemType));
 }
 
 void MultipleTransferForCheckWidget::setSendReceivePsNumMax()
 {
-    if (m_sendReceiveList.isEmpty() || m_sendReceiveIndex < 0 || m_sendReceiveIndex >= m_sendReceiveList.size())
+    if (m_sendReceiveList.isEmpty() || m_sendReceiveIndex < 0 ||
+        m_sendReceiveIndex >= m_sendReceiveList.size())
         return;
-    m_ui->setSendReceiveList->setEnabled(multipletransferforcheck::limitFader(
+    m_ui->setSendReceiveList->setEnabled(multipleCheckLimitFader(
         m_ui->sendReceivePsNumber, m_sendReceiveList[m_sendReceiveIndex].category, m_sendReceiveMemType));
 }
 
@@ -242,16 +221,11 @@ void MultipleTransferForCheckWidget::dispSendReceiveList()
 void MultipleTransferForCheckWidget::on_receiveButton_clicked()
 {
     comm::UserDataCompareInfo compare;
-    comm::KeyboardCommunicator::ConnectInfo info{this,
-                                                 SLOT(receiveStart(QVariant)),
-                                                 SLOT(receiveFinish(QVariant)),
-                                                 SLOT(receiveProgress(int,int)),
-                                                 m_ui->receiveCancel,
-                                                 SIGNAL(clicked()),
-                                                 this,
-                                                 SIGNAL(receiveSuspend(bool))};
-    communicator()->beginBulkReceive(comm::BulkDumpData(m_receiveCategory, m_receiveMemType, m_receivePsNumber),
-                                     tr("Receive Bulk Data"), compare, info);
+    comm::KeyboardCommunicator::ConnectInfo info = m_receiveHooks.connectInfo(
+        this, SLOT(receiveFinish(QVariant)), SLOT(receiveStart(QVariant)), SLOT(receiveProgress(int, int)));
+    communicator()->beginBulkReceive(
+        comm::BulkDumpData(m_receiveCategory, m_receiveMemType, m_receivePsNumber), tr("Receive Bulk Data"),
+        compare, info);
 }
 
 void MultipleTransferForCheckWidget::receiveStart(QVariant info)
@@ -275,10 +249,10 @@ void MultipleTransferForCheckWidget::receiveFinish(QVariant result)
     const auto memType = PS::MemType(received.memType);
     communicator()->registerMultipleBulkSendEndCommand(category, received.number);
     m_sendList.append(MultipleCheck{category, memType, received.number, received.data, false});
-    m_receiveTextList.append(QStringLiteral("%1 %2 %3\n")
-                                 .arg(PS::PsUtility::categoryInfo(category).name,
-                                      PS::PsUtility::memTypeToString(memType))
-                                 .arg(received.number));
+    m_receiveTextList.append(
+        QStringLiteral("%1 %2 %3\n")
+            .arg(PS::PsUtility::categoryInfo(category).name, PS::PsUtility::memTypeToString(memType))
+            .arg(received.number));
     dispReceiveList();
 }
 
@@ -292,30 +266,18 @@ void MultipleTransferForCheckWidget::on_sendButton_clicked()
     comm::KeyboardCommunicator *keyboard = communicator();
     auto *checker = new etc::AlwaysYesChecker(this);
     const QString title = tr("Sending Bulk Data");
-    comm::KeyboardCommunicator::ConnectInfo sendInfo{this,
-                                                     SLOT(sendStart(QVariant)),
-                                                     SLOT(sendFinish(QVariant)),
-                                                     SLOT(sendProgress(int,int)),
-                                                     m_ui->sendCancel,
-                                                     SIGNAL(clicked()),
-                                                     this,
-                                                     SIGNAL(sendSuspend(bool))};
-    comm::KeyboardCommunicator::ConnectInfo receiveInfo{this,
-                                                        SLOT(receiveStart(QVariant)),
-                                                        SLOT(sendReceiveFinish(QVariant)),
-                                                        SLOT(receiveProgress(int,int)),
-                                                        m_ui->receiveCancel,
-                                                        SIGNAL(clicked()),
-                                                        this,
-                                                        SIGNAL(receiveSuspend(bool))};
+    comm::KeyboardCommunicator::ConnectInfo sendInfo = m_sendHooks.connectInfo(
+        this, SLOT(sendFinish(QVariant)), SLOT(sendStart(QVariant)), SLOT(sendProgress(int, int)));
+    comm::KeyboardCommunicator::ConnectInfo receiveInfo =
+        m_receiveHooks.connectInfo(this, SLOT(sendReceiveFinish(QVariant)), SLOT(receiveStart(QVariant)),
+                                   SLOT(receiveProgress(int, int)));
     for (const MultipleCheck &entry : entries) {
         comm::UserDataCompareInfo compare;
         const comm::BulkDumpData block(entry.category, entry.memType, entry.number, entry.data);
         if (entry.isReceive)
             keyboard->beginBulkReceive(block, title, compare, receiveInfo);
         else
-            keyboard->beginBulkSend(block, title, checker, compare, QString::fromLatin1(multipletransferforcheck::kLcdImage),
-                                sendInfo);
+            keyboard->beginBulkSend(block, title, checker, compare, checkPageLcdImage(), sendInfo);
     }
 }
 
@@ -327,18 +289,11 @@ void MultipleTransferForCheckWidget::on_sendReceiveButton_clicked()
     comm::KeyboardCommunicator *keyboard = communicator();
     auto *checker = new etc::AlwaysYesChecker(this);
     const QString title = tr("Sending Bulk Data");
-    comm::KeyboardCommunicator::ConnectInfo sendInfo{this,
-                                                     SLOT(sendStart(QVariant)),
-                                                     SLOT(sendFinish(QVariant)),
-                                                     SLOT(sendProgress(int,int)),
-                                                     m_ui->sendCancel,
-                                                     SIGNAL(clicked()),
-                                                     this,
-                                                     SIGNAL(sendSuspend(bool))};
+    comm::KeyboardCommunicator::ConnectInfo sendInfo = m_sendHooks.connectInfo(
+        this, SLOT(sendFinish(QVariant)), SLOT(sendStart(QVariant)), SLOT(sendProgress(int, int)));
     for (const comm::BulkDumpData &entry : entries) {
         comm::UserDataCompareInfo compare;
-        keyboard->beginBulkSend(entry, title, checker, compare, QString::fromLatin1(multipletransferforcheck::kLcdImage),
-                            sendInfo);
+        keyboard->beginBulkSend(entry, title, checker, compare, checkPageLcdImage(), sendInfo);
     }
 }
 
@@ -346,8 +301,8 @@ void MultipleTransferForCheckWidget::on_sendReceiveButton_clicked()
 
 void MultipleTransferForCheckWidget::sendStart(QVariant)
 {
-    qDebug() << "Send Start" << multipletransferforcheck::s_sendStartCount;
-    ++multipletransferforcheck::s_sendStartCount;
+    qDebug() << "Send Start" << multipleCheckSendStarts;
+    ++multipleCheckSendStarts;
 }
 
 void MultipleTransferForCheckWidget::sendProgress(int current, int total)
@@ -357,22 +312,15 @@ void MultipleTransferForCheckWidget::sendProgress(int current, int total)
 
 void MultipleTransferForCheckWidget::sendFinish(QVariant result)
 {
-    qDebug() << "Send Finish" << multipletransferforcheck::s_sendFinishCount;
-    ++multipletransferforcheck::s_sendFinishCount;
+    qDebug() << "Send Finish" << multipleCheckSendFinishes;
+    ++multipleCheckSendFinishes;
     comm::BulkSendCommandResult sent;
     const bool hasResult = comm::recordFromVariant(result, sent);
     qDebug() << PS::PsUtility::categoryInfo(PS::Category(sent.category)).name << sent.number << sent.memType;
     if (!hasResult || sent.errorCode == comm::CommandErrorCode::Canceled) {
         qDebug() << "Cancel";
     } else if (sent.errorCode == comm::CommandErrorCode::None) {
-        qDebug() << "No Error";
-        communicator()->registerMultipleBulkSendEndCommand(PS::Category(sent.category), sent.number);
-        if (sent.memType == PS::User) {
-            // Selects the category just written on the keyboard's panel.
-            qDebug() << "SYSTEM_PS_CATEGORY_ID:" << sent.category;
-            communicator()->sendParameter(PS::System, multipletransferforcheck::kSystemPsCategory,
-                                          static_cast<unsigned int>(sent.category), 0, 0, {}, PS::User);
-        }
+        finishCheckPageSend(communicator(), sent);
     } else {
         qDebug() << "Error";
     }
@@ -386,8 +334,8 @@ void MultipleTransferForCheckWidget::sendReceiveFinish(QVariant result)
     if (!received.received)
         return;
     communicator()->registerMultipleBulkSendEndCommand(PS::Category(received.category), received.number);
-    m_sendReceiveList.append(comm::BulkDumpData(PS::Category(received.category), PS::MemType(received.memType),
-                                                received.number, received.data));
+    m_sendReceiveList.append(comm::BulkDumpData(
+        PS::Category(received.category), PS::MemType(received.memType), received.number, received.data));
 }
 
 // ---- list editing ----

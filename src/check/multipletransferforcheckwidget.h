@@ -2,8 +2,9 @@
 
 #include "base/types/commandrecords.h"
 #include "catalogue/psutility.h"
-#include "ui/contentsonshow.h"
 #include "check/multiplecheck.h"
+#include "comm/commandhooks.h"
+#include "ui/contentsonshow.h"
 
 #include <QList>
 #include <QString>
@@ -97,6 +98,9 @@ private:
     sysex::PS::MemType m_receiveMemType = sysex::PS::User;
     quint32 m_receivePsNumber = 0;
     comm::KeyboardCommunicator *m_communicator = nullptr;
+    // Each side's cancel button and suspend signal, passed with its commands.
+    comm::CommandHooks m_receiveHooks;
+    comm::CommandHooks m_sendHooks;
 };
 
 }  // namespace kyv::vyro::gui

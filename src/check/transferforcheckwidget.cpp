@@ -2,7 +2,8 @@
 
 #include "base/alwaysyeschecker.h"
 #include "base/types/commandrecords.h"
-#include "check/checkarearange.h"
+#include "catalogue/psids.h"
+#include "check/checkpage.h"
 #include "comm/keyboardcommunicator.h"
 #include "editor/simplefader.h"
 #include "ui_transferforcheckwidget.h"
@@ -13,39 +14,8 @@ namespace kyv::vyro::gui {
 
 namespace PS = sysex::PS;
 
-namespace transferforcheck {
-
-// System parameters the page touches.
-constexpr unsigned short kSystemPsCategory = 25;
-constexpr unsigned short kSystemBulkSessionEnabled = 40;
-
-struct CategoryEntry {
-    const char *text;
-    PS::Category category;
-};
-
-constexpr CategoryEntry kCategories[] = {
-    {"PATCH", PS::Patch},         {"TONE", PS::Tone},
-    {"MELODY", PS::Melody},       {"DRUM", PS::Drum},
-    {"DRAWBAR", PS::Drawbar},     {"LAYERTONE", PS::LayerTone},
-    {"SYNTH", PS::Synth},         {"DSP", PS::Dsp},
-    {"ALL", PS::All},             {"STEPSEQ", PS::StepSeq},
-    {"STEPSEQCHAIN", PS::StepSeqChain}, {"ARPEGGIODIR", PS::ArpeggioDir},
-    {"PHRASEDIR", PS::PhraseDir}, {"SPEC", PS::Spec},
-};
-
-void fillMemTypes(QComboBox *box)
-{
-    box->addItem(QStringLiteral("User"), int(PS::User));
-    box->addItem(QStringLiteral("Store"), int(PS::Store));
-    box->addItem(QStringLiteral("Preset"), int(PS::Preset));
-}
-
-const char kLcdImage[] = ":/lcd/loading.lcd";
-
-}  // namespace transferforcheck
-
-TransferForCheckWidget::TransferForCheckWidget(QWidget *parent) : ContentsOnShowPage(parent)
+TransferForCheckWidget::TransferForCheckWidget(QWidget *parent)
+    : ContentsOnShowPage(parent)
 {
     // The transfers report their results across threads inside QVariant values.
     comm::registerCommandRecordTypes();
@@ -58,14 +28,17 @@ void TransferForCheckWidget::makeContents()
     m_ui->setupUi(this);
     m_ui->sendButton->setEnabled(false);
 
-    for (const auto &entry : transferforcheck::kCategories)
-        m_ui->categorySelect->addItem(QString::fromLatin1(entry.text), int(entry.category));
+    m_receiveHooks = checkPageHooks(m_ui->receiveCancel, this, SIGNAL(receiveSuspend(bool)));
+    m_sendHooks = checkPageHooks(m_ui->sendCancel, this, SIGNAL(sendSuspend(bool)));
+
+    fillCheckPageCategories(m_ui->categorySelect, true);
     connect(m_ui->categorySelect, &QComboBox::currentIndexChanged, this,
             &TransferForCheckWidget::receiveCategoryChange);
-    const int tone = m_ui->categorySelect->findText(QStringLiteral("TONE"), Qt::MatchExactly | Qt::MatchCaseSensitive);
+    const int tone =
+        m_ui->categorySelect->findText(QStringLiteral("TONE"), Qt::MatchExactly | Qt::MatchCaseSensitive);
     m_ui->categorySelect->setCurrentIndex(tone);
 
-    transferforcheck::fillMemTypes(m_ui->receiveMemTypeSelect);
+    fillCheckPageMemTypes(m_ui->receiveMemTypeSelect);
     connect(m_ui->receiveMemTypeSelect, &QComboBox::currentIndexChanged, this,
             &TransferForCheckWidget::receiveMemTypeChanged);
     connect(m_ui->receivePsNumber, qOverload<quint64>(&ted::gui::SimpleFader::valueChanged), this,
@@ -74,8 +47,9 @@ void TransferForCheckWidget::makeContents()
     setReceivePsNumMax();
     m_ui->receivePsNumber->setValue(m_receivePsNumber);
 
-    transferforcheck::fillMemTypes(m_ui->sendMemType);
-    connect(m_ui->sendMemType, &QComboBox::currentIndexChanged, this, &TransferForCheckWidget::sendMemTypeChanged);
+    fillCheckPageMemTypes(m_ui->sendMemType);
+    connect(m_ui->sendMemType, &QComboBox::currentIndexChanged, this,
+            &TransferForCheckWidget::sendMemTypeChanged);
     connect(m_ui->sendPsNumber, qOverload<quint64>(&ted::gui::SimpleFader::valueChanged), this,
             &TransferForCheckWidget::sendPsNumberChanged);
     m_ui->sendPsNumber->setValue(m_sendPsNumber);
@@ -160,8 +134,7 @@ void TransferForCheckWidget::setSendCategory(PS::Category category)
 void TransferForCheckWidget::updateSendButton()
 {
     // The backup send needs no area; a single item needs an area to go to.
-    m_ui->sendButton->setEnabled(m_sendCategory
-                                 && (*m_sendCategory == PS::All || m_sendAreaAvailable));
+    m_ui->sendButton->setEnabled(m_sendCategory && (*m_sendCategory == PS::All || m_sendAreaAvailable));
 }
 
 // ---- receiving ----
@@ -182,29 +155,19 @@ void TransferForCheckWidget::on_allReceiveButton_clicked()
 void TransferForCheckWidget::receiveBulkNormal()
 {
     comm::UserDataCompareInfo compare;
-    comm::KeyboardCommunicator::ConnectInfo info{this,
-                                                 SLOT(receiveStart(QVariant)),
-                                                 SLOT(receiveFinish(QVariant)),
-                                                 SLOT(receiveProgress(int,int)),
-                                                 m_ui->receiveCancel,
-                                                 SIGNAL(clicked()),
-                                                 this,
-                                                 SIGNAL(receiveSuspend(bool))};
-    communicator()->beginBulkReceive(comm::BulkDumpData(m_receiveCategory, m_receiveMemType, m_receivePsNumber),
-                                     tr("Receive Bulk Data"), compare, info);
+    comm::KeyboardCommunicator::ConnectInfo info = m_receiveHooks.connectInfo(
+        this, SLOT(receiveFinish(QVariant)), SLOT(receiveStart(QVariant)), SLOT(receiveProgress(int, int)));
+    communicator()->beginBulkReceive(
+        comm::BulkDumpData(m_receiveCategory, m_receiveMemType, m_receivePsNumber), tr("Receive Bulk Data"),
+        compare, info);
 }
 
 void TransferForCheckWidget::receiveBulkAll()
 {
     qDebug() << "ALL Receive";
-    comm::KeyboardCommunicator::ConnectInfo info{this,
-                                                 SLOT(allReceiveStart(QVariant)),
-                                                 SLOT(allReceiveFinish(QVariant)),
-                                                 SLOT(allReceiveProgress(int,int)),
-                                                 m_ui->receiveCancel,
-                                                 SIGNAL(clicked()),
-                                                 this,
-                                                 SIGNAL(receiveSuspend(bool))};
+    comm::KeyboardCommunicator::ConnectInfo info =
+        m_receiveHooks.connectInfo(this, SLOT(allReceiveFinish(QVariant)), SLOT(allReceiveStart(QVariant)),
+                                   SLOT(allReceiveProgress(int, int)));
     communicator()->beginAllDataBulkReceive(info);
 }
 
@@ -282,31 +245,19 @@ void TransferForCheckWidget::sendBulkNormal()
     if (!m_sendCategory)
         return;
     comm::UserDataCompareInfo compare;
-    comm::KeyboardCommunicator::ConnectInfo info{this,
-                                                 SLOT(sendStart(QVariant)),
-                                                 SLOT(sendFinish(QVariant)),
-                                                 SLOT(sendProgress(int,int)),
-                                                 m_ui->sendCancel,
-                                                 SIGNAL(clicked()),
-                                                 this,
-                                                 SIGNAL(sendSuspend(bool))};
-    communicator()->beginBulkSend(comm::BulkDumpData(*m_sendCategory, m_sendMemType, m_sendPsNumber, m_itemData),
-                                  tr("Sending Bulk Data"), new etc::AlwaysYesChecker(this), compare,
-                                  QString::fromLatin1(transferforcheck::kLcdImage), info);
+    comm::KeyboardCommunicator::ConnectInfo info = m_sendHooks.connectInfo(
+        this, SLOT(sendFinish(QVariant)), SLOT(sendStart(QVariant)), SLOT(sendProgress(int, int)));
+    communicator()->beginBulkSend(
+        comm::BulkDumpData(*m_sendCategory, m_sendMemType, m_sendPsNumber, m_itemData),
+        tr("Sending Bulk Data"), new etc::AlwaysYesChecker(this), compare, checkPageLcdImage(), info);
     m_ui->sendText->setPlainText(QString::fromLatin1(m_itemData.toHex()));
 }
 
 void TransferForCheckWidget::sendBulkAll()
 {
     qDebug() << "All Send";
-    comm::KeyboardCommunicator::ConnectInfo info{this,
-                                                 SLOT(allSendStart(QVariant)),
-                                                 SLOT(allSendFinish(QVariant)),
-                                                 SLOT(allSendProgress(int,int)),
-                                                 m_ui->sendCancel,
-                                                 SIGNAL(clicked()),
-                                                 this,
-                                                 SIGNAL(sendSuspend(bool))};
+    comm::KeyboardCommunicator::ConnectInfo info = m_sendHooks.connectInfo(
+        this, SLOT(allSendFinish(QVariant)), SLOT(allSendStart(QVariant)), SLOT(allSendProgress(int, int)));
     communicator()->beginAllDataBulkSend(m_allData, tr("ALL Data Send"), info);
 }
 
@@ -330,14 +281,7 @@ void TransferForCheckWidget::sendFinish(QVariant result)
     qDebug() << "send Finish: ";
     qDebug() << PS::PsUtility::categoryInfo(PS::Category(sent.category)).name << sent.number << sent.memType;
     if (sent.errorCode == comm::CommandErrorCode::None) {
-        qDebug() << "No Error";
-        communicator()->registerMultipleBulkSendEndCommand(PS::Category(sent.category), sent.number);
-        if (sent.memType == PS::User) {
-            // Selects the category just written on the keyboard's panel.
-            qDebug() << "SYSTEM_PS_CATEGORY_ID:" << sent.category;
-            communicator()->sendParameter(PS::System, transferforcheck::kSystemPsCategory,
-                                          static_cast<unsigned int>(sent.category), 0, 0, {}, PS::User);
-        }
+        finishCheckPageSend(communicator(), sent);
     } else if (sent.errorCode == comm::CommandErrorCode::Canceled) {
         qDebug() << "Cancel";
     } else {
@@ -392,7 +336,7 @@ void TransferForCheckWidget::on_sendSuspend_clicked()
 void TransferForCheckWidget::on_sendEnable_clicked()
 {
     bool ok = false;
-    const unsigned int value = communicator()->receiveParameter(PS::System, transferforcheck::kSystemBulkSessionEnabled,
+    const unsigned int value = communicator()->receiveParameter(PS::System, PsId::System::BulksessionEnabled,
                                                                 0, 0, {}, PS::User, &ok);
     QString text = QStringLiteral("ERR");
     // A request that got no answer says nothing about the session; only answers count.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "catalogue/psutility.h"
+#include "comm/commandhooks.h"
 #include "ui/contentsonshow.h"
 
 #include <QByteArray>
@@ -100,6 +101,9 @@ private:
     // Whether the chosen memory type of the send category has any area.
     bool m_sendAreaAvailable = false;
     comm::KeyboardCommunicator *m_communicator = nullptr;
+    // Each side's cancel button and suspend signal, passed with its commands.
+    comm::CommandHooks m_receiveHooks;
+    comm::CommandHooks m_sendHooks;
 };
 
 }  // namespace kyv::vyro::gui

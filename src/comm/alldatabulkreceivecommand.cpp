@@ -15,17 +15,11 @@ AllDataBulkReceiveCommand::AllDataBulkReceiveCommand(midi::DeviceHandler *handle
 
 void AllDataBulkReceiveCommand::processInitial()
 {
-    if (m_deviceHandler)
-        m_deviceHandler->clear();
-    if (!checkBulkSessionEnabledAndChangeStatus())
+    if (openSession() == 0)
         return;
 
-    if (!m_device || !m_device->open(QIODevice::ReadWrite)) {
-        setErrorCode(CommandErrorCode::Unexpected);
-        setStatus(Status::Failed);
+    if (!openReceiveDevice())
         return;
-    }
-    m_device->seek(0);
 
     const QList<unsigned int> sizes = getBlockSizes(All);
     if (isDone())

@@ -28,9 +28,7 @@ QList<BulkDumpBlock> AllDataBulkSendCommand::divideBlock(QByteArray data) const
 
 void AllDataBulkSendCommand::processInitial()
 {
-    if (m_deviceHandler)
-        m_deviceHandler->clear();
-    if (!checkBulkSessionEnabledAndChangeStatus())
+    if (openSession() == 0)
         return;
 
     QByteArray bytes;

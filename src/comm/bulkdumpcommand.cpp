@@ -443,9 +443,11 @@ unsigned int BulkDumpCommand::getBulkSessionEnabledAndChangeStatus()
     return value;
 }
 
-bool BulkDumpCommand::checkBulkSessionEnabledAndChangeStatus()
+unsigned int BulkDumpCommand::openSession()
 {
-    return getBulkSessionEnabledAndChangeStatus() != 0;
+    if (m_deviceHandler)
+        m_deviceHandler->clear();
+    return getBulkSessionEnabledAndChangeStatus();
 }
 
 void BulkDumpCommand::forceEbsIfSpec(Category category, unsigned int enabledValue)

@@ -105,7 +105,6 @@ public:
     void resetTimerAndRetry();
     unsigned int bulkSessionEnabled();
     unsigned int getBulkSessionEnabledAndChangeStatus();
-    bool checkBulkSessionEnabledAndChangeStatus();
     void forceEbsIfSpec(sysex::PS::Category category, unsigned int enabledValue);
     QByteArray lcdResource() const;
 
@@ -126,6 +125,10 @@ protected:
     // `beforeSbs` sends what must precede the SBS. False (and Failed) when the session
     // has no valid block.
     bool startSession(const std::function<void()> &beforeSbs = {});
+    // The opening of every session: stale messages dropped, then the keyboard asked
+    // whether a session may start. Its answer (2 when a Spec session may still be open),
+    // or 0 (Communication, Failed) when it may not.
+    unsigned int openSession();
     // After a block's end was acknowledged: the next valid block's sub-session, or
     // EXI and the end of the session when none is left.
     void advanceToNextBlock();

@@ -70,21 +70,25 @@ QVariant BulkReceiveCommand::result() const
     return m_result;
 }
 
-void BulkReceiveCommand::processInitial()
+bool BulkReceiveCommand::openReceiveDevice()
 {
-    if (m_deviceHandler)
-        m_deviceHandler->clear();
-
-    const unsigned int enabled = getBulkSessionEnabledAndChangeStatus();
-    if (enabled == 0)
-        return;
-
     if (!m_device || !m_device->open(QIODevice::ReadWrite)) {
         setErrorCode(CommandErrorCode::Unexpected);
         setStatus(Status::Failed);
-        return;
+        return false;
     }
     m_device->seek(0);
+    return true;
+}
+
+void BulkReceiveCommand::processInitial()
+{
+    const unsigned int enabled = openSession();
+    if (enabled == 0)
+        return;
+
+    if (!openReceiveDevice())
+        return;
 
     if (m_userDataCompareInfo.compare) {
         UserDataCompareInfo now;
@@ -92,12 +96,8 @@ void BulkReceiveCommand::processInitial()
         // A compare whose queries failed has nothing to compare with.
         if (m_status == Status::Failed || isDone())
             return;
-        if (now.exists != m_userDataCompareInfo.exists || now.name != m_userDataCompareInfo.name
-            || now.size != m_userDataCompareInfo.size) {
-            setErrorCode(CommandErrorCode::DataChanged);
-            setStatus(Status::Failed);
+        if (failIfUserDataChanged(now))
             return;
-        }
     }
 
     const QList<BulkDumpData> items = orderedItems(QByteArray());

@@ -47,6 +47,9 @@ protected:
     BulkReceiveCommandResult failureRecord() const;
     // Ends the session after the keyboard sent other than it announced.
     void failOnSizeMismatch();
+    // Opens the device the received bytes go to, from its start; false (Unexpected,
+    // Failed) when it cannot be opened for writing.
+    bool openReceiveDevice();
 
     QList<unsigned int> m_receiveSizes;
     // Bytes of the current Receive block collected so far.

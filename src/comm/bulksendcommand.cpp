@@ -153,12 +153,19 @@ QList<BulkDumpData> BulkSendCommand::orderedItems(const QByteArray &ownData) con
     return items;
 }
 
+bool BulkSendCommand::failIfUserDataChanged(const UserDataCompareInfo &now)
+{
+    if (now.exists == m_userDataCompareInfo.exists && now.name == m_userDataCompareInfo.name &&
+        now.size == m_userDataCompareInfo.size)
+        return false;
+    setErrorCode(CommandErrorCode::DataChanged);
+    setStatus(Status::Failed);
+    return true;
+}
+
 void BulkSendCommand::processInitial()
 {
-    if (m_deviceHandler)
-        m_deviceHandler->clear();
-
-    const unsigned int enabled = getBulkSessionEnabledAndChangeStatus();
+    const unsigned int enabled = openSession();
     if (enabled == 0)
         return;
 
@@ -169,12 +176,8 @@ void BulkSendCommand::processInitial()
             setStatus(Status::Failed);
             return;
         }
-        if (now.exists != m_userDataCompareInfo.exists || now.name != m_userDataCompareInfo.name
-            || now.size != m_userDataCompareInfo.size) {
-            setErrorCode(CommandErrorCode::DataChanged);
-            setStatus(Status::Failed);
+        if (failIfUserDataChanged(now))
             return;
-        }
     }
 
     const bool exists = checkDataExist();

@@ -68,6 +68,9 @@ protected:
     void processKeyboardErr();
     // The own item and the further items in the session's order.
     QList<BulkDumpData> orderedItems(const QByteArray &ownData) const;
+    // True, and the command failed with DataChanged, when the keyboard's item is no
+    // longer the one the user chose from (its existence, name or size differ).
+    bool failIfUserDataChanged(const UserDataCompareInfo &now);
 
     etc::GenericChecker *m_checker = nullptr;
     int m_lcdWait = 0;

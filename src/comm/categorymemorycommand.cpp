@@ -10,7 +10,7 @@ namespace {
 
 // The keyboard's memory arithmetic is signed 32-bit with wrap-around; done on unsigned
 // numbers so that no overflow is undefined.
-qint32 wrap(quint32 v)
+qint32 categoryMemoryWrap(quint32 v)
 {
     return qint32(v);
 }
@@ -41,7 +41,7 @@ void CategoryMemoryCommand::mainProcess()
         finish();
         return;
     }
-    m_result.areaSize = wrap(areaSize.first());
+    m_result.areaSize = categoryMemoryWrap(areaSize.first());
 
     CategoryMemoryCommandInfo info;
     recordFromVariant(startingInfo(), info);
@@ -67,7 +67,7 @@ void CategoryMemoryCommand::getSequencerSize(const CategoryMemoryCommandInfo &in
         }
         sum += size.first();
     }
-    m_result.used = info.areaCount <= 0 ? 0 : wrap(sum);
+    m_result.used = info.areaCount <= 0 ? 0 : categoryMemoryWrap(sum);
     m_result.failed = 0;
 }
 
@@ -88,7 +88,7 @@ void CategoryMemoryCommand::getMusicPresetSize(const CategoryMemoryCommandInfo &
         }
     }
     const qint32 initial = info.initialDataSize;
-    const qint32 allInitial = wrap(quint32(initial) * quint32(info.areaCount));
+    const qint32 allInitial = categoryMemoryWrap(quint32(initial) * quint32(info.areaCount));
     if (!anyData) {
         m_result.used = allInitial;
         m_result.failed = 0;
@@ -100,9 +100,9 @@ void CategoryMemoryCommand::getMusicPresetSize(const CategoryMemoryCommandInfo &
         m_result.failed = 1;
         return;
     }
-    qint32 used = wrap(quint32(m_result.areaSize) - free.first() + quint32(initial));
+    qint32 used = categoryMemoryWrap(quint32(m_result.areaSize) - free.first() + quint32(initial));
     used = std::max(used, 0);
-    used = std::max(used, wrap(quint32(allInitial) + 1u));
+    used = std::max(used, categoryMemoryWrap(quint32(allInitial) + 1u));
     m_result.used = used;
     m_result.failed = 0;
 }
@@ -115,7 +115,7 @@ void CategoryMemoryCommand::getEtcCategorySize()
         m_result.failed = 1;
         return;
     }
-    m_result.used = wrap(quint32(m_result.areaSize) - free.first());
+    m_result.used = categoryMemoryWrap(quint32(m_result.areaSize) - free.first());
     m_result.failed = 0;
 }
 

@@ -27,16 +27,18 @@ struct CommandHooks {
 
     // The connection of one command of `producer`: its start and progress reports are
     // passed on as the producer's own commandStarted(QVariant) and
-    // commandProgress(int,int) signals (or `startedMember`, a SLOT() or SIGNAL()
-    // string, for the start), its end goes to `finishedSlot`, and the hooks come along.
-    KeyboardCommunicator::ConnectInfo connectInfo(QObject *producer, const char *finishedSlot,
-                                                  const char *startedMember = SIGNAL(commandStarted(QVariant))) const
+    // commandProgress(int,int) signals (or `startedMember` and `progressMember`, SLOT()
+    // or SIGNAL() strings), its end goes to `finishedSlot`, and the hooks come along.
+    KeyboardCommunicator::ConnectInfo
+    connectInfo(QObject *producer, const char *finishedSlot,
+                const char *startedMember = SIGNAL(commandStarted(QVariant)),
+                const char *progressMember = SIGNAL(commandProgress(int, int))) const
     {
         KeyboardCommunicator::ConnectInfo info;
         info.receiver = producer;
         info.startedSlot = startedMember;
         info.finishedSlot = finishedSlot;
-        info.progressSlot = SIGNAL(commandProgress(int,int));
+        info.progressSlot = progressMember;
         fill(info);
         return info;
     }

@@ -569,16 +569,6 @@ void EditorWidgetBase::appendToUndoBuffer(const UndoBufferItem *item)
     getCurrentUndoBuffer()->append(item);
 }
 
-void EditorWidgetBase::lockUndoBuffer()
-{
-    getCurrentUndoBuffer()->lock();
-}
-
-void EditorWidgetBase::unlockUndoBuffer()
-{
-    getCurrentUndoBuffer()->unlock();
-}
-
 void EditorWidgetBase::undoCurrentData()
 {
     UndoBuffer *buffer = getCurrentUndoBuffer();

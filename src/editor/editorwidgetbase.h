@@ -140,8 +140,6 @@ public:
     // --- undo ---
     UndoBuffer *getCurrentUndoBuffer() const;
     void appendToUndoBuffer(const UndoBufferItem *item);
-    void lockUndoBuffer();
-    void unlockUndoBuffer();
     bool undoEnabled() const;
     bool redoEnabled() const;
     QDateTime getUndoDateTime() const;

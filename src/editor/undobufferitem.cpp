@@ -2,7 +2,6 @@
 
 #include "editor/editorpartsmixin.h"
 #include "editor/editorwidgetbase.h"
-#include "editor/partssyncbutton.h"
 #include "editor/undobuffer.h"
 #include "psdata/psdatacontainer.h"
 
@@ -95,15 +94,6 @@ void CopyAndPasteUndoBufferItem::assignToCurrent(bool redo) const
         for (const kyv::StringTrio &entry : entries)
             container->setData(entry.first, redo ? entry.third : entry.second);
     page->reload();
-}
-
-void SynchronizerUndoBufferItem::assignToCurrent(bool redo) const
-{
-    ApplyGuard guard(ownerBuffer(), false);
-    const QHash<PartsSyncButton *, bool> &states = redo ? statesAfter : statesBefore;
-    for (auto it = states.constBegin(); it != states.constEnd(); ++it)
-        if (it.key())
-            it.key()->setOnOff(it.value());
 }
 
 void DrumAssignKeyUndoBufferItem::assignToCurrent(bool redo) const

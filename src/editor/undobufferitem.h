@@ -4,7 +4,6 @@
 
 #include <QComboBox>
 #include <QDateTime>
-#include <QHash>
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -24,7 +23,6 @@ struct StringTrio {
 namespace kyv::ted::gui {
 
 class EditorPartsMixin;
-class PartsSyncButton;
 class UndoBuffer;
 
 // One undo step. A buffer appends a clone of it, stamps the clone with the time and
@@ -118,21 +116,6 @@ public:
 
 private:
     CopyAndPasteUndoBufferItem(const CopyAndPasteUndoBufferItem &) = default;
-};
-
-// Sync button states before and after a change.
-class SynchronizerUndoBufferItem : public UndoBufferItem
-{
-public:
-    SynchronizerUndoBufferItem() = default;
-    UndoBufferItem *clone() const override { return new SynchronizerUndoBufferItem(*this); }
-    void assignToCurrent(bool redo) const override;
-
-    QHash<PartsSyncButton *, bool> statesBefore;
-    QHash<PartsSyncButton *, bool> statesAfter;
-
-private:
-    SynchronizerUndoBufferItem(const SynchronizerUndoBufferItem &) = default;
 };
 
 // The drum page's choice of key in its key combo box.

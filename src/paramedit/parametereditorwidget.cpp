@@ -18,8 +18,10 @@
 #include "editors/sampling/samplingsplitwaveparamunitwidget.h"
 #include "files/zqbodymatch.h"
 #include "files/zqfile.h"
+#include "paramedit/parametereditorfiles.h"
 #include "paramedit/parametereditorpage.h"
 #include "paramedit/parametereditorrootwidget.h"
+#include "paramedit/parametereditorsamplingsend.h"
 #include "psdata/areaswitchinfo.h"
 #include "psdata/availabledatanames.h"
 #include "psdata/bitplacecsvhandler.h"
@@ -243,11 +245,6 @@ void ParameterEditorWidget::assignDataNameLineEdit(QLineEdit *edit)
 
 // ---- area numbers ----
 
-bool ParameterEditorWidget::isLooperTone(Category category, MemType memType, int area)
-{
-    return category == PS::Sampling && memType == PS::Store && area == 10;
-}
-
 int ParameterEditorWidget::getBaseUserNumber(Category category) const
 {
     if (!isLooperTone(m_pcCategory, m_pcMemType, m_pcArea))
@@ -268,21 +265,6 @@ void ParameterEditorWidget::updateWidgetPsNumber(ParameterEditorPage *page)
         container->setPsRelationship(container->memType(), getBaseUserNumber(category) + seen.value(category));
         seen[category] += 1;
     }
-}
-
-int ParameterEditorWidget::getPsNumber(Category category, MemType memType, int area,
-                                       const kyv::vyro::data::AreaSwitchInfo *info)
-{
-    using kyv::vyro::data::DataCategory;
-    using kyv::vyro::data::ToneDataCategory;
-    int number = area;
-    if (memType == PS::Store) {
-        const auto *tone = dynamic_cast<const ToneDataCategory *>(DataCategory::fromPsId(category, 0));
-        number += tone ? tone->uiPresetDataCount() : kyv::vyro::sysex::PS::PsUtility::categoryInfo(category).presetCount;
-    } else if (memType == PS::MemTypeNone) {
-        return 0;
-    }
-    return info ? int(info->listIndexToArea(unsigned(number))) : number;
 }
 
 // ---- visibility ----
@@ -974,23 +956,7 @@ void ParameterEditorWidget::resendSamplingWavePoints(const QList<EditorWidgetBas
 
 void ParameterEditorWidget::resendSamplingEnvelopes(EditorWidgetBase *samplingPage)
 {
-    PsDataContainer *sampling = samplingPage->container();
-    const int splits = kyv::ted::gui::SamplingSplitUnitWidget::VisibleSplits;
-    // The keyboard takes the envelopes over only when they arrive one by one; each
-    // split's values go to its right channel too, on mono and stereo tones alike.
-    for (const unsigned int id : PS::PsUtility::validIdList(PS::Sampling)) {
-        const QString name = PS::PsUtility::idToString(PS::Sampling, id);
-        if (!name.contains(QLatin1String("SAMPLING_SPLIT_AMP_ENVELOPE_"))
-            && !name.contains(QLatin1String("SAMPLING_SPLIT_PITCH_ENVELOPE_")))
-            continue;
-        for (int split = 0; split < splits; ++split) {
-            const auto left = static_cast<unsigned short>(split);
-            const auto right = static_cast<unsigned short>(split + splits);
-            const QString value = sampling->getData(id, {left}, 0);
-            sampling->sendData(value, id, {left}, 0);
-            sampling->sendData(value, id, {right}, 0);
-        }
-    }
+    ParameterEditorSamplingSend::resendEnvelopes(samplingPage->container());
 }
 
 bool ParameterEditorWidget::reloadPcToKeyboardInternal_Normal(ParameterEditorPage *page)
@@ -1046,42 +1012,6 @@ QString parameterEditorAskOpenPath(QWidget *parent, const QString &caption, cons
     return QFileDialog::getOpenFileName(parent, caption, dir, filter);
 }
 
-// The file object of the category's user data files, with its dialog filter.
-QSharedPointer<kyv::vyro::file::ZqFile> parameterEditorDataFile(PS::Category category, QString *filter)
-{
-    const kyv::vyro::data::DataCategory *dataCategory = kyv::vyro::data::DataCategory::fromPsId(category, 0);
-    if (!dataCategory)
-        return {};
-    const auto file = dataCategory->getFileFormatter().dynamicCast<kyv::vyro::file::ZqFile>();
-    if (file && filter)
-        *filter = QStringLiteral("%1 (*%2)").arg(file->description(), dataCategory->fileExtension());
-    return file;
-}
-
-QString parameterEditorMainDataDirectory()
-{
-    return kyv::vyro::etc::Settings::get()->m_mainDataDirectory;
-}
-
-// Writes a set as a parameter-set text file; an unwritable file is the file-write
-// message, not an exception escaping a slot.
-bool parameterEditorSaveSet(const PsDataContainer *container, const QString &path)
-{
-    try {
-        container->save(path);
-    } catch (QFileDevice::FileError) {
-        // Messages name the file, as every other file message does.
-        kyv::vyro::gui::MessageDialog::request(kyv::vyro::file::FileError::Write, QFileInfo(path).fileName());
-        return false;
-    }
-    return true;
-}
-
-QString parameterEditorCategoryName(PS::Category category)
-{
-    return PS::PsUtility::categoryInfo(category).name;
-}
-
 }  // namespace
 
 void ParameterEditorWidget::setOpenDialog(OpenDialog dialog)
@@ -1116,12 +1046,12 @@ void ParameterEditorWidget::on_saveToFile_clicked()
     ParameterEditorPage *page = currentPage();
     QString filter;
     const QSharedPointer<kyv::vyro::file::ZqFile> file =
-        page ? parameterEditorDataFile(page->m_category, &filter) : nullptr;
+        page ? ParameterEditorFiles::dataFile(page->m_category, &filter) : nullptr;
     if (!file)
         return;
     const kyv::vyro::data::DataCategory *dataCategory = kyv::vyro::data::DataCategory::fromPsId(page->m_category, 0);
     const QString name = defaultFileName(page, dataCategory->fileExtension());
-    const QString folder = parameterEditorMainDataDirectory();
+    const QString folder = ParameterEditorFiles::mainDataDirectory();
     kyv::vyro::etc::Settings::setupDir(folder);
     const QString path =
         kyv::vyro::etc::SaveFileNameGetter::get(this, tr("Save User Data File"), QDir(folder).filePath(name), filter);
@@ -1150,13 +1080,13 @@ void ParameterEditorWidget::on_loadFromFile_clicked()
     ParameterEditorPage *page = currentPage();
     QString filter;
     const QSharedPointer<kyv::vyro::file::ZqFile> file =
-        page ? parameterEditorDataFile(page->m_category, &filter) : nullptr;
+        page ? ParameterEditorFiles::dataFile(page->m_category, &filter) : nullptr;
     if (!file)
         return;
     if (page->m_dataNameLineEdit)
         page->m_dataNameLineEdit->clearFocus();
-    const QString path =
-        parameterEditorAskOpenPath(this, tr("Open User Data File"), parameterEditorMainDataDirectory(), filter);
+    const QString path = parameterEditorAskOpenPath(this, tr("Open User Data File"),
+                                                    ParameterEditorFiles::mainDataDirectory(), filter);
     if (path.isEmpty())
         return;
 
@@ -1304,14 +1234,14 @@ void ParameterEditorWidget::on_exportToToneEditorFile_clicked()
     if (!page)
         return;
     for (EditorWidgetBase *editor : page->editorWidgets()) {
-        const QString name = parameterEditorCategoryName(editor->category());
+        const QString name = ParameterEditorFiles::categoryName(editor->category());
         const QString path = kyv::vyro::etc::SaveFileNameGetter::get(
             this, QStringLiteral("ExportToToneEditorFile : ") + name, lastPath,
             QStringLiteral("%1 File (*.%2);;Text (*.txt)").arg(name, name.toLower()));
         if (path.isEmpty())
             continue;
         lastPath = QFileInfo(path).absolutePath();
-        parameterEditorSaveSet(editor->container(), path);
+        ParameterEditorFiles::saveSet(editor->container(), path);
     }
 }
 
@@ -1324,8 +1254,8 @@ void ParameterEditorWidget::on_exportToSource_clicked()
     for (EditorWidgetBase *editor : page->editorWidgets()) {
         const Category category = editor->category();
         const QString path = kyv::vyro::etc::SaveFileNameGetter::get(
-            this, QStringLiteral("ExportToSource : ") + parameterEditorCategoryName(category), lastPath,
-            QStringLiteral("C Source (*.c);;Text (*.txt)"));
+            this, QStringLiteral("ExportToSource : ") + ParameterEditorFiles::categoryName(category),
+            lastPath, QStringLiteral("C Source (*.c);;Text (*.txt)"));
         if (path.isEmpty())
             continue;
         lastPath = QFileInfo(path).absolutePath();
@@ -1336,7 +1266,7 @@ void ParameterEditorWidget::on_exportToSource_clicked()
             continue;
         }
         set.close();
-        if (!parameterEditorSaveSet(editor->container(), set.fileName()))
+        if (!ParameterEditorFiles::saveSet(editor->container(), set.fileName()))
             continue;
         QFile out(path);
         try {
@@ -1360,10 +1290,11 @@ void ParameterEditorWidget::on_receiveAll_clicked()
             continue;
         }
         const QString path = kyv::vyro::etc::SaveFileNameGetter::get(
-            this, parameterEditorCategoryName(container->category()), parameterEditorMainDataDirectory(), QString());
+            this, ParameterEditorFiles::categoryName(container->category()),
+            ParameterEditorFiles::mainDataDirectory(), QString());
         if (path.isEmpty())
             continue;
-        parameterEditorSaveSet(container, path);
+        ParameterEditorFiles::saveSet(container, path);
     }
 }
 

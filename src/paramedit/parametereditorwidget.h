@@ -2,6 +2,7 @@
 
 #include "catalogue/psutility.h"
 #include "editor/editdataselector.h"
+#include "paramedit/parametereditorareas.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -79,11 +80,16 @@ public:
     const QHash<QString, TempEntry> &tempStore() const { return m_tempStore; }
     void setRootWidget(ParameterEditorRootWidget *root) { m_rootWidget = root; }
 
-    // The value of the keyboard parameter that selects the area (for the Tone tab the
-    // tone number, for the DSP tab the DSP number).
-    static int getPsNumber(Category category, MemType memType, int area, const kyv::vyro::data::AreaSwitchInfo *info);
-    // The looper's sampled tone, whose data lives in the higher user areas.
-    static bool isLooperTone(Category category, MemType memType, int area);
+    // The area arithmetic (ParameterEditorAreas), under the names the tab's users know.
+    static int getPsNumber(Category category, MemType memType, int area,
+                           const kyv::vyro::data::AreaSwitchInfo *info)
+    {
+        return ParameterEditorAreas::getPsNumber(category, memType, area, info);
+    }
+    static bool isLooperTone(Category category, MemType memType, int area)
+    {
+        return ParameterEditorAreas::isLooperTone(category, memType, area);
+    }
     int getBaseUserNumber(Category category) const;
     void updateWidgetPsNumber(ParameterEditorPage *page);
     bool getKeyboardCurrentState(Category *category, MemType *memType, int *area);

@@ -96,36 +96,6 @@ int OZV_PSFine2Cent(int fine)
     return int(kPsFine2Cent[std::clamp(fine, 0, tables::kPsFine2CentSize - 1)]) - 99;
 }
 
-[[maybe_unused]] void OZV_Cent2MidiFineTune(int cents, unsigned char *lsb, unsigned char *msb)
-{
-    const quint16 v = kCent2Midi[clampCents(cents) + 99];
-    *lsb = static_cast<unsigned char>(v & 0x7F);
-    *msb = static_cast<unsigned char>(v >> 7);
-}
-
-[[maybe_unused]] void OZV_Hz2MidiFineTune(int offset, unsigned char *lsb, unsigned char *msb)
-{
-    const quint16 v = hz2Midi()[std::clamp(offset, -245, 259) + 245];
-    *lsb = static_cast<unsigned char>(v & 0x7F);
-    *msb = static_cast<unsigned char>(v >> 7);
-}
-
-[[maybe_unused]] int OZV_Hz2PitchData(int offset)
-{
-    return (hz2Midi()[std::clamp(offset, -245, 259) + 245] & 0x7FFF) >> 4;
-}
-
-[[maybe_unused]] int OZV_PitchData2Hz(unsigned short fine)
-{
-    return gen2Hz()[std::min<int>(fine, tables::kGen2HzSize - 1)];
-}
-
-[[maybe_unused]] int OZV_PitchData2Cent(unsigned short fine)
-{
-    const int t = (int(fine) * 100 - 51200) >> 8;
-    return (t + 1) >> 1;
-}
-
 // Low 16 bits as two's complement.
 int signed16(unsigned long long v)
 {

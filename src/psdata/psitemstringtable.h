@@ -59,8 +59,8 @@ public:
         QList<unsigned int> m_values;
     };
 
+    // The process's one table; tests reset it by assigning a fresh one.
     static PsItemStringTable s_instance;
-    static PsItemStringTable &instance() { return s_instance; }
 
     // Installs the twelve fixed lists.
     void initialize();

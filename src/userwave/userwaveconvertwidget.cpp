@@ -11,7 +11,6 @@
 #include "catalogue/psutility.h"
 #include "editor/splitpointeditor.h"
 #include "files/audio/ndpcmconverter.h"
-#include "files/audio/waveconverter.h"
 #include "files/audio/wavefileheader.h"
 #include "files/zqsamplingdatafile.h"
 #include "psdata/psallparameterhandler.h"
@@ -27,22 +26,21 @@
 #include "userwave/userwavetonefile.h"
 
 #include <QCoreApplication>
-#include <QDragEnterEvent>
 #include <QDateTime>
 #include <QDir>
-#include <QIcon>
-#include <QPixmap>
-#include <QSaveFile>
-#include <QToolButton>
+#include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QIcon>
 #include <QListWidget>
 #include <QMenu>
 #include <QMimeData>
-#include <QRandomGenerator>
+#include <QPixmap>
+#include <QSaveFile>
 #include <QTemporaryFile>
+#include <QToolButton>
 #include <QUrl>
 #include <QtEndian>
 
@@ -57,15 +55,6 @@ namespace {
 
 namespace PS = sysex::PS;
 
-// Saved tone files hold the wave at 0.24 times the level of the WAV it came from.
-constexpr double WAV_TO_ZWT_GAIN_REDUCTION = 0.24;
-constexpr double GAIN_ACCURACY = 1e-7;
-const double ZWT_TO_WAV_GAIN_AMPLIFICATION = 1.0 / WAV_TO_ZWT_GAIN_REDUCTION;
-
-// Margin of the cut length beyond the longest mono wave, in frames.
-constexpr quint32 kUserWaveCutMargin = 1000;
-// Points the full scale reaches beyond a split that lies past the valid points.
-constexpr quint32 kUserWaveFullScaleMargin = 10000;
 // Magnification thresholds: a request above max + 0.2 is clamped to the maximum, one
 // below 1.2 to 1.0.
 constexpr double kUserWaveZoomUpperSlack = 0.2;
@@ -116,92 +105,6 @@ UserWaveConvertWidget::MultiSelectRunner &userWaveMultiSelectRunner()
 {
     static UserWaveConvertWidget::MultiSelectRunner runner;
     return runner;
-}
-
-// A scratch file in the application's per-user temporary folder; it is removed when the
-// last owner lets it go, whichever way the work ends.
-std::shared_ptr<QTemporaryFile> userWaveScratchFile()
-{
-    const QDir dir = etc::DirectoryManager::getTemporaryDirectory();
-    if (!dir.exists()) {
-        if (!QDir().mkpath(dir.absolutePath()))
-            return nullptr;
-        QFile::setPermissions(dir.absolutePath(),
-                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    }
-    auto file = std::make_shared<QTemporaryFile>(dir.absoluteFilePath(QStringLiteral("userwave-XXXXXX.wav")));
-    if (!file->open())
-        return nullptr;
-    file->close();
-    return file;
-}
-
-bool userWaveWriteFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size()
-           && file.flush();
-}
-
-// The data chunk of a WAV file (with the pad byte behind an odd size); false when the
-// header cannot be parsed or the chunk cannot be read whole.
-bool userWaveReadDataChunk(const QString &path, QByteArray *data)
-{
-    file::WaveFileHeader header;
-    if (header.parse(path) != file::WaveParseResult::Success)
-        return false;
-    QFile file(path);
-    if (!etc::RegularFile::open(file) || !file.seek(header.m_dataOffset))
-        return false;
-    const qint64 size = qint64(header.m_dataSize) + (header.m_dataSize & 1);
-    if (size > file.size() - qint64(header.m_dataOffset) + 1)
-        return false;
-    QByteArray bytes = file.read(size);
-    // A pad byte missing at the very end of the file is tolerated.
-    if (bytes.size() < qint64(header.m_dataSize))
-        return false;
-    *data = std::move(bytes);
-    return true;
-}
-
-// Visits the data chunk of a WAV file in blocks of whole frames (blockBytes a multiple of
-// the frame size), so that a long chunk is never held whole. False when the header cannot
-// be parsed, the chunk cannot be read to its end or visit refuses a block.
-bool userWaveForEachDataBlock(const QString &path, qint64 blockBytes,
-                              const std::function<bool(const char *bytes, qint64 size)> &visit,
-                              quint32 *dataSize = nullptr)
-{
-    file::WaveFileHeader header;
-    if (header.parse(path) != file::WaveParseResult::Success)
-        return false;
-    QFile file(path);
-    if (!etc::RegularFile::open(file) || !file.seek(header.m_dataOffset))
-        return false;
-    if (dataSize)
-        *dataSize = header.m_dataSize;
-    QByteArray block(qsizetype(std::min<qint64>(blockBytes, header.m_dataSize)), Qt::Uninitialized);
-    for (qint64 left = header.m_dataSize; left > 0;) {
-        const qint64 want = std::min<qint64>(left, block.size());
-        if (file.read(block.data(), want) != want || !visit(block.constData(), want))
-            return false;
-        left -= want;
-    }
-    return true;
-}
-
-// Frames per block when the page reads or writes sample data in pieces.
-constexpr qint64 kUserWaveBlockFrames = 65536;
-
-QByteArray userWaveReadAll(const QString &path, bool *ok)
-{
-    QFile file(path);
-    *ok = etc::RegularFile::open(file);
-    return *ok ? file.readAll() : QByteArray();
-}
-
-inline qint16 userWaveSampleAt(const char *bytes, qsizetype index)
-{
-    return qFromLittleEndian<qint16>(bytes + 2 * index);
 }
 
 }  // namespace
@@ -284,118 +187,6 @@ void UserWaveConvertWidget::setMultiSelectRunner(MultiSelectRunner runner)
     userWaveMultiSelectRunner() = std::move(runner);
 }
 
-// --- pure rules ---
-
-int UserWaveConvertWidget::getFormatIndex(quint32 rate, bool stereo)
-{
-    if (rate == kRate42k)
-        return stereo ? 3 : 2;
-    return stereo ? 1 : 0;
-}
-
-quint32 UserWaveConvertWidget::chMaxPoint(bool stereo)
-{
-    return stereo ? kStereoValidPoints : kMonoValidPoints;
-}
-
-quint32 UserWaveConvertWidget::usableFrames(quint32 rate)
-{
-    const double frames = std::trunc(double(kMonoValidPoints) / (double(kRate21k) / double(rate)))
-                          + kUserWaveCutMargin;
-    return quint32(std::min(frames, double(std::numeric_limits<quint32>::max())));
-}
-
-QByteArray UserWaveConvertWidget::changeWaveGain(const QByteArray &pcm, double gain)
-{
-    if (std::abs(gain - 1.0) < GAIN_ACCURACY)
-        return pcm;
-    const qsizetype samples = pcm.size() / 2;
-    QByteArray out(samples * 2, Qt::Uninitialized);
-    const char *in = pcm.constData();
-    char *target = out.data();
-    for (qsizetype i = 0; i < samples; ++i) {
-        const double scaled = std::trunc(double(userWaveSampleAt(in, i)) * gain);
-        const double clamped = std::clamp(scaled, -32768.0, 32767.0);
-        qToLittleEndian<qint16>(qint16(clamped), target + 2 * i);
-    }
-    return out;
-}
-
-quint32 UserWaveConvertWidget::positionToPoint(double value, quint32 fullResolution)
-{
-    const double x = double(fullResolution) * value;
-    // A position left of the scale's start is the first point, never a wrapped number.
-    if (!(x > 0.0))
-        return 0;
-    const double rounded = std::trunc(x + 0.5);
-    return quint32(std::min(rounded, double(std::numeric_limits<quint32>::max())));
-}
-
-quint32 UserWaveConvertWidget::fullResolutionFor(const QList<Point3> &points, quint32 validPoints)
-{
-    quint32 full = validPoints;
-    for (const Point3 &p : points) {
-        const quint32 top = std::max({p.start, p.loop, p.end});
-        if (top > full)
-            full = quint32(std::min<quint64>(quint64(top) + kUserWaveFullScaleMargin,
-                                             std::numeric_limits<quint32>::max()));
-    }
-    return full;
-}
-
-qint16 UserWaveConvertWidget::mixToMono(qint16 left, qint16 right)
-{
-    return qint16((int(left) + int(right)) / 2);
-}
-
-void UserWaveConvertWidget::getLoopInfo(const file::WaveFileHeader &header, LoopInfo *info)
-{
-    info->start = 0;
-    info->sampleRate = header.m_sampleRate;
-    const auto &smpl = header.m_smplChunkData;
-    if (smpl.present && !smpl.loops.isEmpty()) {
-        info->hasLoop = true;
-        info->loopStart = smpl.loops.first().start;
-        info->loopEnd = smpl.loops.first().end;
-    } else {
-        info->hasLoop = false;
-        info->loopStart = 0;
-        info->loopEnd = 0;
-    }
-}
-
-void UserWaveConvertWidget::shiftLoopInfo(LoopInfo *info, quint32 offset)
-{
-    info->start += offset;
-    info->loopStart += offset;
-    info->loopEnd += offset;
-}
-
-QList<UserWaveConvertWidget::Point3> UserWaveConvertWidget::importPoints(const QList<LoopInfo> &loops,
-                                                                         double ratio, quint32 length)
-{
-    const double len = double(length);
-    const auto scaled = [&](quint32 frames) { return quint32(std::trunc(std::min(double(frames) * ratio, len))); };
-    QList<Point3> points;
-    quint32 prev = 0;
-    for (int i = 0; i < kSplitCount; ++i) {
-        Point3 p;
-        if (i < loops.size() && loops.at(i).hasLoop) {
-            p.start = scaled(loops.at(i).start);
-            p.loop = scaled(loops.at(i).loopStart);
-            p.end = scaled(loops.at(i).loopEnd);
-        } else if (i < loops.size()) {
-            p = {prev, length, length};
-        } else {
-            // An empty wave has no last point to start on.
-            p = {length > 0 ? length - 1 : 0, length, length};
-        }
-        points.append(p);
-        prev = p.end + kSplitGap;
-    }
-    return points;
-}
-
 // --- format and gain ---
 
 quint32 UserWaveConvertWidget::currentFreq() const
@@ -428,10 +219,7 @@ bool UserWaveConvertWidget::checkWaveInfo() const
 
 double UserWaveConvertWidget::getSubstanceGain(bool forToneFile, double gain) const
 {
-    const bool fromWav = !m_wavFileNames.isEmpty();
-    if (forToneFile)
-        return fromWav ? gain * WAV_TO_ZWT_GAIN_REDUCTION : gain;
-    return fromWav ? gain : gain * ZWT_TO_WAV_GAIN_AMPLIFICATION;
+    return substanceGain(!m_wavFileNames.isEmpty(), forToneFile, gain);
 }
 
 QString UserWaveConvertWidget::getCurrentDefaultSaveBaseName() const
@@ -525,52 +313,10 @@ bool UserWaveConvertWidget::confirmModifiedDataSave()
 
 // --- conversion steps ---
 
-int UserWaveConvertWidget::convertWaveFile(ConvType::E type, const QString &source, const QString &target,
-                                           quint32 param)
-{
-    audio::WaveConverter converter;
-    // A generator of its own for the dither: the shared global one locks on every sample.
-    QRandomGenerator dither(QRandomGenerator::global()->generate());
-    converter.setRandomGenerator(&dither);
-    audio::WaveConvertResult::E result;
-    switch (type) {
-    case ConvType::SamplingRate: result = converter.convertSamplingRate(source, target, param); break;
-    case ConvType::BitRate: result = converter.convertBitRate(source, target, int(param)); break;
-    case ConvType::Stereo: result = converter.stereoize(source, target); break;
-    case ConvType::Cut: result = converter.cut(source, target, param); break;
-    case ConvType::Uniformize: result = converter.uniformize(source, target); break;
-    default: result = audio::WaveConvertResult::Unsupported; break;
-    }
-    m_lastError = etc::ErrorConverter::waveConverterResultToCommandError(result);
-    return result;
-}
-
 QByteArray UserWaveConvertWidget::convertWaveFormat(ConvType::E type, const QByteArray &wav, quint32 param,
                                                     bool extractData)
 {
-    if (type < ConvType::SamplingRate || type > ConvType::Uniformize)
-        return QByteArray();
-    const auto source = userWaveScratchFile();
-    const auto target = userWaveScratchFile();
-    if (!source || !target || !userWaveWriteFile(source->fileName(), wav)) {
-        m_lastError = comm::CommandErrorCode::TargetUnwritable;
-        return QByteArray();
-    }
-    const int result = convertWaveFile(type, source->fileName(), target->fileName(), param);
-    QString chosen;
-    if (result == audio::WaveConvertResult::Done)
-        chosen = target->fileName();
-    else if (result == audio::WaveConvertResult::NothingToDo)
-        chosen = source->fileName();
-    else
-        return QByteArray();
-    QByteArray out;
-    bool ok = false;
-    if (extractData)
-        ok = userWaveReadDataChunk(chosen, &out);
-    else
-        out = userWaveReadAll(chosen, &ok);
-    return ok ? out : QByteArray();
+    return m_converter.convertWaveFormat(type, wav, param, extractData);
 }
 
 QByteArray UserWaveConvertWidget::uniformizeWaveData(const QByteArray &wav)
@@ -623,46 +369,11 @@ std::shared_ptr<QTemporaryFile> UserWaveConvertWidget::prepareImportFile(const Q
                                                                         const file::WaveFileHeader &header,
                                                                         quint32 targetRate)
 {
-    const QString name = QFileInfo(path).fileName();
-    const auto fail = [&]() {
-        MessageDialog::request(m_lastError, QVariant(name));
-        return std::shared_ptr<QTemporaryFile>();
-    };
-
-    // The cut comes first and reads only the usable part of the file: a long WAV is never
-    // copied or held whole. A shorter file only gets its plain header.
-    std::shared_ptr<QTemporaryFile> current = userWaveScratchFile();
-    if (!current) {
-        m_lastError = comm::CommandErrorCode::TargetUnwritable;
-        return fail();
-    }
-    int result = convertWaveFile(ConvType::Cut, path, current->fileName(), usableFrames(header.m_sampleRate));
-    if (result == audio::WaveConvertResult::NothingToDo)
-        result = convertWaveFile(ConvType::Uniformize, path, current->fileName(), 0);
-    if (result != audio::WaveConvertResult::Done)
-        return fail();
-
-    struct Step {
-        ConvType::E type;
-        quint32 param;
-    };
-    QList<Step> steps = {{ConvType::Stereo, 0}, {ConvType::BitRate, 16}};
-    if (targetRate != 0)
-        steps.append({ConvType::SamplingRate, targetRate});
-    for (const Step &step : steps) {
-        std::shared_ptr<QTemporaryFile> target = userWaveScratchFile();
-        if (!target) {
-            m_lastError = comm::CommandErrorCode::TargetUnwritable;
-            return fail();
-        }
-        result = convertWaveFile(step.type, current->fileName(), target->fileName(), step.param);
-        // Each step's input goes as soon as its output is there.
-        if (result == audio::WaveConvertResult::Done)
-            current = std::move(target);
-        else if (result != audio::WaveConvertResult::NothingToDo)
-            return fail();
-    }
-    return current;
+    std::shared_ptr<QTemporaryFile> prepared =
+        m_converter.prepareImportFile(path, header.m_sampleRate, targetRate);
+    if (!prepared)
+        MessageDialog::request(m_converter.lastError(), QVariant(QFileInfo(path).fileName()));
+    return prepared;
 }
 
 void UserWaveConvertWidget::openWavFile()
@@ -719,23 +430,9 @@ void UserWaveConvertWidget::openWavFile(const QString &path, const QStringList &
     const qsizetype frames = qsizetype(dataBytes / 4);
     const bool mono = header.m_channels == 1;
     const qsizetype tail = qsizetype(chMaxPoint(!mono)) * 2;
-    QByteArray left(frames * 2 + tail, '\0');
-    QByteArray right(mono ? 0 : frames * 2 + tail, '\0');
-    qsizetype frame = 0;
-    const bool read = userWaveForEachDataBlock(
-        prepared->fileName(), kUserWaveBlockFrames * 4, [&](const char *in, qint64 size) {
-            char *l = left.data();
-            char *r = mono ? nullptr : right.data();
-            for (qint64 i = 0; i + 3 < size && frame < frames; i += 4, ++frame) {
-                l[2 * frame] = in[i];
-                l[2 * frame + 1] = in[i + 1];
-                if (r) {
-                    r[2 * frame] = in[i + 2];
-                    r[2 * frame + 1] = in[i + 3];
-                }
-            }
-            return true;
-        });
+    QByteArray left;
+    QByteArray right;
+    const bool read = UserWaveConverter::splitFrames(prepared->fileName(), frames, mono, tail, &left, &right);
     prepared.reset();
     if (!read) {
         MessageDialog::request(MessageDialogType::FileRead, QVariant(name));
@@ -790,7 +487,7 @@ void UserWaveConvertWidget::importWavFiles(QStringList paths)
         openWavFile(paths.first(), paths, {});
         return;
     }
-    const auto joined = userWaveScratchFile();
+    const auto joined = UserWaveConverter::scratchFile();
     if (!joined)
         return;
     WaitingNotifierWindow wait;
@@ -837,14 +534,7 @@ bool UserWaveConvertWidget::concatWavFiles(const QStringList &paths, const QStri
             dataSize += quint64(gap.size());
         }
         quint32 chunkBytes = 0;
-        const bool copied = userWaveForEachDataBlock(
-            prepared->fileName(), kUserWaveBlockFrames * 4,
-            [&](const char *bytes, qint64 size) {
-                const qint64 whole = size - size % 4;
-                written = written && out.write(bytes, whole) == whole;
-                return true;
-            },
-            &chunkBytes);
+        const bool copied = UserWaveConverter::appendFrames(out, prepared->fileName(), &written, &chunkBytes);
         if (!copied) {
             MessageDialog::request(MessageDialogType::FileRead, QVariant(name));
             return false;
@@ -852,18 +542,7 @@ bool UserWaveConvertWidget::concatWavFiles(const QStringList &paths, const QStri
         const quint32 frames = chunkBytes / 4;
         dataSize += quint64(frames) * 4;
 
-        LoopInfo info;
-        getLoopInfo(header, &info);
-        const double r = double(kRate42k) / double(header.m_sampleRate);
-        if (info.hasLoop) {
-            info.loopStart = quint32(std::trunc(std::min(double(info.loopStart) * r, 4294967295.0)));
-            info.loopEnd = quint32(std::trunc(std::min(r * double(info.loopEnd), 4294967295.0)));
-        } else {
-            info.hasLoop = true;
-            info.loopStart = frames;
-            info.loopEnd = frames;
-        }
-        shiftLoopInfo(&info, offset);
+        const LoopInfo info = joinedLoopInfo(header, frames, offset);
         loops.append(info);
 
         offset += frames + kSplitGap;
@@ -897,66 +576,10 @@ void UserWaveConvertWidget::updateWaveInfoByPcmInfo()
     WaitingNotifierWindow wait;
     wait.display();
 
-    const qsizetype samples = m_pcmL.size() / 2;
-    const char *leftPcm = m_pcmL.constData();
-    const char *rightPcm = hasRight ? m_pcmR.constData() : leftPcm;
-    // Frames [from, from + count) of the interleaved stereo source, at out.
-    const auto interleave = [&](qsizetype from, qsizetype count, char *out) {
-        for (qsizetype i = 0; i < count; ++i) {
-            const qsizetype k = from + i;
-            out[4 * i] = leftPcm[2 * k];
-            out[4 * i + 1] = leftPcm[2 * k + 1];
-            out[4 * i + 2] = rightPcm[2 * k];
-            out[4 * i + 3] = rightPcm[2 * k + 1];
-        }
-    };
-    QByteArray frames;
-    if (rate == m_pcmRate) {
-        frames = QByteArray(samples * 4, Qt::Uninitialized);
-        interleave(0, samples, frames.data());
-    } else {
-        // The source goes to the converter through a file written in blocks, so the page
-        // never holds a second, interleaved copy of it.
-        if (samples * 4 > qsizetype(std::numeric_limits<quint32>::max()) - 44)
-            return;
-        const auto source = userWaveScratchFile();
-        const auto target = userWaveScratchFile();
-        if (!source || !target)
-            return;
-        {
-            QFile file(source->fileName());
-            if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-                return;
-            bool written = file.write(file::WaveFileHeader::createHeader(quint32(samples * 4), m_pcmRate, 16, 2)) == 44;
-            QByteArray block(qsizetype(kUserWaveBlockFrames) * 4, Qt::Uninitialized);
-            for (qsizetype from = 0; written && from < samples; from += kUserWaveBlockFrames) {
-                const qsizetype count = std::min<qsizetype>(kUserWaveBlockFrames, samples - from);
-                interleave(from, count, block.data());
-                written = file.write(block.constData(), count * 4) == count * 4;
-            }
-            if (!written || !file.flush())
-                return;
-        }
-        const int converted = convertWaveFile(ConvType::SamplingRate, source->fileName(), target->fileName(), rate);
-        if (converted != audio::WaveConvertResult::Done || !userWaveReadDataChunk(target->fileName(), &frames)
-            || frames.isEmpty())
-            return;
-    }
-
-    QByteArray result;
-    if (stereo) {
-        result = std::move(frames);
-    } else {
-        const qsizetype count = frames.size() / 4;
-        result = QByteArray(count * 2, Qt::Uninitialized);
-        const char *in = frames.constData();
-        char *out = result.data();
-        for (qsizetype i = 0; i < count; ++i) {
-            const qint16 left = userWaveSampleAt(in, 2 * i);
-            const qint16 value = hasRight ? mixToMono(left, userWaveSampleAt(in, 2 * i + 1)) : left;
-            qToLittleEndian<qint16>(value, out + 2 * i);
-        }
-    }
+    QByteArray frames = m_converter.framesAtRate(m_pcmL, m_pcmR, m_pcmRate, rate);
+    if (frames.isEmpty())
+        return;
+    const QByteArray result = waveFromFrames(std::move(frames), stereo, hasRight);
     m_waveInfo.data = result;
     m_waveInfo.stereo = stereo;
     m_waveInfo.sampleRate = rate;
@@ -1231,56 +854,8 @@ QByteArray UserWaveConvertWidget::createWaveData(int split, int repeats, bool wi
         if (!checkWaveInfo())
             return QByteArray();
     }
-    const QByteArray &source = fromPlaybackData ? m_waveInfo.playbackData : m_waveInfo.data;
-    const bool stereo = m_waveInfo.stereo;
-    if (source.isEmpty() || (stereo && source.size() % 2 != 0))
-        return QByteArray();
-
-    const quint32 max = chMaxPoint(stereo);
-    quint32 start = 0;
-    quint32 loop = 0;
-    quint32 end = max;
-    if (split >= 0) {
-        const Point3 p = m_points.value(split);
-        start = p.start;
-        loop = p.loop;
-        end = p.end;
-    } else if (split == -1) {
-        end = m_points.isEmpty() ? 0 : m_points.last().end;
-    }
-    start = std::min(start, max);
-    loop = std::min(loop, max);
-    end = std::min(end, max);
-
-    const qsizetype b = stereo ? 4 : 2;
-    const quint32 headStart = fromEarlierPoint && loop < start ? loop : start;
-    // A range whose end lies before its start is empty.
-    const auto slice = [&source, b](quint32 from, quint32 to) {
-        const qsizetype at = b * qsizetype(from);
-        if (at >= source.size())
-            return QByteArray();
-        return source.mid(at, b * qsizetype(spanLength(from, to)));
-    };
-    QByteArray result = slice(headStart, end);
-    const QByteArray loopSection = slice(loop, end);
-    if (!loopSection.isEmpty()) {
-        for (int i = 0; i < repeats; ++i) {
-            result += loopSection;
-            if (result.size() > kTestSoundCapBytes)
-                break;
-        }
-    }
-    if (durationMs) {
-        const quint64 frames = quint64(result.size()) / quint64(b);
-        *durationMs = int(frames * 1000 / std::max<quint32>(m_waveInfo.sampleRate, 1));
-    }
-    if (withHeader) {
-        file::WaveFileHeader::SmplChunkData none;
-        none.present = false;
-        result.prepend(file::WaveFileHeader::createHeader(quint32(result.size()), m_waveInfo.sampleRate, 16,
-                                                          stereo ? 2 : 1, none));
-    }
-    return result;
+    return wavePiece(m_waveInfo, m_points, split, repeats, withHeader, fromEarlierPoint, fromPlaybackData,
+                     durationMs);
 }
 
 QString UserWaveConvertWidget::createTestWaveFile(int split, int repeats, int *durationMs)
@@ -1412,19 +987,8 @@ void UserWaveConvertWidget::saveWavFile()
     for (const auto &[split, target] : jobs) {
         QByteArray data = createWaveData(split, 0, false, true, false, nullptr);
         data = changeWaveGain(data, gain);
-        file::WaveFileHeader::SmplChunkData smpl;
-        smpl.present = true;
-        smpl.midiUnityNote = 0;
-        smpl.midiPitchFraction = 0;
-        file::WaveFileHeader::Loop loop;
-        if (split < 0) {
-            loop.end = m_points.isEmpty() ? 0 : m_points.last().end;
-        } else {
-            const Point3 p = m_points.value(split);
-            loop.start = p.loop >= p.start ? p.loop - p.start : 0;
-            loop.end = quint32(data.size() / b);
-        }
-        smpl.loops = {loop};
+        const file::WaveFileHeader::SmplChunkData smpl =
+            exportSmpl(m_points, split, quint32(data.size() / b));
         const QByteArray header = file::WaveFileHeader::createHeader(quint32(data.size()), m_waveInfo.sampleRate, 16,
                                                                      stereo ? 2 : 1, smpl);
         // Written whole or not at all: a failed write leaves no partial file behind.

@@ -2,7 +2,9 @@
 
 #include "base/types/commanderrorcode.h"
 #include "ui/contentsonshow.h"
+#include "userwave/userwaveconverter.h"
 #include "userwave/userwaveplayer.h"
+#include "userwave/userwaverules.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -41,88 +43,23 @@ class UserWaveConvertGainDialog;
 // every format change. Split points are counted at the selected format's rate (42819 Hz
 // or 21409 Hz).
 //
+// What only computes lives beside it: the arithmetic in UserWaveRules (whose names the
+// page carries as its own), the file work in UserWaveConverter.
+//
 // Made under a ContentsOnShow, the page makes its form and first, silent tone when first
 // shown, or first thing in an entry that needs them (an import, a load, the format, test
 // sounds, the zoom, the gain dialog); until then its state holds no tone.
-class UserWaveConvertWidget : public ContentsOnShowPage
+class UserWaveConvertWidget : public ContentsOnShowPage, public UserWaveRules
 {
     Q_OBJECT
 
 public:
-    // Start, loop and end point of one split.
-    struct Point3 {
-        quint32 start = 0;
-        quint32 loop = 0;
-        quint32 end = 0;
-        bool operator==(const Point3 &) const = default;
-    };
-    // The loop of one imported WAV, or the range of one file inside a joined import, in
-    // sample frames of the WAV it describes.
-    struct LoopInfo {
-        bool hasLoop = false;
-        quint32 start = 0;
-        quint32 loopStart = 0;
-        quint32 loopEnd = 0;
-        quint32 sampleRate = 0;
-        bool operator==(const LoopInfo &) const = default;
-    };
-    // The wave in the selected format: signed 16-bit little-endian samples, interleaved
-    // when stereo. playbackData is what test playback plays.
-    struct WaveInfo {
-        QByteArray data;
-        QByteArray playbackData;
-        bool stereo = false;
-        quint32 sampleRate = 0;
-    };
-    // One step of the WAV converter.
-    struct ConvType {
-        enum E { SamplingRate = 0, BitRate = 1, Stereo = 2, Cut = 3, Uniformize = 4 };
-    };
-
-    static constexpr int kSplitCount = 5;
-    static constexpr quint32 kRate21k = 21409;
-    static constexpr quint32 kRate42k = 42819;
-    static constexpr quint32 kMonoValidPoints = 410000;
-    static constexpr quint32 kStereoValidPoints = 205000;
-    // Points that separate two splits, and the silence put between joined files.
-    static constexpr quint32 kSplitGap = 4;
-    static constexpr double kMagnificationMin = 1.0;
-    static constexpr double kMagnificationMax = 500.0;
-    static constexpr double kMagnificationStep = 1.4;
-    // A test sound stops adding loop repeats once it is longer than this.
-    static constexpr qsizetype kTestSoundCapBytes = 0x500000;
-    static constexpr int kTestSoundRepeats = 10;
-
     explicit UserWaveConvertWidget(QWidget *parent = nullptr);
     ~UserWaveConvertWidget() override;
 
     // True when the caller may discard the current data: nothing changed, nothing worth
     // saving, or the user answered No (or Yes and the save went through).
     bool confirmModifiedDataSave();
-
-    // --- Pure rules of the page (no widget needed) ---
-    static int getFormatIndex(quint32 rate, bool stereo);
-    static quint32 chMaxPoint(bool stereo);
-    // Frames a WAV of this rate is cut to before any conversion:
-    // trunc(410000 / (21409 / rate)) + 1000, held within 32 bits.
-    static quint32 usableFrames(quint32 rate);
-    // Each 16-bit little-endian sample times gain, truncated toward zero and clamped;
-    // a gain within 1e-7 of 1 returns the input itself.
-    static QByteArray changeWaveGain(const QByteArray &pcm, double gain);
-    // The nearest point to value x full, a half going up.
-    static quint32 positionToPoint(double value, quint32 fullResolution);
-    // The full scale: the valid points, raised past any split that reaches beyond them.
-    static quint32 fullResolutionFor(const QList<Point3> &points, quint32 validPoints);
-    // A length between two points; empty when they are out of order.
-    static quint32 spanLength(quint32 from, quint32 to) { return to > from ? to - from : 0; }
-    // Mono from a left and right sample: their sum halved, truncated toward zero.
-    static qint16 mixToMono(qint16 left, qint16 right);
-    static void getLoopInfo(const file::WaveFileHeader &header, LoopInfo *info);
-    static void shiftLoopInfo(LoopInfo *info, quint32 offset);
-    // The five splits of an import whose wave is `length` points long in the selected
-    // format, from one loop description per split (counted at ratio points per frame),
-    // before the editor's ordering rules move them.
-    static QList<Point3> importPoints(const QList<LoopInfo> &loops, double ratio, quint32 length);
 
     // --- Format and gain ---
     quint32 currentFreq() const;
@@ -131,7 +68,8 @@ public:
     double getSubstanceGain(bool forToneFile, double gain) const;
     QString getCurrentDefaultSaveBaseName() const;
 
-    // --- Conversion steps on complete WAV images; empty on failure, m_lastError set ---
+    // --- Conversion steps on complete WAV images (the converter's); empty on failure,
+    // lastError() set ---
     QByteArray convertWaveFormat(ConvType::E type, const QByteArray &wav, quint32 param, bool extractData);
     QByteArray uniformizeWaveData(const QByteArray &wav);
     QByteArray cutWaveLength(const QByteArray &wav, quint32 frames, bool extractData);
@@ -189,7 +127,7 @@ public:
     double magnification() const { return m_magnification; }
     const QStringList &wavFileNames() const { return m_wavFileNames; }
     const QString &currentFileName() const { return m_currentFileName; }
-    comm::CommandErrorCode::T lastError() const { return m_lastError; }
+    comm::CommandErrorCode::T lastError() const { return m_converter.lastError(); }
     UserWaveConvertGainDialog *gainDialog() const;
 
     // The open-file chooser (QFileDialog::getOpenFileName's arguments). Tests install
@@ -245,8 +183,6 @@ private:
     // for the path again. Empty when the path dialog is cancelled.
     QString askSavePath(const QString &folder, const QString &caption, const QString &filter);
     QToolButton *splitNumToToolButton(int splitNumber) const;
-    // One converter step from file to file; the step's result, with m_lastError set.
-    int convertWaveFile(ConvType::E type, const QString &source, const QString &target, quint32 param);
     // The WAV at path cut to its usable length as 16-bit stereo at targetRate (0: its own
     // rate), in a scratch file that goes with its last owner; none after reporting.
     std::shared_ptr<QTemporaryFile> prepareImportFile(const QString &path, const file::WaveFileHeader &header,
@@ -273,7 +209,7 @@ private:
     QStringList m_wavFileNames;
     bool m_modified = false;
     UserWaveConvertGainDialog *m_gainDialog = nullptr;
-    comm::CommandErrorCode::T m_lastError = comm::CommandErrorCode::None;
+    UserWaveConverter m_converter;
 };
 
 }  // namespace kyv::vyro::gui

@@ -179,7 +179,7 @@ void DspEditorWidget::reloadListItems_Substance()
         path = (*kyv::ted::data::Settings::s_current)[QStringLiteral("DspListPath")].toString();
     m_algorithmList.loadFromFile(path);
 
-    auto &table = kyv::ted::data::PsItemStringTable::instance();
+    auto &table = kyv::ted::data::PsItemStringTable::s_instance;
     QStringList names;
     QList<unsigned int> ids;
     for (const kyv::ted::data::DspAlgorithm &algorithm : std::as_const(m_algorithmList)) {
@@ -215,7 +215,8 @@ void DspEditorWidget::reloadAlgorithmList(uint timbre)
     if (m_rebuildingAlgorithmList || (m_algorithmListType == 1 && solo) || (m_algorithmListType == 0 && !solo))
         return;
     const QScopedValueRollback<bool> rebuilding(m_rebuildingAlgorithmList, true);
-    const QStringList full = kyv::ted::data::PsItemStringTable::instance().getList({category(), algorithmId()});
+    const QStringList full =
+        kyv::ted::data::PsItemStringTable::s_instance.getList({category(), algorithmId()});
     m_algorithmListType = solo ? 1 : 0;
     emit algorithmTypeChanged(!solo);
     {
@@ -252,7 +253,7 @@ void DspEditorWidget::assignDspParameterInfo(bool setDefault)
         m_parameter7Units.at(i)->assignDspParameterInfo(i < parameters.size() ? &parameters.at(i) : nullptr,
                                                         setDefault);
 
-    auto &table = kyv::ted::data::PsItemStringTable::instance();
+    auto &table = kyv::ted::data::PsItemStringTable::s_instance;
     const kyv::ted::data::PsItemStringTable::Key targetKey(category(), assignTargetId());
     table.setDelegateMode(targetKey, container(), {}, 0);
     const QStringList targets = table.getList(targetKey);
@@ -432,7 +433,7 @@ void DspEditorWidget::reloadWidget(EditorPartsMixin *part)
     if (part == m_ui->rotarySwTarget) {
         // The targets are the stored algorithm's parameters, which may have changed
         // since the list was last given.
-        auto &table = kyv::ted::data::PsItemStringTable::instance();
+        auto &table = kyv::ted::data::PsItemStringTable::s_instance;
         const kyv::ted::data::PsItemStringTable::Key key(category(), assignTargetId());
         table.setDelegateMode(key, container(), {}, 0);
         ContainerLock lock(container());
@@ -567,7 +568,7 @@ void DspEditorWidget::rotSwTargetChanged()
         m_ui->rotarySwOnValueComboBox->show();
         m_ui->rotarySwOffValueComboBox->show();
         ContainerLock lock(container());
-        auto &table = kyv::ted::data::PsItemStringTable::instance();
+        auto &table = kyv::ted::data::PsItemStringTable::s_instance;
         const kyv::ted::data::PsItemStringTable::Key key(category(), parameter7Id());
         table.setDelegateMode(key, container(), {}, index);
         const QStringList strings = table.getList(key);

@@ -3,6 +3,7 @@
 #include "ui_dspparameter7unitwidget.h"
 
 #include "editor/editorpartsdial2.h"
+#include "editor/editorscopedguards.h"
 #include "editor/lookupcombobox.h"
 #include "editors/dsp/dspeditorwidget.h"
 #include "psdata/dspalgorithm.h"
@@ -67,8 +68,8 @@ void DspParameter7UnitWidget::reloadWidget(EditorPartsMixin *part)
 void DspParameter7UnitWidget::reloadListItems_Substance()
 {
     // The value list the box gets next is this element's under the stored algorithm.
-    kyv::ted::data::PsItemStringTable::instance().setDelegateMode({category(), m_editor->parameter7Id()}, container(),
-                                                                 {}, m_index);
+    kyv::ted::data::PsItemStringTable::s_instance.setDelegateMode({category(), m_editor->parameter7Id()},
+                                                                  container(), {}, m_index);
 }
 
 EditorPartsMixin *DspParameter7UnitWidget::currentParameterParts() const
@@ -121,11 +122,11 @@ void DspParameter7UnitWidget::assignDspParameterInfo(const kyv::ted::data::DspPa
         m_ui->comboBase->show();
         m_ui->faderBase->hide();
         const kyv::ted::data::PsItemStringTable::Key key(category(), m_editor->parameter7Id());
-        auto &table = kyv::ted::data::PsItemStringTable::instance();
+        auto &table = kyv::ted::data::PsItemStringTable::s_instance;
         table.setDelegateMode(key, container(), {}, m_index);
         {
             // The box passes other entries while it is refilled; none of them is a value.
-            kyv::ted::data::PsDataContainerLock lock(container());
+            ContainerLock lock(container());
             m_ui->comboBox->assignItemList(table.getList(key));
         }
         if (setDefault) {

@@ -142,7 +142,7 @@ void SamplingEditorWidget::reload()
 
 void SamplingEditorWidget::reloadListItems_Substance()
 {
-    PsItemStringTable &table = PsItemStringTable::instance();
+    PsItemStringTable &table = PsItemStringTable::s_instance;
     table.assignLfoWaveList({PS::Sampling, PsId::Sampling::LfoVibWave.id});
     table.assignLfoWaveList({PS::Sampling, PsId::Sampling::LfoLfoWave.id});
     const QStringList notes = kyv::ted::data::MidiNoteName::get();

@@ -176,7 +176,7 @@ QList<EditorPartsMixin *> DrumEditorWidget::getLinkagePartsListForUndo(EditorPar
 void DrumEditorWidget::reloadListItems_Substance()
 {
     reloadListItems_Inst();
-    PsItemStringTable &table = PsItemStringTable::instance();
+    PsItemStringTable &table = PsItemStringTable::s_instance;
     // The kit's LFOs offer the seven waves of the shared LFO wave list.
     table.assignLfoWaveList(drumStringTableKey(PsId::Drum::LfoVibWave));
     table.assignLfoWaveList(drumStringTableKey(PsId::Drum::LfoLfoWave));
@@ -188,7 +188,8 @@ void DrumEditorWidget::reloadListItems_Substance()
 
 void DrumEditorWidget::reloadListItems_Inst()
 {
-    PsItemStringTable::instance().assignPsList(drumStringTableKey(PsId::Drum::InstrumentsSplitsNumber), PS::Inst);
+    PsItemStringTable::s_instance.assignPsList(drumStringTableKey(PsId::Drum::InstrumentsSplitsNumber),
+                                               PS::Inst);
 }
 
 QWidget *DrumEditorWidget::toneBase() const

@@ -139,7 +139,7 @@ void ToneEditorWidget::setupForPublish()
 
 void ToneEditorWidget::reloadListItems_Substance()
 {
-    PsItemStringTable &table = PsItemStringTable::instance();
+    PsItemStringTable &table = PsItemStringTable::s_instance;
     QStringList timbreNames;
     QList<unsigned int> timbreTypes;
     for (const TimbreInfo &timbre : s_timbreInfoList) {
@@ -267,7 +267,7 @@ void ToneEditorWidget::on_dspEditorPushButton_clicked()
 
 void ToneEditorWidget::reloadTimbreNumberWidget(QString timbreTypeText)
 {
-    PsItemStringTable &table = PsItemStringTable::instance();
+    PsItemStringTable &table = PsItemStringTable::s_instance;
     const PsItemStringTable::Key key = toneStringTableKey(PsId::Tone::TimbreNum);
     PsLookupComboBox *number = m_ui->timbreNumber;
     data::PsDataContainer *data = container();

@@ -254,7 +254,7 @@ TEST_F(DspPageTest, AFullListInTheBoxStillNeverStoresAForeignAlgorithm)
     build();
     // Whatever the box holds, a normal tone never gets a solo-synth algorithm.
     algorithm()->setFilter(kyv::ted::gui::DspAlgorithmComboBox::Filter::None,
-                           kyv::ted::data::PsItemStringTable::instance().getList({PS::Dsp, 2}));
+                           kyv::ted::data::PsItemStringTable::s_instance.getList({PS::Dsp, 2}));
     choose(QStringLiteral("Solo-Synth Delay"));
     EXPECT_EQ(stored(2), QStringLiteral("Delay"));
 }

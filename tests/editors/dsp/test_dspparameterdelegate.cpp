@@ -97,14 +97,14 @@ TEST_F(DspDelegateListsTest, TheTableShowsEveryValueAsTheTypeMapsIt)
     auto *installed = new DspParameterDelegate;
     installed->initialize(&list);
     const PsItemStringTable::Key key(PS::Dsp, kyv::PsId::Dsp::DspParameter7);
-    PsItemStringTable::instance().assignDelegate(key, installed);
+    PsItemStringTable::s_instance.assignDelegate(key, installed);
     auto c = containerWith(QStringLiteral("Types"));
     for (int j = 0; j < params.size(); ++j) {
         const auto *type = kyv::ted::data::DspParameterTypeContainer::get(params.at(j).type);
-        PsItemStringTable::instance().setDelegateMode(key, c.get(), {}, j);
+        PsItemStringTable::s_instance.setDelegateMode(key, c.get(), {}, j);
         for (unsigned v = 0; v < 128; ++v) {
             bool ok = false;
-            const QString shown = PsItemStringTable::instance().psValueToString(key, v, &ok);
+            const QString shown = PsItemStringTable::s_instance.psValueToString(key, v, &ok);
             ASSERT_TRUE(ok) << "type " << params.at(j).type << " value " << v;
             EXPECT_EQ(shown, type->getString(type->midiValueToUserValue(int(v))))
                 << "type " << params.at(j).type << " value " << v;

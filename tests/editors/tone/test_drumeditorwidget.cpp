@@ -35,8 +35,9 @@ class DrumEditorOwnInstPage : public DrumEditorWidget
 public:
     void reloadListItems_Inst() override
     {
-        kyv::ted::data::PsItemStringTable::instance().assign({PS::Drum, DrumId::InstrumentsSplitsNumber.id},
-                                                             {QStringLiteral("Kick"), QStringLiteral("Snare")});
+        kyv::ted::data::PsItemStringTable::s_instance.assign(
+            {PS::Drum, DrumId::InstrumentsSplitsNumber.id},
+            {QStringLiteral("Kick"), QStringLiteral("Snare")});
     }
 };
 

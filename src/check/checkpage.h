@@ -1,10 +1,22 @@
 #pragma once
 
 #include "catalogue/psutility.h"
+#include "comm/commandhooks.h"
 
 #include <QAbstractButton>
+#include <QString>
+
+class QComboBox;
+
+namespace kyv::vyro::comm {
+class KeyboardCommunicator;
+struct BulkSendCommandResult;
+}  // namespace kyv::vyro::comm
 
 namespace kyv::vyro::gui {
+
+// What the two check pages share: their pickers, area limits, suspend buttons, the
+// hooks of their commands and what a send that went through does.
 
 // How many areas a memory type of a category has, as both check pages limit their area
 // numbers: User takes the user count, Preset the preset count, Store the store count.
@@ -39,5 +51,19 @@ inline bool toggleCheckPageSuspendButton(QAbstractButton *button)
     button->setText(suspend ? QStringLiteral("Suspending") : QStringLiteral("suspend"));
     return suspend;
 }
+
+// Fills a category picker with the categories the check pages transfer, each item's
+// data its category; the whole backup ("ALL") only when `withBackup`.
+void fillCheckPageCategories(QComboBox *box, bool withBackup);
+// Fills a memory-type picker: User, Store, Preset, each item's data its memory type.
+void fillCheckPageMemTypes(QComboBox *box);
+// The display image the keyboard shows while a check page sends.
+QString checkPageLcdImage();
+// The hooks of one side of a check page: the side's cancel button cancels its commands,
+// `suspendSignal` of the page holds them.
+comm::CommandHooks checkPageHooks(QAbstractButton *cancel, QObject *page, const char *suspendSignal);
+// A send that went through: the session it left open is closed after the queue, and an
+// item sent to a User area has its category selected on the keyboard's panel.
+void finishCheckPageSend(comm::KeyboardCommunicator *communicator, const comm::BulkSendCommandResult &sent);
 
 }  // namespace kyv::vyro::gui

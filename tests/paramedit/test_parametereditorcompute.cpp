@@ -1,0 +1,172 @@
+// The area arithmetic and the files of a Parameter Edit tab on their own, without a
+// widget.
+
+#include "paramedit/parametereditorareas.h"
+#include "paramedit/parametereditorfiles.h"
+#include "paramedit/parametereditorsamplingsend.h"
+
+#include "../editor/editortesthelpers.h"
+
+#include "base/datacategory.h"
+#include "base/mx852info.h"
+#include "catalogue/psids.h"
+#include "currentmodelguard.h"
+#include "files/zqdatafilefactory.h"
+#include "files/zqfile.h"
+#include "messageboxrecorder.h"
+#include "psdata/dspareaswitchinfo.h"
+#include "psdata/psdatacontainer.h"
+#include "ui/messagedialog.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace {
+
+namespace PS = kyv::vyro::sysex::PS;
+using kyv::ped::gui::ParameterEditorAreas;
+using kyv::ped::gui::ParameterEditorFiles;
+
+}  // namespace
+
+TEST(ParamEditCompute, OnlyTheLooperAreaOfSampledTonesIsTheLooperTone)
+{
+    struct Case {
+        PS::Category category;
+        PS::MemType memType;
+        int area;
+        bool looper;
+    };
+    const Case cases[] = {
+        {PS::Sampling, PS::Store, 10, true}, {PS::Sampling, PS::Store, 9, false},
+        {PS::Sampling, PS::User, 10, false}, {PS::Sampling, PS::Preset, 10, false},
+        {PS::Tone, PS::Store, 10, false},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(ParameterEditorAreas::isLooperTone(c.category, c.memType, c.area), c.looper)
+            << c.category << " " << c.memType << " " << c.area;
+}
+
+TEST(ParamEditCompute, AreaNumbersCountStoreAreasAfterThePresets)
+{
+    const zqtest::CurrentModelGuard model(kyv::vyro::data::mx852Info());
+    kyv::vyro::data::DspAreaSwitchInfo dsp;
+    const int dspPresets = PS::PsUtility::categoryInfo(PS::Dsp).presetCount;
+    ASSERT_GT(dspPresets, 0);
+    struct Case {
+        PS::MemType memType;
+        int area;
+        const kyv::vyro::data::AreaSwitchInfo *info;
+        int expected;
+    };
+    const Case cases[] = {
+        {PS::Preset, 5, &dsp, 6},
+        {PS::Store, 2, &dsp, dspPresets + 2 + 1},
+        {PS::Store, 2, nullptr, dspPresets + 2},
+        {PS::User, 4, nullptr, 4},
+        {PS::MemTypeNone, 7, &dsp, 0},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(ParameterEditorAreas::getPsNumber(PS::Dsp, c.memType, c.area, c.info), c.expected)
+            << c.memType << " " << c.area;
+}
+
+TEST(ParamEditCompute, DataFileCarriesItsDialogFilter)
+{
+    const zqtest::CurrentModelGuard model(kyv::vyro::data::mx852Info());
+    kyv::vyro::file::registerDataFileFactory();
+    QString filter;
+    const auto file = ParameterEditorFiles::dataFile(PS::Tone, &filter);
+    ASSERT_TRUE(file);
+    const QString extension = kyv::vyro::data::DataCategory::fromPsId(PS::Tone, 0)->fileExtension();
+    EXPECT_EQ(filter, QStringLiteral("%1 (*%2)").arg(file->description(), extension));
+    EXPECT_TRUE(filter.endsWith(extension + QLatin1Char(')')));
+    // A category without data files gives none and leaves the filter alone.
+    QString untouched = QStringLiteral("kept");
+    EXPECT_FALSE(ParameterEditorFiles::dataFile(PS::System, &untouched));
+    EXPECT_EQ(untouched, QStringLiteral("kept"));
+    EXPECT_EQ(ParameterEditorFiles::categoryName(PS::Tone), PS::PsUtility::categoryInfo(PS::Tone).name);
+}
+
+TEST(ParamEditCompute, AnUnwritableSetFileIsTheWriteMessage)
+{
+    const zqtest::CurrentModelGuard model(kyv::vyro::data::mx852Info());
+    kyv::vyro::gui::MessageDialog::initialize();
+    zqtest::MessageBoxRecorder boxes;
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    kyv::ted::data::PsDataContainer container(PS::Melody);
+    const QString path = dir.filePath(QStringLiteral("set.txt"));
+    EXPECT_TRUE(ParameterEditorFiles::saveSet(&container, path));
+    EXPECT_TRUE(QFile::exists(path));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(boxes.shown.isEmpty());
+
+    // Under a regular file no folder can be made.
+    const QString unwritable = path + QStringLiteral("/set.txt");
+    EXPECT_FALSE(ParameterEditorFiles::saveSet(&container, unwritable));
+    EXPECT_FALSE(QFile::exists(unwritable));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(boxes.shown.size(), 1);
+    // The message names the file, not its folder.
+    EXPECT_TRUE(boxes.shown.first().text.endsWith(QStringLiteral("\nset.txt")))
+        << boxes.shown.first().text.toStdString();
+    EXPECT_FALSE(boxes.shown.first().text.contains(dir.path())) << boxes.shown.first().text.toStdString();
+}
+
+using ParamEditSamplingEnvelopeTest = zqtest::EditorKeyboardTest;
+
+// Every envelope value of the five visible splits goes out twice, to the split and to its
+// right channel, with the split's value; nothing else is sent.
+TEST_F(ParamEditSamplingEnvelopeTest, EachSplitsEnvelopesGoToItAndItsRightChannel)
+{
+    namespace SamplingId = kyv::PsId::Sampling;
+    kyv::ted::data::PsDataContainer sampling(PS::Sampling);
+    sampling.unlock();
+    sampling.setPsRelationship(PS::User, 3);
+    const auto attack = SamplingId::SplitAmpEnvelopeAttackTime;
+    const auto depth = SamplingId::SplitPitchEnvelopeDepth;
+    sampling.setData(77u, attack.id, {2}, 0, false);
+    sampling.setData(5u, attack.id, {7}, 0, false);
+    sampling.setData(11u, depth.id, {4}, 0, false);
+    clearSent();
+
+    kyv::ped::gui::ParameterEditorSamplingSend::resendEnvelopes(&sampling);
+    drain();
+
+    struct Send {
+        unsigned int block;
+        unsigned int id;
+        unsigned int value;
+        bool operator==(const Send &) const = default;
+    };
+    QList<Send> sent;
+    for (const zqtest::ParamMessage &m : sentParams()) {
+        if (m.action != int(kyv::vyro::sysex::IPS))
+            continue;
+        ASSERT_EQ(m.category, int(PS::Sampling));
+        EXPECT_EQ(m.setNumber, 3u);
+        sent.append({m.blocks[0], m.id, m.value});
+    }
+    // 14 envelope parameters, five splits, two channels each.
+    EXPECT_EQ(sent.size(), 14 * 5 * 2);
+    QList<Send> attackSends;
+    for (const Send &s : sent)
+        if (s.id == attack.id)
+            attackSends.append(s);
+    QList<Send> expected;
+    for (unsigned int split = 0; split < 5; ++split) {
+        const unsigned int value =
+            sampling.getDataAsPsValue(attack.id, {static_cast<unsigned short>(split)}, 0);
+        expected.append({split, attack.id, value});
+        expected.append({split + 5, attack.id, value});
+    }
+    EXPECT_EQ(attackSends, expected);
+    // The right channel's own value is overwritten with its split's.
+    EXPECT_TRUE(sent.contains(Send{7, attack.id, 77}));
+    EXPECT_TRUE(sent.contains(Send{9, depth.id, 11}));
+    EXPECT_FALSE(sent.contains(Send{7, attack.id, 5}));
+}

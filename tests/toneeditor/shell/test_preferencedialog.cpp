@@ -4,6 +4,7 @@
 
 #include "comm/keyboardcommunicator.h"
 #include "midi/devicehandler.h"
+#include "midi/indevice.h"
 #include "midi/sim/simbackend.h"
 #include "psdata/settings.h"
 #include "toneeditor/tools/midideviceswitcher.h"
@@ -210,6 +211,43 @@ TEST_F(PreferenceTest, OpenBySettingUsesTheNamesInMemory)
     setting("MidiInDevice") = kValko;
     EXPECT_TRUE(MidiDeviceSwitcher::openBySetting());
     EXPECT_TRUE(pairOpen());
+}
+
+// A note played on the keyboard comes back out of the output while thru is on, also
+// after the pair was opened again; the keyboard's SysEx never does.
+TEST_F(PreferenceTest, ThruForwardsReceivedChannelMessagesToTheOutput)
+{
+    const QByteArray note = QByteArray::fromHex("903c64");
+    const QByteArray sysex = QByteArray::fromHex("f07d16037f0003f7");
+    const auto play = [this](const QByteArray &message) {
+        auto *in = handler()->findChild<kyv::vyro::midi::InDevice *>();
+        ASSERT_NE(in, nullptr);
+        in->handlePackets({message});  // as the backend's receive thread delivers it
+    };
+    const auto forwarded = [this] {
+        QCoreApplication::processEvents();  // the forwarding is queued to the handler
+        return sentChannelMessages();
+    };
+    clearSent();
+    play(note);
+    EXPECT_TRUE(forwarded().isEmpty()) << "thru is off";
+
+    handler()->setMidiThru(true);
+    MidiDeviceSwitcher::close();
+    ASSERT_TRUE(MidiDeviceSwitcher::openByName(kValko, kValko));
+    play(note);
+    play(sysex);
+    QStringList seen;
+    for (int i = 0; i < 50 && seen.isEmpty(); ++i) {
+        seen = forwarded();
+        keyboard->waitIdle(20);
+    }
+    keyboard->waitIdle(200);
+    seen = forwarded();
+    // One note only: none from the time thru was off.
+    EXPECT_EQ(seen, QStringList{QStringLiteral("90 3c 64")});
+    EXPECT_EQ(sentWithAction(kyv::vyro::sysex::IPR), 0);
+    handler()->setMidiThru(false);
 }
 
 }  // namespace

@@ -314,11 +314,16 @@ TEST_F(TransferTest, CancelStopsTheReceiveAllAndSaysHowManyWereDone)
     bool clicked = false;
     QTimer poll;
     poll.setInterval(20);
+    int shownProgress = 0;
+    // Cancel once the window shows the transfer under way.
     QObject::connect(&poll, &QTimer::timeout, [&] {
         for (QWidget *w : QApplication::topLevelWidgets()) {
-            if (w->objectName() == QStringLiteral("transferProgress") && w->isVisible() && !clicked) {
+            auto *form = qobject_cast<kyv::ted::gui::ProgressBarForm *>(w);
+            if (form && form->objectName() == QStringLiteral("transferProgress") && form->isVisible() &&
+                form->progress() > 0 && !clicked) {
                 clicked = true;
-                w->findChild<QPushButton *>(QStringLiteral("cancel"))->click();
+                shownProgress = form->progress();
+                form->findChild<QPushButton *>(QStringLiteral("cancel"))->click();
             }
         }
     });
@@ -329,6 +334,8 @@ TEST_F(TransferTest, CancelStopsTheReceiveAllAndSaysHowManyWereDone)
     trigger("Receive All Parameters");
     poll.stop();
     ASSERT_TRUE(clicked);
+    EXPECT_GT(shownProgress, 0);
+    EXPECT_LT(shownProgress, 100);
     ASSERT_EQ(boxes.shown.size(), 1);
     EXPECT_EQ(boxes.shown.first().text, QStringLiteral("Cancel ?"));
     const qsizetype total = PsAllParameterHandler::allKeyEntries(PS::Tone).size();

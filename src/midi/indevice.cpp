@@ -5,7 +5,9 @@
 
 namespace kyv::vyro::midi {
 
-InDevice::InDevice(const InDeviceInfo &info, QObject *parent) : AbstractInDevice(info, parent) {}
+InDevice::InDevice(const InDeviceInfo &info, QObject *parent)
+    : AbstractInDevice(info, parent)
+{ }
 
 InDevice::~InDevice()
 {
@@ -55,6 +57,11 @@ void InDevice::handlePackets(const QList<QByteArray> &packets)
 {
     QMutexLocker lock(&m_receiveMutex);
     for (const QByteArray &packet : packets) {
+        // A channel message (a note played on the keyboard) is offered for software
+        // thru; SysEx stays between the keyboard and this program.
+        const unsigned char status = packet.isEmpty() ? 0 : static_cast<unsigned char>(packet.at(0));
+        if (status >= 0x80 && status < 0xF0)
+            emit midiThru(packet);
         const QByteArray message = m_reassembler.feed(packet);
         if (message.isEmpty())
             continue;

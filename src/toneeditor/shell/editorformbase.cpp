@@ -2,15 +2,25 @@
 
 #include "ui_editorformbase.h"
 
+#include "comm/keyboardcommunicatorted.h"
 #include "editor/editorwidgetbase.h"
 #include "editor/errorlogform.h"
+#include "midi/devicehandler.h"
+#include "psdata/bitplacecsvhandler.h"
+#include "psdata/psallparameterhandler.h"
 #include "psdata/psdatacontainer.h"
+#include "psdata/psitemstringtable.h"
+#include "toneeditor/shell/psselectiondialog.h"
 #include "toneeditor/shell/unsavedfilecheckform.h"
+#include "toneeditor/tools/heavyprocessmessenger.h"
+#include "toneeditor/tools/progressbarform.h"
 #include "ui/messagedialog.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -18,12 +28,15 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPointer>
 #include <QSaveFile>
 #include <QScrollArea>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
 
 namespace kyv::ted::gui {
 
@@ -79,6 +92,64 @@ EditorFormBase::CheckFormRunner &checkFormRunner()
     return runner;
 }
 
+EditorFormBase::SelectionRunner &selectionRunner()
+{
+    static EditorFormBase::SelectionRunner runner;
+    return runner;
+}
+
+EditorFormBase::WarningBox &outcomeBox()
+{
+    static EditorFormBase::WarningBox box;
+    return box;
+}
+
+// Holds back the user's input to one window (and its shortcuts) while a transfer runs
+// beside it, so that nothing is started twice or changed under the transfer; painting,
+// timers and every other window go on.
+class InputHold : public QObject
+{
+public:
+    explicit InputHold(QWidget *window)
+        : m_window(window)
+    {
+        qApp->installEventFilter(this);
+    }
+    ~InputHold() override { qApp->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::Shortcut:
+        case QEvent::Close:
+            break;
+        default:
+            return false;
+        }
+        if (auto *action = qobject_cast<QAction *>(watched))
+            return event->type() == QEvent::Shortcut && action->parent() && held(action->parent());
+        return held(watched);
+    }
+
+private:
+    bool held(QObject *object) const
+    {
+        for (QObject *o = object; o; o = o->parent())
+            if (o == m_window)
+                return true;
+        return false;
+    }
+    QPointer<QWidget> m_window;
+};
+
 QByteArray fileBytes(const QString &path)
 {
     QFile file(path);
@@ -95,6 +166,16 @@ void EditorFormBase::setNameDialog(NameDialog dialog)
 void EditorFormBase::setOpenDialog(OpenDialog dialog)
 {
     openDialog() = std::move(dialog);
+}
+
+void EditorFormBase::setSelectionRunner(SelectionRunner runner)
+{
+    selectionRunner() = std::move(runner);
+}
+
+void EditorFormBase::setOutcomeBox(WarningBox box)
+{
+    outcomeBox() = std::move(box);
 }
 
 void EditorFormBase::setWarningBox(WarningBox box)
@@ -881,14 +962,233 @@ void EditorFormBase::resetCurrentData()
 
 // --- the window's later parts ---
 
-void EditorFormBase::sendAllParameters() { }
-void EditorFormBase::sendAllParametersByBulkDump() { }
-void EditorFormBase::receiveAllParameters() { }
-void EditorFormBase::receiveAllParametersByBulkDump() { }
 void EditorFormBase::outputCSource() { }
 void EditorFormBase::outputCsv() { }
 void EditorFormBase::getAllParameterBitPlacement() { }
 void EditorFormBase::getAllStoreDataAndSaveToCSource() { }
+
+// --- whole-set transfers ---
+
+bool EditorFormBase::askTransferTarget(PS::MemType &memType, int &number)
+{
+    auto dialog = QSharedPointer<PsSelectionDialog>::create(m_category, this);
+    const int result = selectionRunner() ? selectionRunner()(dialog.data()) : dialog->exec();
+    if (result != QDialog::Accepted)
+        return false;
+    memType = static_cast<PS::MemType>(dialog->m_memType);
+    number = dialog->m_number;
+    return true;
+}
+
+bool EditorFormBase::keyboardReady(const QString &operation)
+{
+    comm::KeyboardCommunicatorTed *comm = PsDataContainer::keyComm();
+    vyro::midi::DeviceHandler *handler = comm ? comm->deviceHandler() : nullptr;
+    if (handler && handler->hasInDevice() && handler->hasOutDevice())
+        return true;
+    tellOutcome(operation + QStringLiteral(" failed: the keyboard is not connected."));
+    return false;
+}
+
+void EditorFormBase::runBesideWindow(
+    const QString &subject, bool cancelable,
+    const std::function<void(data::HeavyProcessMessenger &, const std::atomic<bool> &)> &work)
+{
+    m_transferRunning = true;
+    data::HeavyProcessMessenger messenger;
+    // A top-level window of its own, so that the held input of this window does not
+    // hold its Cancel.
+    QPointer<ProgressBarForm> form = new ProgressBarForm(nullptr);
+    form->setObjectName(QStringLiteral("transferProgress"));
+    form->setWindowTitle(windowTitle());
+    form->setSubject(subject);
+    form->setCancelable(cancelable);
+    form->connectToMessenger(&messenger);
+    // A confirmed Cancel: the work stops before its next message.
+    std::atomic<bool> canceled{false};
+    connect(
+        &messenger, &data::HeavyProcessMessenger::cancelSignal, &messenger,
+        [&canceled] { canceled.store(true); }, Qt::DirectConnection);
+    QTimer showTimer;
+    showTimer.setSingleShot(true);
+    connect(&showTimer, &QTimer::timeout, form.data(), [form] {
+        if (form)
+            form->show();
+    });
+    showTimer.start(m_progressDelay);
+
+    InputHold hold(this);
+    QEventLoop loop;
+    std::atomic<bool> done{false};
+    std::thread worker([&] {
+        work(messenger, canceled);
+        done.store(true);
+        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+    });
+    while (!done.load())
+        loop.exec();
+    worker.join();
+    showTimer.stop();
+    delete form.data();
+    m_transferRunning = false;
+}
+
+void EditorFormBase::tellOutcome(const QString &text)
+{
+    m_lastTransferOutcome = text;
+    const QString title = windowTitle().isEmpty() ? QStringLiteral("Transfer") : windowTitle();
+    if (outcomeBox())
+        outcomeBox()(this, title, text);
+    else
+        QMessageBox::information(this, title, text, QMessageBox::Ok);
+}
+
+void EditorFormBase::sendAllParameters()
+{
+    const QString operation = QStringLiteral("Send All Parameters");
+    if (m_transferRunning || !keyboardReady(operation))
+        return;
+    const int count = int(data::PsAllParameterHandler::allKeyEntries(m_category).size());
+    data::PsAllParameterHandler::sendAll(m_psData);
+    // The messages are queued; the keyboard does not confirm them one by one.
+    tellOutcome(QStringLiteral("Sent %1 values.").arg(count));
+}
+
+void EditorFormBase::sendAllParametersByBulkDump()
+{
+    const QString operation = QStringLiteral("Send All Parameters (by Bulk Dump)");
+    if (m_transferRunning || !keyboardReady(operation))
+        return;
+    PS::MemType memType = PS::Preset;
+    int number = 0;
+    if (!askTransferTarget(memType, number))
+        return;
+    const QByteArray body = data::PsAllParameterHandler::psDataToBinary(m_psData);
+    if (body.isEmpty()) {
+        tellOutcome(operation + QStringLiteral(": this category has no bulk dump layout; nothing was sent."));
+        return;
+    }
+    bool sent = false;
+    const Category category = m_category;
+    comm::KeyboardCommunicatorTed *comm = PsDataContainer::keyComm();
+    runBesideWindow(operation, false, [&](data::HeavyProcessMessenger &, const std::atomic<bool> &) {
+        sent = comm->sendBulkData(category, body, uint(number), memType);
+    });
+    tellOutcome(sent ? QStringLiteral("Sent the set by bulk dump (%1 bytes).").arg(body.size())
+                     : operation + QStringLiteral(" failed: the keyboard did not take the set."));
+}
+
+void EditorFormBase::receiveAllParameters()
+{
+    const QString operation = QStringLiteral("Receive All Parameters");
+    if (m_transferRunning || !keyboardReady(operation))
+        return;
+    PS::MemType memType = PS::Preset;
+    int number = 0;
+    if (!askTransferTarget(memType, number))
+        return;
+    using Entry = data::PsAllParameterHandler::KeyEntry;
+    const QVector<Entry> &entries = data::PsAllParameterHandler::allKeyEntries(m_category);
+    struct Answer {
+        qsizetype entry;
+        uint raw;
+    };
+    QVector<Answer> answers;
+    bool failed = false;
+    bool canceled = false;
+    const Category category = m_category;
+    comm::KeyboardCommunicatorTed *comm = PsDataContainer::keyComm();
+    runBesideWindow(
+        operation, true, [&](data::HeavyProcessMessenger &messenger, const std::atomic<bool> &stop) {
+            for (qsizetype i = 0; i < entries.size(); ++i) {
+                if (stop.load()) {
+                    canceled = true;
+                    return;
+                }
+                const data::PsDataSpecifier &s = entries.at(i).specifier;
+                bool ok = false;
+                const uint raw = comm->receiveParameter(
+                    category, static_cast<unsigned short>(s.psId), static_cast<unsigned short>(s.psIndex),
+                    static_cast<unsigned short>(number), s.psBlock, memType, &ok);
+                if (!ok) {
+                    // A keyboard that stopped answering would make every further request
+                    // wait out its timeout.
+                    failed = true;
+                    return;
+                }
+                answers.append({i, raw});
+                emit messenger.progressSignal(double(i + 1) / double(entries.size()));
+            }
+        });
+    // Only answered values are stored; each store that changes a value reaches the
+    // unsaved buffer and the linked sets as an edit does.
+    for (const Answer &answer : answers) {
+        const data::PsDataSpecifier &s = entries.at(answer.entry).specifier;
+        data::PsItemStringTable::s_instance.setDelegateMode(data::PsItemStringTable::Key(category, s.psId),
+                                                            m_psData, s.psBlock, int(s.psIndex));
+        m_psData->setData(answer.raw, s.psId, s.psBlock, s.psIndex, false);
+    }
+    setPsDataToWidget();
+    const QString done = QString::number(answers.size());
+    const QString total = QString::number(entries.size());
+    if (failed)
+        tellOutcome(operation +
+                    QStringLiteral(" failed: the keyboard did not answer; %1 of %2 values received.")
+                        .arg(done, total));
+    else if (canceled)
+        tellOutcome(operation + QStringLiteral(" canceled: %1 of %2 values received.").arg(done, total));
+    else
+        tellOutcome(QStringLiteral("Received %1 values.").arg(done));
+}
+
+void EditorFormBase::receiveAllParametersByBulkDump()
+{
+    const QString operation = QStringLiteral("Receive All Parameters (by Bulk Dump)");
+    if (m_transferRunning || !keyboardReady(operation))
+        return;
+    PS::MemType memType = PS::Preset;
+    int number = 0;
+    if (!askTransferTarget(memType, number))
+        return;
+    const QMap<QString, QString> values = receiveAllParametersByBulkDump(m_category, number, memType);
+    if (values.isEmpty()) {
+        tellOutcome(operation + QStringLiteral(" failed: nothing was received; the values are unchanged."));
+        return;
+    }
+    // As any edit: the received values reach the unsaved buffer and mark the row.
+    m_psData->setDumpedDataWithChangedSignal(values);
+    setPsDataToUnsavedBuffer();
+    setPsDataToWidget();
+    tellOutcome(QStringLiteral("Received %1 values by bulk dump.").arg(values.size()));
+}
+
+QMap<QString, QString> EditorFormBase::receiveAllParametersByBulkDump(Category category, int psNumber,
+                                                                      PS::MemType memType)
+{
+    QObject parent;
+    auto *container = new PsDataContainer(category, &parent);
+    container->unlock();
+    QByteArray bytes;
+    comm::KeyboardCommunicatorTed *comm = PsDataContainer::keyComm();
+    if (comm && !m_transferRunning) {
+        runBesideWindow(QStringLiteral("Receive All Parameters (by Bulk Dump)"), false,
+                        [&](data::HeavyProcessMessenger &, const std::atomic<bool> &) {
+                            bytes = comm->receiveBulkData(category, uint(psNumber), memType);
+                        });
+    }
+    if (bytes.isEmpty()) {
+        ErrorLogForm::append(QString(), QStringLiteral("Bulk Receive Error"));
+        return {};
+    }
+    for (const auto &pair : data::BitPlaceCsvHandler::binaryToPsTable(category, bytes)) {
+        uint id = 0;
+        uint index = 0;
+        PsDataContainer::BlockNumber block;
+        container->extractPsInfoFromKey(pair.first, id, block, index);
+        container->setData(pair.second, id, block, index, false);
+    }
+    return container->data();
+}
 
 // --- menus ---
 
@@ -969,6 +1269,11 @@ QStringList EditorFormBase::orderedUnsavedNames() const
 
 void EditorFormBase::closeEvent(QCloseEvent *event)
 {
+    if (m_transferRunning) {
+        // The transfer still writes into this window's values.
+        event->ignore();
+        return;
+    }
     flushUnsavedBuffer();
     const QStringList names = orderedUnsavedNames();
     if (!names.isEmpty()) {

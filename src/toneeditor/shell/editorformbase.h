@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QHash>
 #include <QList>
+#include <QMap>
 #include <QPointer>
 #include <QSharedPointer>
 #include <QStringList>
@@ -15,6 +16,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -27,12 +29,14 @@ class EditorFormBase;
 }
 
 namespace kyv::ted::data {
+class HeavyProcessMessenger;
 class PsDataContainer;
-}
+}  // namespace kyv::ted::data
 
 namespace kyv::ted::gui {
 
 class EditorWidgetBase;
+class PsSelectionDialog;
 class UnsavedFileCheckForm;
 
 // The memory-type box: index 0 is the Preset list, index 1 the User list.
@@ -110,6 +114,17 @@ public:
     // Runs the unsaved-file check form modally; its result (QDialog::Accepted or Rejected).
     using CheckFormRunner = std::function<int(UnsavedFileCheckForm *form)>;
     static void setCheckFormRunner(CheckFormRunner runner);
+    // Runs the set selection dialog of a transfer modally; its result.
+    using SelectionRunner = std::function<int(PsSelectionDialog *dialog)>;
+    static void setSelectionRunner(SelectionRunner runner);
+    // Tells the user how a whole-set transfer ended (one OK button).
+    static void setOutcomeBox(WarningBox box);
+
+    // How the last whole-set transfer ended, as the user was told; empty before any.
+    QString lastTransferOutcome() const { return m_lastTransferOutcome; }
+    // A transfer that takes longer than this shows its progress window.
+    int progressDelay() const { return m_progressDelay; }
+    void setProgressDelay(int milliseconds) { m_progressDelay = milliseconds; }
 
     Category category() const { return m_category; }
     PsDataContainer *psData() const { return m_psData; }
@@ -144,6 +159,10 @@ public slots:
     void outputCSource();
     void outputCsv();
     void getAllParameterBitPlacement();
+    // Receives one set by bulk dump without touching the window: its values, key to
+    // display string; empty when nothing was received (logged as "Bulk Receive Error").
+    QMap<QString, QString> receiveAllParametersByBulkDump(Category category, int psNumber,
+                                                          kyv::vyro::sysex::PS::MemType memType);
 
 protected slots:
     void reloadPsList();
@@ -204,6 +223,18 @@ private:
     QString currentFileName() const;
     // Saves without offering another name; the user is told when it fails.
     bool writePsFile(const QString &baseName);
+    // Asks for the keyboard set of a transfer; false when the user cancels.
+    bool askTransferTarget(kyv::vyro::sysex::PS::MemType &memType, int &number);
+    // False, with the user told, when no keyboard is connected.
+    bool keyboardReady(const QString &operation);
+    // Runs `work` on a thread of its own while this thread keeps painting the windows;
+    // user input to this window is held back meanwhile. After the progress delay a
+    // progress window shows the messenger's progress and, when `cancelable`, a Cancel
+    // whose confirmation sets `canceled`.
+    void runBesideWindow(const QString &subject, bool cancelable,
+                         const std::function<void(kyv::ted::data::HeavyProcessMessenger &,
+                                                  const std::atomic<bool> &canceled)> &work);
+    void tellOutcome(const QString &text);
     // The names with unsaved edits, in list order, unlisted ones after them.
     QStringList orderedUnsavedNames() const;
 
@@ -223,6 +254,9 @@ private:
     QTimer m_unsavedWriteTimer;
     int m_unsavedWriteInterval = 200;
     int m_unsavedWriteCount = 0;
+    QString m_lastTransferOutcome;
+    int m_progressDelay = 200;
+    bool m_transferRunning = false;
 };
 
 }  // namespace kyv::ted::gui

@@ -1,0 +1,123 @@
+#include "toneeditor/tools/preferencedialog.h"
+
+#include "ui_preferencedialog.h"
+
+#include "comm/keyboardcommunicatorted.h"
+#include "midi/devicehandler.h"
+#include "psdata/psdatacontainer.h"
+#include "psdata/settings.h"
+
+#include <QMessageBox>
+
+namespace kyv::ted::gui {
+
+using kyv::ted::data::Settings;
+
+namespace {
+
+const QString kInKey = QStringLiteral("MidiInDevice");
+const QString kOutKey = QStringLiteral("MidiOutDevice");
+const QString kThruKey = QStringLiteral("MidiThru");
+const QString kLogKey = QStringLiteral("LogSentMidiMessages");
+
+PreferenceDialog::WarningBox &warningBox()
+{
+    static PreferenceDialog::WarningBox box;
+    return box;
+}
+
+vyro::midi::DeviceHandler *handler()
+{
+    comm::KeyboardCommunicatorTed *comm = data::PsDataContainer::keyComm();
+    return comm ? comm->deviceHandler() : nullptr;
+}
+
+QString text(const QString &key)
+{
+    return Settings::s_current ? (*Settings::s_current)[key].toString() : QString();
+}
+
+}  // namespace
+
+PreferenceDialog::PreferenceDialog(QWidget *parent)
+    : QDialog(parent)
+    , m_ui(std::make_unique<Ui::PreferenceDialog>())
+{
+    m_ui->setupUi(this);
+    // After the form's own accept(): the dialog closes first, then the choice is applied.
+    connect(m_ui->buttonBox, &QDialogButtonBox::accepted, this, &PreferenceDialog::onAccept);
+    m_ui->midiInDevice->clear();
+    m_ui->midiOutDevice->clear();
+    if (vyro::midi::DeviceHandler *h = handler()) {
+        h->reloadDeviceInfoList();
+        for (const auto &info : h->inDeviceInfoList())
+            m_ui->midiInDevice->addItem(info.toString());
+        for (const auto &info : h->outDeviceInfoList())
+            m_ui->midiOutDevice->addItem(info.toString());
+    }
+    loadFromSettings();
+}
+
+PreferenceDialog::~PreferenceDialog() = default;
+
+void PreferenceDialog::setWarningBox(WarningBox box)
+{
+    warningBox() = std::move(box);
+}
+
+void PreferenceDialog::loadFromSettings()
+{
+    if (Settings::s_current)
+        Settings::s_current->load();
+    // Exact, case-sensitive names; the first of equal names; item 0 when none matches.
+    const auto select = [](QComboBox *box, const QString &name) {
+        const int found = box->findText(name, Qt::MatchExactly | Qt::MatchCaseSensitive);
+        box->setCurrentIndex(found >= 0 ? found : (box->count() > 0 ? 0 : -1));
+    };
+    select(m_ui->midiInDevice, text(kInKey));
+    select(m_ui->midiOutDevice, text(kOutKey));
+    m_ui->midiThru->setChecked(text(kThruKey) == QLatin1String("1"));
+    m_ui->logSentMidiMessage->setChecked(text(kLogKey) == QLatin1String("1"));
+}
+
+void PreferenceDialog::saveToSettings()
+{
+    if (!Settings::s_current)
+        return;
+    Settings &settings = *Settings::s_current;
+    settings[kInKey] = m_ui->midiInDevice->currentText();
+    settings[kOutKey] = m_ui->midiOutDevice->currentText();
+    settings[kThruKey] = m_ui->midiThru->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
+    settings[kLogKey] = m_ui->logSentMidiMessage->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
+    settings.save();
+}
+
+void PreferenceDialog::onAccept()
+{
+    saveToSettings();
+    vyro::midi::DeviceHandler *h = handler();
+    if (!h)
+        return;
+    const int in = m_ui->midiInDevice->currentIndex();
+    const int out = m_ui->midiOutDevice->currentIndex();
+    const bool listed =
+        in >= 0 && out >= 0 && in < h->inDeviceInfoList().size() && out < h->outDeviceInfoList().size();
+    if (!listed) {
+        warn(QStringLiteral("No MIDI device is there; the connection was not changed."));
+    } else if (!h->open(h->inDeviceInfoList().at(in), h->outDeviceInfoList().at(out))) {
+        warn(QStringLiteral("The MIDI devices could not be opened:\nIN: %1\nOUT: %2")
+                 .arg(m_ui->midiInDevice->currentText(), m_ui->midiOutDevice->currentText()));
+    }
+    // Stored in the handler either way; a later open applies it again.
+    h->setMidiThru(m_ui->midiThru->isChecked());
+}
+
+void PreferenceDialog::warn(const QString &text)
+{
+    if (warningBox())
+        warningBox()(this, text);
+    else
+        QMessageBox::warning(parentWidget(), windowTitle(), text, QMessageBox::Ok);
+}
+
+}  // namespace kyv::ted::gui

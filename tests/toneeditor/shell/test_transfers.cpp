@@ -1,0 +1,375 @@
+// Whole-set transfers of the editor window against the simulated keyboard: the set
+// selection dialog answered by the test, outcomes recorded, faults injected.
+#include "editorformfixture.h"
+
+#include "comm/keyboardcommunicator.h"
+#include "midi/devicehandler.h"
+#include "midi/sysex.h"
+#include "psdata/psallparameterhandler.h"
+#include "toneeditor/shell/psselectiondialog.h"
+#include "toneeditor/tools/progressbarform.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QPushButton>
+#include <QTimer>
+
+namespace edtest {
+namespace {
+
+using kyv::ted::data::PsAllParameterHandler;
+using kyv::ted::gui::PsSelectionDialog;
+using kyv::vyro::midi::sim::SimFault;
+namespace sysex = kyv::vyro::sysex;
+
+class TransferTest : public EditorFormTest
+{
+protected:
+    void SetUp() override
+    {
+        EditorFormTest::SetUp();
+        EditorFormBase::setSelectionRunner([this](PsSelectionDialog *dialog) {
+            ++dialogRuns;
+            if (!target)
+                return int(QDialog::Rejected);
+            dialog->findChild<QComboBox *>(QStringLiteral("memType"))->setCurrentIndex(target->first);
+            dialog->findChild<SimpleFader *>(QStringLiteral("number"))->setValue(quint64(target->second));
+            dialog->findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"))
+                ->button(QDialogButtonBox::Ok)
+                ->click();
+            return dialog->result();
+        });
+        EditorFormBase::setOutcomeBox(
+            [this](QWidget *, const QString &, const QString &text) { outcomes.append(text); });
+        writeList({QStringLiteral("A"), QStringLiteral("B")});
+        writeSet(QStringLiteral("A"), 77);
+        writeSet(QStringLiteral("B"), 20);
+    }
+    void TearDown() override
+    {
+        EditorFormBase::setSelectionRunner({});
+        EditorFormBase::setOutcomeBox({});
+        keyboard->clearFaults();
+        m_comm->setReplyTimeout(m_timeout);
+        EditorFormTest::TearDown();
+    }
+    void trigger(const char *text)
+    {
+        QAction *a = action(text);
+        ASSERT_NE(a, nullptr) << text;
+        a->trigger();
+    }
+    static int storeIndex() { return 2; }  // "Store" in the dialog's memory-type box
+    // What the computer sent, without the request by which the test waits for the queue.
+    QList<QByteArray> transferMessages() const
+    {
+        QList<QByteArray> out;
+        for (const QByteArray &m : sent())
+            if (!zqtest::ParamMessage::parse(m).is(sysex::IPR, PS::System, 3))
+                out.append(m);
+        return out;
+    }
+    QList<zqtest::ParamMessage> toneParams() const
+    {
+        QList<zqtest::ParamMessage> out;
+        for (const zqtest::ParamMessage &m : sentParams())
+            if (m.category == PS::Tone)
+                out.append(m);
+        return out;
+    }
+    QList<zqtest::ParamMessage> requests()
+    {
+        QList<zqtest::ParamMessage> out;
+        for (const zqtest::ParamMessage &m : sentParams())
+            if (m.action == sysex::IPR)
+                out.append(m);
+        return out;
+    }
+    static qsizetype levelPosition()
+    {
+        const auto &entries = PsAllParameterHandler::allKeyEntries(PS::Tone);
+        for (qsizetype i = 0; i < entries.size(); ++i)
+            if (entries.at(i).key == levelKey())
+                return i;
+        return -1;
+    }
+    // Puts `level` into the keyboard's Store set `number` by one parameter send.
+    void keyboardLevel(int number, int level)
+    {
+        PsDataContainer::keyComm()->sendParameter(PS::Tone, ToneId::Level.id, uint(level), 0,
+                                                  static_cast<unsigned short>(number), {}, PS::Store);
+        drain();
+    }
+
+    std::optional<QPair<int, int>> target;  // memory-type index and number; none: Cancel
+    int dialogRuns = 0;
+    QStringList outcomes;
+    int m_timeout = 4000;
+};
+
+TEST_F(TransferTest, SendAllSendsEveryKeyInTemplateOrderToTheLoadedSet)
+{
+    build();
+    window->selectPsFile(1);
+    clearSent();
+    trigger("Send All Parameters");
+    drain();
+    const auto &entries = PsAllParameterHandler::allKeyEntries(PS::Tone);
+    ASSERT_FALSE(entries.isEmpty());
+    const QList<zqtest::ParamMessage> sent = toneParams();
+    ASSERT_EQ(sent.size(), entries.size());
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        SCOPED_TRACE(entries.at(i).key.toStdString());
+        EXPECT_TRUE(sent.at(i).is(sysex::IPS, PS::Tone, entries.at(i).specifier.psId));
+        EXPECT_EQ(sent.at(i).setNumber, uint(window->psData()->number()));
+    }
+    EXPECT_EQ(sent.at(levelPosition()).value, 20u);
+    EXPECT_EQ(dialogRuns, 0);
+    EXPECT_EQ(outcomes, QStringList{QStringLiteral("Sent %1 values.").arg(entries.size())});
+}
+
+TEST_F(TransferTest, BulkSendAndBulkReceiveIntoAnotherWindowGiveTheSameValues)
+{
+    build();
+    window->selectPsFile(0);
+    target = {{storeIndex(), 5}};
+    trigger("Send All Parameters (by Bulk Dump)");
+    ASSERT_EQ(outcomes.size(), 1);
+    EXPECT_TRUE(outcomes.last().startsWith(QStringLiteral("Sent the set by bulk dump")))
+        << outcomes.last().toStdString();
+    EXPECT_TRUE(keyboard->areaExists(PS::Tone, PS::Store, 5));
+    std::unique_ptr<EditorFormBase> first = std::move(window);
+
+    build();
+    window->selectPsFile(1);
+    ASSERT_EQ(level(), QStringLiteral("20"));
+    trigger("Receive All Parameters (by Bulk Dump)");
+    ASSERT_EQ(outcomes.size(), 2);
+    EXPECT_TRUE(outcomes.last().startsWith(QStringLiteral("Received "))) << outcomes.last().toStdString();
+    EXPECT_EQ(level(), QStringLiteral("77"));
+    // The test's set files hold the name as one text, which the bulk layout carries
+    // character by character; every other value must come back as it went.
+    for (const QString &key : PsAllParameterHandler::makeAllKeyList(PS::Tone))
+        if (key != nameKey())
+            EXPECT_EQ(window->psData()->getData(key), first->psData()->getData(key)) << key.toStdString();
+}
+
+TEST_F(TransferTest, CategoriesWithoutABulkLayoutSendNothingByBulkDump)
+{
+    for (PS::Category category : {PS::Piano, PS::Split}) {
+        SCOPED_TRACE(int(category));
+        EditorFormBase other(category);
+        target = {{0, 0}};
+        outcomes.clear();
+        clearSent();
+        other.findChild<QAction *>(QStringLiteral("Send All Parameters (by Bulk Dump)"))->trigger();
+        drain();
+        EXPECT_TRUE(transferMessages().isEmpty());
+        ASSERT_EQ(outcomes.size(), 1);
+        EXPECT_TRUE(outcomes.first().contains(QStringLiteral("nothing was sent")))
+            << outcomes.first().toStdString();
+    }
+}
+
+TEST_F(TransferTest, CancellingTheSelectionDialogTransfersNothing)
+{
+    build();
+    window->selectPsFile(0);
+    clearSent();
+    for (const char *text : {"Send All Parameters (by Bulk Dump)", "Receive All Parameters",
+                             "Receive All Parameters (by Bulk Dump)"}) {
+        SCOPED_TRACE(text);
+        trigger(text);
+    }
+    drain();
+    EXPECT_EQ(dialogRuns, 3);
+    EXPECT_TRUE(transferMessages().isEmpty());
+    EXPECT_TRUE(outcomes.isEmpty());
+    EXPECT_EQ(level(), QStringLiteral("77"));
+}
+
+TEST_F(TransferTest, AFailedBulkReceiveIsLoggedAndChangesNothing)
+{
+    m_timeout = m_comm->replyTimeout();
+    m_comm->setReplyTimeout(300);
+    const struct {
+        const char *name;
+        SimFault::Kind kind;
+    } cases[] = {{"refused", SimFault::Rjc}, {"silent", SimFault::NoAnswer}};
+    build();
+    window->selectPsFile(1);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        keyboard->clearFaults();
+        SimFault fault;
+        fault.kind = c.kind;
+        fault.action = -1;
+        fault.count = 1000;
+        keyboard->injectFault(fault);
+        target = {{storeIndex(), 3}};
+        outcomes.clear();
+        zqtest::DebugCapture capture;
+        trigger("Receive All Parameters (by Bulk Dump)");
+        EXPECT_TRUE(capture.lines().contains(QStringLiteral("(QPair(\"\",\"Bulk Receive Error\"))")))
+            << capture.lines().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(level(), QStringLiteral("20"));
+        EXPECT_FALSE(isModified(1));
+        ASSERT_EQ(outcomes.size(), 1);
+        EXPECT_TRUE(outcomes.first().contains(QStringLiteral("failed"))) << outcomes.first().toStdString();
+    }
+}
+
+TEST_F(TransferTest, ABulkReceiveIsAnEditThatSurvivesARowSwitch)
+{
+    build();
+    window->selectPsFile(0);
+    target = {{storeIndex(), 5}};
+    trigger("Send All Parameters (by Bulk Dump)");
+    window->selectPsFile(1);
+    ASSERT_EQ(level(), QStringLiteral("20"));
+    trigger("Receive All Parameters (by Bulk Dump)");
+    EXPECT_EQ(level(), QStringLiteral("77"));
+    EXPECT_TRUE(isModified(1));
+    EXPECT_FALSE(isModified(0));
+    window->selectPsFile(0);
+    window->selectPsFile(1);
+    EXPECT_EQ(level(), QStringLiteral("77"));
+    EXPECT_TRUE(isModified(1));
+    EXPECT_EQ(valueIn(setPath(QStringLiteral("B")), levelKey()), QStringLiteral("20"));  // not saved
+}
+
+// The keyboard answers the first `answered` requests and then stops: only those values
+// are stored, and the outcome says how many.
+TEST_F(TransferTest, AReceiveAllThatLosesTheKeyboardStoresOnlyTheAnsweredValues)
+{
+    m_timeout = m_comm->replyTimeout();
+    m_comm->setReplyTimeout(300);
+    const qsizetype total = PsAllParameterHandler::allKeyEntries(PS::Tone).size();
+    const qsizetype lp = levelPosition();
+    ASSERT_GE(lp, 0);
+    const struct {
+        qsizetype answered;
+        const char *level;
+    } cases[] = {{lp, "20"}, {lp + 1, "55"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.answered);
+        build();
+        window->selectPsFile(1);
+        keyboardLevel(5, 55);
+        clearSent();  // also clears the faults
+        SimFault fault;
+        fault.kind = SimFault::NoAnswer;
+        fault.action = sysex::IPR;
+        fault.count = 1000;
+        fault.skip = int(c.answered);
+        keyboard->injectFault(fault);
+        target = {{storeIndex(), 5}};
+        outcomes.clear();
+        trigger("Receive All Parameters");
+        EXPECT_EQ(level(), QString::fromLatin1(c.level));
+        EXPECT_EQ(requests().size(), c.answered + 1);  // no request after the silent one
+        ASSERT_EQ(outcomes.size(), 1);
+        EXPECT_EQ(outcomes.first(),
+                  QStringLiteral(
+                      "Receive All Parameters failed: the keyboard did not answer; %1 of %2 values received.")
+                      .arg(c.answered)
+                      .arg(total));
+    }
+}
+
+TEST_F(TransferTest, ACompleteReceiveAllAsksForEveryKeyOfTheChosenSet)
+{
+    build();
+    window->selectPsFile(1);
+    keyboardLevel(7, 66);
+    target = {{storeIndex(), 7}};
+    clearSent();
+    trigger("Receive All Parameters");
+    const auto &entries = PsAllParameterHandler::allKeyEntries(PS::Tone);
+    const QList<zqtest::ParamMessage> asked = requests();
+    ASSERT_EQ(asked.size(), entries.size());
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        EXPECT_TRUE(asked.at(i).is(sysex::IPR, PS::Tone, entries.at(i).specifier.psId)) << i;
+        EXPECT_EQ(asked.at(i).setNumber, 7u);
+    }
+    EXPECT_EQ(level(), QStringLiteral("66"));
+    EXPECT_EQ(sendCount(), 0);  // received values are not sent back
+    EXPECT_EQ(outcomes, QStringList{QStringLiteral("Received %1 values.").arg(entries.size())});
+}
+
+// Cancel in the progress window, confirmed, stops after the message under way.
+TEST_F(TransferTest, CancelStopsTheReceiveAllAndSaysHowManyWereDone)
+{
+    build();
+    window->selectPsFile(1);
+    window->setProgressDelay(0);
+    SimFault slow;
+    slow.kind = SimFault::Delay;
+    slow.action = sysex::IPR;
+    slow.delayMs = 5;
+    slow.count = 100000;
+    zqtest::MessageBoxRecorder boxes;
+    boxes.answers = {QMessageBox::Yes};
+    bool clicked = false;
+    QTimer poll;
+    poll.setInterval(20);
+    int shownProgress = 0;
+    // Cancel once the window shows the transfer under way.
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            auto *form = qobject_cast<kyv::ted::gui::ProgressBarForm *>(w);
+            if (form && form->objectName() == QStringLiteral("transferProgress") && form->isVisible() &&
+                form->progress() > 0 && !clicked) {
+                clicked = true;
+                shownProgress = form->progress();
+                form->findChild<QPushButton *>(QStringLiteral("cancel"))->click();
+            }
+        }
+    });
+    poll.start();
+    target = {{storeIndex(), 5}};
+    clearSent();  // also clears the faults
+    keyboard->injectFault(slow);
+    trigger("Receive All Parameters");
+    poll.stop();
+    ASSERT_TRUE(clicked);
+    EXPECT_GT(shownProgress, 0);
+    EXPECT_LT(shownProgress, 100);
+    ASSERT_EQ(boxes.shown.size(), 1);
+    EXPECT_EQ(boxes.shown.first().text, QStringLiteral("Cancel ?"));
+    const qsizetype total = PsAllParameterHandler::allKeyEntries(PS::Tone).size();
+    const qsizetype asked = requests().size();  // the request under way is answered
+    EXPECT_GT(asked, 0);
+    EXPECT_LT(asked, total);
+    ASSERT_EQ(outcomes.size(), 1);
+    EXPECT_EQ(
+        outcomes.first(),
+        QStringLiteral("Receive All Parameters canceled: %1 of %2 values received.").arg(asked).arg(total));
+}
+
+// With no keyboard every operation ends at once with the connection message, without
+// asking for a set.
+TEST_F(TransferTest, WithoutAKeyboardEveryOperationFailsAtOnce)
+{
+    build();
+    window->selectPsFile(1);
+    m_comm->deviceHandler()->close();
+    target = {{storeIndex(), 5}};
+    const char *operations[] = {"Send All Parameters", "Send All Parameters (by Bulk Dump)",
+                                "Receive All Parameters", "Receive All Parameters (by Bulk Dump)"};
+    for (const char *text : operations) {
+        SCOPED_TRACE(text);
+        outcomes.clear();
+        trigger(text);
+        ASSERT_EQ(outcomes.size(), 1);
+        EXPECT_EQ(outcomes.first(),
+                  QString::fromLatin1(text) + QStringLiteral(" failed: the keyboard is not connected."));
+    }
+    EXPECT_EQ(dialogRuns, 0);
+    EXPECT_EQ(level(), QStringLiteral("20"));
+    m_comm->reopenDevice();
+}
+
+}  // namespace
+}  // namespace edtest

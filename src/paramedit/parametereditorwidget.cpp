@@ -39,6 +39,9 @@
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QHBoxLayout>
+#include <QKeySequence>
+#include <QShortcut>
+#include <QToolButton>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -97,6 +100,19 @@ ParameterEditorWidget::ParameterEditorWidget(QWidget *parent)
 
     m_ui->exportToSource->hide();
     m_ui->exportToToneEditorFile->hide();
+
+    // The usual keys do what the undo and redo buttons do. Each shortcut belongs to its
+    // button: it acts only while the button is shown and enabled, so only the tab in view
+    // (or its own window) answers.
+    const auto keysFor = [](QToolButton *button, const QList<QKeySequence> &keys) {
+        for (const QKeySequence &key : keys) {
+            auto *shortcut = new QShortcut(key, button);
+            shortcut->setContext(Qt::WindowShortcut);
+            connect(shortcut, &QShortcut::activated, button, &QToolButton::click);
+        }
+    };
+    keysFor(m_ui->undo, {QKeySequence(Qt::CTRL | Qt::Key_Z)});
+    keysFor(m_ui->redo, {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
 }
 
 ParameterEditorWidget::~ParameterEditorWidget() = default;

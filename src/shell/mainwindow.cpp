@@ -36,6 +36,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QScreen>
+#include <QScrollArea>
 
 #include <type_traits>
 
@@ -126,17 +127,11 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 void MainWindow::setPicturesOnFirstShow(QWidget *page)
 {
     setIconsOnFirstShow(page);
-    bool pictures = false;
     for (QLabel *label : page->findChildren<QLabel *>()) {
         const QString path = label->property("pixmapOnFirstShow").toString();
-        if (path.isEmpty())
-            continue;
-        label->setPixmap(QPixmap(path));
-        pictures = true;
+        if (!path.isEmpty())
+            label->setPixmap(QPixmap(path));
     }
-    // A picture can widen its page.
-    if (pictures)
-        keepPageWhole(page);
 }
 
 // What the start leaves until the window has been painted once, in the order it had in
@@ -207,23 +202,16 @@ void MainWindow::setUpForm()
         const ContentsOnShow pagesOnShow;
         m_ui->setupUi(this);
     }
-    // The form's minimum size is a floor: where the pages' texts need more room (fonts
-    // differ between desktops), the window keeps it instead of cutting them. A page that
-    // makes its contents later asks for its room then.
-    keepPagesWhole();
-    const auto keepWholeWhenMade = [this](auto *page) {
-        using Page = std::remove_pointer_t<decltype(page)>;
-        connect(page, &Page::contentsMade, this, [this, page] { keepPageWhole(page); });
-    };
-    keepWholeWhenMade(m_ui->pageUserWave);
-    keepWholeWhenMade(m_ui->pageAudio);
-    keepWholeWhenMade(m_ui->pagePreference);
-    keepWholeWhenMade(m_ui->pageForCheck);
-    keepWholeWhenMade(m_ui->pageForMultiple);
-    keepWholeWhenMade(m_ui->pageBackup);
-    keepWholeWhenMade(m_ui->pagePackageEdit);
-    keepWholeWhenMade(m_ui->pagePackageTransfer);
-    keepWholeWhenMade(m_ui->pageParameterEditor);
+    // The pages scroll inside the window: a page larger than the window (a font that
+    // needs more room, a window made small) gets scroll bars instead of being cut, and
+    // no page ever raises the window's minimum.
+    auto *scroll = new QScrollArea(m_ui->widget_2);
+    scroll->setObjectName(QStringLiteral("pageScrollArea"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    m_ui->pageColumnLayout->replaceWidget(m_ui->stackedWidget, scroll);
+    scroll->setWidget(m_ui->stackedWidget);
+    setMinimumSize(minimumSize().boundedTo(availableScreenSize()));
     setWindowTitle(generateWindowTitle());
 
     m_splashWindow = new SplashWindow(this);
@@ -231,18 +219,15 @@ void MainWindow::setUpForm()
     setProgressToSplash(BeforeEditorInitialization, 0.0);
 }
 
-void MainWindow::keepPagesWhole()
+QSize MainWindow::availableScreenSize()
 {
-    setMinimumSize(minimumSize().expandedTo(minimumSizeHint()));
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry().size() : defaultSize();
 }
 
-void MainWindow::keepPageWhole(QWidget *page)
+QSize MainWindow::defaultSize()
 {
-    // The page's new size hint would climb to the window one layout pass per level; the
-    // window reads it now.
-    for (QWidget *widget = page; widget && widget != this; widget = widget->parentWidget())
-        widget->updateGeometry();
-    keepPagesWhole();
+    return {s_defaultWidth, s_defaultHeight};
 }
 
 // The connections between pages and to the window that the pages need from the start.
@@ -302,6 +287,8 @@ void MainWindow::setUpPages()
 
     if (settings->m_windowGeometry.isValid())
         setGeometry(settings->m_windowGeometry);
+    else
+        resize(defaultSize().boundedTo(availableScreenSize()).expandedTo(minimumSize()));
     moveToInsideOfScreen(this);
 
     const data::KeyboardInfo *reference = data::KeyboardInfo::keyboardInfoList().first();

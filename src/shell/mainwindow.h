@@ -45,6 +45,8 @@ public:
     // How long the start-up waits for the outcome of the first connection attempt
     // before it goes on disconnected (15000 ms).
     static int s_firstAttemptDeadline;
+    // The size a window opens at when none was saved: every page fits in it.
+    static QSize defaultSize();
 
     explicit MainWindow(QWidget *parent = nullptr);
     ~MainWindow() override;
@@ -58,6 +60,9 @@ public:
     // is kept.
     static QPoint insidePosition(const QRect &frame, const QRect &available);
     void moveToInsideOfScreen(QWidget *widget) const;
+
+    static constexpr int s_defaultWidth = 1240;
+    static constexpr int s_defaultHeight = 700;
 
     ConnectionSupervisor *supervisor() const { return m_supervisor; }
     bool isConnected() const { return m_supervisor->isConnected(); }
@@ -125,10 +130,7 @@ private:
     // The steps of the constructor, in order.
     void setUpConnectionSupervision();
     void setUpForm();
-    // Raises the window's minimum size to what its pages need; after a page's contents
-    // grew, to what that page needs now.
-    void keepPagesWhole();
-    void keepPageWhole(QWidget *page);
+    static QSize availableScreenSize();
     void connectPages();
     void setUpPages();
     void attemptFirstConnection();

@@ -13,6 +13,7 @@
 #include "messageboxrecorder.h"
 #include "midi/midiclient.h"
 #include "paramedit/parametereditorrootwidget.h"
+#include "paramedit/parametereditorwidget.h"
 #include "shell/librarianpages.h"
 #include "shell/mainwindow.h"
 #include "shell/preferencewidget.h"
@@ -31,6 +32,13 @@
 #include "ui/reloadbutton.h"
 
 #include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTabBar>
 #include <QDate>
 #include <QFrame>
 #include <QProgressBar>
@@ -49,6 +57,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 using namespace kyv::vyro;
 namespace PS = sysex::PS;
@@ -483,6 +492,117 @@ TEST_F(MainWindowTest, NoPageIsCutAtTheSmallestWindow)
         EXPECT_GE(page->width(), needed.width()) << page->objectName().toStdString();
         EXPECT_GE(page->height(), needed.height()) << page->objectName().toStdString();
     }
+}
+
+// The shown controls of `root` that reach outside their parent, so that part of them
+// cannot be seen: those held by a scroll area's viewport scroll and are not counted, nor
+// are the parts Qt's own widgets lay out inside themselves.
+QStringList cutControls(const QWidget *root)
+{
+    QStringList cut;
+    for (const QWidget *widget : root->findChildren<QWidget *>()) {
+        const QWidget *parent = widget->parentWidget();
+        if (!parent || !widget->isVisibleTo(root) || widget->isWindow())
+            continue;
+        const QWidget *grandParent = parent->parentWidget();
+        if (grandParent && qobject_cast<const QAbstractScrollArea *>(grandParent)
+            && static_cast<const QAbstractScrollArea *>(grandParent)->viewport() == parent)
+            continue;
+        if (qobject_cast<const QAbstractSpinBox *>(parent) || qobject_cast<const QComboBox *>(parent)
+            || qobject_cast<const QTabBar *>(parent) || qobject_cast<const QAbstractScrollArea *>(parent))
+            continue;
+        if (widget->width() <= 0 || widget->height() <= 0)
+            continue;
+        if (!parent->rect().contains(widget->geometry()))
+            cut << QStringLiteral("%1 (%2) in %3")
+                       .arg(widget->objectName(), QString::fromLatin1(widget->metaObject()->className()),
+                            parent->objectName());
+    }
+    return cut;
+}
+
+// Every view the window can show: each mode page, and on the Parameter Edit page each
+// tab and each page of the Tone tab. `look` runs with the view shown.
+void forEveryView(QStackedWidget *stack, const std::function<void(const QString &)> &look)
+{
+    for (int i = 0; i < stack->count(); ++i) {
+        QWidget *page = stack->widget(i);
+        stack->setCurrentIndex(i);
+        QCoreApplication::processEvents();
+        auto *editor = qobject_cast<kyv::ped::gui::ParameterEditorRootWidget *>(page);
+        if (!editor) {
+            look(page->objectName());
+            continue;
+        }
+        auto *tabs = editor->findChild<QTabWidget *>(QStringLiteral("tabWidget"));
+        ASSERT_TRUE(tabs);
+        for (int t = 0; t < tabs->count(); ++t) {
+            tabs->setCurrentIndex(t);
+            QCoreApplication::processEvents();
+            auto *tab = qobject_cast<kyv::ped::gui::ParameterEditorWidget *>(tabs->widget(t));
+            ASSERT_TRUE(tab);
+            for (int p = 0; p < tab->pages()->count(); ++p) {
+                tab->pages()->setCurrentIndex(p);
+                QCoreApplication::processEvents();
+                look(QStringLiteral("%1/%2/%3").arg(page->objectName(), tab->objectName()).arg(p));
+            }
+        }
+    }
+}
+
+// At the size the window opens at, every page fits whole: no scroll bar, no control
+// cut. Made smaller, a page scrolls instead of being cut.
+TEST_F(MainWindowTest, EveryPageFitsTheDefaultWindowAndScrollsInASmallerOne)
+{
+    unplug();
+    build();
+    EXPECT_EQ(m_window->size(), MainWindow::defaultSize().boundedTo(
+                                    QGuiApplication::primaryScreen()->availableGeometry().size()));
+    auto *scroll = child<QScrollArea>("pageScrollArea");
+    auto *stack = child<QStackedWidget>("stackedWidget");
+    m_window->resize(MainWindow::defaultSize());
+    forEveryView(stack, [&](const QString &view) {
+        // The check page for several transfers has no mode button.
+        if (view == QStringLiteral("pageForMultiple"))
+            return;
+        EXPECT_FALSE(scroll->horizontalScrollBar()->isVisible()) << view.toStdString();
+        EXPECT_FALSE(scroll->verticalScrollBar()->isVisible()) << view.toStdString();
+        EXPECT_EQ(cutControls(m_window.get()).join(QStringLiteral("; ")).toStdString(), "") << view.toStdString();
+    });
+
+    m_window->resize(m_window->minimumSize());
+    bool scrolled = false;
+    forEveryView(stack, [&](const QString &view) {
+        EXPECT_EQ(cutControls(m_window.get()).join(QStringLiteral("; ")).toStdString(), "") << view.toStdString();
+        const QWidget *page = stack->currentWidget();
+        EXPECT_GE(page->width(), page->minimumSizeHint().width()) << view.toStdString();
+        EXPECT_GE(page->height(), page->minimumSizeHint().height()) << view.toStdString();
+        scrolled = scrolled || scroll->horizontalScrollBar()->isVisible() || scroll->verticalScrollBar()->isVisible();
+    });
+    EXPECT_TRUE(scrolled) << "no page is larger than the smallest window";
+}
+
+// However large the pages shown so far, the window's minimum stays what it was at the
+// start and fits a 1280 x 800 screen (and the screen it is on).
+TEST_F(MainWindowTest, ShownPagesLeaveTheMinimumOnTheScreen)
+{
+    unplug();
+    build();
+    const QSize atStart = m_window->minimumSize();
+    const QSize available = QGuiApplication::primaryScreen()->availableGeometry().size();
+    forEveryView(child<QStackedWidget>("stackedWidget"), [&](const QString &view) {
+        EXPECT_EQ(m_window->minimumSize(), atStart) << view.toStdString();
+        EXPECT_LE(m_window->minimumSizeHint().width(), 1280) << view.toStdString();
+        EXPECT_LE(m_window->minimumSizeHint().height(), 800) << view.toStdString();
+    });
+    child<QStackedWidget>("stackedWidget")->setCurrentIndex(0);
+    QCoreApplication::processEvents();
+    EXPECT_LE(m_window->minimumWidth(), qMin(1280, available.width()));
+    EXPECT_LE(m_window->minimumHeight(), qMin(800, available.height()));
+    // The window can be made as small as its minimum again.
+    m_window->resize(atStart);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(m_window->size(), atStart);
 }
 
 // A wide window gives its room to the lists; the mode column keeps its width.

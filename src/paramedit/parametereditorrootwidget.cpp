@@ -36,9 +36,9 @@
 
 #include <QEvent>
 #include <QHBoxLayout>
-#include <QTabWidget>
 #include <QLayout>
 #include <QMap>
+#include <QTabWidget>
 
 namespace kyv::ped::gui {
 

@@ -40,15 +40,15 @@
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QKeySequence>
-#include <QShortcut>
-#include <QToolButton>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QSet>
+#include <QShortcut>
 #include <QSignalBlocker>
 #include <QTemporaryFile>
 #include <QTimer>
+#include <QToolButton>
 
 namespace kyv::ped::gui {
 

@@ -10,16 +10,16 @@
 
 #include <QApplication>
 #include <QDateTime>
-#include <QKeySequence>
-#include <QTest>
 #include <QFontMetrics>
-#include <QMenu>
-#include <QVBoxLayout>
-#include <QLabel>
-#include <QHBoxLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeySequence>
+#include <QLabel>
+#include <QMenu>
 #include <QStackedWidget>
+#include <QTest>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 using kyv::ped::gui::ParameterEditorWidget;
 using kyv::vyro::data::ToneAreaSwitchInfo;
@@ -372,7 +372,8 @@ TEST_F(ParamEditFrameTest, UndoAndRedoKeysDoWhatTheButtonsDo)
     };
     for (const Key &k : keys) {
         QTest::keyClick(focus, k.key.key(), k.key.keyboardModifiers());
-        EXPECT_EQ(shown(melody, 0), QLatin1String(k.expected)) << QKeySequence(k.key).toString().toStdString();
+        EXPECT_EQ(shown(melody, 0), QLatin1String(k.expected))
+            << QKeySequence(k.key).toString().toStdString();
     }
 
     // A text field keeps the keys for its own text.

@@ -34,22 +34,22 @@
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QComboBox>
+#include <QDate>
+#include <QFrame>
 #include <QGuiApplication>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QProgressBar>
+#include <QRandomGenerator>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QTabBar>
-#include <QDate>
-#include <QFrame>
-#include <QProgressBar>
-#include <QRandomGenerator>
 #include <QSettings>
-#include <QTabWidget>
-#include <QLabel>
-#include <QMouseEvent>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QStandardItemModel>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -505,11 +505,11 @@ QStringList cutControls(const QWidget *root)
         if (!parent || !widget->isVisibleTo(root) || widget->isWindow())
             continue;
         const QWidget *grandParent = parent->parentWidget();
-        if (grandParent && qobject_cast<const QAbstractScrollArea *>(grandParent)
-            && static_cast<const QAbstractScrollArea *>(grandParent)->viewport() == parent)
+        if (grandParent && qobject_cast<const QAbstractScrollArea *>(grandParent) &&
+            static_cast<const QAbstractScrollArea *>(grandParent)->viewport() == parent)
             continue;
-        if (qobject_cast<const QAbstractSpinBox *>(parent) || qobject_cast<const QComboBox *>(parent)
-            || qobject_cast<const QTabBar *>(parent) || qobject_cast<const QAbstractScrollArea *>(parent))
+        if (qobject_cast<const QAbstractSpinBox *>(parent) || qobject_cast<const QComboBox *>(parent) ||
+            qobject_cast<const QTabBar *>(parent) || qobject_cast<const QAbstractScrollArea *>(parent))
             continue;
         if (widget->width() <= 0 || widget->height() <= 0)
             continue;
@@ -556,8 +556,9 @@ TEST_F(MainWindowTest, EveryPageFitsTheDefaultWindowAndScrollsInASmallerOne)
 {
     unplug();
     build();
-    EXPECT_EQ(m_window->size(), MainWindow::defaultSize().boundedTo(
-                                    QGuiApplication::primaryScreen()->availableGeometry().size()));
+    EXPECT_EQ(
+        m_window->size(),
+        MainWindow::defaultSize().boundedTo(QGuiApplication::primaryScreen()->availableGeometry().size()));
     auto *scroll = child<QScrollArea>("pageScrollArea");
     auto *stack = child<QStackedWidget>("stackedWidget");
     m_window->resize(MainWindow::defaultSize());
@@ -567,17 +568,20 @@ TEST_F(MainWindowTest, EveryPageFitsTheDefaultWindowAndScrollsInASmallerOne)
             return;
         EXPECT_FALSE(scroll->horizontalScrollBar()->isVisible()) << view.toStdString();
         EXPECT_FALSE(scroll->verticalScrollBar()->isVisible()) << view.toStdString();
-        EXPECT_EQ(cutControls(m_window.get()).join(QStringLiteral("; ")).toStdString(), "") << view.toStdString();
+        EXPECT_EQ(cutControls(m_window.get()).join(QStringLiteral("; ")).toStdString(), "")
+            << view.toStdString();
     });
 
     m_window->resize(m_window->minimumSize());
     bool scrolled = false;
     forEveryView(stack, [&](const QString &view) {
-        EXPECT_EQ(cutControls(m_window.get()).join(QStringLiteral("; ")).toStdString(), "") << view.toStdString();
+        EXPECT_EQ(cutControls(m_window.get()).join(QStringLiteral("; ")).toStdString(), "")
+            << view.toStdString();
         const QWidget *page = stack->currentWidget();
         EXPECT_GE(page->width(), page->minimumSizeHint().width()) << view.toStdString();
         EXPECT_GE(page->height(), page->minimumSizeHint().height()) << view.toStdString();
-        scrolled = scrolled || scroll->horizontalScrollBar()->isVisible() || scroll->verticalScrollBar()->isVisible();
+        scrolled = scrolled || scroll->horizontalScrollBar()->isVisible() ||
+            scroll->verticalScrollBar()->isVisible();
     });
     EXPECT_TRUE(scrolled) << "no page is larger than the smallest window";
 }

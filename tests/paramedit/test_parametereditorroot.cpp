@@ -455,9 +455,10 @@ TEST_F(ParamEditRootTest, SettingTabEndToEnd)
     EXPECT_FALSE(specPage()->undoEnabled());
 }
 
-// Save File on the Setting tab writes the edits made on it and keeps them on the screen:
-// the keyboard's settings area, which the save receives again, holds them.
-TEST_F(ParamEditRootTest, SettingTabSavesItsEditsToAFile)
+// An edit on the Setting tab goes out as a single value and is part of the keyboard's
+// settings from then on: receiving them again keeps it on the screen, and Save File
+// writes it.
+TEST_F(ParamEditRootTest, SettingTabEditsStayThroughAReceiveAndAreSaved)
 {
     namespace SpecId = kyv::PsId::Spec;
     putUserAreaRaw(PS::Spec, 0, {{SpecId::DeviceId, 5u}});
@@ -467,8 +468,14 @@ TEST_F(ParamEditRootTest, SettingTabSavesItsEditsToAFile)
     setting->setStoreSettleWait(0);
     setting->selectDataByKeyboardCurrent();
     ASSERT_EQ(communicationErrors(), 0);
+    clearSent();
     deviceId()->setCurrentIndex(deviceId()->findText(QStringLiteral("All")));
-    drain();
+    ASSERT_EQ(paramsSent(kyv::vyro::sysex::IPS).size(), 1);
+
+    pickReloadEntry(setting, QStringLiteral("Receive from ZQ-M4"));
+    EXPECT_EQ(communicationErrors(), 0);
+    EXPECT_EQ(deviceId()->currentText(), QStringLiteral("All"));
+    EXPECT_EQ(specPage()->container()->getDataAsPsValue(SpecId::DeviceId.id, {}, 0), 127u);
 
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());

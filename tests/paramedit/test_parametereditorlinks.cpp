@@ -380,6 +380,33 @@ TEST_F(ParamEditLinksTest, APerformancesChoiceNestsTheBranchesAndSendsItsValuesL
     }
 }
 
+// Choosing a performance switches the keyboard to it by bank select and program change
+// and reads the switch back: any performance, preset or user, ends selected without a
+// communication error.
+TEST_F(ParamEditLinksTest, AnyPerformanceChosenIsSelectedOnTheKeyboard)
+{
+    root->buildAllTabs();
+    for (PS::Category edited : {PS::Patch, PS::Melody, PS::Tone, PS::Dsp})
+        putUserAreaRaw(edited, 0, {});
+    ParameterEditorWidget *performance = tabOf("tabPatch");
+    auto *info = qobject_cast<kyv::vyro::data::PerformanceAreaSwitchInfo *>(pageAt("tabPatch", 0)->m_areaSwitchInfo);
+    ASSERT_TRUE(info);
+    info->setWaitBeforeMs(0);
+    info->setWaitAfterMs(0);
+    const struct {
+        PS::MemType memType;
+        int area;
+        unsigned int current;  // the keyboard's current performance afterwards
+    } cases[] = {{PS::Preset, 2, 2}, {PS::Store, 1, 101}, {PS::Preset, 0, 0}, {PS::Store, 0, 100}};
+    for (const auto &c : cases) {
+        ASSERT_TRUE(performance->onSelectData(PS::Patch, c.memType, c.area)) << c.memType << ":" << c.area;
+        EXPECT_EQ(communicationErrors(), 0) << c.memType << ":" << c.area;
+        EXPECT_EQ(keyboard->parameter(PS::Spec, kyv::PsId::Spec::PatchNumber.id), c.current);
+        EXPECT_EQ(performance->pcMemType(), c.memType);
+        EXPECT_EQ(performance->pcArea(), c.area);
+    }
+}
+
 // A switch of the branch that is running changes nothing; a DSP's choice shows on
 // both effect units; the Setting tab's switch reaches no other tab.
 TEST_F(ParamEditLinksTest, BranchesAreNotReenteredAndTheSettingTabPropagatesNothing)

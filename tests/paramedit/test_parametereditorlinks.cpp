@@ -18,11 +18,14 @@
 #include "paramedit/samplingeditorwidgetforpublish.h"
 #include "paramedit/samplingsplitunitwidgetforpublish.h"
 #include "paramedit/syntheditorwidgetforpublish.h"
+#include "editor/editdataselector.h"
 #include "psdata/performanceareaswitchinfo.h"
+#include "psdata/toneareaswitchinfo.h"
 #include "psdata/toneareaswitchinfo.h"
 #include "ui/detachabletabwidget.h"
 
 #include <QStackedWidget>
+#include <QTabWidget>
 #include <QToolButton>
 
 using kyv::ped::gui::ParameterEditorPage;
@@ -316,6 +319,58 @@ TEST_F(ParamEditLinksTest, ATonesChoiceMovesPartOneAndTheDspAndKeepsTheTonesEffe
         const zqtest::ParamMessage &m = sends[sends.size() - 3 + i];
         EXPECT_TRUE(m.is(kyv::vyro::sysex::IPS, PS::Tone, back[i].id)) << i;
         EXPECT_EQ(m.value, back[i].value) << i;
+    }
+}
+
+// The first user area of each tone family chosen on the Tone tab: part 1 on the
+// Performance and Mixer tabs plays that tone and their zone buttons name its area, and
+// the Tone tab stays on it, unmarked.
+TEST_F(ParamEditLinksTest, EachFamilysFirstUserToneShowsOnPartOne)
+{
+    // The Performance tab shows first, as in the window; the other tabs are built
+    // before the first choice.
+    auto *tabs = root->findChild<QTabWidget *>(QStringLiteral("tabWidget"));
+    ASSERT_TRUE(tabs);
+    tabs->setCurrentWidget(tabOf("tabPatch"));
+    root->show();
+    QCoreApplication::processEvents();
+    root->buildAllTabs();
+    tabs->setCurrentWidget(tabOf("tabTone"));
+    QCoreApplication::processEvents();
+    for (PS::Category edited : {PS::Tone, PS::Dsp, PS::Synth, PS::Melody, PS::Drum, PS::Sampling})
+        putUserAreaRaw(edited, 0, {});
+    // A sampled tone's ten wave-parameter and ten instrument sets.
+    for (quint32 set = 0; set < 10; ++set) {
+        putUserAreaRaw(PS::WaveParam, set, {});
+        putUserAreaRaw(PS::Inst, set, {});
+    }
+    ParameterEditorWidget *tone = tabOf("tabTone");
+    for (PS::Category family : {PS::Synth, PS::Melody, PS::Drum, PS::Sampling}) {
+        const QString area = kyv::ped::gui::EditDataSelector::getDataSelectorButtonText(family, PS::Store, 0).first;
+        ASSERT_TRUE(tone->onSelectData(family, PS::Store, 0)) << area.toStdString();
+        EXPECT_EQ(communicationErrors(), 0) << area.toStdString();
+        const kyv::vyro::data::ToneAreaSwitchInfo info(family);
+        const uint toneNumber = uint(ParameterEditorWidget::getPsNumber(family, PS::Store, 0, &info));
+        EXPECT_EQ(keyboard->parameter(PS::Patch, PatchId::SgPartToneNum.id, 0, PS::User, 0, {0}), toneNumber);
+        for (const char *other : {"tabMixer", "tabPatch", "tabTone"}) {
+            tabs->setCurrentWidget(tabOf(other));
+            QCoreApplication::processEvents();
+        }
+        const QList<QWidget *> views{root->patchEditorWidget(), root->mixerEditorWidget()};
+        for (QWidget *view : views) {
+            auto *container = qobject_cast<kyv::ted::gui::EditorWidgetBase *>(view)->container();
+            EXPECT_EQ(container->getDataAsPsValue(PatchId::SgPartToneNum.id, {0}, 0), toneNumber)
+                << area.toStdString() << " on " << view->metaObject()->className();
+            QList<QToolButton *> buttons = view->findChildren<QToolButton *>(QStringLiteral("toneSelect"));
+            ASSERT_FALSE(buttons.isEmpty());
+            // Part 1's button is the first made.
+            EXPECT_EQ(buttons.first()->text().section(QLatin1Char('\n'), 0, 0), area)
+                << area.toStdString() << " on " << view->metaObject()->className();
+        }
+        EXPECT_EQ(tone->pcCategory(), family);
+        EXPECT_EQ(tone->pcMemType(), PS::Store);
+        EXPECT_EQ(tone->pcArea(), 0);
+        EXPECT_EQ(tone->findChild<QToolButton *>(QStringLiteral("dataSelect"))->text(), area);
     }
 }
 

@@ -13,6 +13,7 @@
 #include "comm/waitcommand.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QtGlobal>
 #include <QThread>
 
@@ -269,8 +270,27 @@ QVariant KeyboardCommunicatorTed::runAndWait(const CommandPointer &command, int 
     FinishWaiter waiter;
     waiter.watch(command.data());
     enqueue(command, level);
-    waiter.wait();
+    const WaitingHook hook = waitingHook();
+    if (hook && QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread()) {
+        while (!waiter.wait(s_waitingSliceMs))
+            hook();
+    } else {
+        waiter.wait();
+    }
     return waiter.result();
+}
+
+int KeyboardCommunicatorTed::s_waitingSliceMs = 10;
+
+KeyboardCommunicatorTed::WaitingHook &KeyboardCommunicatorTed::waitingHook()
+{
+    static WaitingHook hook;
+    return hook;
+}
+
+void KeyboardCommunicatorTed::setWaitingHook(WaitingHook hook)
+{
+    waitingHook() = std::move(hook);
 }
 
 }  // namespace kyv::ted::comm

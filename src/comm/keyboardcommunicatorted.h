@@ -10,10 +10,12 @@
 #include <QVector>
 
 #include <atomic>
+#include <functional>
 
 namespace kyv::vyro::etc {
 class GenericChecker;
 }
+
 
 namespace kyv::vyro::comm {
 class BulkReceiveCommand;
@@ -46,6 +48,13 @@ public:
     // The one communicator (always of the librarian facade's class, so that both facades
     // reach the same queue, thread and devices).
     static KeyboardCommunicatorTed *instance();
+
+    // What a blocking request on the application's main thread does while it waits, in
+    // turns of `sliceMs`: the GUI installs a hook that keeps the window painting behind
+    // its waiting window (no input, nothing re-entered). None: the thread just waits.
+    using WaitingHook = std::function<void()>;
+    static void setWaitingHook(WaitingHook hook);
+    static int s_waitingSliceMs;
 
     // While the counter is above 0 (and the bypass is clear), parameter requests return
     // at once with nothing. Locks nest.
@@ -99,6 +108,7 @@ protected:
     // an invalid result and nothing queued, on the worker thread or when the worker is
     // not running.
     QVariant runAndWait(const kyv::vyro::comm::CommandPointer &command, int level);
+    static WaitingHook &waitingHook();
     bool canWaitHere() const;
 
     // The one set-up of a bulk send (and of a bulk receive): the blocks travel in their

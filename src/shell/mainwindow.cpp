@@ -812,7 +812,8 @@ void MainWindow::closeEvent(QCloseEvent *event)
         return;
     }
     if (m_ui->commandProgressIndicator->isVisible()) {
-        if (!MessageDialog::confirmExitAppOnProcessing()) {
+        const CommandProgressIndicator *strip = m_ui->commandProgressIndicator;
+        if (!MessageDialog::confirmExitAppOnProcessing(strip->title(), strip->currentCount(), strip->maxCount())) {
             event->ignore();
             return;
         }

@@ -316,6 +316,20 @@ bool MessageDialog::confirmExitAppOnProcessing()
     return confirm(QStringLiteral("Exit?"));
 }
 
+bool MessageDialog::confirmExitAppOnProcessing(const QString &work, int done, int total)
+{
+    const QString running = work.trimmed().isEmpty() ? QStringLiteral("A transfer is running.")
+                                                     : QStringLiteral("A transfer is running: %1.").arg(oneLine(work));
+    QString stops = QStringLiteral("Exiting cancels it; what it has not transferred yet is not transferred.");
+    if (total > 0) {
+        stops = QStringLiteral("Exiting cancels it; %1 of its %2 items are done, the other %3 are not transferred.")
+                    .arg(done)
+                    .arg(total)
+                    .arg(qMax(0, total - done));
+    }
+    return confirm(running + QLatin1Char('\n') + stops + QStringLiteral("\nExit?"));
+}
+
 bool MessageDialog::confirmCurrentDataReset()
 {
     return confirm(QStringLiteral("Reset Current Data,\nSure?"));

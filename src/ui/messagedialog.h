@@ -103,6 +103,9 @@ public:
     // The box closes unconfirmed when sender emits signal (a SIGNAL() string) first.
     static bool confirmCancel(QObject *sender, const char *signal);
     static bool confirmExitAppOnProcessing();
+    // The same while a transfer runs: the question names the work and what exiting stops
+    // (`done` of `total` commands finished; total 0: not counted).
+    static bool confirmExitAppOnProcessing(const QString &work, int done, int total);
     static bool confirmCurrentDataReset();
     static bool confirmPackageSend(const QString &name);
     static bool confirmBackupSend(const QString &name);

@@ -750,12 +750,16 @@ TEST_F(MainWindowTest, PageChangeClearsTheQueueAndAnnouncesTheEnteredPage)
 TEST_F(MainWindowTest, ClosingWhileCommandsRunAsksExit)
 {
     build();
-    strip()->start(QStringLiteral("Busy"));
+    strip()->start(QStringLiteral("Sending Groove.ZAR"));
+    strip()->setCommandCount(1, 3);
     ASSERT_TRUE(strip()->isVisible());
     m_boxes.answers = {QMessageBox::No};
     EXPECT_FALSE(m_window->close());
     ASSERT_EQ(m_boxes.shown.size(), 1);
-    EXPECT_EQ(m_boxes.shown[0].text, QStringLiteral("Exit?"));
+    // The question says what runs and what exiting stops.
+    EXPECT_EQ(m_boxes.shown[0].text,
+              QStringLiteral("A transfer is running: Sending Groove.ZAR.\nExiting cancels it; 1 of its 3 items are "
+                             "done, the other 2 are not transferred.\nExit?"));
     EXPECT_TRUE(m_window->isVisible());
 
     m_boxes.answers = {QMessageBox::Yes};

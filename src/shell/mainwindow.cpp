@@ -69,6 +69,8 @@ int MainWindow::s_firstAttemptDeadline = 15000;
 void MainWindow::setMidiUnavailableReason(const QString &reason)
 {
     unavailableReasonSlot() = reason;
+    // Every page's communication message names it too (the Parameter Edit mode's).
+    MessageDialog::setCommunicationUnavailableReason(reason);
 }
 
 QString MainWindow::midiUnavailableReason()
@@ -649,7 +651,20 @@ void MainWindow::reconnectFailedAction()
 
 void MainWindow::applyMidiUnavailableReason()
 {
-    m_ui->pagePreference->setUnavailableReason(midiUnavailableReason());
+    const QString reason = midiUnavailableReason();
+    m_ui->pagePreference->setUnavailableReason(reason);
+    // The Transfer page says it under the keyboard's name, where "<Disconnected>" shows.
+    if (!m_midiReasonLabel && !reason.isEmpty()) {
+        m_midiReasonLabel = new QLabel(m_ui->widgetTransferKeyboard);
+        m_midiReasonLabel->setObjectName(QStringLiteral("labelMidiUnavailable"));
+        m_midiReasonLabel->setWordWrap(true);
+        m_midiReasonLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        m_ui->transferKeyboardLayout->insertWidget(1, m_midiReasonLabel);
+    }
+    if (m_midiReasonLabel) {
+        m_midiReasonLabel->setText(reason);
+        m_midiReasonLabel->setVisible(!reason.isEmpty());
+    }
 }
 
 // The keyboard's name and whether it answers, on every page made so far (a page made

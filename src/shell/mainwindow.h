@@ -10,6 +10,8 @@
 #include <memory>
 #include <optional>
 
+class QLabel;
+
 namespace Ui {
 class MainWindow;
 }
@@ -167,6 +169,8 @@ private:
     std::optional<bool> m_communicationEnabled;
     // Values of an attempt not yet saved (saved once per attempt).
     bool m_settingsUnsaved = false;
+    // Why MIDI is unavailable, on the Transfer page (made when there is a reason).
+    QLabel *m_midiReasonLabel = nullptr;
 };
 
 }  // namespace kyv::vyro::gui

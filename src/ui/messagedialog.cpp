@@ -17,6 +17,15 @@
 namespace kyv::vyro::gui {
 
 namespace {
+// GUI thread only, as every message.
+QString &communicationUnavailableReason()
+{
+    static QString reason;
+    return reason;
+}
+}  // namespace
+
+namespace {
 
 const QString s_titlePrefix = QStringLiteral("VALKO Brenvo ");
 const QString s_errorTitle = s_titlePrefix + QStringLiteral("Error");
@@ -233,9 +242,16 @@ void MessageDialog::showCommunicationErrorStatic()
     box.icon = QMessageBox::Warning;
     box.title = s_errorTitle;
     box.text = QStringLiteral("Communication Error");
+    if (!communicationUnavailableReason().isEmpty())
+        box.text += QLatin1Char('\n') + communicationUnavailableReason();
     box.buttons = {QMessageBox::Ok};
     present(box);
     open.clear();
+}
+
+void MessageDialog::setCommunicationUnavailableReason(const QString &reason)
+{
+    communicationUnavailableReason() = oneLine(reason);
 }
 
 void MessageDialog::show(int type)

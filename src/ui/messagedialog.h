@@ -85,6 +85,9 @@ public:
     static void showErrorStatic(Type::E type, const QVariant &detail);
     static void showErrorStatic(int type, const QVariant &detail);
     static void showCommunicationErrorStatic();
+    // Why no keyboard can be reached on this machine (empty: MIDI is available); the
+    // communication message names it.
+    static void setCommunicationUnavailableReason(const QString &reason);
 
     // The text an error box of this type shows for this detail; empty for type 0.
     static QString errorText(int type, const QVariant &detail);

@@ -1314,6 +1314,17 @@ TEST_F(MainWindowTest, MissingMidiSystemIsNamedOnThePreferencePage)
     build();
     EXPECT_FALSE(m_window->isConnected());
     EXPECT_TRUE(child<gui::PreferenceWidget>("pagePreference")->stateText().contains("No ALSA sequencer"));
+    // Where the musician is: under the keyboard's name on the Transfer page, and in the
+    // communication message of any page (the Parameter Edit mode's).
+    EXPECT_EQ(label("labelKeyboardName"), QStringLiteral("<Disconnected>"));
+    auto *reason = child<QLabel>("labelMidiUnavailable");
+    ASSERT_TRUE(reason);
+    EXPECT_TRUE(reason->isVisible());
+    EXPECT_EQ(reason->text(), QStringLiteral("No ALSA sequencer (/dev/snd/seq)"));
+    gui::MessageDialog::request(1, QVariant());
+    QTRY_COMPARE_WITH_TIMEOUT(m_boxes.shown.size(), 1, 2000);
+    EXPECT_EQ(m_boxes.shown[0].text, QStringLiteral("Communication Error\nNo ALSA sequencer (/dev/snd/seq)"));
+    MainWindow::setMidiUnavailableReason(QString());
 }
 
 struct InsideCase {

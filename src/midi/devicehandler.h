@@ -83,6 +83,9 @@ public:
 signals:
     void received();
     void sent(QByteArray message);
+    // The output began refusing messages (true), or took one again after refusing
+    // (false). Emitted on the changes only, from the thread that sent.
+    void refusingChanged(bool refusing);
 
 private slots:
     void midiThruSlot(QByteArray message);
@@ -92,6 +95,7 @@ private:
 
     std::atomic<bool> m_midiThru{false};
     std::atomic<bool> m_logEnabled{false};
+    mutable std::atomic<bool> m_refusing{false};
     InDeviceInfoList m_inList;
     OutDeviceInfoList m_outList;
     AbstractInDevice *m_inDevice = nullptr;

@@ -283,6 +283,16 @@ void MainWindow::setUpPages()
 
     etc::Settings *settings = etc::Settings::get();
     m_communicator->deviceHandler()->setLogEnabled(settings->m_midiLogEnabled);
+    // Said once when the keyboard's output starts refusing what is sent (edits look
+    // made but do not reach it), and again only after messages went through meanwhile.
+    connect(m_communicator->deviceHandler(), &midi::DeviceHandler::refusingChanged, this,
+            [](bool refusing) {
+                if (refusing)
+                    MessageDialog::showWarning(
+                        tr("Edits are not reaching the keyboard: its MIDI output refuses what is sent.\n"
+                           "This is not said again until messages reach it again."));
+            },
+            Qt::QueuedConnection);
     const data::KeyboardInfo *lastModel =
         data::KeyboardInfo::fromNameAndRevision(settings->m_lastConnectedModel, settings->m_lastConnectedRevision);
     data::KeyboardInfo::sm_nowKeyboard = lastModel ? lastModel : data::KeyboardInfo::keyboardInfoList().first();

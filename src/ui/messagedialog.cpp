@@ -249,6 +249,16 @@ void MessageDialog::showCommunicationErrorStatic()
     open.clear();
 }
 
+void MessageDialog::showWarning(const QString &text)
+{
+    MessageBoxRequest box;
+    box.icon = QMessageBox::Warning;
+    box.title = s_errorTitle;
+    box.text = text;
+    box.buttons = {QMessageBox::Ok};
+    present(box);
+}
+
 void MessageDialog::setCommunicationUnavailableReason(const QString &reason)
 {
     communicationUnavailableReason() = oneLine(reason);

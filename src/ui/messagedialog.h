@@ -88,6 +88,8 @@ public:
     // Why no keyboard can be reached on this machine (empty: MIDI is available); the
     // communication message names it.
     static void setCommunicationUnavailableReason(const QString &reason);
+    // A warning of the program's own words, with OK.
+    static void showWarning(const QString &text);
 
     // The text an error box of this type shows for this detail; empty for type 0.
     static QString errorText(int type, const QVariant &detail);

@@ -11,6 +11,7 @@
 #include "files/zqfile.h"
 #include "mainwindowstart.h"
 #include "messageboxrecorder.h"
+#include "midi/devicehandler.h"
 #include "midi/midiclient.h"
 #include "paramedit/parametereditorrootwidget.h"
 #include "paramedit/parametereditorwidget.h"
@@ -1288,6 +1289,41 @@ TEST_F(MainWindowTest, ASyncMasterKeyboardIsReportedAfterTheSplash)
     QTRY_VERIFY_WITH_TIMEOUT(m_window->isConnected(), 5000);
     QCoreApplication::processEvents();
     EXPECT_TRUE(m_boxes.shown.isEmpty()) << m_boxes.texts().join('|').toStdString();
+}
+
+// Messages the keyboard's output refuses (edits that look made) are said once, and again
+// only after messages reached it meanwhile.
+TEST_F(MainWindowTest, EditsNotReachingTheKeyboardAreSaidOnce)
+{
+    build();
+    ASSERT_TRUE(m_window->isConnected());
+    midi::DeviceHandler *handler = m_comm->deviceHandler();
+    const QByteArray edit = QByteArray::fromHex("b07905");
+    const QString told = QStringLiteral("Edits are not reaching the keyboard");
+    const auto toldCount = [&] {
+        QCoreApplication::processEvents();
+        int n = 0;
+        for (const QString &text : m_boxes.texts())
+            n += text.startsWith(told) ? 1 : 0;
+        return n;
+    };
+    m_backend->setPlugged(m_keyboard, false);
+    EXPECT_FALSE(handler->send(edit));
+    EXPECT_FALSE(handler->send(edit));
+    QTRY_COMPARE_WITH_TIMEOUT(toldCount(), 1, 2000);
+    EXPECT_FALSE(handler->send(edit));
+    EXPECT_EQ(toldCount(), 1);
+
+    // Plugged in again, the window connects again and messages go through.
+    m_window->supervisor()->m_plugInDelay = 5;
+    m_backend->setPlugged(m_keyboard, true);
+    QTRY_VERIFY_WITH_TIMEOUT(m_window->isConnected(), 5000);
+    EXPECT_TRUE(handler->send(edit));
+    EXPECT_EQ(toldCount(), 1);
+    m_backend->setPlugged(m_keyboard, false);
+    EXPECT_FALSE(handler->send(edit));
+    QTRY_COMPARE_WITH_TIMEOUT(toldCount(), 2, 2000);
+    m_backend->setPlugged(m_keyboard, true);
 }
 
 // Parameter Edit's detached windows are shown while its page is the mode and hidden

@@ -65,6 +65,8 @@ public:
     bool midiThru() const { return m_midiThru; }
     // Copied into the input device by the next open.
     void setLogEnabled(bool on) { m_logEnabled = on; }
+    // Whether the last message sent was refused by the output.
+    bool isRefusing() const { return m_refusing; }
     bool logEnabled() const { return m_logEnabled; }
 
     void reloadDeviceInfoList();

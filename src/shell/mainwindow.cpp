@@ -65,6 +65,7 @@ void showKeyboardPicture(KeyboardEntiretyLabel *picture, bool dragEnabled)
 }  // namespace
 
 int MainWindow::s_firstAttemptDeadline = 15000;
+int MainWindow::s_refusalNoticeDelay = 1000;
 
 void MainWindow::setMidiUnavailableReason(const QString &reason)
 {
@@ -283,14 +284,23 @@ void MainWindow::setUpPages()
 
     etc::Settings *settings = etc::Settings::get();
     m_communicator->deviceHandler()->setLogEnabled(settings->m_midiLogEnabled);
-    // Said once when the keyboard's output starts refusing what is sent (edits look
-    // made but do not reach it), and again only after messages went through meanwhile.
+    // Said once when the keyboard's output refuses what is sent while the keyboard is
+    // connected (edits look made but do not reach it), and again only after messages
+    // went through meanwhile. A keyboard that is gone is told by the connection state
+    // instead: the notice waits a moment for the recheck that follows an unplug.
+    m_refusalNotice.setSingleShot(true);
+    m_refusalNotice.setInterval(s_refusalNoticeDelay);
+    connect(&m_refusalNotice, &QTimer::timeout, this, [this] {
+        if (m_communicator->deviceHandler()->isRefusing() && isConnected())
+            MessageDialog::showWarning(tr("Edits are not reaching the keyboard: its MIDI output refuses what is sent.\n"
+                                          "This is not said again until messages reach it again."));
+    });
     connect(m_communicator->deviceHandler(), &midi::DeviceHandler::refusingChanged, this,
-            [](bool refusing) {
-                if (refusing)
-                    MessageDialog::showWarning(
-                        tr("Edits are not reaching the keyboard: its MIDI output refuses what is sent.\n"
-                           "This is not said again until messages reach it again."));
+            [this](bool refusing) {
+                if (refusing && isConnected())
+                    m_refusalNotice.start();
+                else if (!refusing)
+                    m_refusalNotice.stop();
             },
             Qt::QueuedConnection);
     const data::KeyboardInfo *lastModel =

@@ -47,6 +47,9 @@ public:
     // How long the start-up waits for the outcome of the first connection attempt
     // before it goes on disconnected (15000 ms).
     static int s_firstAttemptDeadline;
+    // How long refused messages wait before the window says that edits do not reach
+    // the keyboard (1000 ms): long enough for the recheck an unplug starts.
+    static int s_refusalNoticeDelay;
     // The size a window opens at when none was saved: every page fits in it.
     static QSize defaultSize();
 
@@ -171,6 +174,7 @@ private:
     bool m_settingsUnsaved = false;
     // Why MIDI is unavailable, on the Transfer page (made when there is a reason).
     QLabel *m_midiReasonLabel = nullptr;
+    QTimer m_refusalNotice;
 };
 
 }  // namespace kyv::vyro::gui

@@ -1295,6 +1295,8 @@ TEST_F(MainWindowTest, ASyncMasterKeyboardIsReportedAfterTheSplash)
 // only after messages reached it meanwhile.
 TEST_F(MainWindowTest, EditsNotReachingTheKeyboardAreSaidOnce)
 {
+    const int delay = MainWindow::s_refusalNoticeDelay;
+    MainWindow::s_refusalNoticeDelay = 20;
     build();
     ASSERT_TRUE(m_window->isConnected());
     midi::DeviceHandler *handler = m_comm->deviceHandler();
@@ -1307,23 +1309,24 @@ TEST_F(MainWindowTest, EditsNotReachingTheKeyboardAreSaidOnce)
             n += text.startsWith(told) ? 1 : 0;
         return n;
     };
-    m_backend->setPlugged(m_keyboard, false);
+    m_backend->setRefusing(m_keyboard, true);
     EXPECT_FALSE(handler->send(edit));
     EXPECT_FALSE(handler->send(edit));
     QTRY_COMPARE_WITH_TIMEOUT(toldCount(), 1, 2000);
     EXPECT_FALSE(handler->send(edit));
+    QTest::qWait(60);
     EXPECT_EQ(toldCount(), 1);
 
-    // Plugged in again, the window connects again and messages go through.
-    m_window->supervisor()->m_plugInDelay = 5;
-    m_backend->setPlugged(m_keyboard, true);
-    QTRY_VERIFY_WITH_TIMEOUT(m_window->isConnected(), 5000);
+    m_backend->setRefusing(m_keyboard, false);
     EXPECT_TRUE(handler->send(edit));
+    QTest::qWait(60);
     EXPECT_EQ(toldCount(), 1);
-    m_backend->setPlugged(m_keyboard, false);
+    m_backend->setRefusing(m_keyboard, true);
     EXPECT_FALSE(handler->send(edit));
     QTRY_COMPARE_WITH_TIMEOUT(toldCount(), 2, 2000);
-    m_backend->setPlugged(m_keyboard, true);
+    m_backend->setRefusing(m_keyboard, false);
+    EXPECT_TRUE(handler->send(edit));
+    MainWindow::s_refusalNoticeDelay = delay;
 }
 
 // Parameter Edit's detached windows are shown while its page is the mode and hidden

@@ -346,6 +346,10 @@ void ParameterEditorWidget::setParameterEditedFlag()
 {
     if (m_pcArea < 0 || isLooperTone(m_pcCategory, m_pcMemType, m_pcArea) || m_pcMemType == PS::MemTypeNone)
         return;
+    // A value stored without being sent is one the keyboard has already (relayed from
+    // another tab, received back): no edit of this data.
+    if (const auto *container = qobject_cast<const PsDataContainer *>(sender()); container && container->sendEnableCount() < 0)
+        return;
     m_ui->dataSelect->setText(QStringLiteral("!") + currentAreaString());
     m_parameterEdited = true;
 }

@@ -20,12 +20,16 @@
 #include "paramedit/syntheditorwidgetforpublish.h"
 #include "editor/editdataselector.h"
 #include "psdata/performanceareaswitchinfo.h"
+#include "ui/savefilenamegetter.h"
 #include "psdata/toneareaswitchinfo.h"
 #include "psdata/toneareaswitchinfo.h"
 #include "ui/detachabletabwidget.h"
 
 #include <QStackedWidget>
 #include <QTabWidget>
+#include <QTemporaryDir>
+#include <QFileInfo>
+#include <QFileDialog>
 #include <QToolButton>
 
 using kyv::ped::gui::ParameterEditorPage;
@@ -320,6 +324,46 @@ TEST_F(ParamEditLinksTest, ATonesChoiceMovesPartOneAndTheDspAndKeepsTheTonesEffe
         EXPECT_TRUE(m.is(kyv::vyro::sysex::IPS, PS::Tone, back[i].id)) << i;
         EXPECT_EQ(m.value, back[i].value) << i;
     }
+}
+
+// Values that reach a tab from another (the tone part 1 plays, a receive after a save)
+// are no edits of its data: they leave its area unmarked.
+TEST_F(ParamEditLinksTest, ValuesFromOtherTabsAndASaveLeaveTheAreaUnmarked)
+{
+    root->buildAllTabs();
+    for (PS::Category edited : {PS::Patch, PS::Melody, PS::Tone, PS::Dsp})
+        putUserAreaRaw(edited, 0, {});
+    ParameterEditorWidget *performance = tabOf("tabPatch");
+    auto *info = qobject_cast<kyv::vyro::data::PerformanceAreaSwitchInfo *>(pageAt("tabPatch", 0)->m_areaSwitchInfo);
+    ASSERT_TRUE(info);
+    info->setWaitBeforeMs(0);
+    info->setWaitAfterMs(0);
+    const auto selectText = [](ParameterEditorWidget *tab) {
+        return tab->findChild<QToolButton *>(QStringLiteral("dataSelect"))->text();
+    };
+    ASSERT_TRUE(performance->onSelectData(PS::Patch, PS::Preset, 2));
+    const QString area = performance->currentAreaString();
+    EXPECT_EQ(selectText(performance), area);
+
+    ASSERT_TRUE(tabOf("tabTone")->onSelectData(PS::Melody, PS::Preset, 3));
+    EXPECT_EQ(communicationErrors(), 0);
+    EXPECT_EQ(selectText(performance), area) << "part 1's tone came from the Tone tab";
+    EXPECT_FALSE(performance->isParameterEdited());
+
+    // Saved to a file without an edit: sent, received again, still unmarked.
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString path = folder.filePath(QStringLiteral("saved.ZPF"));
+    kyv::vyro::etc::SaveFileNameGetter::setDialog(
+        [&path](QWidget *, const QString &, const QString &, const QString &, QString *, QFileDialog::Options) {
+            return path;
+        });
+    performance->findChild<QToolButton *>(QStringLiteral("saveToFile"))->click();
+    kyv::vyro::etc::SaveFileNameGetter::setDialog({});
+    EXPECT_EQ(communicationErrors(), 0);
+    EXPECT_TRUE(QFileInfo::exists(path));
+    EXPECT_EQ(selectText(performance), area) << "saved without an edit";
+    EXPECT_FALSE(performance->isParameterEdited());
 }
 
 // The first user area of each tone family chosen on the Tone tab: part 1 on the

@@ -81,6 +81,11 @@ public:
     QVector<unsigned int> receiveParameterInternal(kyv::vyro::sysex::IPREncoder &encoder,
                                                    QVector<unsigned short> &blockNumbers);
 
+    // What the last blocking request that failed asked for ("the request for
+    // PATCH_SG_PART_TONE_NUM", "the receive of category 2, area 0"); empty before any
+    // failure. GUI thread, where the blocking requests are made.
+    QString lastFailure() const { return m_lastFailure; }
+
     // Bulk transfers of whole parameter sets; the caller waits. Stored data is replaced
     // without asking. The end of the bulk series is queued after each, also after a
     // failure.
@@ -125,6 +130,7 @@ protected:
 private:
     std::atomic<int> m_receiveSuppression{0};
     std::atomic<bool> m_suppressionBypass{false};
+    QString m_lastFailure;
 };
 
 }  // namespace kyv::ted::comm

@@ -67,9 +67,11 @@ QFont parameterEditorFixedFont()
 }
 
 // Every keyboard failure of the editor is the one communication message, without detail.
+// Names what did not answer when a blocking request failed.
 void parameterEditorCommunicationError()
 {
-    kyv::vyro::gui::MessageDialog::request(1, QVariant());
+    const QString failed = kyv::ted::comm::KeyboardCommunicatorTed::instance()->lastFailure();
+    kyv::vyro::gui::MessageDialog::request(1, failed.isEmpty() ? QVariant() : QVariant(failed));
 }
 
 }  // namespace

@@ -217,7 +217,7 @@ void MessageDialog::showErrorStatic(Type::E type, const QVariant &detail)
 void MessageDialog::showErrorStatic(int type, const QVariant &detail)
 {
     if (type == Type::Communication) {
-        showCommunicationErrorStatic();
+        showCommunicationErrorStatic(detail.canConvert<QString>() ? detail.toString() : QString());
         return;
     }
     const QString text = errorText(type, detail);
@@ -231,7 +231,7 @@ void MessageDialog::showErrorStatic(int type, const QVariant &detail)
     present(box);
 }
 
-void MessageDialog::showCommunicationErrorStatic()
+void MessageDialog::showCommunicationErrorStatic(const QString &detail)
 {
     // Held while the box is open. The box runs its own event loop in this same thread,
     // so a queued second request arrives while it is held and must not wait for it.
@@ -244,6 +244,8 @@ void MessageDialog::showCommunicationErrorStatic()
     box.text = QStringLiteral("Communication Error");
     if (!communicationUnavailableReason().isEmpty())
         box.text += QLatin1Char('\n') + communicationUnavailableReason();
+    if (!detail.trimmed().isEmpty())
+        box.text += QStringLiteral("\nNot answered: ") + oneLine(detail.trimmed());
     box.buttons = {QMessageBox::Ok};
     present(box);
     open.clear();

@@ -84,7 +84,8 @@ public:
     // Shows the box of one message type at once; GUI thread only.
     static void showErrorStatic(Type::E type, const QVariant &detail);
     static void showErrorStatic(int type, const QVariant &detail);
-    static void showCommunicationErrorStatic();
+    // `detail` says what failed ("the request for ..."); empty: nothing more is known.
+    static void showCommunicationErrorStatic(const QString &detail = QString());
     // Why no keyboard can be reached on this machine (empty: MIDI is available); the
     // communication message names it.
     static void setCommunicationUnavailableReason(const QString &reason);

@@ -20,6 +20,8 @@
 #include "paramedit/syntheditorwidgetforpublish.h"
 #include "editor/editdataselector.h"
 #include "psdata/performanceareaswitchinfo.h"
+#include "psdata/psallparameterhandler.h"
+#include "files/zqfile.h"
 #include "ui/savefilenamegetter.h"
 #include "psdata/toneareaswitchinfo.h"
 #include "psdata/toneareaswitchinfo.h"
@@ -29,6 +31,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QFileInfo>
+#include <QFile>
 #include <QFileDialog>
 #include <QToolButton>
 
@@ -364,6 +367,77 @@ TEST_F(ParamEditLinksTest, ValuesFromOtherTabsAndASaveLeaveTheAreaUnmarked)
     EXPECT_TRUE(QFileInfo::exists(path));
     EXPECT_EQ(selectText(performance), area) << "saved without an edit";
     EXPECT_FALSE(performance->isParameterEdited());
+}
+
+// From edit to file on each tab that saves: an area is chosen, one value edited as the
+// page stores it (sent to the keyboard), the data saved to a file; the file holds the
+// edit and the tab still shows it.
+TEST_F(ParamEditLinksTest, EachTabSavesItsEditsToAFile)
+{
+    root->buildAllTabs();
+    for (PS::Category edited : {PS::Patch, PS::Melody, PS::Tone, PS::Dsp, PS::Spec})
+        putUserAreaRaw(edited, 0, {});
+    auto *info = qobject_cast<kyv::vyro::data::PerformanceAreaSwitchInfo *>(pageAt("tabPatch", 0)->m_areaSwitchInfo);
+    ASSERT_TRUE(info);
+    info->setWaitBeforeMs(0);
+    info->setWaitAfterMs(0);
+    struct Case {
+        const char *tab;
+        PS::Category category;  // what the tab chooses
+        PS::MemType memType;
+        PS::ParamId edited;
+        QVector<unsigned short> block;
+        unsigned int value;
+    };
+    const Case cases[] = {
+        {"tabPatch", PS::Patch, PS::Preset, PatchId::SgPartVolume, {0}, 77},
+        {"tabTone", PS::Melody, PS::Preset, kyv::PsId::Melody::EditVibratoDepth, {}, 33},
+        {"tabDsp", PS::Dsp, PS::Preset, kyv::PsId::Dsp::DspRevSend, {}, 55},
+        {"tabSpec", PS::Spec, PS::User, kyv::PsId::Spec::DeviceId, {}, 9},
+    };
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    for (const Case &c : cases) {
+        ParameterEditorWidget *tab = tabOf(c.tab);
+        tab->setStoreSettleWait(0);
+        if (c.category == PS::Spec)
+            tab->selectDataByKeyboardCurrent();
+        else
+            ASSERT_TRUE(tab->onSelectData(c.category, c.memType, 1)) << c.tab;
+        ASSERT_EQ(communicationErrors(), 0) << c.tab;
+        kyv::ted::gui::EditorWidgetBase *page = tab->getEditorWidget(c.edited.category);
+        ASSERT_TRUE(page) << c.tab;
+        page->container()->setData(c.value, c.edited.id, c.block, 0, true);
+
+        const QString path = folder.filePath(QString::fromLatin1(c.tab));
+        kyv::vyro::etc::SaveFileNameGetter::setDialog(
+            [&path](QWidget *, const QString &, const QString &, const QString &, QString *, QFileDialog::Options) {
+                return path;
+            });
+        tab->findChild<QToolButton *>(QStringLiteral("saveToFile"))->click();
+        kyv::vyro::etc::SaveFileNameGetter::setDialog({});
+        EXPECT_EQ(communicationErrors(), 0) << c.tab;
+        EXPECT_EQ(page->container()->getDataAsPsValue(c.edited.id, c.block, 0), c.value) << c.tab;
+
+        QFile saved(path);
+        ASSERT_TRUE(saved.open(QIODevice::ReadOnly)) << c.tab;
+        const QSharedPointer<kyv::vyro::file::ZqFile> file =
+            ParameterEditorRootWidget::getLoadedZqfFile(tab->pcCategory() == PS::Melody ? PS::Melody : c.edited.category,
+                                                        saved.readAll());
+        ASSERT_TRUE(file) << c.tab;
+        bool found = false;
+        for (const kyv::vyro::file::ZqFileBody &body : file->dataList()) {
+            if (body.category != c.edited.category)
+                continue;
+            found = true;
+            QObject owner;
+            auto *back = new kyv::ted::data::PsDataContainer(c.edited.category, &owner);
+            back->unlock();
+            kyv::ted::data::PsAllParameterHandler::assignBinaryToPsData(back, body.data);
+            EXPECT_EQ(back->getDataAsPsValue(c.edited.id, c.block, 0), c.value) << c.tab;
+        }
+        EXPECT_TRUE(found) << c.tab;
+    }
 }
 
 // The first user area of each tone family chosen on the Tone tab: part 1 on the

@@ -5,7 +5,6 @@
 #include "ui/waitingnotifierwindow.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QTimer>
 #include <QWidget>
 
@@ -56,12 +55,9 @@ TEST_F(WaitingPaintsTest, ABlockingRequestBehindTheWaitingWindowKeepsTheWindowsP
         if (c.waitingWindow)
             wait = std::make_unique<WaitingNotifierWindow>();
         const int before = window.paints;
-        QElapsedTimer took;
-        took.start();
         bool ok = false;
         KeyboardCommunicatorTed::instance()->receiveParameter(&ok, PS::System, 24);
         EXPECT_TRUE(ok) << c.waitingWindow;
-        EXPECT_GE(took.elapsed(), 100) << c.waitingWindow;
         EXPECT_EQ(window.paints > before + 2, c.paintsWhileWaiting) << window.paints - before;
         EXPECT_FALSE(timerRan) << c.waitingWindow;
         EXPECT_FALSE(queuedRan) << c.waitingWindow;

@@ -13,10 +13,20 @@
 #include "comm/waitcommand.h"
 
 #include <QBuffer>
+#include <QStringList>
+#include <QCoreApplication>
 #include <QtGlobal>
 #include <QThread>
 
 namespace kyv::ted::comm {
+
+namespace {
+QString blockText(const kyv::vyro::comm::BulkDumpData &block)
+{
+    const QString keyword = kyv::vyro::sysex::PS::PsUtility::keyword(block.category);
+    return QStringLiteral("%1 area %2").arg(keyword.isEmpty() ? QString::number(int(block.category)) : keyword).arg(block.number);
+}
+}  // namespace
 
 using namespace kyv::vyro::comm;
 using kyv::vyro::sysex::IPREncoder;
@@ -118,9 +128,18 @@ QVector<unsigned int> KeyboardCommunicatorTed::receiveParameterInternal(IPREncod
 
     CommandPointer command(new IprExecuteCommand(deviceHandler(), encoder, nullptr));
     const QVariant result = runAndWait(command, CommandQueue::Normal);
-    if (result.metaType() != QMetaType::fromType<IprExecuteCommandResult>())
-        return {};
-    return result.value<IprExecuteCommandResult>();
+    const QVector<unsigned int> values = result.metaType() == QMetaType::fromType<IprExecuteCommandResult>()
+                                             ? QVector<unsigned int>(result.value<IprExecuteCommandResult>())
+                                             : QVector<unsigned int>();
+    if (values.isEmpty()) {
+        const QString name = kyv::vyro::sysex::PS::PsUtility::idToString(encoder.category(), encoder.parameterID());
+        m_lastFailure = QStringLiteral("the request for %1")
+                            .arg(name.isEmpty() ? QStringLiteral("parameter %1 of category %2")
+                                                      .arg(encoder.parameterID())
+                                                      .arg(int(encoder.category()))
+                                                : name);
+    }
+    return values;
 }
 
 BulkSendCommand *KeyboardCommunicatorTed::newBulkSendCommand(const QList<BulkDumpData> &blocks, bool ownFirst,
@@ -170,6 +189,8 @@ bool KeyboardCommunicatorTed::sendBulkData(QList<BulkDumpData> blocks)
     if (!recordFromVariant(result, record))
         record.errorCode = CommandErrorCode::NoResult;
     registerMultipleBulkSendEndCommandInternal(first.category, first.number, first.memType);
+    if (record.errorCode != CommandErrorCode::None)
+        m_lastFailure = QStringLiteral("the send of %1").arg(blockText(first));
     return record.errorCode == CommandErrorCode::None;
 }
 
@@ -189,8 +210,13 @@ QList<BulkDumpData> KeyboardCommunicatorTed::receiveBulkData(QList<BulkDumpData>
     BulkReceiveCommandResult record;
     const bool read = recordFromVariant(result, record);
     registerMultipleBulkSendEndCommandInternal(own.category, own.number, kyv::vyro::sysex::PS::MemTypeUnset);
-    if (!read || !record.received || record.errorCode != CommandErrorCode::None)
+    if (!read || !record.received || record.errorCode != CommandErrorCode::None) {
+        QStringList asked;
+        for (const BulkDumpData &block : blocks)
+            asked << blockText(block);
+        m_lastFailure = QStringLiteral("the receive of %1").arg(asked.join(QStringLiteral(", ")));
         return {};
+    }
     QList<BulkDumpData> out = record.furtherItems;
     out.append(BulkDumpData(own.category, own.memType, own.number, record.data));
     return out;
@@ -266,11 +292,31 @@ QVariant KeyboardCommunicatorTed::runAndWait(const CommandPointer &command, int 
 {
     if (!canWaitHere() || level < 0 || level > CommandQueue::HighestLevel)
         return {};
+    m_lastFailure.clear();
     FinishWaiter waiter;
     waiter.watch(command.data());
     enqueue(command, level);
-    waiter.wait();
+    const WaitingHook hook = waitingHook();
+    if (hook && QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread()) {
+        while (!waiter.wait(s_waitingSliceMs))
+            hook();
+    } else {
+        waiter.wait();
+    }
     return waiter.result();
+}
+
+int KeyboardCommunicatorTed::s_waitingSliceMs = 10;
+
+KeyboardCommunicatorTed::WaitingHook &KeyboardCommunicatorTed::waitingHook()
+{
+    static WaitingHook hook;
+    return hook;
+}
+
+void KeyboardCommunicatorTed::setWaitingHook(WaitingHook hook)
+{
+    waitingHook() = std::move(hook);
 }
 
 }  // namespace kyv::ted::comm

@@ -10,10 +10,12 @@
 #include <QVector>
 
 #include <atomic>
+#include <functional>
 
 namespace kyv::vyro::etc {
 class GenericChecker;
 }
+
 
 namespace kyv::vyro::comm {
 class BulkReceiveCommand;
@@ -47,6 +49,13 @@ public:
     // reach the same queue, thread and devices).
     static KeyboardCommunicatorTed *instance();
 
+    // What a blocking request on the application's main thread does while it waits, in
+    // turns of `sliceMs`: the GUI installs a hook that keeps the window painting behind
+    // its waiting window (no input, nothing re-entered). None: the thread just waits.
+    using WaitingHook = std::function<void()>;
+    static void setWaitingHook(WaitingHook hook);
+    static int s_waitingSliceMs;
+
     // While the counter is above 0 (and the bypass is clear), parameter requests return
     // at once with nothing. Locks nest.
     void lock_receiveParameter();
@@ -71,6 +80,11 @@ public:
                                             QVector<unsigned short> blockNumbers, MemType memType);
     QVector<unsigned int> receiveParameterInternal(kyv::vyro::sysex::IPREncoder &encoder,
                                                    QVector<unsigned short> &blockNumbers);
+
+    // What the last blocking request that failed asked for ("the request for
+    // PATCH_SG_PART_TONE_NUM", "the receive of category 2, area 0"); empty before any
+    // failure. GUI thread, where the blocking requests are made.
+    QString lastFailure() const { return m_lastFailure; }
 
     // Bulk transfers of whole parameter sets; the caller waits. Stored data is replaced
     // without asking. The end of the bulk series is queued after each, also after a
@@ -99,6 +113,7 @@ protected:
     // an invalid result and nothing queued, on the worker thread or when the worker is
     // not running.
     QVariant runAndWait(const kyv::vyro::comm::CommandPointer &command, int level);
+    static WaitingHook &waitingHook();
     bool canWaitHere() const;
 
     // The one set-up of a bulk send (and of a bulk receive): the blocks travel in their
@@ -115,6 +130,7 @@ protected:
 private:
     std::atomic<int> m_receiveSuppression{0};
     std::atomic<bool> m_suppressionBypass{false};
+    QString m_lastFailure;
 };
 
 }  // namespace kyv::ted::comm

@@ -127,12 +127,14 @@ void EditDataSelector::setState(const Data *d)
         setWindowTitle(tr("Tone Data Selector"));
     else
         setWindowTitle(category->name() + tr(" Data Selector"));
-    switchDataList(category, 0);
+    // The current area is chosen; with none (or one the list does not hold) the first
+    // row is, so that OK always takes a row.
     const int area = d->area;
-    if (area >= 0 && area < m_ui->dataList->topLevelItemCount())
-        m_ui->dataList->setCurrentItem(m_ui->dataList->topLevelItem(area));
-    else
-        m_ui->dataList->setCurrentItem(nullptr);
+    switchDataList(category, area >= 0 ? area : 0);
+    if (QTreeWidgetItem *current = m_ui->dataList->currentItem()) {
+        current->setSelected(true);
+        m_ui->dataList->scrollToItem(current);
+    }
 }
 
 void EditDataSelector::setStateForLooper(const Data *d)

@@ -123,8 +123,12 @@ bool DeviceHandler::send(const QByteArray &message) const
         // did not go out, whether or not sent messages are logged.
         MidiLog::appendSendFailure(message, QStringLiteral("the MIDI output refused it"));
         qCWarning(lcMidi) << "MIDI message not sent:" << message.left(16).toHex();
+        if (!m_refusing.exchange(true))
+            emit const_cast<DeviceHandler *>(this)->refusingChanged(true);
         return false;
     }
+    if (m_refusing.exchange(false))
+        emit const_cast<DeviceHandler *>(this)->refusingChanged(false);
     if (m_logEnabled)
         MidiLog::append(message, true);
     emit const_cast<DeviceHandler *>(this)->sent(message);

@@ -65,6 +65,8 @@ public:
     bool midiThru() const { return m_midiThru; }
     // Copied into the input device by the next open.
     void setLogEnabled(bool on) { m_logEnabled = on; }
+    // Whether the last message sent was refused by the output.
+    bool isRefusing() const { return m_refusing; }
     bool logEnabled() const { return m_logEnabled; }
 
     void reloadDeviceInfoList();
@@ -83,6 +85,9 @@ public:
 signals:
     void received();
     void sent(QByteArray message);
+    // The output began refusing messages (true), or took one again after refusing
+    // (false). Emitted on the changes only, from the thread that sent.
+    void refusingChanged(bool refusing);
 
 private slots:
     void midiThruSlot(QByteArray message);
@@ -92,6 +97,7 @@ private:
 
     std::atomic<bool> m_midiThru{false};
     std::atomic<bool> m_logEnabled{false};
+    mutable std::atomic<bool> m_refusing{false};
     InDeviceInfoList m_inList;
     OutDeviceInfoList m_outList;
     AbstractInDevice *m_inDevice = nullptr;

@@ -39,6 +39,7 @@
 #include <QHBoxLayout>
 #include <QLayout>
 #include <QMap>
+#include <QTabWidget>
 
 namespace kyv::ped::gui {
 
@@ -418,6 +419,10 @@ void ParameterEditorRootWidget::initializeTabPatch()
     const QSharedPointer<kyv::vyro::file::ZqFile> file = getLoadedZqfFile(PS::Patch, rootEmptyData(PS::Patch));
     initializeByZqFile(patch, file.data());
     patch->setupForPublish();
+    // The page's own tab row asks for a token minimum only; on this tab the page keeps
+    // the room its zones need, and scrolls when the window is smaller.
+    if (auto *tabs = patch->findChild<QTabWidget *>(QStringLiteral("tabWidget"), Qt::FindDirectChildrenOnly))
+        tabs->setMinimumSize(0, 0);
 
     auto *row = new QHBoxLayout(page);
     row->addWidget(patch);

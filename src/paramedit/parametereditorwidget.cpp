@@ -44,13 +44,16 @@
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QHBoxLayout>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QSet>
+#include <QShortcut>
 #include <QSignalBlocker>
 #include <QTemporaryFile>
 #include <QTimer>
+#include <QToolButton>
 
 namespace kyv::ped::gui {
 
@@ -72,9 +75,11 @@ QFont parameterEditorFixedFont()
 }
 
 // Every keyboard failure of the editor is the one communication message, without detail.
+// Names what did not answer when a blocking request failed.
 void parameterEditorCommunicationError()
 {
-    kyv::vyro::gui::MessageDialog::request(1, QVariant());
+    const QString failed = kyv::ted::comm::KeyboardCommunicatorTed::instance()->lastFailure();
+    kyv::vyro::gui::MessageDialog::request(1, failed.isEmpty() ? QVariant() : QVariant(failed));
 }
 
 }  // namespace
@@ -105,6 +110,19 @@ ParameterEditorWidget::ParameterEditorWidget(QWidget *parent)
 
     m_ui->exportToSource->hide();
     m_ui->exportToToneEditorFile->hide();
+
+    // The usual keys do what the undo and redo buttons do. Each shortcut belongs to its
+    // button: it acts only while the button is shown and enabled, so only the tab in view
+    // (or its own window) answers.
+    const auto keysFor = [](QToolButton *button, const QList<QKeySequence> &keys) {
+        for (const QKeySequence &key : keys) {
+            auto *shortcut = new QShortcut(key, button);
+            shortcut->setContext(Qt::WindowShortcut);
+            connect(shortcut, &QShortcut::activated, button, &QToolButton::click);
+        }
+    };
+    keysFor(m_ui->undo, {QKeySequence(Qt::CTRL | Qt::Key_Z)});
+    keysFor(m_ui->redo, {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
 }
 
 ParameterEditorWidget::~ParameterEditorWidget() = default;
@@ -322,6 +340,10 @@ void ParameterEditorWidget::changeReloadButtonBehavior()
 void ParameterEditorWidget::setParameterEditedFlag()
 {
     if (m_pcArea < 0 || isLooperTone(m_pcCategory, m_pcMemType, m_pcArea) || m_pcMemType == PS::MemTypeNone)
+        return;
+    // A value stored without being sent is one the keyboard has already (relayed from
+    // another tab, received back): no edit of this data.
+    if (const auto *container = qobject_cast<const PsDataContainer *>(sender()); container && container->sendEnableCount() < 0)
         return;
     m_ui->dataSelect->setText(QStringLiteral("!") + currentAreaString());
     m_parameterEdited = true;

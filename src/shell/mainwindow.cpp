@@ -36,6 +36,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QScreen>
+#include <QScrollArea>
 
 #include <type_traits>
 
@@ -64,10 +65,13 @@ void showKeyboardPicture(KeyboardEntiretyLabel *picture, bool dragEnabled)
 }  // namespace
 
 int MainWindow::s_firstAttemptDeadline = 15000;
+int MainWindow::s_refusalNoticeDelay = 1000;
 
 void MainWindow::setMidiUnavailableReason(const QString &reason)
 {
     unavailableReasonSlot() = reason;
+    // Every page's communication message names it too (the Parameter Edit mode's).
+    MessageDialog::setCommunicationUnavailableReason(reason);
 }
 
 QString MainWindow::midiUnavailableReason()
@@ -126,17 +130,11 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 void MainWindow::setPicturesOnFirstShow(QWidget *page)
 {
     setIconsOnFirstShow(page);
-    bool pictures = false;
     for (QLabel *label : page->findChildren<QLabel *>()) {
         const QString path = label->property("pixmapOnFirstShow").toString();
-        if (path.isEmpty())
-            continue;
-        label->setPixmap(QPixmap(path));
-        pictures = true;
+        if (!path.isEmpty())
+            label->setPixmap(QPixmap(path));
     }
-    // A picture can widen its page.
-    if (pictures)
-        keepPageWhole(page);
 }
 
 // What the start leaves until the window has been painted once, in the order it had in
@@ -211,23 +209,16 @@ void MainWindow::setUpForm()
         const ContentsOnShow pagesOnShow;
         m_ui->setupUi(this);
     }
-    // The form's minimum size is a floor: where the pages' texts need more room (fonts
-    // differ between desktops), the window keeps it instead of cutting them. A page that
-    // makes its contents later asks for its room then.
-    keepPagesWhole();
-    const auto keepWholeWhenMade = [this](auto *page) {
-        using Page = std::remove_pointer_t<decltype(page)>;
-        connect(page, &Page::contentsMade, this, [this, page] { keepPageWhole(page); });
-    };
-    keepWholeWhenMade(m_ui->pageUserWave);
-    keepWholeWhenMade(m_ui->pageAudio);
-    keepWholeWhenMade(m_ui->pagePreference);
-    keepWholeWhenMade(m_ui->pageForCheck);
-    keepWholeWhenMade(m_ui->pageForMultiple);
-    keepWholeWhenMade(m_ui->pageBackup);
-    keepWholeWhenMade(m_ui->pagePackageEdit);
-    keepWholeWhenMade(m_ui->pagePackageTransfer);
-    keepWholeWhenMade(m_ui->pageParameterEditor);
+    // The pages scroll inside the window: a page larger than the window (a font that
+    // needs more room, a window made small) gets scroll bars instead of being cut, and
+    // no page ever raises the window's minimum.
+    auto *scroll = new QScrollArea(m_ui->widget_2);
+    scroll->setObjectName(QStringLiteral("pageScrollArea"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    m_ui->pageColumnLayout->replaceWidget(m_ui->stackedWidget, scroll);
+    scroll->setWidget(m_ui->stackedWidget);
+    setMinimumSize(minimumSize().boundedTo(availableScreenSize()));
     setWindowTitle(generateWindowTitle());
 
     m_splashWindow = new SplashWindow(this);
@@ -235,18 +226,15 @@ void MainWindow::setUpForm()
     setProgressToSplash(BeforeEditorInitialization, 0.0);
 }
 
-void MainWindow::keepPagesWhole()
+QSize MainWindow::availableScreenSize()
 {
-    setMinimumSize(minimumSize().expandedTo(minimumSizeHint()));
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry().size() : defaultSize();
 }
 
-void MainWindow::keepPageWhole(QWidget *page)
+QSize MainWindow::defaultSize()
 {
-    // The page's new size hint would climb to the window one layout pass per level; the
-    // window reads it now.
-    for (QWidget *widget = page; widget && widget != this; widget = widget->parentWidget())
-        widget->updateGeometry();
-    keepPagesWhole();
+    return {s_defaultWidth, s_defaultHeight};
 }
 
 // The connections between pages and to the window that the pages need from the start.
@@ -300,12 +288,33 @@ void MainWindow::setUpPages()
 
     etc::Settings *settings = etc::Settings::get();
     m_communicator->deviceHandler()->setLogEnabled(settings->m_midiLogEnabled);
+    // Said once when the keyboard's output refuses what is sent while the keyboard is
+    // connected (edits look made but do not reach it), and again only after messages
+    // went through meanwhile. A keyboard that is gone is told by the connection state
+    // instead: the notice waits a moment for the recheck that follows an unplug.
+    m_refusalNotice.setSingleShot(true);
+    m_refusalNotice.setInterval(s_refusalNoticeDelay);
+    connect(&m_refusalNotice, &QTimer::timeout, this, [this] {
+        if (m_communicator->deviceHandler()->isRefusing() && isConnected())
+            MessageDialog::showWarning(tr("Edits are not reaching the keyboard: its MIDI output refuses what is sent.\n"
+                                          "This is not said again until messages reach it again."));
+    });
+    connect(m_communicator->deviceHandler(), &midi::DeviceHandler::refusingChanged, this,
+            [this](bool refusing) {
+                if (refusing && isConnected())
+                    m_refusalNotice.start();
+                else if (!refusing)
+                    m_refusalNotice.stop();
+            },
+            Qt::QueuedConnection);
     const data::KeyboardInfo *lastModel =
         data::KeyboardInfo::fromNameAndRevision(settings->m_lastConnectedModel, settings->m_lastConnectedRevision);
     data::KeyboardInfo::sm_nowKeyboard = lastModel ? lastModel : data::KeyboardInfo::keyboardInfoList().first();
 
     if (settings->m_windowGeometry.isValid())
         setGeometry(settings->m_windowGeometry);
+    else
+        resize(defaultSize().boundedTo(availableScreenSize()).expandedTo(minimumSize()));
     moveToInsideOfScreen(this);
 
     const data::KeyboardInfo *reference = data::KeyboardInfo::keyboardInfoList().first();
@@ -666,7 +675,20 @@ void MainWindow::reconnectFailedAction()
 
 void MainWindow::applyMidiUnavailableReason()
 {
-    m_ui->pagePreference->setUnavailableReason(midiUnavailableReason());
+    const QString reason = midiUnavailableReason();
+    m_ui->pagePreference->setUnavailableReason(reason);
+    // The Transfer page says it under the keyboard's name, where "<Disconnected>" shows.
+    if (!m_midiReasonLabel && !reason.isEmpty()) {
+        m_midiReasonLabel = new QLabel(m_ui->widgetTransferKeyboard);
+        m_midiReasonLabel->setObjectName(QStringLiteral("labelMidiUnavailable"));
+        m_midiReasonLabel->setWordWrap(true);
+        m_midiReasonLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        m_ui->transferKeyboardLayout->insertWidget(1, m_midiReasonLabel);
+    }
+    if (m_midiReasonLabel) {
+        m_midiReasonLabel->setText(reason);
+        m_midiReasonLabel->setVisible(!reason.isEmpty());
+    }
 }
 
 // The keyboard's name and whether it answers, on every page made so far (a page made
@@ -824,7 +846,8 @@ void MainWindow::closeEvent(QCloseEvent *event)
         return;
     }
     if (m_ui->commandProgressIndicator->isVisible()) {
-        if (!MessageDialog::confirmExitAppOnProcessing()) {
+        const CommandProgressIndicator *strip = m_ui->commandProgressIndicator;
+        if (!MessageDialog::confirmExitAppOnProcessing(strip->title(), strip->currentCount(), strip->maxCount())) {
             event->ignore();
             return;
         }

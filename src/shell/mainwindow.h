@@ -10,6 +10,8 @@
 #include <memory>
 #include <optional>
 
+class QLabel;
+
 namespace Ui {
 class MainWindow;
 }
@@ -45,6 +47,11 @@ public:
     // How long the start-up waits for the outcome of the first connection attempt
     // before it goes on disconnected (15000 ms).
     static int s_firstAttemptDeadline;
+    // How long refused messages wait before the window says that edits do not reach
+    // the keyboard (1000 ms): long enough for the recheck an unplug starts.
+    static int s_refusalNoticeDelay;
+    // The size a window opens at when none was saved: every page fits in it.
+    static QSize defaultSize();
 
     explicit MainWindow(QWidget *parent = nullptr);
     ~MainWindow() override;
@@ -58,6 +65,9 @@ public:
     // is kept.
     static QPoint insidePosition(const QRect &frame, const QRect &available);
     void moveToInsideOfScreen(QWidget *widget) const;
+
+    static constexpr int s_defaultWidth = 1240;
+    static constexpr int s_defaultHeight = 700;
 
     ConnectionSupervisor *supervisor() const { return m_supervisor; }
     bool isConnected() const { return m_supervisor->isConnected(); }
@@ -124,10 +134,7 @@ private:
     // The steps of the constructor, in order.
     void setUpConnectionSupervision();
     void setUpForm();
-    // Raises the window's minimum size to what its pages need; after a page's contents
-    // grew, to what that page needs now.
-    void keepPagesWhole();
-    void keepPageWhole(QWidget *page);
+    static QSize availableScreenSize();
     void connectPages();
     void setUpPages();
     void attemptFirstConnection();
@@ -164,6 +171,9 @@ private:
     std::optional<bool> m_communicationEnabled;
     // Values of an attempt not yet saved (saved once per attempt).
     bool m_settingsUnsaved = false;
+    // Why MIDI is unavailable, on the Transfer page (made when there is a reason).
+    QLabel *m_midiReasonLabel = nullptr;
+    QTimer m_refusalNotice;
 };
 
 }  // namespace kyv::vyro::gui

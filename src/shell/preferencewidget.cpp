@@ -11,6 +11,7 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QPalette>
 #include <QFile>
 #include <QMessageBox>
 #include <QPushButton>
@@ -80,6 +81,13 @@ void PreferenceWidget::makeContents()
     // The fields report every text, typed or set.
     const auto pairRow = [this](PathLineEdit *field, DirectoryDialogToolButton *browse,
                                 void (PreferenceWidget::*store)(const QString &)) {
+        // The field only shows the folder (Browse... chooses it): it looks it, drawn on
+        // the window's colour without a frame of its own to type into, and says so.
+        QPalette look = field->palette();
+        look.setColor(QPalette::Base, look.color(QPalette::Window));
+        field->setPalette(look);
+        field->setFocusPolicy(Qt::ClickFocus);
+        field->setToolTip(tr("Choose the folder with %1").arg(browse->text()));
         connect(browse, &DirectoryDialogToolButton::gotDirectoryPath, field, &PathLineEdit::setPathText);
         connect(field, &PathLineEdit::textChangedOriginal, this, store);
         connect(field, &PathLineEdit::textChangedOriginal, browse, &DirectoryDialogToolButton::setDefaultPath);

@@ -1,7 +1,11 @@
 #include "transfer/trashlabel.h"
 
 #include "files/mimedata.h"
+#include "base/datacategory.h"
+#include "base/keyboardinfo.h"
 #include "transfer/basetreeview.h"
+#include "transfer/keyboardtreeview.h"
+#include "ui/messagedialog.h"
 
 #include <QDragEnterEvent>
 
@@ -13,10 +17,41 @@ bool isTrashablePayload(const QMimeData *mimeData)
     return payload && payload->m_deletable;
 }
 
+namespace {
+
+// Clearing keyboard areas cannot be undone (files go to the Trash): it is asked first,
+// naming each area and what it holds.
+bool confirmKeyboardAreasClear(const data::MimeData &payload)
+{
+    if (!qobject_cast<KeyboardTreeView *>(payload.m_sourceWidget) || payload.m_areas.isEmpty())
+        return true;
+    QStringList rows;
+    for (int area : payload.m_areas) {
+        QString row = payload.m_category ? data::KeyboardInfo::sm_nowKeyboard->areaNumberToUiString(
+                                               payload.m_category->psId(), sysex::PS::Store,
+                                               area - data::KeyboardInfo::sm_nowKeyboard->getAreaMinNum(payload.m_category))
+                                         : QString::number(area);
+        const QString name = payload.m_compareInfos.value(area).name.trimmed();
+        if (!name.isEmpty())
+            row += QLatin1Char(' ') + name;
+        rows << row;
+    }
+    const QString what = payload.m_category ? payload.m_category->name() : QStringLiteral("data");
+    return MessageDialog::confirm(QStringLiteral("Clear %1 %2 area%3 of the keyboard?\n%4\n"
+                                                 "Their data is deleted from the keyboard.")
+                                      .arg(rows.size())
+                                      .arg(what, rows.size() == 1 ? QString() : QStringLiteral("s"),
+                                           rows.join(QStringLiteral(", "))));
+}
+
+}  // namespace
+
 void sendDroppedRowsToTrash(const QMimeData *mimeData)
 {
     const auto *payload = qobject_cast<const data::MimeData *>(mimeData);
     if (!payload)
+        return;
+    if (!confirmKeyboardAreasClear(*payload))
         return;
     // The source list still has the dragged rows selected.
     if (auto *list = qobject_cast<BaseTreeView *>(payload->m_sourceWidget))

@@ -29,6 +29,8 @@ public:
 
     int currentCount() const { return m_currentCount; }
     int maxCount() const { return m_maxCount; }
+    // The title of the command running (the last one started).
+    QString title() const { return m_title; }
 
     // Delay between the last command's end and the hiding (500 ms).
     int m_hideDelay = 500;

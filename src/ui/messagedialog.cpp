@@ -17,6 +17,15 @@
 namespace kyv::vyro::gui {
 
 namespace {
+// GUI thread only, as every message.
+QString &communicationUnavailableReason()
+{
+    static QString reason;
+    return reason;
+}
+}  // namespace
+
+namespace {
 
 const QString s_titlePrefix = QStringLiteral("VALKO Brenvo ");
 const QString s_errorTitle = s_titlePrefix + QStringLiteral("Error");
@@ -208,7 +217,7 @@ void MessageDialog::showErrorStatic(Type::E type, const QVariant &detail)
 void MessageDialog::showErrorStatic(int type, const QVariant &detail)
 {
     if (type == Type::Communication) {
-        showCommunicationErrorStatic();
+        showCommunicationErrorStatic(detail.canConvert<QString>() ? detail.toString() : QString());
         return;
     }
     const QString text = errorText(type, detail);
@@ -222,7 +231,7 @@ void MessageDialog::showErrorStatic(int type, const QVariant &detail)
     present(box);
 }
 
-void MessageDialog::showCommunicationErrorStatic()
+void MessageDialog::showCommunicationErrorStatic(const QString &detail)
 {
     // Held while the box is open. The box runs its own event loop in this same thread,
     // so a queued second request arrives while it is held and must not wait for it.
@@ -233,9 +242,28 @@ void MessageDialog::showCommunicationErrorStatic()
     box.icon = QMessageBox::Warning;
     box.title = s_errorTitle;
     box.text = QStringLiteral("Communication Error");
+    if (!communicationUnavailableReason().isEmpty())
+        box.text += QLatin1Char('\n') + communicationUnavailableReason();
+    if (!detail.trimmed().isEmpty())
+        box.text += QStringLiteral("\nNot answered: ") + oneLine(detail.trimmed());
     box.buttons = {QMessageBox::Ok};
     present(box);
     open.clear();
+}
+
+void MessageDialog::showWarning(const QString &text)
+{
+    MessageBoxRequest box;
+    box.icon = QMessageBox::Warning;
+    box.title = s_errorTitle;
+    box.text = text;
+    box.buttons = {QMessageBox::Ok};
+    present(box);
+}
+
+void MessageDialog::setCommunicationUnavailableReason(const QString &reason)
+{
+    communicationUnavailableReason() = oneLine(reason);
 }
 
 void MessageDialog::show(int type)
@@ -314,6 +342,20 @@ bool MessageDialog::confirmCancel(QObject *sender, const char *signal)
 bool MessageDialog::confirmExitAppOnProcessing()
 {
     return confirm(QStringLiteral("Exit?"));
+}
+
+bool MessageDialog::confirmExitAppOnProcessing(const QString &work, int done, int total)
+{
+    const QString running = work.trimmed().isEmpty() ? QStringLiteral("A transfer is running.")
+                                                     : QStringLiteral("A transfer is running: %1.").arg(oneLine(work));
+    QString stops = QStringLiteral("Exiting cancels it; what it has not transferred yet is not transferred.");
+    if (total > 0) {
+        stops = QStringLiteral("Exiting cancels it; %1 of its %2 items are done, the other %3 are not transferred.")
+                    .arg(done)
+                    .arg(total)
+                    .arg(qMax(0, total - done));
+    }
+    return confirm(running + QLatin1Char('\n') + stops + QStringLiteral("\nExit?"));
 }
 
 bool MessageDialog::confirmCurrentDataReset()

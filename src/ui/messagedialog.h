@@ -84,7 +84,13 @@ public:
     // Shows the box of one message type at once; GUI thread only.
     static void showErrorStatic(Type::E type, const QVariant &detail);
     static void showErrorStatic(int type, const QVariant &detail);
-    static void showCommunicationErrorStatic();
+    // `detail` says what failed ("the request for ..."); empty: nothing more is known.
+    static void showCommunicationErrorStatic(const QString &detail = QString());
+    // Why no keyboard can be reached on this machine (empty: MIDI is available); the
+    // communication message names it.
+    static void setCommunicationUnavailableReason(const QString &reason);
+    // A warning of the program's own words, with OK.
+    static void showWarning(const QString &text);
 
     // The text an error box of this type shows for this detail; empty for type 0.
     static QString errorText(int type, const QVariant &detail);
@@ -103,6 +109,9 @@ public:
     // The box closes unconfirmed when sender emits signal (a SIGNAL() string) first.
     static bool confirmCancel(QObject *sender, const char *signal);
     static bool confirmExitAppOnProcessing();
+    // The same while a transfer runs: the question names the work and what exiting stops
+    // (`done` of `total` commands finished; total 0: not counted).
+    static bool confirmExitAppOnProcessing(const QString &work, int done, int total);
     static bool confirmCurrentDataReset();
     static bool confirmPackageSend(const QString &name);
     static bool confirmBackupSend(const QString &name);

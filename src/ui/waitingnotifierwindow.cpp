@@ -1,5 +1,6 @@
 #include "ui/waitingnotifierwindow.h"
 
+#include "comm/keyboardcommunicatorted.h"
 #include "ui_waitingnotifierwindow.h"
 
 #include <QCloseEvent>
@@ -37,10 +38,19 @@ WaitingNotifierWindow::WaitingNotifierWindow(QWidget *parent)
     setWindowModality(Qt::ApplicationModal);
     setModal(true);
     setWindowOpacity(0.9);
+    // While a blocking keyboard request waits behind this window, the windows go on
+    // painting: only the pending repaints are delivered, no input, no timers, no queued
+    // calls, so that nothing runs again inside the work that waits.
+    kyv::ted::comm::KeyboardCommunicatorTed::setWaitingHook([] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateLater);
+    });
 }
 
 WaitingNotifierWindow::~WaitingNotifierWindow()
 {
+    if (m_displayable)
+        kyv::ted::comm::KeyboardCommunicatorTed::setWaitingHook({});
     close();
     QMutexLocker locker(&s_mutex);
     --s_count;

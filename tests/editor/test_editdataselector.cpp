@@ -49,9 +49,35 @@ TEST(EditDataSelectorTest, NewDialogShowsThePresetSoloSynthList)
     EXPECT_TRUE(d.findChild<QRadioButton *>(QStringLiteral("special"))->isHidden());
     EXPECT_TRUE(d.findChild<QRadioButton *>(QStringLiteral("vornLayer"))->isHidden());
 
-    EditDataSelector::Data beyond{1, 9, 100000, QString(), QString()};
-    d.setState(&beyond);
-    EXPECT_EQ(list(d)->currentItem(), nullptr) << "no current row for an area beyond the list";
+}
+
+// The list opens with the current area chosen, or the first row where there is none or
+// the list does not hold it (the last row for an area past its end): OK always takes a
+// row.
+TEST(EditDataSelectorTest, TheListOpensWithTheCurrentAreaOrTheFirstRowChosen)
+{
+    struct Case {
+        int memType;
+        int area;
+        int row;
+    };
+    const Case cases[] = {{PS::Preset, 3, 3}, {PS::Preset, -1, 0}, {PS::Preset, 0, 0}, {PS::Preset, 100000, -2}};
+    for (const Case &c : cases) {
+        EditDataSelector d;
+        EditDataSelector::Data state{c.memType, PS::Melody, c.area, QString(), QString()};
+        d.setState(&state);
+        const int count = list(d)->topLevelItemCount();
+        ASSERT_GT(count, 3);
+        const int row = c.row == -2 ? count - 1 : c.row;
+        EXPECT_EQ(list(d)->indexOfTopLevelItem(list(d)->currentItem()), row) << c.area;
+        ASSERT_EQ(list(d)->selectedItems().size(), 1) << c.area;
+        EXPECT_EQ(list(d)->selectedItems().first(), list(d)->topLevelItem(row)) << c.area;
+        d.show();
+        QTest::mouseClick(d.findChild<QPushButton *>(QStringLiteral("ok")), Qt::LeftButton);
+        EXPECT_EQ(d.result(), QDialog::Accepted) << c.area;
+        EXPECT_EQ(d.m_data->area, row) << c.area;
+        EXPECT_EQ(d.m_data->category, int(PS::Melody));
+    }
 }
 
 TEST(EditDataSelectorTest, EditedAreasAreMarked)

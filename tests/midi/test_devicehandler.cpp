@@ -213,3 +213,40 @@ TEST_F(DeviceHandlerTest, UnplugAndPlugAreSignalled)
     EXPECT_FALSE(m_handler.waitForMessage(100));
     EXPECT_TRUE(m_backend->sources().isEmpty());
 }
+
+namespace {
+
+// An output that refuses messages is reported when it starts to and when it takes one
+// again, not for every refused message; sending still tells each caller.
+TEST_F(DeviceHandlerTest, RefusingOutputIsReportedOnItsChangesOnly)
+{
+    auto keyboard = std::make_shared<SimKeyboard>();
+    m_backend->addPort(KB, keyboard);
+    ASSERT_TRUE(m_handler.open(KB, KB));
+    QSignalSpy refusing(&m_handler, &DeviceHandler::refusingChanged);
+    const QByteArray message = DeviceSearcher::probeMessage();
+    struct Step {
+        bool plugged;
+        bool sent;
+        QList<bool> reported;  // everything reported so far
+    };
+    const Step steps[] = {
+        {true, true, {}},
+        {false, false, {true}},
+        {false, false, {true}},
+        {true, true, {true, false}},
+        {true, true, {true, false}},
+        {false, false, {true, false, true}},
+    };
+    for (const Step &s : steps) {
+        m_backend->setPlugged(keyboard, s.plugged);
+        EXPECT_EQ(m_handler.send(message), s.sent);
+        QList<bool> reported;
+        for (const QList<QVariant> &args : refusing)
+            reported << args.at(0).toBool();
+        EXPECT_EQ(reported, s.reported) << s.plugged;
+    }
+    m_backend->setPlugged(keyboard, true);
+}
+
+}  // namespace

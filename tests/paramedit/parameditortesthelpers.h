@@ -137,7 +137,10 @@ protected:
     int communicationErrors()
     {
         QCoreApplication::processEvents();
-        return int(boxes.texts().count(QStringLiteral("Communication Error")));
+        int n = 0;
+        for (const QString &text : boxes.texts())
+            n += text.section(QLatin1Char('\n'), 0, 0) == QStringLiteral("Communication Error") ? 1 : 0;
+        return n;
     }
 
     // Whether a message is the request drain() puts behind everything else.

@@ -147,6 +147,40 @@ TEST_F(ParamEditFlowTest, SettingTabSwitchesWithoutSendingAnything)
     EXPECT_TRUE(messagesSent().isEmpty());
 }
 
+// A choice that fails says what the keyboard did not answer: the question before the
+// switch, the read-back after it, or the receive of the area.
+TEST_F(ParamEditFlowTest, AFailedChoiceSaysWhatDidNotAnswer)
+{
+    namespace PsUtility = kyv::vyro::sysex::PS;
+    const QString bulkEnable = PsUtility::PsUtility::idToString(PS::System, 40);
+    const QString toneNumber = PsUtility::PsUtility::idToString(PS::Patch, kyv::PsId::Patch::SgPartToneNum.id);
+    struct Case {
+        int skip;  // parameter requests answered before the lost one
+        int action;
+        QString named;
+    };
+    const Case cases[] = {
+        {0, SysEx::IPR, QStringLiteral("the request for ") + bulkEnable},
+        {1, SysEx::IPR, QStringLiteral("the request for ") + toneNumber},
+        {0, SysEx::HBR, QStringLiteral("the receive of MELODY area 0, TONE area 0")},
+    };
+    m_comm->setReplyTimeout(200);
+    for (const Case &c : cases) {
+        clearSent();
+        boxes.shown.clear();
+        SimFault lost;
+        lost.kind = SimFault::NoAnswer;
+        lost.action = c.action;
+        lost.skip = c.skip;
+        keyboard->injectFault(lost);
+        EXPECT_FALSE(tab->onSelectData(PS::Melody, PS::Preset, 2)) << c.named.toStdString();
+        QCoreApplication::processEvents();
+        ASSERT_EQ(boxes.texts().size(), 1) << c.named.toStdString();
+        EXPECT_EQ(boxes.texts().first(), QStringLiteral("Communication Error\nNot answered: ") + c.named)
+            << boxes.texts().first().toStdString();
+    }
+}
+
 TEST_F(ParamEditFlowTest, SelectingAnAreaReceivesItsData)
 {
     EXPECT_FALSE(tab->onSelectData(PS::Melody, PS::Preset, -1));

@@ -8,15 +8,18 @@
 #include "psdata/settingareaswitchinfo.h"
 #include "psdata/toneareaswitchinfo.h"
 
+#include <QApplication>
 #include <QDateTime>
 #include <QFontMetrics>
-#include <QMenu>
-#include <QVBoxLayout>
-#include <QLabel>
-#include <QHBoxLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeySequence>
+#include <QLabel>
+#include <QMenu>
 #include <QStackedWidget>
+#include <QTest>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 using kyv::ped::gui::ParameterEditorWidget;
 using kyv::vyro::data::ToneAreaSwitchInfo;
@@ -337,6 +340,53 @@ TEST_F(ParamEditFrameTest, UndoAndRedoAcrossPagesByTimeStamp)
     EXPECT_EQ(shown(melody, 1), QStringLiteral("Off"));
     undo->click();
     EXPECT_EQ(shown(melody, 1), QStringLiteral("On"));
+}
+
+// The editor's usual keys undo and redo as the buttons do, only in the tab in view, and
+// not while a field that has its own undo holds the focus.
+TEST_F(ParamEditFrameTest, UndoAndRedoKeysDoWhatTheButtonsDo)
+{
+    Page *melody = melodyPage();
+    tab->initialize(melody);
+    tab->show();
+    QApplication::setActiveWindow(tab.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(tab.get()));
+    QWidget *focus = button("dataSelect");
+    focus->setFocus();
+
+    edit(melody, 0, 1);
+    edit(melody, 0, 2);
+    ASSERT_EQ(shown(melody, 0), QStringLiteral("Saw"));
+    struct Key {
+        QKeyCombination key;
+        const char *expected;
+    };
+    const Key keys[] = {
+        {Qt::CTRL | Qt::Key_Z, "Triangle"},
+        {Qt::CTRL | Qt::Key_Z, "Sine"},
+        {Qt::CTRL | Qt::Key_Z, "Sine"},  // nothing left to undo
+        {Qt::CTRL | Qt::SHIFT | Qt::Key_Z, "Triangle"},
+        {Qt::CTRL | Qt::Key_Y, "Saw"},
+        {Qt::CTRL | Qt::Key_Y, "Saw"},  // nothing left to redo
+        {Qt::CTRL | Qt::Key_Z, "Triangle"},
+    };
+    for (const Key &k : keys) {
+        QTest::keyClick(focus, k.key.key(), k.key.keyboardModifiers());
+        EXPECT_EQ(shown(melody, 0), QLatin1String(k.expected))
+            << QKeySequence(k.key).toString().toStdString();
+    }
+
+    // A text field keeps the keys for its own text.
+    melody->m_dataNameLineEdit->setFocus();
+    QTest::keyClick(melody->m_dataNameLineEdit, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(shown(melody, 0), QStringLiteral("Triangle"));
+
+    // A hidden tab does not answer.
+    focus->setFocus();
+    tab->pages()->hide();
+    button("undo")->hide();
+    QTest::keyClick(focus, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(shown(melody, 0), QStringLiteral("Triangle"));
 }
 
 // A page made in a holder that has the panel style already takes no style of its own

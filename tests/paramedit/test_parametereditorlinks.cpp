@@ -18,12 +18,21 @@
 #include "paramedit/samplingeditorwidgetforpublish.h"
 #include "paramedit/samplingsplitunitwidgetforpublish.h"
 #include "paramedit/syntheditorwidgetforpublish.h"
+#include "editor/editdataselector.h"
 #include "psdata/performanceareaswitchinfo.h"
+#include "psdata/psallparameterhandler.h"
+#include "files/zqfile.h"
+#include "ui/savefilenamegetter.h"
+#include "psdata/toneareaswitchinfo.h"
 #include "psdata/toneareaswitchinfo.h"
 #include "ui/detachabletabwidget.h"
 
 #include <QStackedWidget>
 #include <QTabWidget>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
@@ -359,6 +368,169 @@ TEST_F(ParamEditLinksTest, ATonesChoiceMovesPartOneAndTheDspAndKeepsTheTonesEffe
     }
 }
 
+// Values that reach a tab from another (the tone part 1 plays, a receive after a save)
+// are no edits of its data: they leave its area unmarked.
+TEST_F(ParamEditLinksTest, ValuesFromOtherTabsAndASaveLeaveTheAreaUnmarked)
+{
+    root->buildAllTabs();
+    for (PS::Category edited : {PS::Patch, PS::Melody, PS::Tone, PS::Dsp})
+        putUserAreaRaw(edited, 0, {});
+    ParameterEditorWidget *performance = tabOf("tabPatch");
+    auto *info = qobject_cast<kyv::vyro::data::PerformanceAreaSwitchInfo *>(pageAt("tabPatch", 0)->m_areaSwitchInfo);
+    ASSERT_TRUE(info);
+    info->setWaitBeforeMs(0);
+    info->setWaitAfterMs(0);
+    const auto selectText = [](ParameterEditorWidget *tab) {
+        return tab->findChild<QToolButton *>(QStringLiteral("dataSelect"))->text();
+    };
+    ASSERT_TRUE(performance->onSelectData(PS::Patch, PS::Preset, 2));
+    const QString area = performance->currentAreaString();
+    EXPECT_EQ(selectText(performance), area);
+
+    ASSERT_TRUE(tabOf("tabTone")->onSelectData(PS::Melody, PS::Preset, 3));
+    EXPECT_EQ(communicationErrors(), 0);
+    EXPECT_EQ(selectText(performance), area) << "part 1's tone came from the Tone tab";
+    EXPECT_FALSE(performance->isParameterEdited());
+
+    // Saved to a file without an edit: sent, received again, still unmarked.
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString path = folder.filePath(QStringLiteral("saved.ZPF"));
+    kyv::vyro::etc::SaveFileNameGetter::setDialog(
+        [&path](QWidget *, const QString &, const QString &, const QString &, QString *, QFileDialog::Options) {
+            return path;
+        });
+    performance->findChild<QToolButton *>(QStringLiteral("saveToFile"))->click();
+    kyv::vyro::etc::SaveFileNameGetter::setDialog({});
+    EXPECT_EQ(communicationErrors(), 0);
+    EXPECT_TRUE(QFileInfo::exists(path));
+    EXPECT_EQ(selectText(performance), area) << "saved without an edit";
+    EXPECT_FALSE(performance->isParameterEdited());
+}
+
+// From edit to file on each tab that saves: an area is chosen, one value edited as the
+// page stores it (sent to the keyboard), the data saved to a file; the file holds the
+// edit and the tab still shows it.
+TEST_F(ParamEditLinksTest, EachTabSavesItsEditsToAFile)
+{
+    root->buildAllTabs();
+    for (PS::Category edited : {PS::Patch, PS::Melody, PS::Tone, PS::Dsp, PS::Spec})
+        putUserAreaRaw(edited, 0, {});
+    auto *info = qobject_cast<kyv::vyro::data::PerformanceAreaSwitchInfo *>(pageAt("tabPatch", 0)->m_areaSwitchInfo);
+    ASSERT_TRUE(info);
+    info->setWaitBeforeMs(0);
+    info->setWaitAfterMs(0);
+    struct Case {
+        const char *tab;
+        PS::Category category;  // what the tab chooses
+        PS::MemType memType;
+        PS::ParamId edited;
+        QVector<unsigned short> block;
+        unsigned int value;
+    };
+    const Case cases[] = {
+        {"tabPatch", PS::Patch, PS::Preset, PatchId::SgPartVolume, {0}, 77},
+        {"tabTone", PS::Melody, PS::Preset, kyv::PsId::Melody::EditVibratoDepth, {}, 33},
+        {"tabDsp", PS::Dsp, PS::Preset, kyv::PsId::Dsp::DspRevSend, {}, 55},
+        {"tabSpec", PS::Spec, PS::User, kyv::PsId::Spec::DeviceId, {}, 9},
+    };
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    for (const Case &c : cases) {
+        ParameterEditorWidget *tab = tabOf(c.tab);
+        tab->setStoreSettleWait(0);
+        if (c.category == PS::Spec)
+            tab->selectDataByKeyboardCurrent();
+        else
+            ASSERT_TRUE(tab->onSelectData(c.category, c.memType, 1)) << c.tab;
+        ASSERT_EQ(communicationErrors(), 0) << c.tab;
+        kyv::ted::gui::EditorWidgetBase *page = tab->getEditorWidget(c.edited.category);
+        ASSERT_TRUE(page) << c.tab;
+        page->container()->setData(c.value, c.edited.id, c.block, 0, true);
+
+        const QString path = folder.filePath(QString::fromLatin1(c.tab));
+        kyv::vyro::etc::SaveFileNameGetter::setDialog(
+            [&path](QWidget *, const QString &, const QString &, const QString &, QString *, QFileDialog::Options) {
+                return path;
+            });
+        tab->findChild<QToolButton *>(QStringLiteral("saveToFile"))->click();
+        kyv::vyro::etc::SaveFileNameGetter::setDialog({});
+        EXPECT_EQ(communicationErrors(), 0) << c.tab;
+        EXPECT_EQ(page->container()->getDataAsPsValue(c.edited.id, c.block, 0), c.value) << c.tab;
+
+        QFile saved(path);
+        ASSERT_TRUE(saved.open(QIODevice::ReadOnly)) << c.tab;
+        const QSharedPointer<kyv::vyro::file::ZqFile> file =
+            ParameterEditorRootWidget::getLoadedZqfFile(tab->pcCategory() == PS::Melody ? PS::Melody : c.edited.category,
+                                                        saved.readAll());
+        ASSERT_TRUE(file) << c.tab;
+        bool found = false;
+        for (const kyv::vyro::file::ZqFileBody &body : file->dataList()) {
+            if (body.category != c.edited.category)
+                continue;
+            found = true;
+            QObject owner;
+            auto *back = new kyv::ted::data::PsDataContainer(c.edited.category, &owner);
+            back->unlock();
+            kyv::ted::data::PsAllParameterHandler::assignBinaryToPsData(back, body.data);
+            EXPECT_EQ(back->getDataAsPsValue(c.edited.id, c.block, 0), c.value) << c.tab;
+        }
+        EXPECT_TRUE(found) << c.tab;
+    }
+}
+
+// The first user area of each tone family chosen on the Tone tab: part 1 on the
+// Performance and Mixer tabs plays that tone and their zone buttons name its area, and
+// the Tone tab stays on it, unmarked.
+TEST_F(ParamEditLinksTest, EachFamilysFirstUserToneShowsOnPartOne)
+{
+    // The Performance tab shows first, as in the window; the other tabs are built
+    // before the first choice.
+    auto *tabs = root->findChild<QTabWidget *>(QStringLiteral("tabWidget"));
+    ASSERT_TRUE(tabs);
+    tabs->setCurrentWidget(tabOf("tabPatch"));
+    root->show();
+    QCoreApplication::processEvents();
+    root->buildAllTabs();
+    tabs->setCurrentWidget(tabOf("tabTone"));
+    QCoreApplication::processEvents();
+    for (PS::Category edited : {PS::Tone, PS::Dsp, PS::Synth, PS::Melody, PS::Drum, PS::Sampling})
+        putUserAreaRaw(edited, 0, {});
+    // A sampled tone's ten wave-parameter and ten instrument sets.
+    for (quint32 set = 0; set < 10; ++set) {
+        putUserAreaRaw(PS::WaveParam, set, {});
+        putUserAreaRaw(PS::Inst, set, {});
+    }
+    ParameterEditorWidget *tone = tabOf("tabTone");
+    for (PS::Category family : {PS::Synth, PS::Melody, PS::Drum, PS::Sampling}) {
+        const QString area = kyv::ped::gui::EditDataSelector::getDataSelectorButtonText(family, PS::Store, 0).first;
+        ASSERT_TRUE(tone->onSelectData(family, PS::Store, 0)) << area.toStdString();
+        EXPECT_EQ(communicationErrors(), 0) << area.toStdString();
+        const kyv::vyro::data::ToneAreaSwitchInfo info(family);
+        const uint toneNumber = uint(ParameterEditorWidget::getPsNumber(family, PS::Store, 0, &info));
+        EXPECT_EQ(keyboard->parameter(PS::Patch, PatchId::SgPartToneNum.id, 0, PS::User, 0, {0}), toneNumber);
+        for (const char *other : {"tabMixer", "tabPatch", "tabTone"}) {
+            tabs->setCurrentWidget(tabOf(other));
+            QCoreApplication::processEvents();
+        }
+        const QList<QWidget *> views{root->patchEditorWidget(), root->mixerEditorWidget()};
+        for (QWidget *view : views) {
+            auto *container = qobject_cast<kyv::ted::gui::EditorWidgetBase *>(view)->container();
+            EXPECT_EQ(container->getDataAsPsValue(PatchId::SgPartToneNum.id, {0}, 0), toneNumber)
+                << area.toStdString() << " on " << view->metaObject()->className();
+            QList<QToolButton *> buttons = view->findChildren<QToolButton *>(QStringLiteral("toneSelect"));
+            ASSERT_FALSE(buttons.isEmpty());
+            // Part 1's button is the first made.
+            EXPECT_EQ(buttons.first()->text().section(QLatin1Char('\n'), 0, 0), area)
+                << area.toStdString() << " on " << view->metaObject()->className();
+        }
+        EXPECT_EQ(tone->pcCategory(), family);
+        EXPECT_EQ(tone->pcMemType(), PS::Store);
+        EXPECT_EQ(tone->pcArea(), 0);
+        EXPECT_EQ(tone->findChild<QToolButton *>(QStringLiteral("dataSelect"))->text(), area);
+    }
+}
+
 // After a performance was chosen, the Tone tab takes the keyboard's tone, which runs
 // the tone branch inside the performance branch (and the DSP branch inside that); the
 // performance's master values and then part 1's, read before, are sent back only after
@@ -417,6 +589,33 @@ TEST_F(ParamEditLinksTest, APerformancesChoiceNestsTheBranchesAndSendsItsValuesL
     for (const auto &b : back) {
         EXPECT_TRUE(out.value(b.at).is(kyv::vyro::sysex::IPS, PS::Patch, b.id)) << b.id;
         EXPECT_EQ(out.value(b.at).value, b.value) << b.id;
+    }
+}
+
+// Choosing a performance switches the keyboard to it by bank select and program change
+// and reads the switch back: any performance, preset or user, ends selected without a
+// communication error.
+TEST_F(ParamEditLinksTest, AnyPerformanceChosenIsSelectedOnTheKeyboard)
+{
+    root->buildAllTabs();
+    for (PS::Category edited : {PS::Patch, PS::Melody, PS::Tone, PS::Dsp})
+        putUserAreaRaw(edited, 0, {});
+    ParameterEditorWidget *performance = tabOf("tabPatch");
+    auto *info = qobject_cast<kyv::vyro::data::PerformanceAreaSwitchInfo *>(pageAt("tabPatch", 0)->m_areaSwitchInfo);
+    ASSERT_TRUE(info);
+    info->setWaitBeforeMs(0);
+    info->setWaitAfterMs(0);
+    const struct {
+        PS::MemType memType;
+        int area;
+        unsigned int current;  // the keyboard's current performance afterwards
+    } cases[] = {{PS::Preset, 2, 2}, {PS::Store, 1, 101}, {PS::Preset, 0, 0}, {PS::Store, 0, 100}};
+    for (const auto &c : cases) {
+        ASSERT_TRUE(performance->onSelectData(PS::Patch, c.memType, c.area)) << c.memType << ":" << c.area;
+        EXPECT_EQ(communicationErrors(), 0) << c.memType << ":" << c.area;
+        EXPECT_EQ(keyboard->parameter(PS::Spec, kyv::PsId::Spec::PatchNumber.id), c.current);
+        EXPECT_EQ(performance->pcMemType(), c.memType);
+        EXPECT_EQ(performance->pcArea(), c.area);
     }
 }
 

@@ -4,6 +4,8 @@
 #include "parameditortesthelpers.h"
 
 #include "base/detachabletabsettings.h"
+#include "files/zqfile.h"
+#include "ui/savefilenamegetter.h"
 #include "editor/lookupcombobox.h"
 #include "editors/mixer/speceditorwidget.h"
 #include "paramedit/parametereditorpage.h"
@@ -15,6 +17,8 @@
 
 #include <QAbstractSlider>
 #include <QAction>
+#include <QFile>
+#include <QFileDialog>
 #include <QLabel>
 #include <QMenu>
 #include <QPointer>
@@ -449,4 +453,51 @@ TEST_F(ParamEditRootTest, SettingTabEndToEnd)
     EXPECT_NE(deviceId()->currentText(), fromKeyboard);
     EXPECT_EQ(communicationErrors(), 0);
     EXPECT_FALSE(specPage()->undoEnabled());
+}
+
+// An edit on the Setting tab goes out as a single value and is part of the keyboard's
+// settings from then on: receiving them again keeps it on the screen, and Save File
+// writes it.
+TEST_F(ParamEditRootTest, SettingTabEditsStayThroughAReceiveAndAreSaved)
+{
+    namespace SpecId = kyv::PsId::Spec;
+    putUserAreaRaw(PS::Spec, 0, {{SpecId::DeviceId, 5u}});
+    root->initialize();
+    root->buildAllTabs();
+    ParameterEditorWidget *setting = tabOf("tabSpec");
+    setting->setStoreSettleWait(0);
+    setting->selectDataByKeyboardCurrent();
+    ASSERT_EQ(communicationErrors(), 0);
+    clearSent();
+    deviceId()->setCurrentIndex(deviceId()->findText(QStringLiteral("All")));
+    ASSERT_EQ(paramsSent(kyv::vyro::sysex::IPS).size(), 1);
+
+    pickReloadEntry(setting, QStringLiteral("Receive from ZQ-M4"));
+    EXPECT_EQ(communicationErrors(), 0);
+    EXPECT_EQ(deviceId()->currentText(), QStringLiteral("All"));
+    EXPECT_EQ(specPage()->container()->getDataAsPsValue(SpecId::DeviceId.id, {}, 0), 127u);
+
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString path = folder.filePath(QStringLiteral("settings.ZST"));
+    kyv::vyro::etc::SaveFileNameGetter::setDialog(
+        [&path](QWidget *, const QString &, const QString &, const QString &, QString *, QFileDialog::Options) {
+            return path;
+        });
+    setting->findChild<QToolButton *>(QStringLiteral("saveToFile"))->click();
+    kyv::vyro::etc::SaveFileNameGetter::setDialog({});
+    EXPECT_EQ(communicationErrors(), 0);
+
+    EXPECT_EQ(deviceId()->currentText(), QStringLiteral("All"));
+    EXPECT_EQ(specPage()->container()->getDataAsPsValue(SpecId::DeviceId.id, {}, 0), 127u);
+    QFile saved(path);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    const QSharedPointer<kyv::vyro::file::ZqFile> file = ParameterEditorRootWidget::getLoadedZqfFile(PS::Spec, saved.readAll());
+    ASSERT_TRUE(file);
+    ASSERT_FALSE(file->dataList().isEmpty());
+    QObject owner;
+    auto *back = new kyv::ted::data::PsDataContainer(PS::Spec, &owner);
+    back->unlock();
+    kyv::ted::data::PsAllParameterHandler::assignBinaryToPsData(back, file->dataList().first().data);
+    EXPECT_EQ(back->getDataAsPsValue(SpecId::DeviceId.id, {}, 0), 127u);
 }

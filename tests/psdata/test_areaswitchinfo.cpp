@@ -164,9 +164,10 @@ TEST_F(AreaSwitchTest, PerformanceSwitchPausesBeforeAndAfterItsMessages)
     info.setWaitBeforeMs(60);
     info.setWaitAfterMs(90);
     info.exeSpecialWay(105);
-    // The editor reads the selection back behind the queued switch.
+    // The editor reads the selection back behind the queued switch: the keyboard has
+    // switched by then.
     bool ok = false;
-    EXPECT_EQ(m_comm->receiveParameter(&ok, Spec, 0), 0u);
+    EXPECT_EQ(m_comm->receiveParameter(&ok, Spec, 0), 105u);
     EXPECT_TRUE(ok);
     m_keyboard->waitIdle(2000);
 

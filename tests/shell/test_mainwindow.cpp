@@ -11,8 +11,10 @@
 #include "files/zqfile.h"
 #include "mainwindowstart.h"
 #include "messageboxrecorder.h"
+#include "midi/devicehandler.h"
 #include "midi/midiclient.h"
 #include "paramedit/parametereditorrootwidget.h"
+#include "paramedit/parametereditorwidget.h"
 #include "shell/librarianpages.h"
 #include "shell/mainwindow.h"
 #include "shell/preferencewidget.h"
@@ -31,17 +33,24 @@
 #include "ui/reloadbutton.h"
 
 #include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QComboBox>
 #include <QDate>
 #include <QFrame>
-#include <QProgressBar>
-#include <QRandomGenerator>
-#include <QSettings>
-#include <QTabWidget>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QProgressBar>
+#include <QRandomGenerator>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QStandardItemModel>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -49,6 +58,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 using namespace kyv::vyro;
 namespace PS = sysex::PS;
@@ -485,6 +495,121 @@ TEST_F(MainWindowTest, NoPageIsCutAtTheSmallestWindow)
     }
 }
 
+// The shown controls of `root` that reach outside their parent, so that part of them
+// cannot be seen: those held by a scroll area's viewport scroll and are not counted, nor
+// are the parts Qt's own widgets lay out inside themselves.
+QStringList cutControls(const QWidget *root)
+{
+    QStringList cut;
+    for (const QWidget *widget : root->findChildren<QWidget *>()) {
+        const QWidget *parent = widget->parentWidget();
+        if (!parent || !widget->isVisibleTo(root) || widget->isWindow())
+            continue;
+        const QWidget *grandParent = parent->parentWidget();
+        if (grandParent && qobject_cast<const QAbstractScrollArea *>(grandParent) &&
+            static_cast<const QAbstractScrollArea *>(grandParent)->viewport() == parent)
+            continue;
+        if (qobject_cast<const QAbstractSpinBox *>(parent) || qobject_cast<const QComboBox *>(parent) ||
+            qobject_cast<const QTabBar *>(parent) || qobject_cast<const QAbstractScrollArea *>(parent))
+            continue;
+        if (widget->width() <= 0 || widget->height() <= 0)
+            continue;
+        if (!parent->rect().contains(widget->geometry()))
+            cut << QStringLiteral("%1 (%2) in %3")
+                       .arg(widget->objectName(), QString::fromLatin1(widget->metaObject()->className()),
+                            parent->objectName());
+    }
+    return cut;
+}
+
+// Every view the window can show: each mode page, and on the Parameter Edit page each
+// tab and each page of the Tone tab. `look` runs with the view shown.
+void forEveryView(QStackedWidget *stack, const std::function<void(const QString &)> &look)
+{
+    for (int i = 0; i < stack->count(); ++i) {
+        QWidget *page = stack->widget(i);
+        stack->setCurrentIndex(i);
+        QCoreApplication::processEvents();
+        auto *editor = qobject_cast<kyv::ped::gui::ParameterEditorRootWidget *>(page);
+        if (!editor) {
+            look(page->objectName());
+            continue;
+        }
+        auto *tabs = editor->findChild<QTabWidget *>(QStringLiteral("tabWidget"));
+        ASSERT_TRUE(tabs);
+        for (int t = 0; t < tabs->count(); ++t) {
+            tabs->setCurrentIndex(t);
+            QCoreApplication::processEvents();
+            auto *tab = qobject_cast<kyv::ped::gui::ParameterEditorWidget *>(tabs->widget(t));
+            ASSERT_TRUE(tab);
+            for (int p = 0; p < tab->pages()->count(); ++p) {
+                tab->pages()->setCurrentIndex(p);
+                QCoreApplication::processEvents();
+                look(QStringLiteral("%1/%2/%3").arg(page->objectName(), tab->objectName()).arg(p));
+            }
+        }
+    }
+}
+
+// At the size the window opens at, every page fits whole: no scroll bar, no control
+// cut. Made smaller, a page scrolls instead of being cut.
+TEST_F(MainWindowTest, EveryPageFitsTheDefaultWindowAndScrollsInASmallerOne)
+{
+    unplug();
+    build();
+    EXPECT_EQ(
+        m_window->size(),
+        MainWindow::defaultSize().boundedTo(QGuiApplication::primaryScreen()->availableGeometry().size()));
+    auto *scroll = child<QScrollArea>("pageScrollArea");
+    auto *stack = child<QStackedWidget>("stackedWidget");
+    m_window->resize(MainWindow::defaultSize());
+    forEveryView(stack, [&](const QString &view) {
+        // The check page for several transfers has no mode button.
+        if (view == QStringLiteral("pageForMultiple"))
+            return;
+        EXPECT_FALSE(scroll->horizontalScrollBar()->isVisible()) << view.toStdString();
+        EXPECT_FALSE(scroll->verticalScrollBar()->isVisible()) << view.toStdString();
+        EXPECT_EQ(cutControls(m_window.get()).join(QStringLiteral("; ")).toStdString(), "")
+            << view.toStdString();
+    });
+
+    m_window->resize(m_window->minimumSize());
+    bool scrolled = false;
+    forEveryView(stack, [&](const QString &view) {
+        EXPECT_EQ(cutControls(m_window.get()).join(QStringLiteral("; ")).toStdString(), "")
+            << view.toStdString();
+        const QWidget *page = stack->currentWidget();
+        EXPECT_GE(page->width(), page->minimumSizeHint().width()) << view.toStdString();
+        EXPECT_GE(page->height(), page->minimumSizeHint().height()) << view.toStdString();
+        scrolled = scrolled || scroll->horizontalScrollBar()->isVisible() ||
+            scroll->verticalScrollBar()->isVisible();
+    });
+    EXPECT_TRUE(scrolled) << "no page is larger than the smallest window";
+}
+
+// However large the pages shown so far, the window's minimum stays what it was at the
+// start and fits a 1280 x 800 screen (and the screen it is on).
+TEST_F(MainWindowTest, ShownPagesLeaveTheMinimumOnTheScreen)
+{
+    unplug();
+    build();
+    const QSize atStart = m_window->minimumSize();
+    const QSize available = QGuiApplication::primaryScreen()->availableGeometry().size();
+    forEveryView(child<QStackedWidget>("stackedWidget"), [&](const QString &view) {
+        EXPECT_EQ(m_window->minimumSize(), atStart) << view.toStdString();
+        EXPECT_LE(m_window->minimumSizeHint().width(), 1280) << view.toStdString();
+        EXPECT_LE(m_window->minimumSizeHint().height(), 800) << view.toStdString();
+    });
+    child<QStackedWidget>("stackedWidget")->setCurrentIndex(0);
+    QCoreApplication::processEvents();
+    EXPECT_LE(m_window->minimumWidth(), qMin(1280, available.width()));
+    EXPECT_LE(m_window->minimumHeight(), qMin(800, available.height()));
+    // The window can be made as small as its minimum again.
+    m_window->resize(atStart);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(m_window->size(), atStart);
+}
+
 // A wide window gives its room to the lists; the mode column keeps its width.
 TEST_F(MainWindowTest, AWideWindowWidensTheListsNotTheModeColumn)
 {
@@ -627,12 +752,16 @@ TEST_F(MainWindowTest, PageChangeClearsTheQueueAndAnnouncesTheEnteredPage)
 TEST_F(MainWindowTest, ClosingWhileCommandsRunAsksExit)
 {
     build();
-    strip()->start(QStringLiteral("Busy"));
+    strip()->start(QStringLiteral("Sending Groove.ZAR"));
+    strip()->setCommandCount(1, 3);
     ASSERT_TRUE(strip()->isVisible());
     m_boxes.answers = {QMessageBox::No};
     EXPECT_FALSE(m_window->close());
     ASSERT_EQ(m_boxes.shown.size(), 1);
-    EXPECT_EQ(m_boxes.shown[0].text, QStringLiteral("Exit?"));
+    // The question says what runs and what exiting stops.
+    EXPECT_EQ(m_boxes.shown[0].text,
+              QStringLiteral("A transfer is running: Sending Groove.ZAR.\nExiting cancels it; 1 of its 3 items are "
+                             "done, the other 2 are not transferred.\nExit?"));
     EXPECT_TRUE(m_window->isVisible());
 
     m_boxes.answers = {QMessageBox::Yes};
@@ -1177,6 +1306,44 @@ TEST_F(MainWindowTest, ASyncMasterKeyboardIsReportedAfterTheSplash)
     EXPECT_TRUE(m_boxes.shown.isEmpty()) << m_boxes.texts().join('|').toStdString();
 }
 
+// Messages the keyboard's output refuses (edits that look made) are said once, and again
+// only after messages reached it meanwhile.
+TEST_F(MainWindowTest, EditsNotReachingTheKeyboardAreSaidOnce)
+{
+    const int delay = MainWindow::s_refusalNoticeDelay;
+    MainWindow::s_refusalNoticeDelay = 20;
+    build();
+    ASSERT_TRUE(m_window->isConnected());
+    midi::DeviceHandler *handler = m_comm->deviceHandler();
+    const QByteArray edit = QByteArray::fromHex("b07905");
+    const QString told = QStringLiteral("Edits are not reaching the keyboard");
+    const auto toldCount = [&] {
+        QCoreApplication::processEvents();
+        int n = 0;
+        for (const QString &text : m_boxes.texts())
+            n += text.startsWith(told) ? 1 : 0;
+        return n;
+    };
+    m_backend->setRefusing(m_keyboard, true);
+    EXPECT_FALSE(handler->send(edit));
+    EXPECT_FALSE(handler->send(edit));
+    QTRY_COMPARE_WITH_TIMEOUT(toldCount(), 1, 2000);
+    EXPECT_FALSE(handler->send(edit));
+    QTest::qWait(60);
+    EXPECT_EQ(toldCount(), 1);
+
+    m_backend->setRefusing(m_keyboard, false);
+    EXPECT_TRUE(handler->send(edit));
+    QTest::qWait(60);
+    EXPECT_EQ(toldCount(), 1);
+    m_backend->setRefusing(m_keyboard, true);
+    EXPECT_FALSE(handler->send(edit));
+    QTRY_COMPARE_WITH_TIMEOUT(toldCount(), 2, 2000);
+    m_backend->setRefusing(m_keyboard, false);
+    EXPECT_TRUE(handler->send(edit));
+    MainWindow::s_refusalNoticeDelay = delay;
+}
+
 // Parameter Edit's detached windows are shown while its page is the mode and hidden
 // in every other mode.
 TEST_F(MainWindowTest, ParameterEditWindowsFollowTheMode)
@@ -1201,6 +1368,17 @@ TEST_F(MainWindowTest, MissingMidiSystemIsNamedOnThePreferencePage)
     build();
     EXPECT_FALSE(m_window->isConnected());
     EXPECT_TRUE(child<gui::PreferenceWidget>("pagePreference")->stateText().contains("No ALSA sequencer"));
+    // Where the musician is: under the keyboard's name on the Transfer page, and in the
+    // communication message of any page (the Parameter Edit mode's).
+    EXPECT_EQ(label("labelKeyboardName"), QStringLiteral("<Disconnected>"));
+    auto *reason = child<QLabel>("labelMidiUnavailable");
+    ASSERT_TRUE(reason);
+    EXPECT_TRUE(reason->isVisible());
+    EXPECT_EQ(reason->text(), QStringLiteral("No ALSA sequencer (/dev/snd/seq)"));
+    gui::MessageDialog::request(1, QVariant());
+    QTRY_COMPARE_WITH_TIMEOUT(m_boxes.shown.size(), 1, 2000);
+    EXPECT_EQ(m_boxes.shown[0].text, QStringLiteral("Communication Error\nNo ALSA sequencer (/dev/snd/seq)"));
+    MainWindow::setMidiUnavailableReason(QString());
 }
 
 struct InsideCase {

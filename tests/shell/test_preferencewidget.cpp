@@ -13,6 +13,7 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QImage>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -229,6 +230,28 @@ TEST_F(PreferenceWidgetTest, FolderChangesAreStoredUnlessReloading)
     const QString folder = m_dir.filePath(QStringLiteral("chosen"));
     child<QLineEdit>("lineEditPcWaveDirectory")->setText(folder);
     EXPECT_EQ(Settings(iniPath()).m_waveDataDirectory, folder);
+}
+
+// The two folder fields only show their folders: typing changes nothing, and they are
+// drawn on the window's colour, not as fields to type into.
+TEST_F(PreferenceWidgetTest, FolderFieldsAreShownReadOnly)
+{
+    m_page->reload();
+    m_page->resize(m_page->sizeHint());
+    m_page->show();
+    QCoreApplication::processEvents();
+    for (const char *name : {"lineEditPcDirectory", "lineEditPcWaveDirectory"}) {
+        auto *field = child<QLineEdit>(name);
+        EXPECT_TRUE(field->isReadOnly()) << name;
+        const QString shown = field->text();
+        field->setFocus();
+        QTest::keyClicks(field, QStringLiteral("typed"));
+        EXPECT_EQ(field->text(), shown) << name;
+        const QImage image = field->grab().toImage();
+        const QColor background = image.pixelColor(image.width() - 4, image.height() / 2);
+        EXPECT_EQ(background, m_page->palette().color(QPalette::Window)) << name;
+        EXPECT_FALSE(field->toolTip().isEmpty()) << name;
+    }
 }
 
 TEST_F(PreferenceWidgetTest, StatusVersionAndRevisionTexts)

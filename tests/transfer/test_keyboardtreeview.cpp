@@ -11,6 +11,7 @@
 #include "transfer/keyboardtreeview.h"
 #include "transfer/keyboardtreeviewdelegate.h"
 #include "transfer/pctreeview.h"
+#include "transfer/trashlabel.h"
 #include "packagetesthelpers.h"
 #include "transfertesthelpers.h"
 #include "unreadablefiles.h"
@@ -454,6 +455,46 @@ TEST_F(KeyboardListTest, RowsDraggedToTheTrashAreCleared)
     auto empty = arp->getFileFormatter().dynamicCast<file::ZqFile>();
     ASSERT_EQ(empty->load(arp->emptyData(first + 1)), file::AbstractFile::Error::None);
     EXPECT_EQ(m_keyboard->areaData(PS::ArpeggioDir, PS::Store, quint32(first + 1)), empty->body());
+}
+
+// Areas dropped on the trash are cleared only when the musician agrees: the question
+// names each area and what it holds; No leaves the keyboard as it was.
+TEST_F(KeyboardListTest, AreasDroppedOnTheTrashAreClearedOnlyWhenAgreed)
+{
+    const data::DataCategory *arp = data::arpeggioDataCategory();
+    const int first = data::KeyboardInfo::sm_nowKeyboard->getAreaMinNum(arp);
+    const QByteArray held(200, 'x');
+    m_keyboard->setArea(PS::ArpeggioDir, PS::Store, quint32(first + 1), held, QStringLiteral("Old"));
+    showLoaded(arp);
+    QTRY_VERIFY_WITH_TIMEOUT(!sizeText(1).isEmpty(), 5000);
+    m_list.selectionModel()->select(m_list.model()->index(1, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    std::unique_ptr<data::MimeData> payload(m_list.createMimeData(m_list.selectionModel()->selectedIndexes()));
+    ASSERT_TRUE(payload);
+    gui::TrashLabel trash;
+    trash.setAcceptDrops(true);
+    trash.show();
+    const QString area = data::KeyboardInfo::sm_nowKeyboard->areaNumberToUiString(arp->psId(), PS::Store, 1);
+    const QString question = QStringLiteral("Clear 1 %1 area of the keyboard?\n%2 Old\nTheir data is deleted from "
+                                            "the keyboard.")
+                                 .arg(arp->name(), area);
+
+    QSignalSpy finished(&m_list, &KeyboardTreeView::commandFinished);
+    m_boxes.answers = {QMessageBox::No};
+    sendDrag(&trash, DragStep::Enter, QPoint(5, 5), payload.get());
+    sendDrag(&trash, DragStep::Drop, QPoint(5, 5), payload.get());
+    ASSERT_EQ(m_boxes.shown.size(), 1);
+    EXPECT_EQ(m_boxes.shown[0].text, question);
+    m_keyboard->waitIdle(2000);
+    EXPECT_EQ(m_keyboard->areaData(PS::ArpeggioDir, PS::Store, quint32(first + 1)), held);
+    EXPECT_EQ(finished.count(), 0);
+
+    m_boxes.answers = {QMessageBox::Yes};
+    sendDrag(&trash, DragStep::Enter, QPoint(5, 5), payload.get());
+    sendDrag(&trash, DragStep::Drop, QPoint(5, 5), payload.get());
+    EXPECT_EQ(m_boxes.shown.size(), 2);
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 15000);
+    m_keyboard->waitIdle(2000);
+    EXPECT_NE(m_keyboard->areaData(PS::ArpeggioDir, PS::Store, quint32(first + 1)), held);
 }
 
 TEST_F(KeyboardListTest, DisconnectedShowsOneEmptyRowAndNoBar)

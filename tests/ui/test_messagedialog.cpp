@@ -188,18 +188,21 @@ TEST_F(MessageDialogTest, CommunicationErrorIsNotRepeatedWhileOpen)
         if (depth++ == 0)
             QCoreApplication::sendPostedEvents();
     };
-    MessageDialog::request(1, QStringLiteral("ignored detail"));
+    // A detail says what did not answer.
+    MessageDialog::request(1, QStringLiteral("the request for X"));
     MessageDialog::request(CommandErrorCode::RetryOver, QVariant());
     MessageDialog::request(6);
     QCoreApplication::processEvents();
-    EXPECT_EQ(boxes.texts(), (QStringList{QStringLiteral("Communication Error"), QStringLiteral("Memory Full")}));
+    EXPECT_EQ(boxes.texts(), (QStringList{QStringLiteral("Communication Error\nNot answered: the request for X"),
+                                          QStringLiteral("Memory Full")}));
     QCoreApplication::processEvents();
     EXPECT_EQ(boxes.shown.size(), 2) << "the dropped request is not shown later either";
 
     // Once closed, the next one shows again.
     MessageDialog::request(1);
     QCoreApplication::processEvents();
-    EXPECT_EQ(boxes.texts().count(QStringLiteral("Communication Error")), 2);
+    EXPECT_EQ(boxes.texts().count(QStringLiteral("Communication Error")), 1);
+    EXPECT_EQ(boxes.shown.size(), 3);
 }
 
 struct ConfirmCase {

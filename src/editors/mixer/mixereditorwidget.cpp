@@ -136,6 +136,14 @@ void MixerEditorWidget::equalizeStripSizes()
         strip->setMinimumWidth(largest.width());
         strip->setMinimumHeight(largest.height());
     }
+    // The rows fixed their minimum before the strips grew: they take the new one.
+    for (QWidget *strip : strips) {
+        QWidget *row = strip->parentWidget();
+        if (row && row->layout()) {
+            row->setMinimumSize(row->layout()->minimumSize());
+            row->resize(row->size().expandedTo(row->minimumSize()));
+        }
+    }
 }
 
 void MixerEditorWidget::buildEffectTab()

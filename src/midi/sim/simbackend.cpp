@@ -123,6 +123,14 @@ void SimBackend::setPlugged(const SimKeyboard *keyboard, bool plugged)
         MidiClient::client()->notifySourceRemoved();
 }
 
+void SimBackend::setRefusing(const std::shared_ptr<SimKeyboard> &keyboard, bool refusing)
+{
+    QMutexLocker lock(&m_mutex);
+    for (Endpoint &e : m_endpoints)
+        if (e.keyboard == keyboard)
+            e.refusing = refusing;
+}
+
 std::shared_ptr<SimKeyboard> SimBackend::keyboard() const
 {
     QMutexLocker lock(&m_mutex);
@@ -191,7 +199,7 @@ bool SimBackend::sendTo(quint64 destinationId, const QByteArray &message)
         QMutexLocker lock(&m_mutex);
         for (const Endpoint &e : m_endpoints)
             if (e.id == destinationId && !e.source) {
-                if (!e.plugged)
+                if (!e.plugged || e.refusing)
                     return false;
                 keyboard = e.keyboard;
             }

@@ -31,6 +31,9 @@ public:
     // vanished source; plugging back reports a new destination (MidiClient signals).
     void setPlugged(const std::shared_ptr<SimKeyboard> &keyboard, bool plugged);
     void setPlugged(const SimKeyboard *keyboard, bool plugged);
+    // The keyboard's output endpoint stays listed but refuses every message sent to it
+    // (a port that is there and does not take data), until cleared.
+    void setRefusing(const std::shared_ptr<SimKeyboard> &keyboard, bool refusing);
 
     // The keyboard of the first endpoint pair, if any.
     std::shared_ptr<SimKeyboard> keyboard() const;
@@ -52,6 +55,7 @@ private:
         std::shared_ptr<SimKeyboard> keyboard;
         bool source;
         bool plugged = true;
+        bool refusing = false;
     };
     struct Subscription {
         quint64 portId;

@@ -7,6 +7,8 @@
 #include "midi/scmencoder.h"
 
 #include <QDateTime>
+#include <QFile>
+#include <QHash>
 
 #include <algorithm>
 #include <chrono>
@@ -16,6 +18,84 @@ namespace kyv::vyro::midi::sim {
 using namespace kyv::vyro::sysex;
 
 namespace {
+
+// Where each parameter of a category lies in the category's packed data: the
+// bit-placement table of the category (key "blocks|NAME|index" to first and last bit),
+// read once from the program's resources. Empty where the program carries no table.
+using PlacementTable = QHash<QString, std::pair<quint32, quint32>>;
+
+const PlacementTable &placementTable(int category)
+{
+    static std::mutex mutex;
+    static std::map<int, PlacementTable> tables;
+    std::lock_guard lock(mutex);
+    auto it = tables.find(category);
+    if (it != tables.end())
+        return it->second;
+    PlacementTable table;
+    const QString path = PS::PsUtility::bitPlaceCsvPath(PS::Category(category));
+    QFile file(path);
+    if (!path.isEmpty() && file.open(QIODevice::ReadOnly)) {
+        for (const QByteArray &raw : file.readAll().split('\n')) {
+            const QByteArray line = raw.trimmed();
+            if (line.isEmpty())
+                break;
+            const QList<QByteArray> fields = line.split(',');
+            if (fields.size() < 3)
+                continue;
+            table.insert(QString::fromLatin1(fields[0]), {fields[1].toUInt(), fields[2].toUInt()});
+        }
+    }
+    return tables.emplace(category, std::move(table)).first->second;
+}
+
+// The bits of one value in its area's data, trying the block depths from none to four
+// (the request carries four block numbers, the table as many as the parameter has).
+std::optional<std::pair<quint32, quint32>> placementOf(int category, const unsigned int blocks[4], unsigned int id,
+                                                       unsigned int index)
+{
+    // Only the settings have one edit area that no selection reloads; the edit areas of
+    // tones and performances keep their values apart until selecting an area loads that
+    // area into them.
+    if (category != PS::Spec)
+        return std::nullopt;
+    const PlacementTable &table = placementTable(category);
+    if (table.isEmpty())
+        return std::nullopt;
+    const QString name = PS::PsUtility::idToString(PS::Category(category), id);
+    QString prefix;
+    for (int depth = 0; depth <= 4; ++depth) {
+        if (depth > 0)
+            prefix += (depth > 1 ? QStringLiteral(":") : QString()) + QString::number(blocks[depth - 1]);
+        const auto it = table.constFind(prefix + QLatin1Char('|') + name + QLatin1Char('|') + QString::number(index));
+        if (it != table.constEnd())
+            return *it;
+    }
+    return std::nullopt;
+}
+
+unsigned int readBits(const QByteArray &bytes, quint32 first, quint32 last)
+{
+    quint64 value = 0;
+    for (quint32 bit = last + 1; bit-- > first;) {
+        const quint32 byte = bit / 8;
+        const bool on = byte < quint32(bytes.size()) && (quint8(bytes[qsizetype(byte)]) >> (bit % 8)) & 1;
+        value = (value << 1) | (on ? 1 : 0);
+    }
+    return unsigned(value);
+}
+
+void writeBits(QByteArray &bytes, quint32 first, quint32 last, unsigned int value)
+{
+    if (bytes.size() < qsizetype(last / 8 + 1))
+        bytes.append(qsizetype(last / 8 + 1) - bytes.size(), '\0');
+    for (quint32 bit = first; bit <= last; ++bit) {
+        char &byte = bytes[qsizetype(bit / 8)];
+        const quint8 mask = quint8(1u << (bit % 8));
+        byte = char(((value >> (bit - first)) & 1) ? quint8(byte) | mask : quint8(byte) & ~mask);
+    }
+}
+
 
 // System parameters the keyboard computes rather than stores.
 enum SystemId : unsigned int {
@@ -370,18 +450,43 @@ void SimKeyboard::handleChannelMessage(const QByteArray &message)
 {
     const unsigned char status = static_cast<unsigned char>(message[0]);
     const int channel = status & 0x0F;
+    m_lastChannelStatus = char(status);
     switch (status & 0xF0) {
     case 0xB0:
-        if (message.size() >= 3)
+        if (message.size() >= 3) {
             m_controllers[channel][message[1] & 0x7F] = message[2] & 0x7F;
+            // The data entry's low byte completes the performance NRPN (36/0).
+            const auto &cc = m_controllers[channel];
+            if ((message[1] & 0x7F) == 38 && cc[99] == 36 && cc[98] == 0 && (cc[6] == 0 || cc[6] == 64))
+                selectPerformance(channel);
+        }
         break;
     case 0xC0:
-        if (message.size() >= 2)
+        if (message.size() >= 2) {
             m_programs[channel] = message[1] & 0x7F;
+            if (m_controllers[channel][0] == 112 || m_controllers[channel][0] == 113)
+                selectPerformance(channel);
+        }
         break;
     default:
         break;
     }
+}
+
+void SimKeyboard::selectPerformance(int channel)
+{
+    const unsigned int zero[4] = {0, 0, 0, 0};
+    if (int(readValue(PS::Spec, PS::User, 0, zero, PsId::Spec::BasicCh.id, 0) & 0x0F) != channel)
+        return;
+    constexpr unsigned int presetCount = 100;
+    const auto &cc = m_controllers[channel];
+    unsigned int number = 0;
+    if (static_cast<unsigned char>(m_lastChannelStatus) >> 4 == 0xC)
+        number = unsigned(m_programs[channel]) + (cc[0] == 113 ? presetCount : 0);
+    else
+        number = unsigned(cc[38]) + (cc[6] == 64 ? presetCount : 0);
+    storeValue({PS::Spec, PS::User, 0, 0, 0, 0, 0, int(PsId::Spec::PatchNumber.id), 0},
+               maskTo(number, PsGetParameterAttrib(PS::Spec, PsId::Spec::PatchNumber.id).bitWidth));
 }
 
 void SimKeyboard::handleIpr(const QByteArray &message)
@@ -433,8 +538,25 @@ void SimKeyboard::handleIps(const QByteArray &message)
     for (qsizetype i = 0; i < values.size(); ++i) {
         const ParamKey key{h.category, h.memType, int(h.setNumber), int(h.blocks[0]), int(h.blocks[1]),
                            int(h.blocks[2]), int(h.blocks[3]), int(h.id), int(h.index + i)};
-        m_params[key] = maskTo(values[i] + m_valueOffset, bitWidth);
+        storeValue(key, maskTo(values[i] + m_valueOffset, bitWidth));
     }
+}
+
+void SimKeyboard::storeValue(const ParamKey &key, unsigned int value)
+{
+    // A value of a set the keyboard holds is part of that set's data: what a bulk
+    // receive of the area returns afterwards carries it.
+    const unsigned int blocks[4] = {unsigned(key[3]), unsigned(key[4]), unsigned(key[5]), unsigned(key[6])};
+    const auto place = placementOf(key[0], blocks, unsigned(key[7]), unsigned(key[8]));
+    if (place) {
+        const auto it = m_areas.find({key[0], key[1], key[2]});
+        if (it != m_areas.end() && it->second.exists) {
+            writeBits(it->second.data, place->first, place->second, value);
+            m_params.erase(key);
+            return;
+        }
+    }
+    m_params[key] = value;
 }
 
 void SimKeyboard::handleSbs(const QByteArray &message)
@@ -649,6 +771,16 @@ unsigned int SimKeyboard::readValue(int category, int memType, unsigned int setN
 {
     const unsigned char bitWidth = PsGetParameterAttrib(PS::Category(category), id).bitWidth;
     const auto stored = [&](int c, int m, int s, unsigned int pid, unsigned int idx, bool *found = nullptr) {
+        // A value of a set the keyboard holds is read from that set's data.
+        if (const auto place = placementOf(c, blocks, pid, idx)) {
+            const Area *area = findArea({c, m, s});
+            if (area && area->exists) {
+                if (found)
+                    *found = true;
+                return maskTo(readBits(area->data, place->first, place->second),
+                              PsGetParameterAttrib(PS::Category(c), pid).bitWidth);
+            }
+        }
         const auto it = m_params.find({c, m, s, int(blocks[0]), int(blocks[1]), int(blocks[2]), int(blocks[3]),
                                        int(pid), int(idx)});
         if (found)
@@ -882,8 +1014,9 @@ void SimKeyboard::setParameter(PS::Category category, unsigned int id, unsigned 
                                PS::MemType memType, unsigned int setNumber, const BlockNumber &blocks)
 {
     std::lock_guard lock(m_mutex);
-    m_params[{category, memType, int(setNumber), blocks.value(0), blocks.value(1), blocks.value(2), blocks.value(3),
-              int(id), int(index)}] = maskTo(value, PsGetParameterAttrib(category, id).bitWidth);
+    storeValue({category, memType, int(setNumber), blocks.value(0), blocks.value(1), blocks.value(2), blocks.value(3),
+                int(id), int(index)},
+               maskTo(value, PsGetParameterAttrib(category, id).bitWidth));
 }
 
 unsigned int SimKeyboard::parameter(PS::Category category, unsigned int id, unsigned int index, PS::MemType memType,

@@ -200,6 +200,12 @@ private:
     void reply(const QByteArray &message, bool sessionMessage);
     void sendNextPacketOrEss();
     void storeBlock(const AreaKey &key, const QByteArray &data);
+    // Stores one parameter value: into its area's data where the area exists and the
+    // value has a place in it, else among the loose parameters.
+    void storeValue(const ParamKey &key, unsigned int value);
+    // Bank select and program change, or the performance NRPN, on the basic channel
+    // select the current performance.
+    void selectPerformance(int channel);
     QByteArray blockForTransfer(const AreaKey &key) const;
     unsigned int readValue(int category, int memType, unsigned int setNumber, const unsigned int blocks[4],
                            unsigned int id, unsigned int index) const;
@@ -246,6 +252,7 @@ private:
     qsizetype m_transcriptLimit = DefaultTranscriptLimit;
     QStringList m_violations;
     std::array<int, 16> m_programs;
+    char m_lastChannelStatus = 0;
     std::array<std::array<int, 128>, 16> m_controllers;
 
     Session m_session = Session::Idle;

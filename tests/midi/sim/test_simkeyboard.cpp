@@ -1,3 +1,4 @@
+#include "catalogue/psids.h"
 #include "midi/devicehandler.h"
 #include "midi/devicesearcher.h"
 #include "midi/hbsdecoder.h"
@@ -428,6 +429,69 @@ TEST_F(SimKeyboardTest, ChannelMessagesAndLatency)
     m_handler.send(ipr(PS::System, 24));
     EXPECT_FALSE(m_handler.waitForMessage(50));
     EXPECT_FALSE(next(5000).isEmpty());
+}
+
+// One memory for the settings: a value stored alone lands in the data a bulk receive of
+// the settings area returns, and data stored in bulk is what the values read back. Places
+// from the settings' bit-placement table.
+TEST_F(SimKeyboardTest, SettingValuesStoredAloneAndTheSettingsAreaAreOneMemory)
+{
+    namespace Spec = kyv::PsId::Spec;
+    const QByteArray blank(256, '\0');
+    m_keyboard->setArea(PS::Spec, PS::User, 0, blank);
+    struct Case {
+        unsigned short id;
+        unsigned int value;
+    };
+    const Case cases[] = {{Spec::DeviceId.id, 0x5A}, {Spec::BasicCh.id, 0x3}, {Spec::PatchNumber.id, 0x65}};
+    for (const Case &c : cases) {
+        m_handler.send(ips(PS::Spec, c.id, c.value));
+        ASSERT_TRUE(m_keyboard->waitIdle(2000));
+        EXPECT_EQ(m_keyboard->parameter(PS::Spec, c.id), c.value) << c.id;
+    }
+    const QByteArray edited = m_keyboard->areaData(PS::Spec, PS::User, 0);
+    ASSERT_EQ(edited.size(), blank.size());
+    EXPECT_NE(edited, blank);
+
+    // The same data stored in bulk on a fresh area reads back the same values; blank data
+    // reads back zeros.
+    m_keyboard->setArea(PS::Spec, PS::User, 0, blank);
+    for (const Case &c : cases)
+        EXPECT_EQ(request(ipr(PS::Spec, c.id)), QVector<unsigned int>{0}) << c.id;
+    m_keyboard->setArea(PS::Spec, PS::User, 0, edited);
+    for (const Case &c : cases)
+        EXPECT_EQ(request(ipr(PS::Spec, c.id)), QVector<unsigned int>{c.value}) << c.id;
+}
+
+// Bank select and program change (banks 112 for presets, 113 for user performances), or
+// the performance NRPN 36/0, on the basic channel select the current performance; on
+// another channel they select nothing.
+TEST_F(SimKeyboardTest, ProgramAndBankChangesSelectTheCurrentPerformance)
+{
+    const unsigned short current = kyv::PsId::Spec::PatchNumber.id;
+    m_handler.send(ips(PS::Spec, kyv::PsId::Spec::BasicCh.id, 2));
+    struct Case {
+        const char *messages;
+        unsigned int performance;
+    };
+    const Case cases[] = {
+        {"b20070b22000c205", 5},           // preset 5
+        {"b20071b22000c203", 103},         // user 3
+        {"b36324b36200b30640b32607", 103},  // another channel: nothing
+        {"b26324b26200b20640b22609b2657fb2647f", 109},  // NRPN: user 9
+        {"b26324b26200b20600b2262ab2657fb2647f", 42},   // NRPN: preset 42
+        {"b20070b22000c27f", 127},
+    };
+    for (const Case &c : cases) {
+        const QByteArray bytes = QByteArray::fromHex(c.messages);
+        for (int i = 0; i < bytes.size();) {
+            const int length = (quint8(bytes[i]) & 0xF0) == 0xC0 ? 2 : 3;
+            m_handler.send(bytes.mid(i, length));
+            i += length;
+        }
+        ASSERT_TRUE(m_keyboard->waitIdle(2000));
+        EXPECT_EQ(request(ipr(PS::Spec, current)), QVector<unsigned int>{c.performance}) << c.messages;
+    }
 }
 
 // A keyboard left running keeps only its latest messages: the transcript stops growing

@@ -51,12 +51,14 @@ public:
 
     // One row of a page's binding table: the part, the named parameter id (a constant of
     // catalogue/psids.h, whose category must be the page's), the block numbers and the
-    // element index.
+    // element index. A list part whose list is empty by design for some values (a box
+    // that only parameters with named values fill) says so with listOptional.
     struct PartBinding {
         EditorPartsMixin *part = nullptr;
         kyv::vyro::sysex::PS::ParamId id{};
         Block block;
         int index = 0;
+        bool listOptional = false;
     };
     using BindingTable = QList<PartBinding>;
     // A row as bound: whether the part's change request reached the page.
@@ -89,6 +91,9 @@ public:
     virtual void reloadWidget(EditorPartsMixin *part);
     virtual QList<PartsSyncButton *> syncButtons() const;
     virtual Category category() const = 0;
+    // Makes the units this page leaves for the first show of a tab or window (nothing in
+    // the base); the binding check and whoever needs every unit call makeAllUnits().
+    virtual void makeLateUnits();
 
     // --- binding and values ---
     // Binds every row of the table in order, as the one-row form does.
@@ -128,6 +133,8 @@ public:
     void initializeSubUnitWindow(EditorWidgetBase *unit);
     static void assignWidgetToTopLeft(QWidget *holder, QWidget *child, bool noMargins);
     const QList<EditorWidgetBase *> &subUnits() const { return m_subUnits; }
+    // Makes every unit left for later, of this page and of its units, after initialize().
+    void makeAllUnits();
     EditorWidgetBase *rootPage() const { return m_rootPage; }
     EditorWidgetBase *undoOwner() const { return m_undoOwner; }
     EditorWidgetBase *parentUnit() const { return m_parentUnit; }
@@ -222,6 +229,8 @@ protected:
     };
 
 private:
+    // Binds one row: the part's parameter, list, attributes, request and menu.
+    void bindRow(const PartBinding &row);
     // Shows the stored value in `part` with the container locked, so the widget's own
     // change request is not stored (or sent) a second time.
     void reloadWidgetLocked(EditorPartsMixin *part);

@@ -104,6 +104,32 @@ public:
 
 ZQ_REGISTER_EDITOR_PAGE(PageKitMelodyPage)
 
+// A page that leaves a unit for its first show, as a tab not shown yet; the unit binds
+// what the test gives it.
+class PageKitLatePage : public EditorWidgetBase
+{
+    Q_OBJECT
+
+public:
+    using EditorWidgetBase::EditorWidgetBase;
+    Category category() const override { return PS::Melody; }
+    void initialize() override
+    {
+        setupParts({{new EditorPartsDial2(this), PsId::Melody::EditVibratoDepth, {}, 0}});
+    }
+    void makeLateUnits() override
+    {
+        if (late)
+            return;
+        late = new zqtest::TestPage(PS::Melody, this);
+        late->onInitialize = bindLate;
+        initializeSubUnit(late);
+    }
+
+    std::function<void(zqtest::TestPage *)> bindLate;
+    zqtest::TestPage *late = nullptr;
+};
+
 }  // namespace pagekittest
 
 // The lists the program installs at start-up, for the pages' list parts.
@@ -137,7 +163,8 @@ TEST_F(PageKitBindingTest, TheTableBindsEachRowAsTheOneRowFormDoes)
     EXPECT_EQ(page.getPsKeyFromParts(page.vibratoType), QStringLiteral("|MELODY_EDIT_VIBRATO_TYPE|0"));
     EXPECT_EQ(page.vibratoType->count(), 4);
     ASSERT_EQ(page.subUnits().size(), 2);
-    EXPECT_EQ(page.getPsKeyFromParts(static_cast<pagekittest::PageKitSplitUnit *>(page.subUnits().at(1))->velocityHigh),
+    EXPECT_EQ(page.getPsKeyFromParts(
+                  static_cast<pagekittest::PageKitSplitUnit *>(page.subUnits().at(1))->velocityHigh),
               QStringLiteral("1|MELODY_MELODY_SPLITS_VELOCITY_RANGE_HIGH|0"));
     for (const EditorWidgetBase::BoundPart &bound : page.boundParts())
         EXPECT_TRUE(bound.connected);
@@ -146,8 +173,9 @@ TEST_F(PageKitBindingTest, TheTableBindsEachRowAsTheOneRowFormDoes)
 namespace {
 
 // A bare number or a run-time name cannot be a row's id: only the typed constants bind.
-template <typename Id>
-concept PageKitBindsWith = requires(EditorWidgetBase &page, EditorPartsMixin *part, Id id) {
+template<typename Id>
+concept PageKitBindsWith = requires(EditorWidgetBase &page, EditorPartsMixin *part, Id id)
+{
     page.setupParts(part, id, EditorWidgetBase::Block{}, 0);
 };
 static_assert(PageKitBindsWith<PS::ParamId>);
@@ -217,7 +245,9 @@ TEST_F(PageKitBindingTest, AnInstalledListThatIsEmptyForNowIsNoFault)
     PsDataContainer container(PS::Melody);
     zqtest::TestPage page(PS::Melody);
     auto *combo = new EditorPartsComboBox(&page);
-    page.onInitialize = [&](zqtest::TestPage *self) { self->setupParts({{combo, PsId::Melody::LfoVibWave, {}, 0}}); };
+    page.onInitialize = [&](zqtest::TestPage *self) {
+        self->setupParts({{combo, PsId::Melody::LfoVibWave, {}, 0}});
+    };
     const QStringList faults = zqtest::buildAndCheckPage(&page, &container);
     EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(combo->count(), 0);
@@ -239,13 +269,63 @@ TEST_F(PageKitBindingTest, AFaultInAUnitIsFoundThroughItsPage)
     EXPECT_TRUE(faults.first().contains(QLatin1String("list part without a list")));
 }
 
+TEST_F(PageKitBindingTest, UnitsLeftForTheFirstShowAreMadeAndChecked)
+{
+    const struct {
+        const char *name;
+        std::function<void(zqtest::TestPage *)> bind;
+        const char *expected;  // empty: no fault
+    } cases[] = {
+        {"a row of the late unit with an id of another category",
+         [](zqtest::TestPage *u) {
+             u->setupParts({{new EditorPartsDial2(u), PsId::Tone::Level, {}, 0}});
+         },
+         "id of category"},
+        {"a late list part without a list",
+         [](zqtest::TestPage *u) {
+             u->setupParts({{new EditorPartsComboBox(u), PsId::Melody::LfoLfoWave, {}, 0}});
+         },
+         "list part without a list"},
+        {"a late list part whose row says its list is optional",
+         [](zqtest::TestPage *u) {
+             u->setupParts({{.part = new EditorPartsComboBox(u),
+                             .id = PsId::Melody::LfoLfoWave,
+                             .block = {},
+                             .index = 0,
+                             .listOptional = true}});
+         },
+         ""},
+        {"a late unit that fits",
+         [](zqtest::TestPage *u) {
+             u->setupParts({{new EditorPartsDial2(u), PsId::Melody::EditVibratoSpeed, {}, 0}});
+         },
+         ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        PsDataContainer container(PS::Melody);
+        pagekittest::PageKitLatePage page;
+        page.bindLate = c.bind;
+        const QStringList faults = zqtest::buildAndCheckPage(&page, &container);
+        ASSERT_NE(page.late, nullptr) << "the check makes the late unit";
+        EXPECT_EQ(zqtest::countBoundRows(&page), 2);
+        if (*c.expected == 0) {
+            EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+        } else {
+            ASSERT_EQ(faults.size(), 1) << faults.join(QLatin1Char('\n')).toStdString();
+            EXPECT_TRUE(faults.first().contains(QLatin1String(c.expected))) << faults.first().toStdString();
+        }
+    }
+}
+
 TEST(PageSourcesTest, NoEditorSourceBindsByANumberOrAName)
 {
     // The binding overloads take typed ids only (checked above at compile time); what
     // is left to look for is an id built by hand or looked up by name.
     const QString editorDir = QDir::cleanPath(QStringLiteral(ZQ_TEST_DATA_DIR "/../../../src/editor"));
     ASSERT_TRUE(QDir(editorDir).exists()) << editorDir.toStdString();
-    static const QRegularExpression handBuilt(QStringLiteral("ParamId\\s*\\{[^}]*\\b\\d+\\s*\\}|stringToId\\s*\\("));
+    static const QRegularExpression handBuilt(
+        QStringLiteral("ParamId\\s*\\{[^}]*\\b\\d+\\s*\\}|stringToId\\s*\\("));
     QStringList offenders;
     int files = 0;
     QDirIterator it(editorDir, {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files);

@@ -56,14 +56,15 @@ const QHash<QString, int> &divisionTable()
 {
     static const QHash<QString, int> table = [] {
         QHash<QString, int> t;
-        for (const char *name : {"Wah", "Compressor-Wah", "Compressor-Chorus", "Compressor-Flanger",
-                                 "Compressor-Tremolo", "Compressor-Auto Pan", "Distortion-Wah", "Distortion-Chorus",
-                                 "Distortion-Flanger", "Distortion-Tremolo", "Distortion-Auto Pan",
-                                 "Reflection-Auto Pan"})
+        for (const char *name :
+             {"Wah", "Compressor-Wah", "Compressor-Chorus", "Compressor-Flanger", "Compressor-Tremolo",
+              "Compressor-Auto Pan", "Distortion-Wah", "Distortion-Chorus", "Distortion-Flanger",
+              "Distortion-Tremolo", "Distortion-Auto Pan", "Reflection-Auto Pan"})
             t.insert(QString::fromLatin1(name), 2);
-        for (const char *name : {"Chorus", "Wah-Compressor", "Wah-Distortion", "Wah-Chorus", "Wah-Flanger",
-                                 "Wah-Reflection", "Wah-Tremolo", "Wah-Auto Pan", "Chorus-Auto Pan", "Flanger-Auto Pan",
-                                 "Tremolo-Distortion", "Tremolo-Chorus", "Tremolo-Flanger"})
+        for (const char *name :
+             {"Chorus", "Wah-Compressor", "Wah-Distortion", "Wah-Chorus", "Wah-Flanger", "Wah-Reflection",
+              "Wah-Tremolo", "Wah-Auto Pan", "Chorus-Auto Pan", "Flanger-Auto Pan", "Tremolo-Distortion",
+              "Tremolo-Chorus", "Tremolo-Flanger"})
             t.insert(QString::fromLatin1(name), 3);
         return t;
     }();
@@ -156,7 +157,8 @@ void DspEditorWidget::initialize()
 
     if (container())
         connect(container(),
-                qOverload<PS::Category, uint, QVector<unsigned short>, uint>(&kyv::ted::data::PsDataContainer::changed),
+                qOverload<PS::Category, uint, QVector<unsigned short>, uint>(
+                    &kyv::ted::data::PsDataContainer::changed),
                 this, &DspEditorWidget::onPsDataChanged);
     connect(m_ui->rotarySwOnValueComboBox, qOverload<int>(&QComboBox::currentIndexChanged), this,
             &DspEditorWidget::onChangeRotSwValueComboBoxIndex);
@@ -212,10 +214,12 @@ void DspEditorWidget::reloadAlgorithmList(uint timbre)
 {
     const bool solo = timbre == dspeditorwidget::soloSynthTimbre;
     // A choice made while the list is rebuilt is checked against the list being built.
-    if (m_rebuildingAlgorithmList || (m_algorithmListType == 1 && solo) || (m_algorithmListType == 0 && !solo))
+    if (m_rebuildingAlgorithmList || (m_algorithmListType == 1 && solo) ||
+        (m_algorithmListType == 0 && !solo))
         return;
     const QScopedValueRollback<bool> rebuilding(m_rebuildingAlgorithmList, true);
-    const QStringList full = kyv::ted::data::PsItemStringTable::instance().getList({category(), algorithmId()});
+    const QStringList full =
+        kyv::ted::data::PsItemStringTable::instance().getList({category(), algorithmId()});
     m_algorithmListType = solo ? 1 : 0;
     emit algorithmTypeChanged(!solo);
     {
@@ -230,9 +234,7 @@ void DspEditorWidget::reloadAlgorithmList(uint timbre)
         buffer->clear();
 }
 
-void DspEditorWidget::setRotSwVisibleByTimbre(kyv::vyro::sysex::PS::Category)
-{
-}
+void DspEditorWidget::setRotSwVisibleByTimbre(kyv::vyro::sysex::PS::Category) { }
 
 const kyv::ted::data::DspAlgorithm *DspEditorWidget::currentAlgorithm() const
 {
@@ -268,8 +270,8 @@ void DspEditorWidget::assignDspParameterInfo(bool setDefault)
         cleanUndoBufferItemsForRotSw();
     }
     rotSwTargetChanged();
-    m_rotSwTargetConnection = connect(m_ui->rotarySwTarget, qOverload<int>(&QComboBox::currentIndexChanged), this,
-                                      &DspEditorWidget::rotSwTargetChanged, Qt::QueuedConnection);
+    m_rotSwTargetConnection = connect(m_ui->rotarySwTarget, qOverload<int>(&QComboBox::currentIndexChanged),
+                                      this, &DspEditorWidget::rotSwTargetChanged, Qt::QueuedConnection);
 
     setupParameter7UnitsLayout(parameterDivision(algorithm->name()));
 }
@@ -345,7 +347,8 @@ void DspEditorWidget::exitOzvDspEdit()
     if (!ok || (mode != 16 && mode != 17))
         return;
     ok = false;
-    const unsigned int state = comm->receiveParameter(PS::System, uimSelectedModeState, 0, 0, {}, PS::User, &ok);
+    const unsigned int state =
+        comm->receiveParameter(PS::System, uimSelectedModeState, 0, 0, {}, PS::User, &ok);
     if (!ok || !((mode == 16 && state == 0) || (mode == 17 && state == 1)))
         return;
     comm->sendParameter(PS::System, uimEventParam1, 0, 0, 0, {}, PS::User);
@@ -375,7 +378,8 @@ bool DspEditorWidget::storeFromPart(QWidget *part, const QString &value)
             return false;
         }
         const bool solo = uint(timbre) == dspeditorwidget::soloSynthTimbre;
-        if (m_algorithmListType == 2 || (m_algorithmListType == 0 && solo) || (m_algorithmListType == 1 && !solo)) {
+        if (m_algorithmListType == 2 || (m_algorithmListType == 0 && solo) ||
+            (m_algorithmListType == 1 && !solo)) {
             {
                 // The rebuilt list's first entry is shown, not stored: the choice was refused.
                 ContainerLock lock(container());
@@ -439,15 +443,15 @@ void DspEditorWidget::reloadWidget(EditorPartsMixin *part)
         m_ui->rotarySwTarget->assignItemList(table.getList(key));
     }
     EditorWidgetBase::reloadWidget(part);
-    if (EditorPartsUndoBufferItem::isAssigning()
-        && (part == m_ui->rotarySwOnValueDial || part == m_ui->rotarySwOffValueDial))
+    if (EditorPartsUndoBufferItem::isAssigning() &&
+        (part == m_ui->rotarySwOnValueDial || part == m_ui->rotarySwOffValueDial))
         rotarySwDialValueToComboBox(part);
 }
 
 QList<EditorPartsMixin *> DspEditorWidget::getLinkagePartsListForUndo(EditorPartsMixin *part)
 {
-    if (part != m_ui->algorithm && part != m_ui->rotarySwOnOff && part != m_ui->rotarySwOnValueDial
-        && part != m_ui->rotarySwOffValueDial)
+    if (part != m_ui->algorithm && part != m_ui->rotarySwOnOff && part != m_ui->rotarySwOnValueDial &&
+        part != m_ui->rotarySwOffValueDial)
         return {part};
     QList<EditorPartsMixin *> parts{part};
     for (DspParameter7UnitWidget *unit : std::as_const(m_parameter7Units))
@@ -621,7 +625,8 @@ void DspEditorWidget::cleanUndoBufferItemsForRotSw()
             ++i;
             continue;
         }
-        std::unique_ptr<EditorPartsUndoBufferItem> copy(static_cast<EditorPartsUndoBufferItem *>(item->clone()));
+        std::unique_ptr<EditorPartsUndoBufferItem> copy(
+            static_cast<EditorPartsUndoBufferItem *>(item->clone()));
         bool matched = false;
         for (const EditorPartsValueTransition &transition : std::as_const(item->transitions)) {
             if (transition.part == onDial || transition.part == offDial || transition.part == target) {
@@ -708,15 +713,9 @@ void DspEditorWidget::setDataNameByCurrentAlgorithm()
         m_ui->name->editTextFromExternal(algorithm->shortName());
 }
 
-namespace {
-
-// Every host of the page loads the compiled-in algorithm list.
-[[maybe_unused]] const bool zqEditorPageRegistered_DspEditorWidget = EditorPageRegistry::add(QStringLiteral("DspEditorWidget"), [] {
-    auto page = std::make_unique<DspEditorWidget>();
-    page->m_dspListResourcePath = QStringLiteral(":/dsp/dsp.lst");
-    return std::unique_ptr<EditorWidgetBase>(page.release());
-});
-
-}  // namespace
+// Every host gives the page the compiled-in DSP algorithm list.
+ZQ_REGISTER_EDITOR_PAGE_WITH(DspEditorWidget, [](DspEditorWidget &page) {
+    page.m_dspListResourcePath = QStringLiteral(":/dsp/dsp.lst");
+})
 
 }  // namespace kyv::ted::gui

@@ -10,8 +10,7 @@ namespace kyv::ted::gui {
 
 ToneDspEditorWidget::ToneDspEditorWidget(QWidget *parent)
     : DspEditorWidget(parent)
-{
-}
+{ }
 
 EditorWidgetBase::Category ToneDspEditorWidget::category() const
 {
@@ -40,15 +39,9 @@ void ToneDspEditorWidget::setupForPublish()
     EditorWidgetBase::setupForPublish();
 }
 
-namespace {
-
-// Every host of the page loads the compiled-in algorithm list.
-[[maybe_unused]] const bool zqEditorPageRegistered_ToneDspEditorWidget = EditorPageRegistry::add(QStringLiteral("ToneDspEditorWidget"), [] {
-    auto page = std::make_unique<ToneDspEditorWidget>();
-    page->m_dspListResourcePath = QStringLiteral(":/dsp/dsp.lst");
-    return std::unique_ptr<EditorWidgetBase>(page.release());
-});
-
-}  // namespace
+// Every host gives the page the compiled-in DSP algorithm list.
+ZQ_REGISTER_EDITOR_PAGE_WITH(ToneDspEditorWidget, [](ToneDspEditorWidget &page) {
+    page.m_dspListResourcePath = QStringLiteral(":/dsp/dsp.lst");
+})
 
 }  // namespace kyv::ted::gui

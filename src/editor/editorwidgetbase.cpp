@@ -1,5 +1,7 @@
 #include "editor/editorwidgetbase.h"
 
+#include "editor/editorpartsdial.h"
+
 #include "catalogue/psids.h"
 #include "comm/keyboardcommunicatorted.h"
 #include "editor/actionwitheditorparts.h"
@@ -121,7 +123,19 @@ void EditorWidgetBase::bindRow(const PartBinding &row)
             part->setupByPsAttribute(*special);
         else
             part->setupByPsAttribute(PsGetParameterAttrib(category(), psId.id));
+        if (auto *dial = dynamic_cast<EditorPartsDial *>(w); dial && row.scale) {
+            dial->setMinimum(row.scale->minimum);
+            dial->setMaximum(row.scale->maximum);
+            dial->setDisplayOffset(row.scale->displayOffset);
+            dial->setDefaultValue(row.scale->defaultValue);
+            dial->setValue(row.scale->defaultValue);
+            dial->updateMoveRange();
+        }
     }
+    if (row.conversion)
+        m_conversions.insert(w, row.conversion);
+    else
+        m_conversions.remove(w);
 
     if (part->defaultable()) {
         auto *action = new ActionWithEditorParts(w);
@@ -189,8 +203,11 @@ void EditorWidgetBase::setPsDataValueFromParts(QWidget *part, QString value)
 {
     if (!m_storeFrames.isEmpty())
         m_storeFrames.last().stored = true;
-    if (m_container && part)
+    if (m_container && part) {
+        if (const ValueConversion *conversion = m_conversions.value(part))
+            value = conversion->toStored(part, value);
         m_container->setData(getPsKeyFromParts(part), value);
+    }
 }
 
 bool EditorWidgetBase::setPsDataValueFromPartsWithResult(QWidget *part, QString value)
@@ -381,7 +398,9 @@ void EditorWidgetBase::reload()
 
 void EditorWidgetBase::reloadWidget(EditorPartsMixin *part)
 {
-    const QString value = getPsData(part);
+    QString value = getPsData(part);
+    if (const ValueConversion *conversion = m_conversions.value(part->asWidget()))
+        value = conversion->toShown(value);
     try {
         part->setValueFromString(value);
     } catch (const QString &thrown) {

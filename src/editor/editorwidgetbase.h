@@ -51,14 +51,33 @@ public:
 
     // One row of a page's binding table: the part, the named parameter id (a constant of
     // catalogue/psids.h, whose category must be the page's), the block numbers and the
-    // element index. A list part whose list is empty by design for some values (a box
-    // that only parameters with named values fill) says so with listOptional.
+    // element index. The optional columns:
+    // - listOptional: a list part whose list is empty by design for some values (a box
+    //   that only parameters with named values fill);
+    // - conversion: a part that shows the stored value otherwise (a dial in cents over a
+    //   raw fine tune), converted on every store and every show;
+    // - scale: a dial's own range where it differs from the parameter's, set when the part
+    //   is bound, as no edit.
+    struct ValueConversion {
+        // The stored text for what the part requests (its shown value).
+        QString (*toStored)(QWidget *part, const QString &shown);
+        // The text the part shows for the stored text.
+        QString (*toShown)(const QString &stored);
+    };
+    struct DialScale {
+        int minimum = 0;
+        int maximum = 0;
+        int displayOffset = 0;
+        int defaultValue = 0;
+    };
     struct PartBinding {
         EditorPartsMixin *part = nullptr;
         kyv::vyro::sysex::PS::ParamId id{};
-        Block block;
+        Block block{};
         int index = 0;
         bool listOptional = false;
+        const ValueConversion *conversion = nullptr;
+        const DialScale *scale = nullptr;
     };
     using BindingTable = QList<PartBinding>;
     // A row as bound: whether the part's change request reached the page.
@@ -247,6 +266,8 @@ private:
     PartsSynchronizer *m_synchronizer = nullptr;
     int m_reloadLock = 0;
     QList<BoundPart> m_boundParts;
+    // The conversions of the rows that have one, by part widget.
+    QHash<const QWidget *, const ValueConversion *> m_conversions;
     // One frame per request being stored: whether the base store was reached, and
     // whether another part's request arrived meanwhile.
     struct StoreFrame {

@@ -15,6 +15,7 @@
 #include "psdata/psdatacontainer.h"
 #include "psdata/psitemstringtable.h"
 
+#include <QAbstractSlider>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -168,6 +169,63 @@ TEST_F(PageKitBindingTest, TheTableBindsEachRowAsTheOneRowFormDoes)
               QStringLiteral("1|MELODY_MELODY_SPLITS_VELOCITY_RANGE_HIGH|0"));
     for (const EditorWidgetBase::BoundPart &bound : page.boundParts())
         EXPECT_TRUE(bound.connected);
+}
+
+TEST_F(PageKitBindingTest, ARowsConversionAndScaleApplyToEveryStoreAndShow)
+{
+    // Stored = shown + 100, read from the dial's own position.
+    static const EditorWidgetBase::ValueConversion plusHundred{
+        [](QWidget *part, const QString &) {
+            return QString::number(static_cast<QAbstractSlider *>(part)->value() + 100);
+        },
+        [](const QString &stored) { return QString::number(stored.toInt() - 100); }};
+    static const EditorWidgetBase::DialScale scale{-10, 10, 0, 0};
+    PsDataContainer container(PS::Melody);
+    container.unlock();
+    zqtest::TestPage page(PS::Melody);
+    auto *dial = new EditorPartsDial2(&page);
+    auto *plain = new EditorPartsDial2(&page);
+    page.onInitialize = [&](zqtest::TestPage *self) {
+        self->setupParts({
+            {.part = dial, .id = PsId::Melody::EditVibratoDepth, .conversion = &plusHundred, .scale = &scale},
+            {plain, PsId::Melody::EditVibratoSpeed, {}, 0},
+        });
+    };
+    page.setPsData(&container);
+    page.initialize();
+    EXPECT_EQ(dial->minimum(), -10);
+    EXPECT_EQ(dial->maximum(), 10);
+    EXPECT_EQ(dial->value(), 0) << "the scale's default";
+    const QString key = page.getPsKeyFromParts(dial);
+    const QString stored = container.defaultPsString(key);
+    ASSERT_EQ(stored, QStringLiteral("64"));
+    EXPECT_EQ(container.getData(key), stored) << "setting the scale up stores nothing";
+
+    const struct {
+        const char *name;
+        std::function<void()> act;
+        QString stored;
+        int shown;
+    } steps[] = {
+        {"an edit stores the converted position", [&] { dial->setValue(5); }, QStringLiteral("105"), 5},
+        {"a reload shows the converted value",
+         [&] {
+             container.setData(key, QStringLiteral("93"));
+             page.reload();
+         },
+         QStringLiteral("93"), -7},
+        {"undo puts back the value before the edit, shown converted within the scale",
+         [&] { page.undoCurrentData(); }, stored, -10},
+    };
+    for (const auto &step : steps) {
+        SCOPED_TRACE(step.name);
+        step.act();
+        EXPECT_EQ(container.getData(key), step.stored);
+        EXPECT_EQ(dial->value(), step.shown);
+    }
+    plain->setValue(plain->value() + 1);
+    EXPECT_EQ(container.getData(page.getPsKeyFromParts(plain)), QString::number(plain->value()))
+        << "a row without a conversion stores what it shows";
 }
 
 namespace {

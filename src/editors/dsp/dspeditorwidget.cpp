@@ -43,13 +43,7 @@ const QVector<unsigned short> rotBlock{1};
 // Timbre type of a solo-synth tone.
 constexpr uint soloSynthTimbre = 5;
 
-// System parameters of the keyboard's screen state.
-constexpr unsigned short uimMode = 64;
-constexpr unsigned short uimModeGet = 65;
-constexpr unsigned short uimSelectedModeState = 66;
-constexpr unsigned short uimEvent = 67;
-constexpr unsigned short uimEventParam1 = 68;
-constexpr unsigned short uimEventParam2 = 69;
+// The keyboard's screen-state event that leaves its DSP edit screen.
 constexpr unsigned int leaveDspEditEvent = 15;
 
 const QHash<QString, int> &divisionTable()
@@ -101,17 +95,34 @@ DspParameterDelegate *DspEditorWidget::createDelegate() const
     return new DspParameterDelegate;
 }
 
-// clang-format off
-DspEditorWidget::ParamId DspEditorWidget::nameId() const { return kyv::PsId::Dsp::DspName; }
-DspEditorWidget::ParamId DspEditorWidget::revSendId() const { return kyv::PsId::Dsp::DspRevSend; }
-DspEditorWidget::ParamId DspEditorWidget::rotSwOnOffId() const { return kyv::PsId::Dsp::DspPanelSwRotarySwOnoff; }
-DspEditorWidget::ParamId DspEditorWidget::assignTargetId() const { return kyv::PsId::Dsp::DspPanelSwAssignParameterIndex; }
-DspEditorWidget::ParamId DspEditorWidget::assignOnValueId() const { return kyv::PsId::Dsp::DspPanelSwAssignOnValue; }
-DspEditorWidget::ParamId DspEditorWidget::assignOffValueId() const { return kyv::PsId::Dsp::DspPanelSwAssignOffValue; }
-DspEditorWidget::ParamId DspEditorWidget::algorithmId() const { return kyv::PsId::Dsp::DspAlgorithm; }
-DspEditorWidget::ParamId DspEditorWidget::parameter7Id() const { return kyv::PsId::Dsp::DspParameter7; }
-int DspEditorWidget::parameter7Elems() const { return 8; }
-// clang-format on
+const DspEditorWidget::DspIds DspEditorWidget::dspRecordIds{
+    kyv::PsId::Dsp::DspName,
+    kyv::PsId::Dsp::DspRevSend,
+    kyv::PsId::Dsp::DspPanelSwRotarySwOnoff,
+    kyv::PsId::Dsp::DspPanelSwAssignParameterIndex,
+    kyv::PsId::Dsp::DspPanelSwAssignOnValue,
+    kyv::PsId::Dsp::DspPanelSwAssignOffValue,
+    kyv::PsId::Dsp::DspAlgorithm,
+    kyv::PsId::Dsp::DspParameter7,
+    8,
+};
+
+const DspEditorWidget::DspIds DspEditorWidget::toneDspIds{
+    kyv::PsId::Tone::DspName,
+    kyv::PsId::Tone::DspRevSend,
+    kyv::PsId::Tone::DspPanelSwRotarySwOnoff,
+    kyv::PsId::Tone::DspPanelSwAssignParameterIndex,
+    kyv::PsId::Tone::DspPanelSwAssignOnValue,
+    kyv::PsId::Tone::DspPanelSwAssignOffValue,
+    kyv::PsId::Tone::DspAlgorithm,
+    kyv::PsId::Tone::DspParameter7,
+    8,
+};
+
+const DspEditorWidget::DspIds &DspEditorWidget::ids() const
+{
+    return category() == PS::Tone ? toneDspIds : dspRecordIds;
+}
 
 EditorPartsLineEdit *DspEditorWidget::nameLineEdit() const
 {
@@ -340,20 +351,21 @@ void DspEditorWidget::exitOzvDspEdit()
     kyv::ted::comm::KeyboardCommunicatorTed *comm = kyv::ted::data::PsDataContainer::keyComm();
     if (!comm)
         return;
-    comm->sendParameter(PS::System, uimModeGet, 3, 0, 0, {}, PS::User);
+    comm->sendParameter(PS::System, kyv::PsId::System::UimModeGet.id, 3, 0, 0, {}, PS::User);
     // Only an answered request tells the keyboard's state: without it no event is sent.
     bool ok = false;
-    const unsigned int mode = comm->receiveParameter(PS::System, uimMode, 0, 0, {}, PS::User, &ok);
+    const unsigned int mode =
+        comm->receiveParameter(PS::System, kyv::PsId::System::UimMode.id, 0, 0, {}, PS::User, &ok);
     if (!ok || (mode != 16 && mode != 17))
         return;
     ok = false;
-    const unsigned int state =
-        comm->receiveParameter(PS::System, uimSelectedModeState, 0, 0, {}, PS::User, &ok);
+    const unsigned int state = comm->receiveParameter(PS::System, kyv::PsId::System::UimSelectedModeState.id,
+                                                      0, 0, {}, PS::User, &ok);
     if (!ok || !((mode == 16 && state == 0) || (mode == 17 && state == 1)))
         return;
-    comm->sendParameter(PS::System, uimEventParam1, 0, 0, 0, {}, PS::User);
-    comm->sendParameter(PS::System, uimEventParam2, 0, 0, 0, {}, PS::User);
-    comm->sendParameter(PS::System, uimEvent, leaveDspEditEvent, 0, 0, {}, PS::User);
+    comm->sendParameter(PS::System, kyv::PsId::System::UimEventParam1.id, 0, 0, 0, {}, PS::User);
+    comm->sendParameter(PS::System, kyv::PsId::System::UimEventParam2.id, 0, 0, 0, {}, PS::User);
+    comm->sendParameter(PS::System, kyv::PsId::System::UimEvent.id, leaveDspEditEvent, 0, 0, {}, PS::User);
 }
 
 // --- storing ---

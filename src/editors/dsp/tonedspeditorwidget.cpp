@@ -22,17 +22,6 @@ DspParameterDelegate *ToneDspEditorWidget::createDelegate() const
     return new ToneDspParameterDelegate;
 }
 
-// clang-format off
-DspEditorWidget::ParamId ToneDspEditorWidget::nameId() const { return kyv::PsId::Tone::DspName; }
-DspEditorWidget::ParamId ToneDspEditorWidget::revSendId() const { return kyv::PsId::Tone::DspRevSend; }
-DspEditorWidget::ParamId ToneDspEditorWidget::rotSwOnOffId() const { return kyv::PsId::Tone::DspPanelSwRotarySwOnoff; }
-DspEditorWidget::ParamId ToneDspEditorWidget::assignTargetId() const { return kyv::PsId::Tone::DspPanelSwAssignParameterIndex; }
-DspEditorWidget::ParamId ToneDspEditorWidget::assignOnValueId() const { return kyv::PsId::Tone::DspPanelSwAssignOnValue; }
-DspEditorWidget::ParamId ToneDspEditorWidget::assignOffValueId() const { return kyv::PsId::Tone::DspPanelSwAssignOffValue; }
-DspEditorWidget::ParamId ToneDspEditorWidget::algorithmId() const { return kyv::PsId::Tone::DspAlgorithm; }
-DspEditorWidget::ParamId ToneDspEditorWidget::parameter7Id() const { return kyv::PsId::Tone::DspParameter7; }
-// clang-format on
-
 void ToneDspEditorWidget::setupForPublish()
 {
     // Embedded in a tone page the name, switch and send areas stay.

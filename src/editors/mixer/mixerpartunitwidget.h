@@ -47,9 +47,7 @@ public:
     ~MixerPartUnitWidget() override;
 
     void initialize() override;
-    void setPsDataValueFromParts(QWidget *part, QString value) override;
     QList<EditorPartsMixin *> getLinkagePartsListForUndo(EditorPartsMixin *part) override;
-    void reloadWidget(EditorPartsMixin *part) override;
     Category category() const override { return kyv::vyro::sysex::PS::Patch; }
 
     // Volume, pan and reverb send: what DSP-on parts share.
@@ -84,7 +82,8 @@ public slots:
 private slots:
     void onToneSelectClicked();
     void setToneNameTextFromToneComboBoxText(QString text);
-    void onSentPsData(kyv::vyro::sysex::PS::Category category, uint psId, QVector<unsigned short> block, uint index);
+    void onSentPsData(kyv::vyro::sysex::PS::Category category, uint psId, QVector<unsigned short> block,
+                      uint index);
     void onChangedPsData(kyv::vyro::sysex::PS::Category category, uint psId, QVector<unsigned short> block,
                          uint index);
 

@@ -60,14 +60,6 @@ namespace {
 // Characters of a data-name field that is not bound to a name parameter.
 constexpr int dataNameDefaultLength = 12;
 
-// Monospace look of the data select button and the data-name field.
-QFont parameterEditorFixedFont()
-{
-    QFont font(QStringLiteral("Monospace"));
-    font.setStyleHint(QFont::TypeWriter);
-    return font;
-}
-
 // Every keyboard failure of the editor is the one communication message, without detail.
 void parameterEditorCommunicationError()
 {
@@ -76,9 +68,8 @@ void parameterEditorCommunicationError()
 
 }  // namespace
 
-std::function<int(EditDataSelector *)> ParameterEditorWidget::s_runDataSelector = [](EditDataSelector *dialog) {
-    return dialog->exec();
-};
+std::function<int(EditDataSelector *)> ParameterEditorWidget::s_runDataSelector =
+    [](EditDataSelector *dialog) { return dialog->exec(); };
 
 ParameterEditorWidget::ParameterEditorWidget(QWidget *parent)
     : QWidget(parent)
@@ -94,7 +85,7 @@ ParameterEditorWidget::ParameterEditorWidget(QWidget *parent)
 
     m_ui->dataSelect->setText(currentAreaString());
     m_ui->dataSelect->setStyle(kyv::vyro::gui::sharedFusionStyle());
-    m_ui->dataSelect->setFont(parameterEditorFixedFont());
+    m_ui->dataSelect->setFont(kyv::vyro::gui::fixedPitchFont());
 
     new QHBoxLayout(m_ui->dataNameBaseWidget);
 
@@ -126,7 +117,8 @@ void ParameterEditorWidget::setupEditorWidget(EditorWidgetBase *editorPage)
     // that has the panel style already is styled as it is made.
     const QString panel = panelStyleSheet();
     bool styled = false;
-    for (const QWidget *holder = editorPage->parentWidget(); holder && !styled; holder = holder->parentWidget())
+    for (const QWidget *holder = editorPage->parentWidget(); holder && !styled;
+         holder = holder->parentWidget())
         styled = holder->styleSheet() == panel;
     if (!styled)
         editorPage->setStyleSheet(panel);
@@ -136,7 +128,8 @@ void ParameterEditorWidget::setupEditorWidget(EditorWidgetBase *editorPage)
     container->unlock();
 }
 
-void ParameterEditorWidget::initialize(const QList<ParameterEditorPage *> &pages, const QList<Category> &categories)
+void ParameterEditorWidget::initialize(const QList<ParameterEditorPage *> &pages,
+                                       const QList<Category> &categories)
 {
     for (ParameterEditorPage *page : pages) {
         // A page made on first need is wired once its editors exist.
@@ -201,7 +194,8 @@ QString ParameterEditorWidget::currentAreaString() const
 {
     if (m_pcArea < 0)
         return tr("Not Selected");
-    return kyv::vyro::data::KeyboardInfo::sm_nowKeyboard->areaNumberToUiString(m_pcCategory, m_pcMemType, m_pcArea);
+    return kyv::vyro::data::KeyboardInfo::sm_nowKeyboard->areaNumberToUiString(m_pcCategory, m_pcMemType,
+                                                                               m_pcArea);
 }
 
 void ParameterEditorWidget::onChangePage(int index)
@@ -226,7 +220,7 @@ void ParameterEditorWidget::assignDataNameLineEdit(QLineEdit *edit)
     }
     layout->addWidget(edit);
     layout->setContentsMargins(0, 0, 0, 0);
-    const QFont font = parameterEditorFixedFont();
+    QFont font = kyv::vyro::gui::fixedPitchFont();
     edit->setFont(font);
     // The field holds as many characters as the bound name parameter has elements: a
     // shorter field would cut a keyboard's name, and an edit would store the cut name.
@@ -264,7 +258,8 @@ void ParameterEditorWidget::updateWidgetPsNumber(ParameterEditorPage *page)
         if (!container)
             continue;
         const Category category = container->category();
-        container->setPsRelationship(container->memType(), getBaseUserNumber(category) + seen.value(category));
+        container->setPsRelationship(container->memType(),
+                                     getBaseUserNumber(category) + seen.value(category));
         seen[category] += 1;
     }
 }
@@ -277,7 +272,8 @@ int ParameterEditorWidget::getPsNumber(Category category, MemType memType, int a
     int number = area;
     if (memType == PS::Store) {
         const auto *tone = dynamic_cast<const ToneDataCategory *>(DataCategory::fromPsId(category, 0));
-        number += tone ? tone->uiPresetDataCount() : kyv::vyro::sysex::PS::PsUtility::categoryInfo(category).presetCount;
+        number += tone ? tone->uiPresetDataCount()
+                       : kyv::vyro::sysex::PS::PsUtility::categoryInfo(category).presetCount;
     } else if (memType == PS::MemTypeNone) {
         return 0;
     }
@@ -297,15 +293,17 @@ void ParameterEditorWidget::setWidgetVisiblesForTone(Category category, int area
 
 void ParameterEditorWidget::setWidgetVisiblesForDsp(bool normal)
 {
-    for (QWidget *widget : {static_cast<QWidget *>(m_ui->dataSelect), m_ui->dataNameBaseWidget,
-                            static_cast<QWidget *>(m_ui->loadFromFile), static_cast<QWidget *>(m_ui->saveToFile),
-                            static_cast<QWidget *>(m_ui->saveToMemory)})
+    for (QWidget *widget :
+         {static_cast<QWidget *>(m_ui->dataSelect), m_ui->dataNameBaseWidget,
+          static_cast<QWidget *>(m_ui->loadFromFile), static_cast<QWidget *>(m_ui->saveToFile),
+          static_cast<QWidget *>(m_ui->saveToMemory)})
         widget->setVisible(normal);
 }
 
 void ParameterEditorWidget::hideWidgetsForMixer()
 {
-    for (QWidget *widget : {m_ui->dataSelect, m_ui->saveToFile, m_ui->saveToMemory, m_ui->loadFromFile, m_ui->reset})
+    for (QWidget *widget :
+         {m_ui->dataSelect, m_ui->saveToFile, m_ui->saveToMemory, m_ui->loadFromFile, m_ui->reset})
         widget->hide();
 }
 
@@ -525,10 +523,11 @@ bool ParameterEditorWidget::changeKeyboardCurrentArea(Category category, MemType
     if (info->isSpecialWay())
         info->exeSpecialWay(number);
     else
-        comm->sendParameter(info->category(), info->psId(), number, info->psIndex(), 0, info->psBlock(), PS::User);
+        comm->sendParameter(info->category(), info->psId(), number, info->psIndex(), 0, info->psBlock(),
+                            PS::User);
 
-    const unsigned int readBack =
-        comm->receiveParameter(info->category(), info->psId(), info->psIndex(), 0, info->psBlock(), PS::User, &ok);
+    const unsigned int readBack = comm->receiveParameter(info->category(), info->psId(), info->psIndex(), 0,
+                                                         info->psBlock(), PS::User, &ok);
     // Only a keyboard that shows the area asked for has switched: the other tabs follow
     // this signal, and must not follow an area the keyboard refused.
     if (!ok || readBack != number)
@@ -812,9 +811,11 @@ bool ParameterEditorWidget::reloadPcToKeyboard(int reloadMode)
         // A DSP page showing the other kind of algorithm list than part 1's tone needs
         // would send a DSP the tone cannot use.
         auto *dsp = page->editorWidgets().isEmpty()
-                        ? nullptr
-                        : qobject_cast<kyv::ted::gui::DspEditorWidget *>(page->editorWidgets().first());
-        if (dsp && ((dsp->algorithmListType() == 1 && timbre != 5) || (dsp->algorithmListType() == 0 && timbre == 5)))
+            ? nullptr
+            : qobject_cast<kyv::ted::gui::DspEditorWidget *>(page->editorWidgets().first());
+        if (dsp &&
+            ((dsp->algorithmListType() == 1 && timbre != 5) ||
+             (dsp->algorithmListType() == 0 && timbre == 5)))
             return false;
     }
 
@@ -892,7 +893,8 @@ bool ParameterEditorWidget::reloadPcToKeyboardInternal_Sampling(ParameterEditorP
     // overwritten with a guess (the performance would then play another sampled tone).
     const auto samplingNumber = kyv::PsId::Patch::EtcSamplingNumber;
     bool ok = false;
-    const unsigned int current = comm->receiveParameter(PS::Patch, samplingNumber.id, 0, 0, {}, PS::User, &ok);
+    const unsigned int current =
+        comm->receiveParameter(PS::Patch, samplingNumber.id, 0, 0, {}, PS::User, &ok);
     if (!ok) {
         parameterEditorCommunicationError();
         return false;
@@ -907,7 +909,8 @@ bool ParameterEditorWidget::reloadPcToKeyboardInternal_Sampling(ParameterEditorP
     return true;
 }
 
-void ParameterEditorWidget::mergeSamplingPageValues(EditorWidgetBase *samplingPage, QHash<QString, uint> *table)
+void ParameterEditorWidget::mergeSamplingPageValues(EditorWidgetBase *samplingPage,
+                                                    QHash<QString, uint> *table)
 {
     using kyv::ted::gui::SamplingSplitUnitWidget;
     PsDataContainer *sampling = samplingPage->container();
@@ -932,7 +935,8 @@ void ParameterEditorWidget::mergeSamplingPageValues(EditorWidgetBase *samplingPa
                 continue;
             const QString partnerKey = keyOfPart(part, SamplingSplitUnitWidget::VisibleSplits);
             // The right channel plays the left one's split, except for its own pan.
-            const bool ownValue = EditorWidgetBase::getPsIdFromParts(part) == kyv::PsId::Sampling::SplitPan.id;
+            const bool ownValue =
+                EditorWidgetBase::getPsIdFromParts(part) == kyv::PsId::Sampling::SplitPan.id;
             table->insert(partnerKey, sampling->getDataAsPsValue(ownValue ? partnerKey : key));
         }
     };
@@ -959,14 +963,16 @@ void ParameterEditorWidget::resendSamplingWavePoints(const QList<EditorWidgetBas
     // return from the last split down, each split's loop end first, so that none is
     // pushed back by a neighbour that still holds an old value.
     for (SamplingSplitWaveParamUnitWidget *unit : units) {
-        for (QWidget *part : {static_cast<QWidget *>(unit->startPart()), static_cast<QWidget *>(unit->loopPart()),
-                              static_cast<QWidget *>(unit->endPart())})
+        for (QWidget *part :
+             {static_cast<QWidget *>(unit->startPart()), static_cast<QWidget *>(unit->loopPart()),
+              static_cast<QWidget *>(unit->endPart())})
             unit->container()->sendData(unit->getPsKeyFromParts(part), QStringLiteral("0"));
     }
     for (auto it = units.crbegin(); it != units.crend(); ++it) {
         SamplingSplitWaveParamUnitWidget *unit = *it;
-        for (QWidget *part : {static_cast<QWidget *>(unit->endPart()), static_cast<QWidget *>(unit->loopPart()),
-                              static_cast<QWidget *>(unit->startPart())})
+        for (QWidget *part :
+             {static_cast<QWidget *>(unit->endPart()), static_cast<QWidget *>(unit->loopPart()),
+              static_cast<QWidget *>(unit->startPart())})
             unit->container()->sendCurrentData(unit->getPsKeyFromParts(part));
     }
 }
@@ -979,8 +985,8 @@ void ParameterEditorWidget::resendSamplingEnvelopes(EditorWidgetBase *samplingPa
     // split's values go to its right channel too, on mono and stereo tones alike.
     for (const unsigned int id : PS::PsUtility::validIdList(PS::Sampling)) {
         const QString name = PS::PsUtility::idToString(PS::Sampling, id);
-        if (!name.contains(QLatin1String("SAMPLING_SPLIT_AMP_ENVELOPE_"))
-            && !name.contains(QLatin1String("SAMPLING_SPLIT_PITCH_ENVELOPE_")))
+        if (!name.contains(QLatin1String("SAMPLING_SPLIT_AMP_ENVELOPE_")) &&
+            !name.contains(QLatin1String("SAMPLING_SPLIT_PITCH_ENVELOPE_")))
             continue;
         for (int split = 0; split < splits; ++split) {
             const auto left = static_cast<unsigned short>(split);
@@ -1037,7 +1043,8 @@ ParameterEditorWidget::Clock &parameterEditorClock()
     return clock;
 }
 
-QString parameterEditorAskOpenPath(QWidget *parent, const QString &caption, const QString &dir, const QString &filter)
+QString parameterEditorAskOpenPath(QWidget *parent, const QString &caption, const QString &dir,
+                                   const QString &filter)
 {
     const ParameterEditorWidget::OpenDialog dialog = parameterEditorOpenDialog();
     if (dialog)
@@ -1105,8 +1112,8 @@ QString ParameterEditorWidget::defaultFileName(ParameterEditorPage *page, const 
     const Clock clock = parameterEditorClock();
     const QDateTime now = clock ? clock() : QDateTime::currentDateTime();
     const QString model = kyv::vyro::data::KeyboardInfo::sm_nowKeyboard->unifiedModelName().trimmed();
-    return kyv::vyro::etc::AvailableFileName::get(model + QLatin1Char('_') + now.toString(QStringLiteral("yyMMdd-hhmmss"))
-                                                  + extension);
+    return kyv::vyro::etc::AvailableFileName::get(model + QLatin1Char('_') +
+                                                  now.toString(QStringLiteral("yyMMdd-hhmmss")) + extension);
 }
 
 void ParameterEditorWidget::on_saveToFile_clicked()
@@ -1117,12 +1124,13 @@ void ParameterEditorWidget::on_saveToFile_clicked()
         page ? parameterEditorDataFile(page->m_category, &filter) : nullptr;
     if (!file)
         return;
-    const kyv::vyro::data::DataCategory *dataCategory = kyv::vyro::data::DataCategory::fromPsId(page->m_category, 0);
+    const kyv::vyro::data::DataCategory *dataCategory =
+        kyv::vyro::data::DataCategory::fromPsId(page->m_category, 0);
     const QString name = defaultFileName(page, dataCategory->fileExtension());
     const QString folder = parameterEditorMainDataDirectory();
     kyv::vyro::etc::Settings::setupDir(folder);
-    const QString path =
-        kyv::vyro::etc::SaveFileNameGetter::get(this, tr("Save User Data File"), QDir(folder).filePath(name), filter);
+    const QString path = kyv::vyro::etc::SaveFileNameGetter::get(this, tr("Save User Data File"),
+                                                                 QDir(folder).filePath(name), filter);
     if (path.isEmpty())
         return;
 
@@ -1153,8 +1161,8 @@ void ParameterEditorWidget::on_loadFromFile_clicked()
         return;
     if (page->m_dataNameLineEdit)
         page->m_dataNameLineEdit->clearFocus();
-    const QString path =
-        parameterEditorAskOpenPath(this, tr("Open User Data File"), parameterEditorMainDataDirectory(), filter);
+    const QString path = parameterEditorAskOpenPath(this, tr("Open User Data File"),
+                                                    parameterEditorMainDataDirectory(), filter);
     if (path.isEmpty())
         return;
 
@@ -1209,10 +1217,11 @@ void ParameterEditorWidget::on_saveToMemory_clicked()
     kyv::vyro::gui::WaitingNotifierWindow wait(this);
     wait.display();
     const EditDataSelector::Data chosen = *dialog->m_data;
-    const kyv::vyro::data::DataCategory *dataCategory = kyv::vyro::data::DataCategory::fromPsId(page->m_category, 0);
+    const kyv::vyro::data::DataCategory *dataCategory =
+        kyv::vyro::data::DataCategory::fromPsId(page->m_category, 0);
     const QList<int> areas = dataCategory
-                                 ? dataCategory->getStoreAreaCorresponding(dataCategory->uiPsIdIndex(), chosen.area)
-                                 : QList<int>{chosen.area};
+        ? dataCategory->getStoreAreaCorresponding(dataCategory->uiPsIdIndex(), chosen.area)
+        : QList<int>{chosen.area};
     QList<PsAllParameterHandler::BulkDumpData> sets;
     for (qsizetype i = 0; i < page->editorWidgets().size(); ++i) {
         // A set without a store area of its own has nowhere to go: nothing is stored.
@@ -1352,8 +1361,9 @@ void ParameterEditorWidget::on_receiveAll_clicked()
             parameterEditorCommunicationError();
             continue;
         }
-        const QString path = kyv::vyro::etc::SaveFileNameGetter::get(
-            this, parameterEditorCategoryName(container->category()), parameterEditorMainDataDirectory(), QString());
+        const QString path =
+            kyv::vyro::etc::SaveFileNameGetter::get(this, parameterEditorCategoryName(container->category()),
+                                                    parameterEditorMainDataDirectory(), QString());
         if (path.isEmpty())
             continue;
         parameterEditorSaveSet(container, path);

@@ -11,6 +11,7 @@
 #include "paramedit/patcheditorwidgetforpublish.h"
 #include "psdata/psdatacontainer.h"
 #include "psdata/toneareaswitchinfo.h"
+#include "ui/sharedstyle.h"
 
 #include <QFont>
 #include <QFontMetrics>
@@ -37,8 +38,7 @@ PatchPartUnitWidgetForPublish::SelectorRunner &partUnitSelectorRunner()
 
 PatchPartUnitWidgetForPublish::PatchPartUnitWidgetForPublish(int part, PatchEditorWidget *page)
     : PatchPartUnitWidget(part, page)
-{
-}
+{ }
 
 void PatchPartUnitWidgetForPublish::setSelectorRunner(SelectorRunner runner)
 {
@@ -53,11 +53,11 @@ QPair<QString, QString> PatchPartUnitWidgetForPublish::toneNumToAreaAndNameText(
 void PatchPartUnitWidgetForPublish::initialize()
 {
     QToolButton *button = getUi()->toneSelect;
-    QFont font(QStringLiteral("Monospace"));
-    font.setStyleHint(QFont::TypeWriter, QFont::PreferDefault);
+    QFont font = kyv::vyro::gui::fixedPitchFont();
     button->setFont(font);
-    button->setFixedWidth(QFontMetrics(font).horizontalAdvance(QLatin1Char('M')) * PART_UNIT_TONE_BUTTON_CHARS
-                          + PART_UNIT_TONE_BUTTON_FRAME);
+    button->setFixedWidth(QFontMetrics(font).horizontalAdvance(QLatin1Char('M')) *
+                              PART_UNIT_TONE_BUTTON_CHARS +
+                          PART_UNIT_TONE_BUTTON_FRAME);
 
     PatchPartUnitWidget::initialize();
 
@@ -72,8 +72,11 @@ void PatchPartUnitWidgetForPublish::initialize()
     connect(tone, &QComboBox::currentIndexChanged, this,
             [this, tone](int index) { onToneComboBoxIndexChanged(tone->itemText(index)); });
     if (kyv::ted::data::PsDataContainer *c = container()) {
-        connect(c, &kyv::ted::data::PsDataContainer::sent, this, &PatchPartUnitWidgetForPublish::onSentPsData);
-        connect(c, qOverload<PS::Category, uint, QVector<unsigned short>, uint>(&kyv::ted::data::PsDataContainer::changed),
+        connect(c, &kyv::ted::data::PsDataContainer::sent, this,
+                &PatchPartUnitWidgetForPublish::onSentPsData);
+        connect(c,
+                qOverload<PS::Category, uint, QVector<unsigned short>, uint>(
+                    &kyv::ted::data::PsDataContainer::changed),
                 this, &PatchPartUnitWidgetForPublish::onChangedPsData);
     }
     // The list already shows a tone; a reload to the same tone would not name it.
@@ -110,7 +113,8 @@ void PatchPartUnitWidgetForPublish::onToneSelectClick()
     PS::Category timbre = PS::NoCategory;
     bool preset = false;
     unsigned int area = 0;
-    kyv::vyro::data::ToneAreaSwitchInfo().toneNumToMemTypeAndArea(currentToneNumber(), &timbre, &preset, &area);
+    kyv::vyro::data::ToneAreaSwitchInfo().toneNumToMemTypeAndArea(currentToneNumber(), &timbre, &preset,
+                                                                  &area);
     EditDataSelector::Data state;
     state.memType = preset ? PS::Preset : PS::Store;
     state.category = timbre;
@@ -135,8 +139,10 @@ void PatchPartUnitWidgetForPublish::onSelectTone(bool preset, PS::Category categ
         return;
     unsigned int position = unsigned(row);
     if (!preset) {
-        const kyv::vyro::data::DataCategory *dataCategory = kyv::vyro::data::DataCategory::fromPsId(category, 0);
-        position += unsigned(kyv::vyro::data::KeyboardInfo::sm_nowKeyboard->getPresetDataList(dataCategory).size());
+        const kyv::vyro::data::DataCategory *dataCategory =
+            kyv::vyro::data::DataCategory::fromPsId(category, 0);
+        position +=
+            unsigned(kyv::vyro::data::KeyboardInfo::sm_nowKeyboard->getPresetDataList(dataCategory).size());
     }
     const unsigned int toneNumber = kyv::vyro::data::ToneAreaSwitchInfo(category).listIndexToArea(position);
     EditorPartsComboBox *tone = getUi()->tone;
@@ -161,15 +167,16 @@ void PatchPartUnitWidgetForPublish::setPart1ToneAreaWithoutSend(int toneNumber)
     tone->setCurrentIndex(toneNumber);
 }
 
-void PatchPartUnitWidgetForPublish::onSentPsData(PS::Category category, uint id, QVector<unsigned short> block, uint)
+void PatchPartUnitWidgetForPublish::onSentPsData(PS::Category category, uint id,
+                                                 QVector<unsigned short> block, uint)
 {
-    if (category == PS::Patch && id == kyv::PsId::Patch::SgPartToneNum.id && part() == 0 && !block.isEmpty()
-        && block.first() == 0)
+    if (category == PS::Patch && id == kyv::PsId::Patch::SgPartToneNum.id && part() == 0 &&
+        !block.isEmpty() && block.first() == 0)
         emit part1ToneSent();
 }
 
-void PatchPartUnitWidgetForPublish::onChangedPsData(PS::Category category, uint id, QVector<unsigned short> block,
-                                                   uint index)
+void PatchPartUnitWidgetForPublish::onChangedPsData(PS::Category category, uint id,
+                                                    QVector<unsigned short> block, uint index)
 {
     if (category != PS::Patch || part() > 3 || block.isEmpty() || block.first() != part() || !container())
         return;

@@ -22,6 +22,7 @@
 #include "psdata/psitemstringtable.h"
 #include "psdata/settings.h"
 #include "psdata/tonecommon.h"
+#include "ui/sharedstyle.h"
 
 #include <QFont>
 #include <QGridLayout>
@@ -72,8 +73,7 @@ DspEditorWidget::DspEditorWidget(QWidget *parent)
     , m_ui(std::make_unique<Ui::DspEditorWidget>())
 {
     m_ui->setupUi(this);
-    QFont mono(QStringLiteral("Monospace"));
-    mono.setStyleHint(QFont::TypeWriter);
+    QFont mono = kyv::vyro::gui::fixedPitchFont();
     m_ui->name->setFont(mono);
     connect(m_ui->rotarySwOnValueDial, &QAbstractSlider::sliderPressed, this,
             &DspEditorWidget::updateParam7DialsStartValue);

@@ -14,6 +14,7 @@
 #include "editors/performance/tonenumtext.h"
 #include "psdata/psdatacontainer.h"
 #include "psdata/toneareaswitchinfo.h"
+#include "ui/sharedstyle.h"
 
 #include <QFont>
 
@@ -48,8 +49,7 @@ MixerPartUnitWidget::MixerPartUnitWidget(int part, MixerEditorWidget *page)
 {
     m_ui->setupUi(this);
     // Area labels and names line up on the button's two lines only in a fixed pitch.
-    QFont font(QStringLiteral("Monospace"));
-    font.setStyleHint(QFont::TypeWriter, QFont::PreferDefault);
+    QFont font = kyv::vyro::gui::fixedPitchFont();
     m_ui->toneSelect->setFont(font);
 }
 

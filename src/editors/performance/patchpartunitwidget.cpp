@@ -8,6 +8,7 @@
 #include "editor/partssyncbutton.h"
 #include "editors/performance/patcheditorwidget.h"
 #include "psdata/psdatacontainer.h"
+#include "ui/sharedstyle.h"
 
 #include <QFontDatabase>
 
@@ -29,8 +30,7 @@ PatchPartUnitWidget::PatchPartUnitWidget(int part, PatchEditorWidget *page)
     m_ui->setupUi(this);
     m_ui->toneSelect->hide();
     // Four-character note names line up only in a fixed-pitch font.
-    QFont noteFont = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    noteFont.setStyleHint(QFont::TypeWriter);
+    QFont noteFont = kyv::vyro::gui::fixedPitchFont();
     m_ui->keyRangeLow->setWidgetFont(noteFont);
     m_ui->keyRangeHigh->setWidgetFont(noteFont);
 }

@@ -13,6 +13,7 @@
 #include "editors/synth/synthvirtualcontrollerunitwidget.h"
 #include "psdata/psdatacontainer.h"
 #include "psdata/psitemstringtable.h"
+#include "ui/sharedstyle.h"
 
 #include <QFont>
 #include <QGridLayout>
@@ -84,8 +85,7 @@ void SynthEditorWidget::initialize()
     reload();
 
     // Note names line up only in a fixed-pitch font.
-    QFont noteFont(QStringLiteral("Monospace"));
-    noteFont.setStyleHint(QFont::TypeWriter, QFont::PreferDefault);
+    QFont noteFont = kyv::vyro::gui::fixedPitchFont();
     m_ui->totalFilterKeyFollowBase->setWidgetFont(noteFont);
 
     modifyWidgetPlacement();

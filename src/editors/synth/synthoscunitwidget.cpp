@@ -9,6 +9,7 @@
 #include "psdata/psdatacontainer.h"
 #include "psdata/psdataconverter.h"
 
+#include "ui/sharedstyle.h"
 #include "ui_synthoscunitwidget.h"
 
 #include <QFont>
@@ -223,8 +224,7 @@ void SynthOscUnitWidget::initialize()
                 this, &SynthOscUnitWidget::onPsDataChanged);
     }
 
-    QFont noteFont(QStringLiteral("Monospace"));
-    noteFont.setStyleHint(QFont::TypeWriter, QFont::PreferDefault);
+    QFont noteFont = kyv::vyro::gui::fixedPitchFont();
     for (LookupComboBox *box :
          {m_ui->pitchKeyFollowBase, m_ui->ampKeyFollowBase, m_ui->filterKeyFollowBase, m_ui->originalKey})
         box->setWidgetFont(noteFont);

@@ -13,6 +13,7 @@
 #include "psdata/psdatacontainer.h"
 #include "psdata/psitemstringtable.h"
 #include "psdata/settings.h"
+#include "ui/sharedstyle.h"
 
 #include <QFontDatabase>
 
@@ -48,8 +49,7 @@ ToneEditorWidget::ToneEditorWidget(QWidget *parent)
     data::PsAllParameterHandler::registerPreferentialParam(
         qMakePair(PS::Tone, uint(PsId::Tone::TimbreType.id)));
     // Timbre names line up in columns in a fixed-pitch font.
-    QFont dataNameFont = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    dataNameFont.setStyleHint(QFont::TypeWriter);
+    QFont dataNameFont = kyv::vyro::gui::fixedPitchFont();
     m_ui->timbreNumber->setWidgetFont(dataNameFont);
     for (int part = 1; part <= toneSyncPartCount; ++part)
         m_ui->syncPartCombobox->addItem(QString::number(part));

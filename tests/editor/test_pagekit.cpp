@@ -445,6 +445,7 @@ TEST_F(PageKitKeyboardTest, EveryGuardRestoresItsCounterWhenAPartThrows)
     using namespace kyv::ted::gui;
     zqtest::TestSynchronizer sync(container.get());
     int inside = 0;
+    bool busy = false;
     const PageKitGuardCase cases[] = {
         {"container lock", [&] { return container->lockCount(); },
          [&] {
@@ -480,6 +481,19 @@ TEST_F(PageKitKeyboardTest, EveryGuardRestoresItsCounterWhenAPartThrows)
          [&] {
              AllSyncDisable off;
              inside = PartsSynchronizer::isAllSyncEnabled() ? 0 : 1;
+             throw QStringLiteral("x");
+         }},
+        {"reload locks over a list of units", [&] { return page->reloadLockCount(); },
+         [&] {
+             const QList<EditorWidgetBase *> units{page.get(), nullptr};
+             ReloadLocks locks(units);
+             inside = page->reloadLockCount();
+             throw QStringLiteral("x");
+         }},
+        {"re-entrance mark", [&] { return int(busy); },
+         [&] {
+             ScopedFlag mark(busy);
+             inside = int(busy);
              throw QStringLiteral("x");
          }},
     };

@@ -424,21 +424,22 @@ bool DspEditorWidget::setPsDataValueFromPartsWithResult(QWidget *part, QString v
 
 void DspEditorWidget::reload()
 {
-    m_reloading = true;
-    for (DspParameter7UnitWidget *unit : std::as_const(m_parameter7Units))
-        unit->lockReload();
-    EditorWidgetBase::reload();
-    for (DspParameter7UnitWidget *unit : std::as_const(m_parameter7Units))
-        unit->unlockReload();
-    if (m_initialized)
-        reloadAlgorithmList();
-    if (container()) {
-        ContainerLock lock(container());
-        assignDspParameterInfo(false);
+    {
+        ScopedFlag reloading(m_reloading);
+        {
+            // The units are reloaded below, once their parameters are assigned.
+            ReloadLocks unitsLater(m_parameter7Units);
+            EditorWidgetBase::reload();
+        }
+        if (m_initialized)
+            reloadAlgorithmList();
+        if (container()) {
+            ContainerLock lock(container());
+            assignDspParameterInfo(false);
+        }
+        for (DspParameter7UnitWidget *unit : std::as_const(m_parameter7Units))
+            unit->reload();
     }
-    for (DspParameter7UnitWidget *unit : std::as_const(m_parameter7Units))
-        unit->reload();
-    m_reloading = false;
     if (container() && category() == PS::Dsp)
         container()->setData(QStringLiteral("1"), kyv::PsId::Dsp::Changed, {}, 0, false);
 }

@@ -11,6 +11,7 @@
 #include "paramedit/patcheditorwidgetforpublish.h"
 #include "psdata/psdatacontainer.h"
 #include "psdata/toneareaswitchinfo.h"
+#include "ui/modaldialogrunner.h"
 #include "ui/sharedstyle.h"
 
 #include <QFont>
@@ -28,12 +29,6 @@ constexpr int PART_UNIT_SELECTOR_ACCEPTED = 1;
 constexpr int PART_UNIT_TONE_BUTTON_CHARS = 12;
 constexpr int PART_UNIT_TONE_BUTTON_FRAME = 10;
 
-PatchPartUnitWidgetForPublish::SelectorRunner &partUnitSelectorRunner()
-{
-    static PatchPartUnitWidgetForPublish::SelectorRunner runner;
-    return runner;
-}
-
 }  // namespace
 
 PatchPartUnitWidgetForPublish::PatchPartUnitWidgetForPublish(int part, PatchEditorWidget *page)
@@ -42,7 +37,8 @@ PatchPartUnitWidgetForPublish::PatchPartUnitWidgetForPublish(int part, PatchEdit
 
 void PatchPartUnitWidgetForPublish::setSelectorRunner(SelectorRunner runner)
 {
-    partUnitSelectorRunner() = std::move(runner);
+    kyv::vyro::gui::ModalDialogRunner::setRunner(
+        kyv::vyro::gui::ModalDialogRunner::forClass<kyv::ped::gui::EditDataSelector>(std::move(runner)));
 }
 
 QPair<QString, QString> PatchPartUnitWidgetForPublish::toneNumToAreaAndNameText(unsigned int toneNumber)
@@ -125,8 +121,7 @@ void PatchPartUnitWidgetForPublish::onToneSelectClick()
         selector->setupForEtcPartToneSelection();
     selector->setState(&state);
 
-    const SelectorRunner &runner = partUnitSelectorRunner();
-    const int result = runner ? runner(*selector) : selector->exec();
+    const int result = kyv::vyro::gui::ModalDialogRunner::run(*selector);
     if (result == PART_UNIT_SELECTOR_ACCEPTED && checkBulkSessionEnabled()) {
         const EditDataSelector::Data chosen = *selector->m_data;
         onSelectTone(chosen.memType == PS::Preset, PS::Category(chosen.category), chosen.area, chosen.name);

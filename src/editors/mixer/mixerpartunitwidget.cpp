@@ -14,6 +14,7 @@
 #include "editors/performance/tonenumtext.h"
 #include "psdata/psdatacontainer.h"
 #include "psdata/toneareaswitchinfo.h"
+#include "ui/modaldialogrunner.h"
 #include "ui/sharedstyle.h"
 
 #include <QFont>
@@ -26,12 +27,6 @@ namespace PS = kyv::vyro::sysex::PS;
 namespace PatchId = kyv::PsId::Patch;
 
 constexpr unsigned short MIXER_STRIP_PARTS = 16;
-
-MixerPartUnitWidget::ToneDialogRunner &mixerStripToneDialogRunner()
-{
-    static MixerPartUnitWidget::ToneDialogRunner runner;
-    return runner;
-}
 
 }  // namespace
 
@@ -57,7 +52,8 @@ MixerPartUnitWidget::~MixerPartUnitWidget() = default;
 
 void MixerPartUnitWidget::setToneDialogRunner(ToneDialogRunner runner)
 {
-    mixerStripToneDialogRunner() = std::move(runner);
+    kyv::vyro::gui::ModalDialogRunner::setRunner(
+        kyv::vyro::gui::ModalDialogRunner::forClass<kyv::ped::gui::EditDataSelector>(std::move(runner)));
 }
 
 void MixerPartUnitWidget::initialize()
@@ -191,8 +187,7 @@ void MixerPartUnitWidget::onToneSelectClicked()
         dialog->setupForEtcPartToneSelection();
     dialog->setState(&record);
 
-    const ToneDialogRunner &runner = mixerStripToneDialogRunner();
-    const int result = runner ? runner(*dialog) : dialog->exec();
+    const int result = kyv::vyro::gui::ModalDialogRunner::run(*dialog);
     if (result != 1 || !checkBulkSessionEnabled())
         return;
     const kyv::ped::gui::EditDataSelector::Data *chosen = dialog->m_data;

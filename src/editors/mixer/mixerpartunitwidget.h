@@ -64,6 +64,8 @@ public:
     // The strip's control shown to other tabs for a parameter; null for the others.
     EditorPartsMixin *getPartsByPsId(unsigned int psId) const;
 
+    // Sets the one modal-dialog seam (ModalDialogRunner) to answer data selectors with
+    // `runner`; an empty runner restores exec().
     static void setToneDialogRunner(ToneDialogRunner runner);
 
 signals:

@@ -6,6 +6,7 @@
 #include "base/keyboardinfo.h"
 #include "catalogue/psids.h"
 #include "editor/editdataselector.h"
+#include "ui/modaldialogrunner.h"
 #include "ui/sharedstyle.h"
 
 #include <QFont>
@@ -19,12 +20,6 @@ namespace PatchId = kyv::PsId::Patch;
 using kyv::ped::gui::EditDataSelector;
 
 const QString SEQUENCES_UNIT_LOOPER_OPTION = QStringLiteral("LOOPER");
-
-PatchEtcSequencesUnitWidget::DataSelectorRunner &sequencesUnitSelectorRunner()
-{
-    static PatchEtcSequencesUnitWidget::DataSelectorRunner runner;
-    return runner;
-}
 
 }  // namespace
 
@@ -88,7 +83,8 @@ void PatchEtcSequencesUnitWidget::indexToAreaAndMemType(Category category, int i
 
 void PatchEtcSequencesUnitWidget::setDataSelectorRunner(DataSelectorRunner runner)
 {
-    sequencesUnitSelectorRunner() = std::move(runner);
+    kyv::vyro::gui::ModalDialogRunner::setRunner(
+        kyv::vyro::gui::ModalDialogRunner::forClass<EditDataSelector>(std::move(runner)));
 }
 
 void PatchEtcSequencesUnitWidget::execDataSelect(Category category, QComboBox *numberCombo)
@@ -118,8 +114,7 @@ void PatchEtcSequencesUnitWidget::execDataSelect(Category category, QComboBox *n
     else
         dialog->setState(&record);
 
-    const DataSelectorRunner &runner = sequencesUnitSelectorRunner();
-    const int result = runner ? runner(*dialog) : dialog->exec();
+    const int result = kyv::vyro::gui::ModalDialogRunner::run(*dialog);
     if (result != 1 || !dialog->m_data)
         return;
     const EditDataSelector::Data &chosen = *dialog->m_data;

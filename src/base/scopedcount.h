@@ -7,8 +7,7 @@ namespace kyv::vyro::etc {
 // Takes one count of a QObject's counted switch (a lock, a suppression) for a scope and
 // gives it back on every way out, a thrown exception included. A null target is left
 // alone, and so is one destroyed inside the scope.
-template<typename Target, void (Target::*Take)(), void (Target::*Give)()>
-class ScopedCount
+template<typename Target, void (Target::*Take)(), void (Target::*Give)()> class ScopedCount
 {
 public:
     explicit ScopedCount(Target *target)
@@ -27,6 +26,30 @@ public:
 
 private:
     QPointer<Target> m_target;
+};
+
+// Marks a scope as running in a flag (a re-entrance mark): sets it on construction and
+// clears it on every way out, a thrown exception included. With `on` false it leaves the
+// flag alone.
+class ScopedFlag
+{
+public:
+    explicit ScopedFlag(bool &flag, bool on = true)
+        : m_flag(on ? &flag : nullptr)
+    {
+        if (m_flag)
+            *m_flag = true;
+    }
+    ~ScopedFlag()
+    {
+        if (m_flag)
+            *m_flag = false;
+    }
+    ScopedFlag(const ScopedFlag &) = delete;
+    ScopedFlag &operator=(const ScopedFlag &) = delete;
+
+private:
+    bool *m_flag;
 };
 
 }  // namespace kyv::vyro::etc

@@ -8,6 +8,7 @@
 #include "comm/individualparametercommand.h"
 #include "comm/keyboardcommunicator.h"
 #include "psdata/psdatacontainer.h"
+#include "ui/sharedstyle.h"
 #include "ui_editdataselector.h"
 
 #include <QCloseEvent>
@@ -35,18 +36,11 @@ const QString ErrorDescription = QStringLiteral("<Error>");
 const QString LooperToneName = QStringLiteral("Temporary");
 const QString LooperOption = QStringLiteral("LOOPER");
 
-
 bool isToneCategory(const DataCategory *category)
 {
     return qobject_cast<const ToneDataCategory *>(category) != nullptr;
 }
 
-QFont listFont()
-{
-    QFont font(QStringLiteral("Monospace"));
-    font.setStyleHint(QFont::TypeWriter, QFont::PreferDefault);
-    return font;
-}
 }  // namespace
 
 EditDataSelector::EditDataSelector(QWidget *parent)
@@ -241,7 +235,7 @@ void EditDataSelector::switchDataList(const DataCategory *category, int row)
     }
 
     const QStringList options = m_looperMode ? QStringList{LooperOption} : QStringList();
-    const QFont font = listFont();
+    QFont font = kyv::vyro::gui::fixedPitchFont();
     for (int i = 0; i < names.size(); ++i) {
         const QString label = areaNumberToUiString(psId, MemType(selectedMemType()), i, options);
         auto *item = new QTreeWidgetItem(list);
@@ -277,10 +271,9 @@ void EditDataSelector::goToNextPsDataGetting(Category category, int area)
     if (!dataCategory || !comm)
         return;
     m_requestedAreas.insert(area);
-    comm->beginPsDataGetting(dataCategory->areaDataCategory(),
-                             unsigned(dataCategory->uiStoreAreaToBaseArea(area)), PS::Store, this,
-                             SLOT(onPsDataGot(QVariant)), kyv::vyro::comm::CommandQueue::Normal,
-                             Qt::QueuedConnection);
+    comm->beginPsDataGetting(
+        dataCategory->areaDataCategory(), unsigned(dataCategory->uiStoreAreaToBaseArea(area)), PS::Store,
+        this, SLOT(onPsDataGot(QVariant)), kyv::vyro::comm::CommandQueue::Normal, Qt::QueuedConnection);
 }
 
 void EditDataSelector::onPsDataGot(QVariant value)
@@ -326,8 +319,8 @@ void EditDataSelector::on_ok_clicked()
     QTreeWidgetItem *item = m_ui->dataList->currentItem();
     if (!index.isValid() || !item)
         return;
-    *m_data = Data{selectedMemType(), int(m_category), m_ui->dataList->indexOfTopLevelItem(item), item->text(1),
-                   item->text(2)};
+    *m_data = Data{selectedMemType(), int(m_category), m_ui->dataList->indexOfTopLevelItem(item),
+                   item->text(1), item->text(2)};
     // Closing a dialog rejects it, which would announce a cancel after OK; accept() closes
     // with the one result. No name reads go out once the choice is made.
     m_closed = true;
@@ -368,13 +361,14 @@ void EditDataSelector::closeEvent(QCloseEvent *event)
     QDialog::closeEvent(event);
 }
 
-QPair<QString, QString> EditDataSelector::getDataSelectorButtonText(Category category, MemType memType, int area)
+QPair<QString, QString> EditDataSelector::getDataSelectorButtonText(Category category, MemType memType,
+                                                                    int area)
 {
     return getDataSelectorButtonText(category, memType, area, QStringList());
 }
 
-QPair<QString, QString> EditDataSelector::getDataSelectorButtonText(Category category, MemType memType, int area,
-                                                                    const QStringList &options)
+QPair<QString, QString> EditDataSelector::getDataSelectorButtonText(Category category, MemType memType,
+                                                                    int area, const QStringList &options)
 {
     if (memType == PS::MemTypeNone)
         return {};
@@ -392,18 +386,20 @@ QPair<QString, QString> EditDataSelector::getDataSelectorButtonText(Category cat
         name = LooperToneName;
     } else if (auto *comm = kyv::ted::data::PsDataContainer::keyComm(); comm && dataCategory) {
         const unsigned storeNumber = unsigned(dataCategory->uiStoreAreaToBaseArea(area));
-        const unsigned selectCategory = ToneDataCategory::isFamily(category) ? unsigned(PS::Tone) : unsigned(category);
+        const unsigned selectCategory =
+            ToneDataCategory::isFamily(category) ? unsigned(PS::Tone) : unsigned(category);
         comm->sendParameter(PS::System, PsId::System::PsMemory, PS::Store, 0, 0, {}, PS::User);
         comm->sendParameter(PS::System, PsId::System::PsCategory, selectCategory, 0, 0, {}, PS::User);
         comm->sendParameter(PS::System, PsId::System::PsNumber, storeNumber, 0, 0, {}, PS::User);
-        const QVector<unsigned int> first = comm->receiveParameters(PS::System, PsId::System::CurrentPsName, 0, 7, 0, {}, PS::User);
+        const QVector<unsigned int> first =
+            comm->receiveParameters(PS::System, PsId::System::CurrentPsName, 0, 7, 0, {}, PS::User);
         QVector<unsigned int> second;
         if (!first.isEmpty())
             second = comm->receiveParameters(PS::System, PsId::System::CurrentPsName, 8, 7, 0, {}, PS::User);
         if (!first.isEmpty() && !second.isEmpty()) {
             using kyv::vyro::comm::IndividualParameterCommand;
-            name = IndividualParameterCommand::vectorToString(first)
-                   + IndividualParameterCommand::vectorToString(second).trimmed();
+            name = IndividualParameterCommand::vectorToString(first) +
+                IndividualParameterCommand::vectorToString(second).trimmed();
             // A single & on a button would make a mnemonic.
             name.replace(QLatin1Char('&'), QStringLiteral("&&"));
         }

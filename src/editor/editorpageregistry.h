@@ -33,8 +33,16 @@ public:
 
 // Registers a page class that can be made with no arguments (a parent of nullptr).
 // Use it once, at namespace scope in the page's .cpp.
-#define ZQ_REGISTER_EDITOR_PAGE(Class)                                                            \
-    namespace {                                                                                   \
-    [[maybe_unused]] const bool zqEditorPageRegistered_##Class = ::kyv::ted::gui::EditorPageRegistry::add( \
-        QStringLiteral(#Class), [] { return std::unique_ptr<::kyv::ted::gui::EditorWidgetBase>(new Class); }); \
+#define ZQ_REGISTER_EDITOR_PAGE(Class) ZQ_REGISTER_EDITOR_PAGE_WITH(Class, [](Class &) {})
+
+// The same for a page that every host sets up before it builds it: the last argument is
+// a callable taking the new page (Class &), run before the page is handed out.
+#define ZQ_REGISTER_EDITOR_PAGE_WITH(Class, ...)                                                             \
+    namespace {                                                                                              \
+    [[maybe_unused]] const bool zqEditorPageRegistered_##Class =                                             \
+        ::kyv::ted::gui::EditorPageRegistry::add(QStringLiteral(#Class), [] {                                \
+            auto page = std::make_unique<Class>();                                                           \
+            (__VA_ARGS__)(*page);                                                                            \
+            return std::unique_ptr<::kyv::ted::gui::EditorWidgetBase>(page.release());                       \
+        });                                                                                                  \
     }

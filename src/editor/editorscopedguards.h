@@ -6,6 +6,9 @@
 #include "editor/undobuffer.h"
 #include "psdata/psdatacontainerguards.h"
 
+#include <QList>
+#include <QPointer>
+
 namespace kyv::ted::gui {
 
 // The scoped guards pages take instead of hand-paired calls. Each takes its count on
@@ -17,7 +20,37 @@ using ContainerLock = kyv::ted::data::PsDataContainerLock;
 using SendSuppression = kyv::ted::data::PsDataSendSuppression;
 
 // Holds a page's reload back.
-using ReloadLock = kyv::vyro::etc::ScopedCount<EditorWidgetBase, &EditorWidgetBase::lockReload, &EditorWidgetBase::unlockReload>;
+using ReloadLock = kyv::vyro::etc::ScopedCount<EditorWidgetBase, &EditorWidgetBase::lockReload,
+                                               &EditorWidgetBase::unlockReload>;
+
+// Holds the reload of every unit of a list back, each as ReloadLock does; given back in
+// the list's order.
+class ReloadLocks
+{
+public:
+    template<typename Units> explicit ReloadLocks(const Units &units)
+    {
+        for (EditorWidgetBase *unit : units)
+            if (unit) {
+                unit->lockReload();
+                m_units.append(unit);
+            }
+    }
+    ~ReloadLocks()
+    {
+        for (const QPointer<EditorWidgetBase> &unit : std::as_const(m_units))
+            if (unit)
+                unit->unlockReload();
+    }
+    ReloadLocks(const ReloadLocks &) = delete;
+    ReloadLocks &operator=(const ReloadLocks &) = delete;
+
+private:
+    QList<QPointer<EditorWidgetBase>> m_units;
+};
+
+// A re-entrance mark: the flag is set while the scope runs.
+using ScopedFlag = kyv::vyro::etc::ScopedFlag;
 
 // Holds an undo buffer locked: no step is appended to it. The page form locks the
 // buffer current when the guard is taken, and unlocks that one even if the page has
@@ -28,13 +61,12 @@ public:
     using ScopedCount::ScopedCount;
     explicit UndoLock(EditorWidgetBase *page)
         : ScopedCount(page ? page->getCurrentUndoBuffer() : nullptr)
-    {
-    }
+    { }
 };
 
 // Switches one synchronizer's linking off.
-using SyncDisable
-    = kyv::vyro::etc::ScopedCount<PartsSynchronizer, &PartsSynchronizer::disableSync, &PartsSynchronizer::enableSync>;
+using SyncDisable = kyv::vyro::etc::ScopedCount<PartsSynchronizer, &PartsSynchronizer::disableSync,
+                                                &PartsSynchronizer::enableSync>;
 
 // Switches the linking of every synchronizer off.
 class AllSyncDisable

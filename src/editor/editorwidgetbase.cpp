@@ -1,5 +1,7 @@
 #include "editor/editorwidgetbase.h"
 
+#include "editor/editorpartsdial.h"
+
 #include "catalogue/psids.h"
 #include "comm/keyboardcommunicatorted.h"
 #include "editor/actionwitheditorparts.h"
@@ -45,8 +47,7 @@ EditorWidgetBase::EditorWidgetBase(QWidget *parent)
     : QWidget(parent)
     , m_rootPage(this)
     , m_undoOwner(this)
-{
-}
+{ }
 
 EditorWidgetBase::~EditorWidgetBase()
 {
@@ -63,11 +64,20 @@ EditorWidgetBase::~EditorWidgetBase()
 void EditorWidgetBase::setupParts(const BindingTable &rows)
 {
     for (const PartBinding &row : rows)
-        setupParts(row.part, row.id, row.block, row.index);
+        bindRow(row);
 }
 
 void EditorWidgetBase::setupParts(EditorPartsMixin *part, PS::ParamId psId, Block block, int index)
 {
+    bindRow({part, psId, block, index});
+}
+
+void EditorWidgetBase::bindRow(const PartBinding &row)
+{
+    EditorPartsMixin *const part = row.part;
+    const PS::ParamId psId = row.id;
+    const Block &block = row.block;
+    const int index = row.index;
     if (!part)
         return;
     if (psId.category != category())
@@ -87,10 +97,11 @@ void EditorWidgetBase::setupParts(EditorPartsMixin *part, PS::ParamId psId, Bloc
     // without the signal is named instead of silently never storing.
     const int signalIndex = w->metaObject()->indexOfSignal(s_partRequestSignal);
     const int slotIndex = EditorWidgetBase::staticMetaObject.indexOfSlot(s_partRequestSlot);
-    BoundPart bound{{part, psId, block, index}, false};
+    BoundPart bound{row, false};
     if (signalIndex >= 0 && slotIndex >= 0) {
         // A rebound part is connected once.
-        disconnect(w, w->metaObject()->method(signalIndex), this, EditorWidgetBase::staticMetaObject.method(slotIndex));
+        disconnect(w, w->metaObject()->method(signalIndex), this,
+                   EditorWidgetBase::staticMetaObject.method(slotIndex));
         bound.connected = bool(connect(w, w->metaObject()->method(signalIndex), this,
                                        EditorWidgetBase::staticMetaObject.method(slotIndex)));
     }
@@ -112,7 +123,19 @@ void EditorWidgetBase::setupParts(EditorPartsMixin *part, PS::ParamId psId, Bloc
             part->setupByPsAttribute(*special);
         else
             part->setupByPsAttribute(PsGetParameterAttrib(category(), psId.id));
+        if (auto *dial = dynamic_cast<EditorPartsDial *>(w); dial && row.scale) {
+            dial->setMinimum(row.scale->minimum);
+            dial->setMaximum(row.scale->maximum);
+            dial->setDisplayOffset(row.scale->displayOffset);
+            dial->setDefaultValue(row.scale->defaultValue);
+            dial->setValue(row.scale->defaultValue);
+            dial->updateMoveRange();
+        }
     }
+    if (row.conversion)
+        m_conversions.insert(w, row.conversion);
+    else
+        m_conversions.remove(w);
 
     if (part->defaultable()) {
         auto *action = new ActionWithEditorParts(w);
@@ -172,15 +195,19 @@ QString EditorWidgetBase::getPsKeyFromParts(QWidget *part) const
     const uint id = getPsIdFromParts(part);
     const Block block = getPsBlockFromParts(part);
     const uint index = getPsIndexFromParts(part);
-    return m_container ? m_container->getKey(id, block, index) : PsDataContainer::getKey(category(), id, block, index);
+    return m_container ? m_container->getKey(id, block, index)
+                       : PsDataContainer::getKey(category(), id, block, index);
 }
 
 void EditorWidgetBase::setPsDataValueFromParts(QWidget *part, QString value)
 {
     if (!m_storeFrames.isEmpty())
         m_storeFrames.last().stored = true;
-    if (m_container && part)
+    if (m_container && part) {
+        if (const ValueConversion *conversion = m_conversions.value(part))
+            value = conversion->toStored(part, value);
         m_container->setData(getPsKeyFromParts(part), value);
+    }
 }
 
 bool EditorWidgetBase::setPsDataValueFromPartsWithResult(QWidget *part, QString value)
@@ -206,8 +233,17 @@ QString EditorWidgetBase::getDefaultValueFromParts(EditorPartsMixin *part)
     return m_container->defaultPsString(getPsKeyFromParts(part->asWidget()));
 }
 
-void EditorWidgetBase::reloadListItems_Substance()
+void EditorWidgetBase::reloadListItems_Substance() { }
+
+void EditorWidgetBase::makeLateUnits() { }
+
+void EditorWidgetBase::makeAllUnits()
 {
+    makeLateUnits();
+    // A unit made here may leave units of its own for later.
+    const QList<EditorWidgetBase *> units = m_subUnits;
+    for (EditorWidgetBase *unit : units)
+        unit->makeAllUnits();
 }
 
 QList<EditorPartsMixin *> EditorWidgetBase::getLinkagePartsListForUndo(EditorPartsMixin *part)
@@ -347,9 +383,7 @@ void EditorWidgetBase::partsToDefaultByAction()
 
 // --- reload ---
 
-void EditorWidgetBase::initialize()
-{
-}
+void EditorWidgetBase::initialize() { }
 
 void EditorWidgetBase::reload()
 {
@@ -364,7 +398,9 @@ void EditorWidgetBase::reload()
 
 void EditorWidgetBase::reloadWidget(EditorPartsMixin *part)
 {
-    const QString value = getPsData(part);
+    QString value = getPsData(part);
+    if (const ValueConversion *conversion = m_conversions.value(part->asWidget()))
+        value = conversion->toShown(value);
     try {
         part->setValueFromString(value);
     } catch (const QString &thrown) {
@@ -505,7 +541,8 @@ void EditorWidgetBase::initializeSubUnit(EditorWidgetBase *unit)
     unit->setMinimumSize(unit->minimumSizeHint());
     unit->resize(unit->minimumSizeHint());
     connect(unit, &EditorWidgetBase::otherEditorRequired, this, &EditorWidgetBase::otherEditorRequired);
-    connect(unit, &EditorWidgetBase::communicationErrorOccured, this, &EditorWidgetBase::communicationErrorOccured);
+    connect(unit, &EditorWidgetBase::communicationErrorOccured, this,
+            &EditorWidgetBase::communicationErrorOccured);
 }
 
 void EditorWidgetBase::initializeSubUnitWindow(EditorWidgetBase *unit)
@@ -540,7 +577,8 @@ bool EditorWidgetBase::checkBulkSessionEnabled()
     bool ok = false;
     unsigned int value = 0;
     if (comm::KeyboardCommunicatorTed *keyComm = comm::KeyboardCommunicatorTed::instance())
-        value = keyComm->receiveParameter(PS::System, PsId::System::BulksessionEnabled, 0, 0, {}, PS::User, &ok);
+        value =
+            keyComm->receiveParameter(PS::System, PsId::System::BulksessionEnabled, 0, 0, {}, PS::User, &ok);
     if (ok && value != 0)
         return true;
     emit communicationErrorOccured();
@@ -617,9 +655,7 @@ void EditorWidgetBase::removeUndoBufferItemsAfterCurrent()
     getCurrentUndoBuffer()->removeAfterCurrent();
 }
 
-void EditorWidgetBase::appendSynchronizerUndoBufferItem(QWidget *, bool)
-{
-}
+void EditorWidgetBase::appendSynchronizerUndoBufferItem(QWidget *, bool) { }
 
 // --- copy and paste ---
 

@@ -51,12 +51,33 @@ public:
 
     // One row of a page's binding table: the part, the named parameter id (a constant of
     // catalogue/psids.h, whose category must be the page's), the block numbers and the
-    // element index.
+    // element index. The optional columns:
+    // - listOptional: a list part whose list is empty by design for some values (a box
+    //   that only parameters with named values fill);
+    // - conversion: a part that shows the stored value otherwise (a dial in cents over a
+    //   raw fine tune), converted on every store and every show;
+    // - scale: a dial's own range where it differs from the parameter's, set when the part
+    //   is bound, as no edit.
+    struct ValueConversion {
+        // The stored text for what the part requests (its shown value).
+        QString (*toStored)(QWidget *part, const QString &shown);
+        // The text the part shows for the stored text.
+        QString (*toShown)(const QString &stored);
+    };
+    struct DialScale {
+        int minimum = 0;
+        int maximum = 0;
+        int displayOffset = 0;
+        int defaultValue = 0;
+    };
     struct PartBinding {
         EditorPartsMixin *part = nullptr;
         kyv::vyro::sysex::PS::ParamId id{};
-        Block block;
+        Block block{};
         int index = 0;
+        bool listOptional = false;
+        const ValueConversion *conversion = nullptr;
+        const DialScale *scale = nullptr;
     };
     using BindingTable = QList<PartBinding>;
     // A row as bound: whether the part's change request reached the page.
@@ -89,6 +110,9 @@ public:
     virtual void reloadWidget(EditorPartsMixin *part);
     virtual QList<PartsSyncButton *> syncButtons() const;
     virtual Category category() const = 0;
+    // Makes the units this page leaves for the first show of a tab or window (nothing in
+    // the base); the binding check and whoever needs every unit call makeAllUnits().
+    virtual void makeLateUnits();
 
     // --- binding and values ---
     // Binds every row of the table in order, as the one-row form does.
@@ -128,6 +152,8 @@ public:
     void initializeSubUnitWindow(EditorWidgetBase *unit);
     static void assignWidgetToTopLeft(QWidget *holder, QWidget *child, bool noMargins);
     const QList<EditorWidgetBase *> &subUnits() const { return m_subUnits; }
+    // Makes every unit left for later, of this page and of its units, after initialize().
+    void makeAllUnits();
     EditorWidgetBase *rootPage() const { return m_rootPage; }
     EditorWidgetBase *undoOwner() const { return m_undoOwner; }
     EditorWidgetBase *parentUnit() const { return m_parentUnit; }
@@ -220,6 +246,8 @@ protected:
     };
 
 private:
+    // Binds one row: the part's parameter, list, attributes, request and menu.
+    void bindRow(const PartBinding &row);
     // Shows the stored value in `part` with the container locked, so the widget's own
     // change request is not stored (or sent) a second time.
     void reloadWidgetLocked(EditorPartsMixin *part);
@@ -236,6 +264,8 @@ private:
     PartsSynchronizer *m_synchronizer = nullptr;
     int m_reloadLock = 0;
     QList<BoundPart> m_boundParts;
+    // The conversions of the rows that have one, by part widget.
+    QHash<const QWidget *, const ValueConversion *> m_conversions;
     // One frame per request being stored: whether the base store was reached, and
     // whether another part's request arrived meanwhile.
     struct StoreFrame {

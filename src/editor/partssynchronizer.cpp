@@ -1,5 +1,6 @@
 #include "editor/partssynchronizer.h"
 
+#include "base/scopedcount.h"
 #include "editor/editorpartsmixin.h"
 #include "psdata/psdatacontainer.h"
 
@@ -22,8 +23,7 @@ QRecursiveMutex ms_disabledAllMutex;
 PartsSynchronizer::PartsSynchronizer(data::PsDataContainer *container, QObject *parent)
     : QObject(parent)
     , m_container(container)
-{
-}
+{ }
 
 QString PartsSynchronizer::removeBlockSpecifierFromPsKey(QString key)
 {
@@ -92,15 +92,7 @@ void PartsSynchronizer::syncParts(EditorPartsMixin *source, QString value)
 {
     if (m_busy || (m_container && m_container->lockCount() >= 1))
         return;
-    struct BusyGuard {
-        bool &busy;
-        explicit BusyGuard(bool &b)
-            : busy(b)
-        {
-            busy = true;
-        }
-        ~BusyGuard() { busy = false; }
-    } guard(m_busy);
+    const kyv::vyro::etc::ScopedFlag busy(m_busy);
     const QList<EditorPartsMixin *> partners = getSyncPartsList(source);
     for (EditorPartsMixin *p : partners) {
         if (p == source || isSkip(source, p))

@@ -1,6 +1,7 @@
 #include "editor/undobufferitem.h"
 
 #include "editor/editorpartsmixin.h"
+#include "editor/editorscopedguards.h"
 #include "editor/editorwidgetbase.h"
 #include "editor/undobuffer.h"
 #include "psdata/psdatacontainer.h"
@@ -13,35 +14,6 @@ namespace {
 
 bool s_assigning = false;
 
-// Holds the owning buffer locked (and, for part steps, the assigning flag set) while a
-// step writes, so the writes add no steps of their own; released on every way out.
-class ApplyGuard
-{
-public:
-    ApplyGuard(UndoBuffer *buffer, bool assigning)
-        : m_buffer(buffer)
-        , m_assigning(assigning)
-    {
-        if (m_assigning)
-            s_assigning = true;
-        if (m_buffer)
-            m_buffer->lock();
-    }
-    ~ApplyGuard()
-    {
-        if (m_buffer)
-            m_buffer->unlock();
-        if (m_assigning)
-            s_assigning = false;
-    }
-    ApplyGuard(const ApplyGuard &) = delete;
-    ApplyGuard &operator=(const ApplyGuard &) = delete;
-
-private:
-    UndoBuffer *m_buffer;
-    bool m_assigning;
-};
-
 }  // namespace
 
 EditorPartsValueTransition::EditorPartsValueTransition(EditorPartsMixin *part, QString previousValue,
@@ -50,8 +22,7 @@ EditorPartsValueTransition::EditorPartsValueTransition(EditorPartsMixin *part, Q
     , previousValue(std::move(previousValue))
     , newValue(std::move(newValue))
     , widget(part ? part->asWidget() : nullptr)
-{
-}
+{ }
 
 bool EditorPartsUndoBufferItem::isAssigning()
 {
@@ -74,7 +45,10 @@ bool EditorPartsUndoBufferItem::bufferAppendable() const
 
 void EditorPartsUndoBufferItem::assignToCurrent(bool redo) const
 {
-    ApplyGuard guard(ownerBuffer(), true);
+    // The buffer is locked while a step writes, so the writes add no steps of their
+    // own; part steps mark themselves as assigning.
+    ScopedFlag assigning(s_assigning);
+    UndoLock locked(ownerBuffer());
     for (const EditorPartsValueTransition &t : transitions) {
         EditorPartsMixin *part = t.livePart();
         EditorWidgetBase *page = part ? part->ownerPage() : nullptr;
@@ -89,7 +63,7 @@ void CopyAndPasteUndoBufferItem::assignToCurrent(bool redo) const
 {
     if (!page)
         return;
-    ApplyGuard guard(ownerBuffer(), false);
+    UndoLock locked(ownerBuffer());
     if (data::PsDataContainer *container = page->container())
         for (const kyv::StringTrio &entry : entries)
             container->setData(entry.first, redo ? entry.third : entry.second);
@@ -98,7 +72,7 @@ void CopyAndPasteUndoBufferItem::assignToCurrent(bool redo) const
 
 void DrumAssignKeyUndoBufferItem::assignToCurrent(bool redo) const
 {
-    ApplyGuard guard(ownerBuffer(), false);
+    UndoLock locked(ownerBuffer());
     if (comboBox)
         comboBox->setCurrentIndex(redo ? newIndex : previousIndex);
 }

@@ -6,6 +6,7 @@
 #include "catalogue/psids.h"
 #include "comm/keyboardcommunicatorted.h"
 #include "editor/editorpartslineedit.h"
+#include "editor/editorscopedguards.h"
 #include "editor/editorwidgetbase.h"
 #include "editor/undobuffer.h"
 #include "editors/dsp/tonedspeditorwidget.h"
@@ -67,19 +68,6 @@ constexpr double s_rootToneTabShare = 0.6;
 // The algorithm list that every DSP editor of the Parameter Edit page shows.
 const char *const s_rootDspListPath = ":/dsp/dsp.lst";
 
-// Holds a link's re-entry flag for the branch's duration, however it is left.
-class RootLinkFlag
-{
-public:
-    explicit RootLinkFlag(bool &flag) : m_flag(flag) { m_flag = true; }
-    ~RootLinkFlag() { m_flag = false; }
-    RootLinkFlag(const RootLinkFlag &) = delete;
-    RootLinkFlag &operator=(const RootLinkFlag &) = delete;
-
-private:
-    bool &m_flag;
-};
-
 // The page's name field goes to the tab's tool bar; on the page it stays hidden.
 void rootUseAsDataName(ParameterEditorPage *page, QLineEdit *edit)
 {
@@ -108,7 +96,8 @@ void ParameterEditorRootWidget::makeContents()
 {
     m_ui = std::make_unique<Ui::ParameterEditorRootWidget>();
     m_ui->setupUi(this);
-    for (ParameterEditorWidget *tab : {m_ui->tabPatch, m_ui->tabTone, m_ui->tabDsp, m_ui->tabMixer, m_ui->tabSpec}) {
+    for (ParameterEditorWidget *tab :
+         {m_ui->tabPatch, m_ui->tabTone, m_ui->tabDsp, m_ui->tabMixer, m_ui->tabSpec}) {
         connect(tab, &ParameterEditorWidget::keyboardCurrentAreaChanged, this,
                 &ParameterEditorRootWidget::propagateKeyboardCurrentAreaChanging);
         // A file loaded into the Tone or DSP tab brings its DSP to the other one.
@@ -182,7 +171,8 @@ void ParameterEditorRootWidget::prepareTabBuilds()
     m_pendingBuilds.insert(m_ui->tabPatch, [this] { initializeTabPatch(); });
     m_pendingBuilds.insert(m_ui->tabMixer, [this] { initializeTabMixer(); });
     m_pendingBuilds.insert(m_ui->tabSpec, [this] { initializeTabSpec(); });
-    for (ParameterEditorWidget *tab : {m_ui->tabPatch, m_ui->tabTone, m_ui->tabDsp, m_ui->tabMixer, m_ui->tabSpec}) {
+    for (ParameterEditorWidget *tab :
+         {m_ui->tabPatch, m_ui->tabTone, m_ui->tabDsp, m_ui->tabMixer, m_ui->tabSpec}) {
         tab->installEventFilter(this);
         if (tab->isVisible())
             buildTab(tab);
@@ -192,7 +182,8 @@ void ParameterEditorRootWidget::prepareTabBuilds()
 void ParameterEditorRootWidget::buildAllTabs()
 {
     ensureContents();
-    for (ParameterEditorWidget *tab : {m_ui->tabPatch, m_ui->tabTone, m_ui->tabDsp, m_ui->tabMixer, m_ui->tabSpec})
+    for (ParameterEditorWidget *tab :
+         {m_ui->tabPatch, m_ui->tabTone, m_ui->tabDsp, m_ui->tabMixer, m_ui->tabSpec})
         buildTab(tab);
     for (const QPointer<ParameterEditorPage> &page : std::as_const(m_tonePages)) {
         if (page)
@@ -395,8 +386,8 @@ void ParameterEditorRootWidget::initializeTabDsp()
     tab->initialize(page);
     dsp->setupForPublish();
 
-    connect(dsp->container(), qOverload<kyv::ted::data::PsDataContainer *, QString>(
-                                  &kyv::ted::data::PsDataContainer::changed),
+    connect(dsp->container(),
+            qOverload<kyv::ted::data::PsDataContainer *, QString>(&kyv::ted::data::PsDataContainer::changed),
             this, &ParameterEditorRootWidget::dspPsDataChanged);
     tab->setProperty("RESIZE_AT_DETACH", true);
     m_dspPage = dsp;
@@ -416,7 +407,8 @@ void ParameterEditorRootWidget::initializeTabPatch()
     const kyv::vyro::data::DataCategory *performance = kyv::vyro::data::DataCategory::fromPsId(PS::Patch, 0);
     if (performance)
         m_ui->tabWidget->setTabIcon(m_ui->tabWidget->indexOf(tab), performance->iconSmall());
-    const QSharedPointer<kyv::vyro::file::ZqFile> file = getLoadedZqfFile(PS::Patch, rootEmptyData(PS::Patch));
+    const QSharedPointer<kyv::vyro::file::ZqFile> file =
+        getLoadedZqfFile(PS::Patch, rootEmptyData(PS::Patch));
     initializeByZqFile(patch, file.data());
     patch->setupForPublish();
     // The page's own tab row asks for a token minimum only; on this tab the page keeps
@@ -454,7 +446,8 @@ void ParameterEditorRootWidget::initializeTabMixer()
     tab->hideWidgetsForMixer();
     tab->changeReloadButtonBehavior();
 
-    const QSharedPointer<kyv::vyro::file::ZqFile> file = getLoadedZqfFile(PS::Patch, rootEmptyData(PS::Patch));
+    const QSharedPointer<kyv::vyro::file::ZqFile> file =
+        getLoadedZqfFile(PS::Patch, rootEmptyData(PS::Patch));
     initializeByZqFile(mixer, file.data());
     mixer->setupForPublish();
 
@@ -483,9 +476,10 @@ void ParameterEditorRootWidget::routeDspSelection(kyv::ted::gui::PatchEtcEffectU
         return;
     connect(unit, &PatchEtcEffectUnitWidget::dspSelectRequired, this,
             [this] { builtTab(m_ui->tabDsp)->clickDataSelectButton(); });
-    connect(unit, &PatchEtcEffectUnitWidget::dspSelected, this, [this](Category category, MemType memType, int area) {
-        builtTab(m_ui->tabDsp)->onSelectData(category, memType, area);
-    });
+    connect(unit, &PatchEtcEffectUnitWidget::dspSelected, this,
+            [this](Category category, MemType memType, int area) {
+                builtTab(m_ui->tabDsp)->onSelectData(category, memType, area);
+            });
 }
 
 void ParameterEditorRootWidget::linkEffectTwins()
@@ -624,7 +618,7 @@ void ParameterEditorRootWidget::initializeTabSpec()
 // ---- initial data ----
 
 QSharedPointer<kyv::vyro::file::ZqFile> ParameterEditorRootWidget::getLoadedZqfFile(Category category,
-                                                                                   const QByteArray &data)
+                                                                                    const QByteArray &data)
 {
     const kyv::vyro::data::DataCategory *dataCategory = kyv::vyro::data::DataCategory::fromPsId(category, 0);
     if (!dataCategory)
@@ -645,7 +639,8 @@ void ParameterEditorRootWidget::assignZqFileToPsData(kyv::ted::data::PsDataConta
     for (const kyv::vyro::file::ZqFileBody &body : file->dataList())
         bodies.insert(body.category, body.data);
     if (bodies.contains(container->category()))
-        kyv::ted::data::PsAllParameterHandler::assignBinaryToPsData(container, bodies.value(container->category()));
+        kyv::ted::data::PsAllParameterHandler::assignBinaryToPsData(container,
+                                                                    bodies.value(container->category()));
 }
 
 void ParameterEditorRootWidget::initializeByZqFile(kyv::ted::gui::EditorWidgetBase *editorPage,
@@ -660,12 +655,13 @@ void ParameterEditorRootWidget::initializeByZqFile(kyv::ted::gui::EditorWidgetBa
 
 // ---- links between the tabs ----
 
-void ParameterEditorRootWidget::propagateKeyboardCurrentAreaChanging(Category category, MemType memType, int area)
+void ParameterEditorRootWidget::propagateKeyboardCurrentAreaChanging(Category category, MemType memType,
+                                                                     int area)
 {
     if (kyv::vyro::data::ToneDataCategory::isFamily(category)) {
         if (m_toneLinkActive)
             return;
-        RootLinkFlag running(m_toneLinkActive);
+        const kyv::ted::gui::ScopedFlag running(m_toneLinkActive);
         uint reverb = 0;
         uint chorus = 0;
         bool line = false;
@@ -680,7 +676,7 @@ void ParameterEditorRootWidget::propagateKeyboardCurrentAreaChanging(Category ca
     } else if (category == PS::Patch) {
         if (m_patchLinkActive)
             return;
-        RootLinkFlag running(m_patchLinkActive);
+        const kyv::ted::gui::ScopedFlag running(m_patchLinkActive);
         uint reverb = 0;
         uint chorus = 0;
         bool line = false;
@@ -696,7 +692,7 @@ void ParameterEditorRootWidget::propagateKeyboardCurrentAreaChanging(Category ca
     } else if (category == PS::Dsp) {
         if (m_dspLinkActive)
             return;
-        RootLinkFlag running(m_dspLinkActive);
+        const kyv::ted::gui::ScopedFlag running(m_dspLinkActive);
         const kyv::vyro::data::DspAreaSwitchInfo info;
         emit dspAreaChanged(ParameterEditorWidget::getPsNumber(PS::Dsp, memType, area, &info));
     }
@@ -735,7 +731,8 @@ void ParameterEditorRootWidget::reloadTone()
         kyv::ted::gui::EditorWidgetBase *patch = builtTab(m_ui->tabPatch)->getEditorWidget(PS::Patch);
         if (!patch || !patch->container())
             break;
-        const uint toneNumber = patch->container()->getDataAsPsValue(kyv::PsId::Patch::SgPartToneNum.id, {0}, 0);
+        const uint toneNumber =
+            patch->container()->getDataAsPsValue(kyv::PsId::Patch::SgPartToneNum.id, {0}, 0);
         const kyv::vyro::data::ToneAreaSwitchInfo info;
         Category timbre = PS::NoCategory;
         bool preset = false;
@@ -796,9 +793,11 @@ void ParameterEditorRootWidget::syncDsp(ParameterEditorWidget *from, ParameterEd
     const bool dspToTone = from == m_ui->tabDsp && to == m_ui->tabTone;
     if (!toneToDsp && !dspToTone)
         return;
-    auto *tone = qobject_cast<kyv::ted::gui::ToneEditorWidget *>(builtTab(m_ui->tabTone)->getEditorWidget(PS::Tone));
+    auto *tone =
+        qobject_cast<kyv::ted::gui::ToneEditorWidget *>(builtTab(m_ui->tabTone)->getEditorWidget(PS::Tone));
     kyv::ted::gui::DspEditorWidget *toneDsp = tone ? tone->dspEditor() : nullptr;
-    auto *dsp = qobject_cast<kyv::ted::gui::DspEditorWidget *>(builtTab(m_ui->tabDsp)->getEditorWidget(PS::Dsp));
+    auto *dsp =
+        qobject_cast<kyv::ted::gui::DspEditorWidget *>(builtTab(m_ui->tabDsp)->getEditorWidget(PS::Dsp));
     if (!toneDsp || !dsp)
         return;
     kyv::ted::gui::DspEditorWidget *target = toneToDsp ? dsp : toneDsp;
@@ -809,8 +808,8 @@ void ParameterEditorRootWidget::syncDsp(ParameterEditorWidget *from, ParameterEd
 
 // ---- effect settings that survive a switch ----
 
-void ParameterEditorRootWidget::getEffectParamIds(Category category, uint &reverbId, uint &chorusId, uint &lineId,
-                                                  QVector<ushort> &blocks)
+void ParameterEditorRootWidget::getEffectParamIds(Category category, uint &reverbId, uint &chorusId,
+                                                  uint &lineId, QVector<ushort> &blocks)
 {
     blocks.clear();
     if (kyv::vyro::data::ToneDataCategory::isFamily(category)) {
@@ -877,12 +876,12 @@ bool ParameterEditorRootWidget::receiveMasterEffectParams(uint &line, uint &dspN
 {
     kyv::ted::comm::KeyboardCommunicatorTed *comm = kyv::ted::data::PsDataContainer::keyComm();
     bool ok = false;
-    const uint readLine =
-        comm->receiveParameter(PS::Patch, ushort(kyv::PsId::Patch::SgMasterLineSelect.id), 0, 0, {}, PS::User, &ok);
+    const uint readLine = comm->receiveParameter(PS::Patch, ushort(kyv::PsId::Patch::SgMasterLineSelect.id),
+                                                 0, 0, {}, PS::User, &ok);
     if (!ok)
         return false;
-    const uint readDsp =
-        comm->receiveParameter(PS::Patch, ushort(kyv::PsId::Patch::SgDspSetupNumber.id), 0, 0, {}, PS::User, &ok);
+    const uint readDsp = comm->receiveParameter(PS::Patch, ushort(kyv::PsId::Patch::SgDspSetupNumber.id), 0,
+                                                0, {}, PS::User, &ok);
     if (!ok)
         return false;
     line = readLine;
@@ -894,7 +893,8 @@ void ParameterEditorRootWidget::sendMasterEffectParams(uint line, uint dspNumber
 {
     kyv::ted::comm::KeyboardCommunicatorTed *comm = kyv::ted::data::PsDataContainer::keyComm();
     comm->sendParameter(PS::Patch, ushort(kyv::PsId::Patch::SgMasterLineSelect.id), line, 0, 0, {}, PS::User);
-    comm->sendParameter(PS::Patch, ushort(kyv::PsId::Patch::SgDspSetupNumber.id), dspNumber, 0, 0, {}, PS::User);
+    comm->sendParameter(PS::Patch, ushort(kyv::PsId::Patch::SgDspSetupNumber.id), dspNumber, 0, 0, {},
+                        PS::User);
 }
 
 }  // namespace kyv::ped::gui

@@ -66,14 +66,6 @@ namespace {
 // Characters of a data-name field that is not bound to a name parameter.
 constexpr int dataNameDefaultLength = 12;
 
-// Monospace look of the data select button and the data-name field.
-QFont parameterEditorFixedFont()
-{
-    QFont font(QStringLiteral("Monospace"));
-    font.setStyleHint(QFont::TypeWriter);
-    return font;
-}
-
 // Every keyboard failure of the editor is the one communication message, without detail.
 // Names what did not answer when a blocking request failed.
 void parameterEditorCommunicationError()
@@ -102,7 +94,7 @@ ParameterEditorWidget::ParameterEditorWidget(QWidget *parent)
 
     m_ui->dataSelect->setText(currentAreaString());
     m_ui->dataSelect->setStyle(kyv::vyro::gui::sharedFusionStyle());
-    m_ui->dataSelect->setFont(parameterEditorFixedFont());
+    m_ui->dataSelect->setFont(kyv::vyro::gui::fixedPitchFont());
 
     new QHBoxLayout(m_ui->dataNameBaseWidget);
 
@@ -247,7 +239,7 @@ void ParameterEditorWidget::assignDataNameLineEdit(QLineEdit *edit)
     }
     layout->addWidget(edit);
     layout->setContentsMargins(0, 0, 0, 0);
-    const QFont font = parameterEditorFixedFont();
+    const QFont font = kyv::vyro::gui::fixedPitchFont();
     edit->setFont(font);
     // The field holds as many characters as the bound name parameter has elements: a
     // shorter field would cut a keyboard's name, and an edit would store the cut name.

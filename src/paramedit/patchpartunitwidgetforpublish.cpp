@@ -11,6 +11,8 @@
 #include "paramedit/patcheditorwidgetforpublish.h"
 #include "psdata/psdatacontainer.h"
 #include "psdata/toneareaswitchinfo.h"
+#include "ui/modaldialogrunner.h"
+#include "ui/sharedstyle.h"
 
 #include <QFont>
 #include <QFontMetrics>
@@ -27,22 +29,16 @@ constexpr int PART_UNIT_SELECTOR_ACCEPTED = 1;
 constexpr int PART_UNIT_TONE_BUTTON_CHARS = 12;
 constexpr int PART_UNIT_TONE_BUTTON_FRAME = 10;
 
-PatchPartUnitWidgetForPublish::SelectorRunner &partUnitSelectorRunner()
-{
-    static PatchPartUnitWidgetForPublish::SelectorRunner runner;
-    return runner;
-}
-
 }  // namespace
 
 PatchPartUnitWidgetForPublish::PatchPartUnitWidgetForPublish(int part, PatchEditorWidget *page)
     : PatchPartUnitWidget(part, page)
-{
-}
+{ }
 
 void PatchPartUnitWidgetForPublish::setSelectorRunner(SelectorRunner runner)
 {
-    partUnitSelectorRunner() = std::move(runner);
+    kyv::vyro::gui::ModalDialogRunner::setRunner(
+        kyv::vyro::gui::ModalDialogRunner::forClass<kyv::ped::gui::EditDataSelector>(std::move(runner)));
 }
 
 QPair<QString, QString> PatchPartUnitWidgetForPublish::toneNumToAreaAndNameText(unsigned int toneNumber)
@@ -53,11 +49,11 @@ QPair<QString, QString> PatchPartUnitWidgetForPublish::toneNumToAreaAndNameText(
 void PatchPartUnitWidgetForPublish::initialize()
 {
     QToolButton *button = getUi()->toneSelect;
-    QFont font(QStringLiteral("Monospace"));
-    font.setStyleHint(QFont::TypeWriter, QFont::PreferDefault);
+    QFont font = kyv::vyro::gui::fixedPitchFont();
     button->setFont(font);
-    button->setFixedWidth(QFontMetrics(font).horizontalAdvance(QLatin1Char('M')) * PART_UNIT_TONE_BUTTON_CHARS
-                          + PART_UNIT_TONE_BUTTON_FRAME);
+    button->setFixedWidth(QFontMetrics(font).horizontalAdvance(QLatin1Char('M')) *
+                              PART_UNIT_TONE_BUTTON_CHARS +
+                          PART_UNIT_TONE_BUTTON_FRAME);
 
     PatchPartUnitWidget::initialize();
 
@@ -72,8 +68,11 @@ void PatchPartUnitWidgetForPublish::initialize()
     connect(tone, &QComboBox::currentIndexChanged, this,
             [this, tone](int index) { onToneComboBoxIndexChanged(tone->itemText(index)); });
     if (kyv::ted::data::PsDataContainer *c = container()) {
-        connect(c, &kyv::ted::data::PsDataContainer::sent, this, &PatchPartUnitWidgetForPublish::onSentPsData);
-        connect(c, qOverload<PS::Category, uint, QVector<unsigned short>, uint>(&kyv::ted::data::PsDataContainer::changed),
+        connect(c, &kyv::ted::data::PsDataContainer::sent, this,
+                &PatchPartUnitWidgetForPublish::onSentPsData);
+        connect(c,
+                qOverload<PS::Category, uint, QVector<unsigned short>, uint>(
+                    &kyv::ted::data::PsDataContainer::changed),
                 this, &PatchPartUnitWidgetForPublish::onChangedPsData);
     }
     // The list already shows a tone; a reload to the same tone would not name it.
@@ -110,7 +109,8 @@ void PatchPartUnitWidgetForPublish::onToneSelectClick()
     PS::Category timbre = PS::NoCategory;
     bool preset = false;
     unsigned int area = 0;
-    kyv::vyro::data::ToneAreaSwitchInfo().toneNumToMemTypeAndArea(currentToneNumber(), &timbre, &preset, &area);
+    kyv::vyro::data::ToneAreaSwitchInfo().toneNumToMemTypeAndArea(currentToneNumber(), &timbre, &preset,
+                                                                  &area);
     EditDataSelector::Data state;
     state.memType = preset ? PS::Preset : PS::Store;
     state.category = timbre;
@@ -121,8 +121,7 @@ void PatchPartUnitWidgetForPublish::onToneSelectClick()
         selector->setupForEtcPartToneSelection();
     selector->setState(&state);
 
-    const SelectorRunner &runner = partUnitSelectorRunner();
-    const int result = runner ? runner(*selector) : selector->exec();
+    const int result = kyv::vyro::gui::ModalDialogRunner::run(*selector);
     if (result == PART_UNIT_SELECTOR_ACCEPTED && checkBulkSessionEnabled()) {
         const EditDataSelector::Data chosen = *selector->m_data;
         onSelectTone(chosen.memType == PS::Preset, PS::Category(chosen.category), chosen.area, chosen.name);
@@ -135,8 +134,10 @@ void PatchPartUnitWidgetForPublish::onSelectTone(bool preset, PS::Category categ
         return;
     unsigned int position = unsigned(row);
     if (!preset) {
-        const kyv::vyro::data::DataCategory *dataCategory = kyv::vyro::data::DataCategory::fromPsId(category, 0);
-        position += unsigned(kyv::vyro::data::KeyboardInfo::sm_nowKeyboard->getPresetDataList(dataCategory).size());
+        const kyv::vyro::data::DataCategory *dataCategory =
+            kyv::vyro::data::DataCategory::fromPsId(category, 0);
+        position +=
+            unsigned(kyv::vyro::data::KeyboardInfo::sm_nowKeyboard->getPresetDataList(dataCategory).size());
     }
     const unsigned int toneNumber = kyv::vyro::data::ToneAreaSwitchInfo(category).listIndexToArea(position);
     EditorPartsComboBox *tone = getUi()->tone;
@@ -161,15 +162,16 @@ void PatchPartUnitWidgetForPublish::setPart1ToneAreaWithoutSend(int toneNumber)
     tone->setCurrentIndex(toneNumber);
 }
 
-void PatchPartUnitWidgetForPublish::onSentPsData(PS::Category category, uint id, QVector<unsigned short> block, uint)
+void PatchPartUnitWidgetForPublish::onSentPsData(PS::Category category, uint id,
+                                                 QVector<unsigned short> block, uint)
 {
-    if (category == PS::Patch && id == kyv::PsId::Patch::SgPartToneNum.id && part() == 0 && !block.isEmpty()
-        && block.first() == 0)
+    if (category == PS::Patch && id == kyv::PsId::Patch::SgPartToneNum.id && part() == 0 &&
+        !block.isEmpty() && block.first() == 0)
         emit part1ToneSent();
 }
 
-void PatchPartUnitWidgetForPublish::onChangedPsData(PS::Category category, uint id, QVector<unsigned short> block,
-                                                   uint index)
+void PatchPartUnitWidgetForPublish::onChangedPsData(PS::Category category, uint id,
+                                                    QVector<unsigned short> block, uint index)
 {
     if (category != PS::Patch || part() > 3 || block.isEmpty() || block.first() != part() || !container())
         return;

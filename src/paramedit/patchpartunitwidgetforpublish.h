@@ -33,7 +33,8 @@ public:
 
     // The area label and data name a tone-select button shows for a tone number.
     static QPair<QString, QString> toneNumToAreaAndNameText(unsigned int toneNumber);
-    // An empty runner brings the real dialog back.
+    // Sets the one modal-dialog seam (ModalDialogRunner) to answer data selectors with
+    // `runner`; an empty runner brings the real dialog back.
     static void setSelectorRunner(SelectorRunner runner);
 
 signals:
@@ -49,7 +50,8 @@ private slots:
     void onToneSelectClick();
     void onSelectTone(bool preset, kyv::vyro::sysex::PS::Category category, int row, QString name);
     void onToneComboBoxIndexChanged(QString text);
-    void onSentPsData(kyv::vyro::sysex::PS::Category category, uint id, QVector<unsigned short> block, uint index);
+    void onSentPsData(kyv::vyro::sysex::PS::Category category, uint id, QVector<unsigned short> block,
+                      uint index);
     void onChangedPsData(kyv::vyro::sysex::PS::Category category, uint id, QVector<unsigned short> block,
                          uint index);
 

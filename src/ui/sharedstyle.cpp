@@ -18,4 +18,13 @@ QStyle *sharedFusionStyle()
     return style;
 }
 
+QFont fixedPitchFont()
+{
+    // The generic family, resolved by the font configuration to the system's fixed-pitch
+    // font; the hint picks one where no such family is configured.
+    QFont font(QStringLiteral("Monospace"));
+    font.setStyleHint(QFont::TypeWriter, QFont::PreferDefault);
+    return font;
+}
+
 }  // namespace kyv::vyro::gui

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QFont>
+
 class QStyle;
 
 namespace kyv::vyro::gui {
@@ -10,5 +12,9 @@ namespace kyv::vyro::gui {
 // on first use as a child of the application object, so it lives as long as the
 // application and is never deleted under a widget that uses it. GUI thread only.
 QStyle *sharedFusionStyle();
+
+// The system's fixed-pitch font, for texts that line up in columns (note names, area
+// labels beside names, data names).
+QFont fixedPitchFont();
 
 }  // namespace kyv::vyro::gui

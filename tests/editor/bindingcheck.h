@@ -34,11 +34,11 @@ inline QStringList checkPageBindings(kyv::ted::gui::EditorWidgetBase *page)
     for (const kyv::ted::gui::EditorWidgetBase::BoundPart &bound : page->boundParts()) {
         const auto &row = bound.row;
         QWidget *widget = row.part ? row.part->asWidget() : nullptr;
-        const QString where = QStringLiteral("%1: part %2 (%3), id %4")
-                                  .arg(pageName, widget ? widget->objectName() : QStringLiteral("?"),
-                                       widget ? QString::fromLatin1(widget->metaObject()->className())
-                                              : QStringLiteral("null"))
-                                  .arg(row.id.id);
+        const QString where =
+            QStringLiteral("%1: part %2 (%3), id %4")
+                .arg(pageName, widget ? widget->objectName() : QStringLiteral("?"),
+                     widget ? QString::fromLatin1(widget->metaObject()->className()) : QStringLiteral("null"))
+                .arg(row.id.id);
         if (!row.part) {
             faults << where + QStringLiteral(": no part");
             continue;
@@ -46,35 +46,41 @@ inline QStringList checkPageBindings(kyv::ted::gui::EditorWidgetBase *page)
         if (!bound.connected)
             faults << where + QStringLiteral(": change request not connected");
         if (row.id.category != category) {
-            faults << where + QStringLiteral(": id of category %1 on a page of category %2")
-                                  .arg(int(row.id.category))
-                                  .arg(int(category));
+            faults << where +
+                    QStringLiteral(": id of category %1 on a page of category %2")
+                        .arg(int(row.id.category))
+                        .arg(int(category));
             continue;
         }
-        if (int(row.id.id) >= info.attribEntries || PS::PsUtility::idToString(category, row.id.id).isEmpty()) {
+        if (int(row.id.id) >= info.attribEntries ||
+            PS::PsUtility::idToString(category, row.id.id).isEmpty()) {
             faults << where + QStringLiteral(": no such parameter in %1").arg(info.name);
             continue;
         }
         const PS::ParameterAttrib &attrib = info.attribTable[row.id.id];
         if (row.block.size() != attrib.blockCounts.size()) {
-            faults << where + QStringLiteral(": %1 block numbers for a parameter of %2 block levels")
-                                  .arg(row.block.size())
-                                  .arg(attrib.blockCounts.size());
+            faults << where +
+                    QStringLiteral(": %1 block numbers for a parameter of %2 block levels")
+                        .arg(row.block.size())
+                        .arg(attrib.blockCounts.size());
         } else {
             for (int level = 0; level < row.block.size(); ++level)
                 if (row.block.at(level) >= attrib.blockCounts[level])
-                    faults << where + QStringLiteral(": block %1 at level %2 past its %3 blocks")
-                                          .arg(row.block.at(level))
-                                          .arg(level)
-                                          .arg(attrib.blockCounts[level]);
+                    faults << where +
+                            QStringLiteral(": block %1 at level %2 past its %3 blocks")
+                                .arg(row.block.at(level))
+                                .arg(level)
+                                .arg(attrib.blockCounts[level]);
         }
         if (row.index < 0 || row.index >= int(attrib.elementCount))
-            faults << where + QStringLiteral(": index %1 past %2 elements").arg(row.index).arg(attrib.elementCount);
+            faults << where +
+                    QStringLiteral(": index %1 past %2 elements").arg(row.index).arg(attrib.elementCount);
         // A list installed for the parameter may be empty for now: the lists a delegate
-        // gives can depend on other values (a multi-function key without a target).
-        if (const auto *combo = qobject_cast<QComboBox *>(widget);
-            combo && combo->count() == 0
-            && !kyv::ted::data::PsItemStringTable::s_instance.existDelegate({category, row.id.id}))
+        // gives can depend on other values (a multi-function key without a target), and a
+        // row may say its list is optional.
+        if (const auto *combo = qobject_cast<QComboBox *>(widget); combo && combo->count() == 0 &&
+            !row.listOptional &&
+            !kyv::ted::data::PsItemStringTable::s_instance.existDelegate({category, row.id.id}))
             faults << where + QStringLiteral(": list part without a list");
     }
     for (kyv::ted::gui::EditorWidgetBase *unit : page->subUnits())
@@ -82,13 +88,25 @@ inline QStringList checkPageBindings(kyv::ted::gui::EditorWidgetBase *page)
     return faults;
 }
 
-// Builds a page as the program does (initialize() on a container of its category, then
-// the lists) and checks its rows. The container must outlive the page.
-inline QStringList buildAndCheckPage(kyv::ted::gui::EditorWidgetBase *page, kyv::ted::data::PsDataContainer *container)
+// The rows of a page and of all its units, as checkPageBindings walks them.
+inline int countBoundRows(const kyv::ted::gui::EditorWidgetBase *page)
 {
-    page->setPsDataWithoutReload(container);
-    page->initialize();
+    int rows = page->boundParts().size();
+    for (const kyv::ted::gui::EditorWidgetBase *unit : page->subUnits())
+        rows += countBoundRows(unit);
+    return rows;
+}
+
+// Builds a page as the program does (the container of its category handed over, the
+// lists, then initialize()), makes every unit it leaves for a first show, and checks
+// all their rows. The container must outlive the page.
+inline QStringList buildAndCheckPage(kyv::ted::gui::EditorWidgetBase *page,
+                                     kyv::ted::data::PsDataContainer *container)
+{
+    page->setPsData(container);
     page->reloadListItems();
+    page->initialize();
+    page->makeAllUnits();
     return checkPageBindings(page);
 }
 
@@ -97,7 +115,8 @@ inline QStringList checkRegisteredPages(int *checked = nullptr)
 {
     QStringList faults;
     int count = 0;
-    for (const kyv::ted::gui::EditorPageRegistry::Entry &entry : kyv::ted::gui::EditorPageRegistry::entries()) {
+    for (const kyv::ted::gui::EditorPageRegistry::Entry &entry :
+         kyv::ted::gui::EditorPageRegistry::entries()) {
         std::unique_ptr<kyv::ted::data::PsDataContainer> container;
         std::unique_ptr<kyv::ted::gui::EditorWidgetBase> page = entry.make();
         if (!page) {

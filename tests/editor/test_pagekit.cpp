@@ -15,6 +15,7 @@
 #include "psdata/psdatacontainer.h"
 #include "psdata/psitemstringtable.h"
 
+#include <QAbstractSlider>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -104,6 +105,32 @@ public:
 
 ZQ_REGISTER_EDITOR_PAGE(PageKitMelodyPage)
 
+// A page that leaves a unit for its first show, as a tab not shown yet; the unit binds
+// what the test gives it.
+class PageKitLatePage : public EditorWidgetBase
+{
+    Q_OBJECT
+
+public:
+    using EditorWidgetBase::EditorWidgetBase;
+    Category category() const override { return PS::Melody; }
+    void initialize() override
+    {
+        setupParts({{new EditorPartsDial2(this), PsId::Melody::EditVibratoDepth, {}, 0}});
+    }
+    void makeLateUnits() override
+    {
+        if (late)
+            return;
+        late = new zqtest::TestPage(PS::Melody, this);
+        late->onInitialize = bindLate;
+        initializeSubUnit(late);
+    }
+
+    std::function<void(zqtest::TestPage *)> bindLate;
+    zqtest::TestPage *late = nullptr;
+};
+
 }  // namespace pagekittest
 
 // The lists the program installs at start-up, for the pages' list parts.
@@ -137,17 +164,76 @@ TEST_F(PageKitBindingTest, TheTableBindsEachRowAsTheOneRowFormDoes)
     EXPECT_EQ(page.getPsKeyFromParts(page.vibratoType), QStringLiteral("|MELODY_EDIT_VIBRATO_TYPE|0"));
     EXPECT_EQ(page.vibratoType->count(), 4);
     ASSERT_EQ(page.subUnits().size(), 2);
-    EXPECT_EQ(page.getPsKeyFromParts(static_cast<pagekittest::PageKitSplitUnit *>(page.subUnits().at(1))->velocityHigh),
+    EXPECT_EQ(page.getPsKeyFromParts(
+                  static_cast<pagekittest::PageKitSplitUnit *>(page.subUnits().at(1))->velocityHigh),
               QStringLiteral("1|MELODY_MELODY_SPLITS_VELOCITY_RANGE_HIGH|0"));
     for (const EditorWidgetBase::BoundPart &bound : page.boundParts())
         EXPECT_TRUE(bound.connected);
 }
 
+TEST_F(PageKitBindingTest, ARowsConversionAndScaleApplyToEveryStoreAndShow)
+{
+    // Stored = shown + 100, read from the dial's own position.
+    static const EditorWidgetBase::ValueConversion plusHundred{
+        [](QWidget *part, const QString &) {
+            return QString::number(static_cast<QAbstractSlider *>(part)->value() + 100);
+        },
+        [](const QString &stored) { return QString::number(stored.toInt() - 100); }};
+    static const EditorWidgetBase::DialScale scale{-10, 10, 0, 0};
+    PsDataContainer container(PS::Melody);
+    container.unlock();
+    zqtest::TestPage page(PS::Melody);
+    auto *dial = new EditorPartsDial2(&page);
+    auto *plain = new EditorPartsDial2(&page);
+    page.onInitialize = [&](zqtest::TestPage *self) {
+        self->setupParts({
+            {.part = dial, .id = PsId::Melody::EditVibratoDepth, .conversion = &plusHundred, .scale = &scale},
+            {plain, PsId::Melody::EditVibratoSpeed, {}, 0},
+        });
+    };
+    page.setPsData(&container);
+    page.initialize();
+    EXPECT_EQ(dial->minimum(), -10);
+    EXPECT_EQ(dial->maximum(), 10);
+    EXPECT_EQ(dial->value(), 0) << "the scale's default";
+    const QString key = page.getPsKeyFromParts(dial);
+    const QString stored = container.defaultPsString(key);
+    ASSERT_EQ(stored, QStringLiteral("64"));
+    EXPECT_EQ(container.getData(key), stored) << "setting the scale up stores nothing";
+
+    const struct {
+        const char *name;
+        std::function<void()> act;
+        QString stored;
+        int shown;
+    } steps[] = {
+        {"an edit stores the converted position", [&] { dial->setValue(5); }, QStringLiteral("105"), 5},
+        {"a reload shows the converted value",
+         [&] {
+             container.setData(key, QStringLiteral("93"));
+             page.reload();
+         },
+         QStringLiteral("93"), -7},
+        {"undo puts back the value before the edit, shown converted within the scale",
+         [&] { page.undoCurrentData(); }, stored, -10},
+    };
+    for (const auto &step : steps) {
+        SCOPED_TRACE(step.name);
+        step.act();
+        EXPECT_EQ(container.getData(key), step.stored);
+        EXPECT_EQ(dial->value(), step.shown);
+    }
+    plain->setValue(plain->value() + 1);
+    EXPECT_EQ(container.getData(page.getPsKeyFromParts(plain)), QString::number(plain->value()))
+        << "a row without a conversion stores what it shows";
+}
+
 namespace {
 
 // A bare number or a run-time name cannot be a row's id: only the typed constants bind.
-template <typename Id>
-concept PageKitBindsWith = requires(EditorWidgetBase &page, EditorPartsMixin *part, Id id) {
+template<typename Id>
+concept PageKitBindsWith = requires(EditorWidgetBase &page, EditorPartsMixin *part, Id id)
+{
     page.setupParts(part, id, EditorWidgetBase::Block{}, 0);
 };
 static_assert(PageKitBindsWith<PS::ParamId>);
@@ -217,7 +303,9 @@ TEST_F(PageKitBindingTest, AnInstalledListThatIsEmptyForNowIsNoFault)
     PsDataContainer container(PS::Melody);
     zqtest::TestPage page(PS::Melody);
     auto *combo = new EditorPartsComboBox(&page);
-    page.onInitialize = [&](zqtest::TestPage *self) { self->setupParts({{combo, PsId::Melody::LfoVibWave, {}, 0}}); };
+    page.onInitialize = [&](zqtest::TestPage *self) {
+        self->setupParts({{combo, PsId::Melody::LfoVibWave, {}, 0}});
+    };
     const QStringList faults = zqtest::buildAndCheckPage(&page, &container);
     EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(combo->count(), 0);
@@ -239,13 +327,63 @@ TEST_F(PageKitBindingTest, AFaultInAUnitIsFoundThroughItsPage)
     EXPECT_TRUE(faults.first().contains(QLatin1String("list part without a list")));
 }
 
+TEST_F(PageKitBindingTest, UnitsLeftForTheFirstShowAreMadeAndChecked)
+{
+    const struct {
+        const char *name;
+        std::function<void(zqtest::TestPage *)> bind;
+        const char *expected;  // empty: no fault
+    } cases[] = {
+        {"a row of the late unit with an id of another category",
+         [](zqtest::TestPage *u) {
+             u->setupParts({{new EditorPartsDial2(u), PsId::Tone::Level, {}, 0}});
+         },
+         "id of category"},
+        {"a late list part without a list",
+         [](zqtest::TestPage *u) {
+             u->setupParts({{new EditorPartsComboBox(u), PsId::Melody::LfoLfoWave, {}, 0}});
+         },
+         "list part without a list"},
+        {"a late list part whose row says its list is optional",
+         [](zqtest::TestPage *u) {
+             u->setupParts({{.part = new EditorPartsComboBox(u),
+                             .id = PsId::Melody::LfoLfoWave,
+                             .block = {},
+                             .index = 0,
+                             .listOptional = true}});
+         },
+         ""},
+        {"a late unit that fits",
+         [](zqtest::TestPage *u) {
+             u->setupParts({{new EditorPartsDial2(u), PsId::Melody::EditVibratoSpeed, {}, 0}});
+         },
+         ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        PsDataContainer container(PS::Melody);
+        pagekittest::PageKitLatePage page;
+        page.bindLate = c.bind;
+        const QStringList faults = zqtest::buildAndCheckPage(&page, &container);
+        ASSERT_NE(page.late, nullptr) << "the check makes the late unit";
+        EXPECT_EQ(zqtest::countBoundRows(&page), 2);
+        if (*c.expected == 0) {
+            EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+        } else {
+            ASSERT_EQ(faults.size(), 1) << faults.join(QLatin1Char('\n')).toStdString();
+            EXPECT_TRUE(faults.first().contains(QLatin1String(c.expected))) << faults.first().toStdString();
+        }
+    }
+}
+
 TEST(PageSourcesTest, NoEditorSourceBindsByANumberOrAName)
 {
     // The binding overloads take typed ids only (checked above at compile time); what
     // is left to look for is an id built by hand or looked up by name.
     const QString editorDir = QDir::cleanPath(QStringLiteral(ZQ_TEST_DATA_DIR "/../../../src/editor"));
     ASSERT_TRUE(QDir(editorDir).exists()) << editorDir.toStdString();
-    static const QRegularExpression handBuilt(QStringLiteral("ParamId\\s*\\{[^}]*\\b\\d+\\s*\\}|stringToId\\s*\\("));
+    static const QRegularExpression handBuilt(
+        QStringLiteral("ParamId\\s*\\{[^}]*\\b\\d+\\s*\\}|stringToId\\s*\\("));
     QStringList offenders;
     int files = 0;
     QDirIterator it(editorDir, {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files);
@@ -307,6 +445,7 @@ TEST_F(PageKitKeyboardTest, EveryGuardRestoresItsCounterWhenAPartThrows)
     using namespace kyv::ted::gui;
     zqtest::TestSynchronizer sync(container.get());
     int inside = 0;
+    bool busy = false;
     const PageKitGuardCase cases[] = {
         {"container lock", [&] { return container->lockCount(); },
          [&] {
@@ -342,6 +481,19 @@ TEST_F(PageKitKeyboardTest, EveryGuardRestoresItsCounterWhenAPartThrows)
          [&] {
              AllSyncDisable off;
              inside = PartsSynchronizer::isAllSyncEnabled() ? 0 : 1;
+             throw QStringLiteral("x");
+         }},
+        {"reload locks over a list of units", [&] { return page->reloadLockCount(); },
+         [&] {
+             const QList<EditorWidgetBase *> units{page.get(), nullptr};
+             ReloadLocks locks(units);
+             inside = page->reloadLockCount();
+             throw QStringLiteral("x");
+         }},
+        {"re-entrance mark", [&] { return int(busy); },
+         [&] {
+             ScopedFlag mark(busy);
+             inside = int(busy);
              throw QStringLiteral("x");
          }},
     };

@@ -1,4 +1,5 @@
 #include "ui/directorydialogtoolbutton.h"
+#include "ui/modaldialogrunner.h"
 #include "ui/packagesavepanel.h"
 #include "ui/pathlineedit.h"
 
@@ -26,8 +27,10 @@ TEST(FolderChooser, ButtonAndFieldFollowEachOther)
     });
     DirectoryDialogToolButton button;
     PathLineEdit field;
-    QObject::connect(&button, &DirectoryDialogToolButton::gotDirectoryPath, &field, &PathLineEdit::setPathText);
-    QObject::connect(&field, &PathLineEdit::textChangedOriginal, &button, &DirectoryDialogToolButton::setDefaultPath);
+    QObject::connect(&button, &DirectoryDialogToolButton::gotDirectoryPath, &field,
+                     &PathLineEdit::setPathText);
+    QObject::connect(&field, &PathLineEdit::textChangedOriginal, &button,
+                     &DirectoryDialogToolButton::setDefaultPath);
     QSignalSpy got(&button, &DirectoryDialogToolButton::gotDirectoryPath);
 
     field.setPathText(QStringLiteral("/start/here"));
@@ -47,3 +50,29 @@ TEST(FolderChooser, ButtonAndFieldFollowEachOther)
 }
 
 }  // namespace
+
+// The one modal-dialog seam: a runner answers every dialog run through it, a runner for
+// one class answers that class's dialogs.
+TEST(ModalDialogRunnerTest, RunnersAnswerInsteadOfExec)
+{
+    using kyv::vyro::gui::ModalDialogRunner;
+    struct NamedDialog : QDialog {
+        int answer = 5;
+    };
+    QDialog plain;
+    NamedDialog named;
+    QList<QDialog *> seen;
+    ModalDialogRunner::setRunner([&seen](QDialog &dialog) {
+        seen.append(&dialog);
+        return 7;
+    });
+    EXPECT_EQ(ModalDialogRunner::run(plain), 7);
+    EXPECT_EQ(ModalDialogRunner::run(named), 7);
+    EXPECT_EQ(seen, (QList<QDialog *>{&plain, &named}));
+    ModalDialogRunner::setRunner(ModalDialogRunner::forClass<NamedDialog>(
+        std::function<int(NamedDialog &)>([](NamedDialog &d) { return d.answer; })));
+    EXPECT_EQ(ModalDialogRunner::run(named), 5);
+    EXPECT_FALSE(ModalDialogRunner::forClass<NamedDialog>({})) << "an empty runner stays empty";
+    ModalDialogRunner::setRunner({});
+    EXPECT_FALSE(plain.isVisible());
+}

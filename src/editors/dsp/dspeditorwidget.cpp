@@ -22,6 +22,7 @@
 #include "psdata/psitemstringtable.h"
 #include "psdata/settings.h"
 #include "psdata/tonecommon.h"
+#include "ui/sharedstyle.h"
 
 #include <QFont>
 #include <QGridLayout>
@@ -43,27 +44,22 @@ const QVector<unsigned short> rotBlock{1};
 // Timbre type of a solo-synth tone.
 constexpr uint soloSynthTimbre = 5;
 
-// System parameters of the keyboard's screen state.
-constexpr unsigned short uimMode = 64;
-constexpr unsigned short uimModeGet = 65;
-constexpr unsigned short uimSelectedModeState = 66;
-constexpr unsigned short uimEvent = 67;
-constexpr unsigned short uimEventParam1 = 68;
-constexpr unsigned short uimEventParam2 = 69;
+// The keyboard's screen-state event that leaves its DSP edit screen.
 constexpr unsigned int leaveDspEditEvent = 15;
 
 const QHash<QString, int> &divisionTable()
 {
     static const QHash<QString, int> table = [] {
         QHash<QString, int> t;
-        for (const char *name : {"Wah", "Compressor-Wah", "Compressor-Chorus", "Compressor-Flanger",
-                                 "Compressor-Tremolo", "Compressor-Auto Pan", "Distortion-Wah", "Distortion-Chorus",
-                                 "Distortion-Flanger", "Distortion-Tremolo", "Distortion-Auto Pan",
-                                 "Reflection-Auto Pan"})
+        for (const char *name :
+             {"Wah", "Compressor-Wah", "Compressor-Chorus", "Compressor-Flanger", "Compressor-Tremolo",
+              "Compressor-Auto Pan", "Distortion-Wah", "Distortion-Chorus", "Distortion-Flanger",
+              "Distortion-Tremolo", "Distortion-Auto Pan", "Reflection-Auto Pan"})
             t.insert(QString::fromLatin1(name), 2);
-        for (const char *name : {"Chorus", "Wah-Compressor", "Wah-Distortion", "Wah-Chorus", "Wah-Flanger",
-                                 "Wah-Reflection", "Wah-Tremolo", "Wah-Auto Pan", "Chorus-Auto Pan", "Flanger-Auto Pan",
-                                 "Tremolo-Distortion", "Tremolo-Chorus", "Tremolo-Flanger"})
+        for (const char *name :
+             {"Chorus", "Wah-Compressor", "Wah-Distortion", "Wah-Chorus", "Wah-Flanger", "Wah-Reflection",
+              "Wah-Tremolo", "Wah-Auto Pan", "Chorus-Auto Pan", "Flanger-Auto Pan", "Tremolo-Distortion",
+              "Tremolo-Chorus", "Tremolo-Flanger"})
             t.insert(QString::fromLatin1(name), 3);
         return t;
     }();
@@ -77,8 +73,7 @@ DspEditorWidget::DspEditorWidget(QWidget *parent)
     , m_ui(std::make_unique<Ui::DspEditorWidget>())
 {
     m_ui->setupUi(this);
-    QFont mono(QStringLiteral("Monospace"));
-    mono.setStyleHint(QFont::TypeWriter);
+    QFont mono = kyv::vyro::gui::fixedPitchFont();
     m_ui->name->setFont(mono);
     connect(m_ui->rotarySwOnValueDial, &QAbstractSlider::sliderPressed, this,
             &DspEditorWidget::updateParam7DialsStartValue);
@@ -100,17 +95,34 @@ DspParameterDelegate *DspEditorWidget::createDelegate() const
     return new DspParameterDelegate;
 }
 
-// clang-format off
-DspEditorWidget::ParamId DspEditorWidget::nameId() const { return kyv::PsId::Dsp::DspName; }
-DspEditorWidget::ParamId DspEditorWidget::revSendId() const { return kyv::PsId::Dsp::DspRevSend; }
-DspEditorWidget::ParamId DspEditorWidget::rotSwOnOffId() const { return kyv::PsId::Dsp::DspPanelSwRotarySwOnoff; }
-DspEditorWidget::ParamId DspEditorWidget::assignTargetId() const { return kyv::PsId::Dsp::DspPanelSwAssignParameterIndex; }
-DspEditorWidget::ParamId DspEditorWidget::assignOnValueId() const { return kyv::PsId::Dsp::DspPanelSwAssignOnValue; }
-DspEditorWidget::ParamId DspEditorWidget::assignOffValueId() const { return kyv::PsId::Dsp::DspPanelSwAssignOffValue; }
-DspEditorWidget::ParamId DspEditorWidget::algorithmId() const { return kyv::PsId::Dsp::DspAlgorithm; }
-DspEditorWidget::ParamId DspEditorWidget::parameter7Id() const { return kyv::PsId::Dsp::DspParameter7; }
-int DspEditorWidget::parameter7Elems() const { return 8; }
-// clang-format on
+const DspEditorWidget::DspIds DspEditorWidget::dspRecordIds{
+    kyv::PsId::Dsp::DspName,
+    kyv::PsId::Dsp::DspRevSend,
+    kyv::PsId::Dsp::DspPanelSwRotarySwOnoff,
+    kyv::PsId::Dsp::DspPanelSwAssignParameterIndex,
+    kyv::PsId::Dsp::DspPanelSwAssignOnValue,
+    kyv::PsId::Dsp::DspPanelSwAssignOffValue,
+    kyv::PsId::Dsp::DspAlgorithm,
+    kyv::PsId::Dsp::DspParameter7,
+    8,
+};
+
+const DspEditorWidget::DspIds DspEditorWidget::toneDspIds{
+    kyv::PsId::Tone::DspName,
+    kyv::PsId::Tone::DspRevSend,
+    kyv::PsId::Tone::DspPanelSwRotarySwOnoff,
+    kyv::PsId::Tone::DspPanelSwAssignParameterIndex,
+    kyv::PsId::Tone::DspPanelSwAssignOnValue,
+    kyv::PsId::Tone::DspPanelSwAssignOffValue,
+    kyv::PsId::Tone::DspAlgorithm,
+    kyv::PsId::Tone::DspParameter7,
+    8,
+};
+
+const DspEditorWidget::DspIds &DspEditorWidget::ids() const
+{
+    return category() == PS::Tone ? toneDspIds : dspRecordIds;
+}
 
 EditorPartsLineEdit *DspEditorWidget::nameLineEdit() const
 {
@@ -156,7 +168,8 @@ void DspEditorWidget::initialize()
 
     if (container())
         connect(container(),
-                qOverload<PS::Category, uint, QVector<unsigned short>, uint>(&kyv::ted::data::PsDataContainer::changed),
+                qOverload<PS::Category, uint, QVector<unsigned short>, uint>(
+                    &kyv::ted::data::PsDataContainer::changed),
                 this, &DspEditorWidget::onPsDataChanged);
     connect(m_ui->rotarySwOnValueComboBox, qOverload<int>(&QComboBox::currentIndexChanged), this,
             &DspEditorWidget::onChangeRotSwValueComboBoxIndex);
@@ -212,7 +225,8 @@ void DspEditorWidget::reloadAlgorithmList(uint timbre)
 {
     const bool solo = timbre == dspeditorwidget::soloSynthTimbre;
     // A choice made while the list is rebuilt is checked against the list being built.
-    if (m_rebuildingAlgorithmList || (m_algorithmListType == 1 && solo) || (m_algorithmListType == 0 && !solo))
+    if (m_rebuildingAlgorithmList || (m_algorithmListType == 1 && solo) ||
+        (m_algorithmListType == 0 && !solo))
         return;
     const QScopedValueRollback<bool> rebuilding(m_rebuildingAlgorithmList, true);
     const QStringList full =
@@ -231,9 +245,7 @@ void DspEditorWidget::reloadAlgorithmList(uint timbre)
         buffer->clear();
 }
 
-void DspEditorWidget::setRotSwVisibleByTimbre(kyv::vyro::sysex::PS::Category)
-{
-}
+void DspEditorWidget::setRotSwVisibleByTimbre(kyv::vyro::sysex::PS::Category) { }
 
 const kyv::ted::data::DspAlgorithm *DspEditorWidget::currentAlgorithm() const
 {
@@ -269,8 +281,8 @@ void DspEditorWidget::assignDspParameterInfo(bool setDefault)
         cleanUndoBufferItemsForRotSw();
     }
     rotSwTargetChanged();
-    m_rotSwTargetConnection = connect(m_ui->rotarySwTarget, qOverload<int>(&QComboBox::currentIndexChanged), this,
-                                      &DspEditorWidget::rotSwTargetChanged, Qt::QueuedConnection);
+    m_rotSwTargetConnection = connect(m_ui->rotarySwTarget, qOverload<int>(&QComboBox::currentIndexChanged),
+                                      this, &DspEditorWidget::rotSwTargetChanged, Qt::QueuedConnection);
 
     setupParameter7UnitsLayout(parameterDivision(algorithm->name()));
 }
@@ -339,19 +351,21 @@ void DspEditorWidget::exitOzvDspEdit()
     kyv::ted::comm::KeyboardCommunicatorTed *comm = kyv::ted::data::PsDataContainer::keyComm();
     if (!comm)
         return;
-    comm->sendParameter(PS::System, uimModeGet, 3, 0, 0, {}, PS::User);
+    comm->sendParameter(PS::System, kyv::PsId::System::UimModeGet.id, 3, 0, 0, {}, PS::User);
     // Only an answered request tells the keyboard's state: without it no event is sent.
     bool ok = false;
-    const unsigned int mode = comm->receiveParameter(PS::System, uimMode, 0, 0, {}, PS::User, &ok);
+    const unsigned int mode =
+        comm->receiveParameter(PS::System, kyv::PsId::System::UimMode.id, 0, 0, {}, PS::User, &ok);
     if (!ok || (mode != 16 && mode != 17))
         return;
     ok = false;
-    const unsigned int state = comm->receiveParameter(PS::System, uimSelectedModeState, 0, 0, {}, PS::User, &ok);
+    const unsigned int state = comm->receiveParameter(PS::System, kyv::PsId::System::UimSelectedModeState.id,
+                                                      0, 0, {}, PS::User, &ok);
     if (!ok || !((mode == 16 && state == 0) || (mode == 17 && state == 1)))
         return;
-    comm->sendParameter(PS::System, uimEventParam1, 0, 0, 0, {}, PS::User);
-    comm->sendParameter(PS::System, uimEventParam2, 0, 0, 0, {}, PS::User);
-    comm->sendParameter(PS::System, uimEvent, leaveDspEditEvent, 0, 0, {}, PS::User);
+    comm->sendParameter(PS::System, kyv::PsId::System::UimEventParam1.id, 0, 0, 0, {}, PS::User);
+    comm->sendParameter(PS::System, kyv::PsId::System::UimEventParam2.id, 0, 0, 0, {}, PS::User);
+    comm->sendParameter(PS::System, kyv::PsId::System::UimEvent.id, leaveDspEditEvent, 0, 0, {}, PS::User);
 }
 
 // --- storing ---
@@ -376,7 +390,8 @@ bool DspEditorWidget::storeFromPart(QWidget *part, const QString &value)
             return false;
         }
         const bool solo = uint(timbre) == dspeditorwidget::soloSynthTimbre;
-        if (m_algorithmListType == 2 || (m_algorithmListType == 0 && solo) || (m_algorithmListType == 1 && !solo)) {
+        if (m_algorithmListType == 2 || (m_algorithmListType == 0 && solo) ||
+            (m_algorithmListType == 1 && !solo)) {
             {
                 // The rebuilt list's first entry is shown, not stored: the choice was refused.
                 ContainerLock lock(container());
@@ -409,21 +424,22 @@ bool DspEditorWidget::setPsDataValueFromPartsWithResult(QWidget *part, QString v
 
 void DspEditorWidget::reload()
 {
-    m_reloading = true;
-    for (DspParameter7UnitWidget *unit : std::as_const(m_parameter7Units))
-        unit->lockReload();
-    EditorWidgetBase::reload();
-    for (DspParameter7UnitWidget *unit : std::as_const(m_parameter7Units))
-        unit->unlockReload();
-    if (m_initialized)
-        reloadAlgorithmList();
-    if (container()) {
-        ContainerLock lock(container());
-        assignDspParameterInfo(false);
+    {
+        ScopedFlag reloading(m_reloading);
+        {
+            // The units are reloaded below, once their parameters are assigned.
+            ReloadLocks unitsLater(m_parameter7Units);
+            EditorWidgetBase::reload();
+        }
+        if (m_initialized)
+            reloadAlgorithmList();
+        if (container()) {
+            ContainerLock lock(container());
+            assignDspParameterInfo(false);
+        }
+        for (DspParameter7UnitWidget *unit : std::as_const(m_parameter7Units))
+            unit->reload();
     }
-    for (DspParameter7UnitWidget *unit : std::as_const(m_parameter7Units))
-        unit->reload();
-    m_reloading = false;
     if (container() && category() == PS::Dsp)
         container()->setData(QStringLiteral("1"), kyv::PsId::Dsp::Changed, {}, 0, false);
 }
@@ -440,15 +456,15 @@ void DspEditorWidget::reloadWidget(EditorPartsMixin *part)
         m_ui->rotarySwTarget->assignItemList(table.getList(key));
     }
     EditorWidgetBase::reloadWidget(part);
-    if (EditorPartsUndoBufferItem::isAssigning()
-        && (part == m_ui->rotarySwOnValueDial || part == m_ui->rotarySwOffValueDial))
+    if (EditorPartsUndoBufferItem::isAssigning() &&
+        (part == m_ui->rotarySwOnValueDial || part == m_ui->rotarySwOffValueDial))
         rotarySwDialValueToComboBox(part);
 }
 
 QList<EditorPartsMixin *> DspEditorWidget::getLinkagePartsListForUndo(EditorPartsMixin *part)
 {
-    if (part != m_ui->algorithm && part != m_ui->rotarySwOnOff && part != m_ui->rotarySwOnValueDial
-        && part != m_ui->rotarySwOffValueDial)
+    if (part != m_ui->algorithm && part != m_ui->rotarySwOnOff && part != m_ui->rotarySwOnValueDial &&
+        part != m_ui->rotarySwOffValueDial)
         return {part};
     QList<EditorPartsMixin *> parts{part};
     for (DspParameter7UnitWidget *unit : std::as_const(m_parameter7Units))
@@ -622,7 +638,8 @@ void DspEditorWidget::cleanUndoBufferItemsForRotSw()
             ++i;
             continue;
         }
-        std::unique_ptr<EditorPartsUndoBufferItem> copy(static_cast<EditorPartsUndoBufferItem *>(item->clone()));
+        std::unique_ptr<EditorPartsUndoBufferItem> copy(
+            static_cast<EditorPartsUndoBufferItem *>(item->clone()));
         bool matched = false;
         for (const EditorPartsValueTransition &transition : std::as_const(item->transitions)) {
             if (transition.part == onDial || transition.part == offDial || transition.part == target) {
@@ -709,15 +726,9 @@ void DspEditorWidget::setDataNameByCurrentAlgorithm()
         m_ui->name->editTextFromExternal(algorithm->shortName());
 }
 
-namespace {
-
-// Every host of the page loads the compiled-in algorithm list.
-[[maybe_unused]] const bool zqEditorPageRegistered_DspEditorWidget = EditorPageRegistry::add(QStringLiteral("DspEditorWidget"), [] {
-    auto page = std::make_unique<DspEditorWidget>();
-    page->m_dspListResourcePath = QStringLiteral(":/dsp/dsp.lst");
-    return std::unique_ptr<EditorWidgetBase>(page.release());
-});
-
-}  // namespace
+// Every host gives the page the compiled-in DSP algorithm list.
+ZQ_REGISTER_EDITOR_PAGE_WITH(DspEditorWidget, [](DspEditorWidget &page) {
+    page.m_dspListResourcePath = QStringLiteral(":/dsp/dsp.lst");
+})
 
 }  // namespace kyv::ted::gui

@@ -25,7 +25,7 @@ class EditorPartsLineEdit;
 // The DSP effect of a DSP record (category 19): name, algorithm, the algorithm's up to
 // eight parameter values, the panel rotary switch's assignment and the reverb send.
 // ToneDspEditorWidget is the same page on the DSP fields of a tone; every id is read
-// through the virtual accessors, so both share this code.
+// from the id set of the page's category, so both share this code.
 class DspEditorWidget : public EditorWidgetBase
 {
     Q_OBJECT
@@ -51,15 +51,31 @@ public:
     virtual void exitOzvDspEdit();
     // A new delegate of the variant's class; the caller owns it.
     virtual DspParameterDelegate *createDelegate() const;
-    virtual ParamId nameId() const;
-    virtual ParamId revSendId() const;
-    virtual ParamId rotSwOnOffId() const;
-    virtual ParamId assignTargetId() const;
-    virtual ParamId assignOnValueId() const;
-    virtual ParamId assignOffValueId() const;
-    virtual ParamId algorithmId() const;
-    virtual ParamId parameter7Id() const;
-    virtual int parameter7Elems() const;
+    // The page's parameters in one category: a DSP record's or a tone's DSP fields.
+    struct DspIds {
+        ParamId name;
+        ParamId revSend;
+        ParamId rotSwOnOff;
+        ParamId assignTarget;
+        ParamId assignOnValue;
+        ParamId assignOffValue;
+        ParamId algorithm;
+        ParamId parameter7;
+        int parameter7Elems;
+    };
+    static const DspIds dspRecordIds;
+    static const DspIds toneDspIds;
+    // The set of the page's category.
+    const DspIds &ids() const;
+    ParamId nameId() const { return ids().name; }
+    ParamId revSendId() const { return ids().revSend; }
+    ParamId rotSwOnOffId() const { return ids().rotSwOnOff; }
+    ParamId assignTargetId() const { return ids().assignTarget; }
+    ParamId assignOnValueId() const { return ids().assignOnValue; }
+    ParamId assignOffValueId() const { return ids().assignOffValue; }
+    ParamId algorithmId() const { return ids().algorithm; }
+    ParamId parameter7Id() const { return ids().parameter7; }
+    int parameter7Elems() const { return ids().parameter7Elems; }
 
     EditorPartsLineEdit *nameLineEdit() const;
     // The loaded algorithm named by the stored algorithm value; null when none is.
@@ -96,7 +112,8 @@ public slots:
     void syncAllDspData(kyv::ted::data::PsDataContainer *source);
 
 private slots:
-    void onPsDataChanged(kyv::vyro::sysex::PS::Category category, uint id, QVector<unsigned short> block, uint index);
+    void onPsDataChanged(kyv::vyro::sysex::PS::Category category, uint id, QVector<unsigned short> block,
+                         uint index);
     void algorithmChanged();
     void rotSwTargetChanged();
     void onRotSwValueChanged();

@@ -34,8 +34,10 @@ EditorWidgetBase::Category DspParameter7UnitWidget::category() const
 void DspParameter7UnitWidget::initialize()
 {
     const kyv::vyro::sysex::PS::ParamId id = m_editor->parameter7Id();
+    // The value box has a list only while the parameter has named values; a plain
+    // parameter shows its dial and keeps the box empty and hidden.
     setupParts({
-        {m_ui->comboBox, id, {}, m_index},
+        {.part = m_ui->comboBox, .id = id, .block = {}, .index = m_index, .listOptional = true},
         {m_ui->fader, id, {}, m_index},
     });
     m_ui->comboBase->hide();
@@ -106,7 +108,8 @@ QString DspParameter7UnitWidget::getDefaultValueFromParts(EditorPartsMixin *part
     return container()->psValueToString(category(), m_editor->parameter7Id(), d, {}, unsigned(m_index));
 }
 
-void DspParameter7UnitWidget::assignDspParameterInfo(const kyv::ted::data::DspParameter *parameter, bool setDefault)
+void DspParameter7UnitWidget::assignDspParameterInfo(const kyv::ted::data::DspParameter *parameter,
+                                                     bool setDefault)
 {
     if (!parameter) {
         m_ui->comboBase->hide();

@@ -14,14 +14,6 @@ public:
 
     Category category() const override;
     DspParameterDelegate *createDelegate() const override;
-    ParamId nameId() const override;
-    ParamId revSendId() const override;
-    ParamId rotSwOnOffId() const override;
-    ParamId assignTargetId() const override;
-    ParamId assignOnValueId() const override;
-    ParamId assignOffValueId() const override;
-    ParamId algorithmId() const override;
-    ParamId parameter7Id() const override;
     void setupForPublish() override;
 };
 

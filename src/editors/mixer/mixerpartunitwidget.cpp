@@ -7,13 +7,15 @@
 #include "catalogue/psids.h"
 #include "editor/editdataselector.h"
 #include "editor/editorscopedguards.h"
+#include "editor/partconversions.h"
 #include "editor/partssyncbutton.h"
 #include "editor/undobufferitem.h"
 #include "editors/mixer/mixereditorwidget.h"
 #include "editors/performance/tonenumtext.h"
 #include "psdata/psdatacontainer.h"
-#include "psdata/psdataconverter.h"
 #include "psdata/toneareaswitchinfo.h"
+#include "ui/modaldialogrunner.h"
+#include "ui/sharedstyle.h"
 
 #include <QFont>
 
@@ -24,14 +26,7 @@ namespace {
 namespace PS = kyv::vyro::sysex::PS;
 namespace PatchId = kyv::PsId::Patch;
 
-constexpr int MIXER_STRIP_FINE_TUNE_CENTS = 99;
 constexpr unsigned short MIXER_STRIP_PARTS = 16;
-
-MixerPartUnitWidget::ToneDialogRunner &mixerStripToneDialogRunner()
-{
-    static MixerPartUnitWidget::ToneDialogRunner runner;
-    return runner;
-}
 
 }  // namespace
 
@@ -49,8 +44,7 @@ MixerPartUnitWidget::MixerPartUnitWidget(int part, MixerEditorWidget *page)
 {
     m_ui->setupUi(this);
     // Area labels and names line up on the button's two lines only in a fixed pitch.
-    QFont font(QStringLiteral("Monospace"));
-    font.setStyleHint(QFont::TypeWriter, QFont::PreferDefault);
+    QFont font = kyv::vyro::gui::fixedPitchFont();
     m_ui->toneSelect->setFont(font);
 }
 
@@ -58,7 +52,8 @@ MixerPartUnitWidget::~MixerPartUnitWidget() = default;
 
 void MixerPartUnitWidget::setToneDialogRunner(ToneDialogRunner runner)
 {
-    mixerStripToneDialogRunner() = std::move(runner);
+    kyv::vyro::gui::ModalDialogRunner::setRunner(
+        kyv::vyro::gui::ModalDialogRunner::forClass<kyv::ped::gui::EditDataSelector>(std::move(runner)));
 }
 
 void MixerPartUnitWidget::initialize()
@@ -74,19 +69,13 @@ void MixerPartUnitWidget::initialize()
         {m_ui->pan, PatchId::SgPartPan, block, 0},
         {m_ui->reverbSend, PatchId::SgPartRevSend, block, 0},
         {m_ui->chorusSend, PatchId::SgPartChoSend, block, 0},
-        {m_ui->fineTune, PatchId::SgPartFineTune, block, 0},
-    });
-    {
         // The dial shows cents; the raw fine tune is converted on the way in and out.
-        // Setting it up is no edit.
-        ContainerLock lock(container());
-        m_ui->fineTune->setMinimum(-MIXER_STRIP_FINE_TUNE_CENTS);
-        m_ui->fineTune->setMaximum(MIXER_STRIP_FINE_TUNE_CENTS);
-        m_ui->fineTune->setDisplayOffset(0);
-        m_ui->fineTune->setDefaultValue(0);
-        m_ui->fineTune->setValue(0);
-        m_ui->fineTune->updateMoveRange();
-    }
+        {.part = m_ui->fineTune,
+         .id = PatchId::SgPartFineTune,
+         .block = block,
+         .conversion = &fineTuneCents,
+         .scale = &fineTuneCentsScale},
+    });
 
     // Part 1's line follows the tone the keyboard plays in it.
     if (m_part == 0)
@@ -144,40 +133,16 @@ EditorPartsMixin *MixerPartUnitWidget::getPartsByPsId(unsigned int psId) const
     return nullptr;
 }
 
-void MixerPartUnitWidget::setPsDataValueFromParts(QWidget *part, QString value)
-{
-    if (part == m_ui->fineTune) {
-        const unsigned int raw = data::PsDataConverter::OzvCentPitch::toPs(m_ui->fineTune->value());
-        EditorWidgetBase::setPsDataValueFromParts(part, QString::number(raw));
-        return;
-    }
-    EditorWidgetBase::setPsDataValueFromParts(part, value);
-}
-
-void MixerPartUnitWidget::reloadWidget(EditorPartsMixin *part)
-{
-    if (part == m_ui->fineTune) {
-        const unsigned int raw = getPsData(part).toUInt();
-        m_ui->fineTune->setValue(data::PsDataConverter::OzvCentPitch::fromPs(raw));
-        return;
-    }
-    EditorWidgetBase::reloadWidget(part);
-}
-
 QList<EditorPartsMixin *> MixerPartUnitWidget::getLinkagePartsListForUndo(EditorPartsMixin *part)
 {
     // A linked edit may rewrite the same control of every strip: one step holds them all,
     // whatever the DSP and master states are now.
-    const qsizetype shared = getMasterLineSelectLinkagePartsList().indexOf(part);
-    if (shared >= 0 && m_page) {
-        QList<EditorPartsMixin *> strips;
+    QList<QList<EditorPartsMixin *>> strips;
+    if (m_page)
         for (const MixerPartUnitWidget *unit : m_page->partUnits())
-            strips.append(unit->getMasterLineSelectLinkagePartsList().at(shared));
-        return strips;
-    }
-    if (part == m_ui->dsp)
-        return {m_ui->dsp, m_ui->volume, m_ui->pan, m_ui->reverbSend};
-    return EditorWidgetBase::getLinkagePartsListForUndo(part);
+            strips.append(unit->getMasterLineSelectLinkagePartsList());
+    return lineSelectUndoLinkage(part, m_ui->dsp, getMasterLineSelectLinkagePartsList(),
+                                 m_page ? &strips : nullptr);
 }
 
 unsigned int MixerPartUnitWidget::currentToneNumber() const
@@ -222,8 +187,7 @@ void MixerPartUnitWidget::onToneSelectClicked()
         dialog->setupForEtcPartToneSelection();
     dialog->setState(&record);
 
-    const ToneDialogRunner &runner = mixerStripToneDialogRunner();
-    const int result = runner ? runner(*dialog) : dialog->exec();
+    const int result = kyv::vyro::gui::ModalDialogRunner::run(*dialog);
     if (result != 1 || !checkBulkSessionEnabled())
         return;
     const kyv::ped::gui::EditDataSelector::Data *chosen = dialog->m_data;
@@ -299,8 +263,8 @@ void MixerPartUnitWidget::reloadWidgetByPsId(uint psId)
 
 void MixerPartUnitWidget::onSentPsData(PS::Category category, uint psId, QVector<unsigned short> block, uint)
 {
-    if (category == PS::Patch && psId == PatchId::SgPartToneNum.id && m_part == 0 && !block.isEmpty()
-        && block.first() == 0)
+    if (category == PS::Patch && psId == PatchId::SgPartToneNum.id && m_part == 0 && !block.isEmpty() &&
+        block.first() == 0)
         emit part1ToneSent();
 }
 

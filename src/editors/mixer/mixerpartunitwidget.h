@@ -47,9 +47,7 @@ public:
     ~MixerPartUnitWidget() override;
 
     void initialize() override;
-    void setPsDataValueFromParts(QWidget *part, QString value) override;
     QList<EditorPartsMixin *> getLinkagePartsListForUndo(EditorPartsMixin *part) override;
-    void reloadWidget(EditorPartsMixin *part) override;
     Category category() const override { return kyv::vyro::sysex::PS::Patch; }
 
     // Volume, pan and reverb send: what DSP-on parts share.
@@ -66,6 +64,8 @@ public:
     // The strip's control shown to other tabs for a parameter; null for the others.
     EditorPartsMixin *getPartsByPsId(unsigned int psId) const;
 
+    // Sets the one modal-dialog seam (ModalDialogRunner) to answer data selectors with
+    // `runner`; an empty runner restores exec().
     static void setToneDialogRunner(ToneDialogRunner runner);
 
 signals:
@@ -84,7 +84,8 @@ public slots:
 private slots:
     void onToneSelectClicked();
     void setToneNameTextFromToneComboBoxText(QString text);
-    void onSentPsData(kyv::vyro::sysex::PS::Category category, uint psId, QVector<unsigned short> block, uint index);
+    void onSentPsData(kyv::vyro::sysex::PS::Category category, uint psId, QVector<unsigned short> block,
+                      uint index);
     void onChangedPsData(kyv::vyro::sysex::PS::Category category, uint psId, QVector<unsigned short> block,
                          uint index);
 

@@ -5,8 +5,8 @@
 #include "base/checkedconnect.h"
 #include "catalogue/psids.h"
 #include "editor/editorpageregistry.h"
-#include "editor/editorscopedguards.h"
 #include "editor/editorpartslineedit.h"
+#include "editor/editorscopedguards.h"
 #include "editors/performance/patchetccontrollerunitwidget.h"
 #include "editors/performance/patchetceffectunitwidget.h"
 #include "editors/performance/patchetcmidiunitcontainerwidget.h"
@@ -97,7 +97,8 @@ void PatchEditorWidget::buildZoneTab()
                 connect(this, &PatchEditorWidget::part1DspLineChangedFromExternal, unit,
                         &PatchPartUnitWidget::setPart1DspLineWithoutSend);
             }
-            connect(unit, &PatchPartUnitWidget::part1234Changed, this, &PatchEditorWidget::part1234ChangedFromInternal);
+            connect(unit, &PatchPartUnitWidget::part1234Changed, this,
+                    &PatchEditorWidget::part1234ChangedFromInternal);
             connect(this, &PatchEditorWidget::part1234ChangedFromExternal, unit,
                     &PatchPartUnitWidget::setPart1234DataWithoutSend);
         }
@@ -135,8 +136,7 @@ void PatchEditorWidget::placeLateTabUnit(QWidget *placeholder, EditorWidgetBase 
         unit->show();
 }
 
-template <class Unit>
-Unit *PatchEditorWidget::lateTabUnit(Unit *&unit, QWidget *placeholder)
+template<class Unit> Unit *PatchEditorWidget::lateTabUnit(Unit *&unit, QWidget *placeholder)
 {
     if (!unit && m_initialized) {
         unit = new Unit(placeholder);
@@ -170,13 +170,22 @@ PatchMultiFunctionKeyBaseWidget *PatchEditorWidget::multiFunctionKeys()
     return m_multiFunctionKeys;
 }
 
+void PatchEditorWidget::makeLateUnits()
+{
+    controllerUnit();
+    sequencesUnit();
+    midiUnitContainer();
+    multiFunctionKeys();
+}
+
 void PatchEditorWidget::buildUnitTabs()
 {
     for (QWidget *placeholder : {m_ui->controller, m_ui->sequencers, m_ui->midi})
         placeholder->installEventFilter(this);
 
     m_effectUnit = new PatchEtcEffectUnitWidget(this);
-    connect(m_effectUnit, &PatchEtcEffectUnitWidget::dspSelectRequired, this, &PatchEditorWidget::dspSelectRequired);
+    connect(m_effectUnit, &PatchEtcEffectUnitWidget::dspSelectRequired, this,
+            &PatchEditorWidget::dspSelectRequired);
     connect(this, &PatchEditorWidget::dspNumberChangedFromExternal, m_effectUnit,
             &PatchEtcEffectUnitWidget::setDspNumberWithoutSend);
     connect(this, &PatchEditorWidget::masterDspLineChangedFromExternal, m_effectUnit,

@@ -43,6 +43,8 @@ public:
     // builds any.
     static void installItemLists(kyv::ted::data::PsItemStringTable &table);
     QList<PartsSyncButton *> syncButtons() const override;
+    // The units of the tabs not shown yet.
+    void makeLateUnits() override;
     Category category() const override { return kyv::vyro::sysex::PS::Patch; }
 
     // The unit of zone part + 1; the publishing page supplies its own unit class.
@@ -95,8 +97,7 @@ private:
     // re-polish all of it.
     void placeLateTabUnit(QWidget *placeholder, EditorWidgetBase *unit);
     // `unit`, made in `placeholder` if it is not yet and the page is set up.
-    template <class Unit>
-    Unit *lateTabUnit(Unit *&unit, QWidget *placeholder);
+    template<class Unit> Unit *lateTabUnit(Unit *&unit, QWidget *placeholder);
     void prepareMultiFunctionKeyTab();
 
     std::unique_ptr<Ui::PatchEditorWidget> m_ui;

@@ -10,6 +10,7 @@
 #include "editors/performance/patcheditorwidget.h"
 #include "editors/performance/patchpartunitwidget.h"
 #include "psdata/psdatacontainer.h"
+#include "ui/sharedstyle.h"
 
 #include <QFont>
 #include <QScopeGuard>
@@ -39,8 +40,7 @@ PatchEtcEffectUnitWidget::PatchEtcEffectUnitWidget(QWidget *parent)
     // The number is shown only through the select button's text.
     m_ui->dspSetup->hide();
     // Four-character area labels and names line up only in a fixed-pitch font.
-    QFont font(QStringLiteral("Monospace"));
-    font.setStyleHint(QFont::TypeWriter, QFont::PreferDefault);
+    QFont font = kyv::vyro::gui::fixedPitchFont();
     m_ui->dspSelect->setFont(font);
 }
 
@@ -122,17 +122,18 @@ QList<EditorPartsMixin *> PatchEtcEffectUnitWidget::getLinkagePartsListForUndo(E
     for (EditorWidgetBase *unit : page->subUnits())
         if (const auto *strip = dynamic_cast<const MasterLineLinkedStrip *>(unit))
             strips.append(strip);
-    std::stable_sort(strips.begin(), strips.end(), [](const MasterLineLinkedStrip *a, const MasterLineLinkedStrip *b) {
-        return a->linkedStripPart() < b->linkedStripPart();
-    });
+    std::stable_sort(strips.begin(), strips.end(),
+                     [](const MasterLineLinkedStrip *a, const MasterLineLinkedStrip *b) {
+                         return a->linkedStripPart() < b->linkedStripPart();
+                     });
     for (const MasterLineLinkedStrip *strip : std::as_const(strips))
         linked += strip->getMasterLineSelectLinkagePartsList();
     return linked;
 }
 
-void PatchEtcEffectUnitWidget::onSentPsData(kyv::vyro::sysex::PS::Category, uint, QVector<unsigned short>, uint)
-{
-}
+void PatchEtcEffectUnitWidget::onSentPsData(kyv::vyro::sysex::PS::Category, uint, QVector<unsigned short>,
+                                            uint)
+{ }
 
 void PatchEtcEffectUnitWidget::onPsDataChanged(data::PsDataContainer *source, QString key)
 {
@@ -195,7 +196,8 @@ void PatchEtcEffectUnitWidget::updateDspSelectorButtonText()
         m_ui->dspSelect->setText(QStringLiteral("ton"));
         return;
     }
-    const QPair<QString, QString> text = kyv::ped::gui::EditDataSelector::getDataSelectorButtonText(PS::Dsp, memType, area);
+    const QPair<QString, QString> text =
+        kyv::ped::gui::EditDataSelector::getDataSelectorButtonText(PS::Dsp, memType, area);
     m_ui->dspSelect->setText(text.first + QLatin1Char('\n') + text.second);
 }
 

@@ -6,6 +6,8 @@
 #include "base/keyboardinfo.h"
 #include "catalogue/psids.h"
 #include "editor/editdataselector.h"
+#include "ui/modaldialogrunner.h"
+#include "ui/sharedstyle.h"
 
 #include <QFont>
 
@@ -19,19 +21,6 @@ using kyv::ped::gui::EditDataSelector;
 
 const QString SEQUENCES_UNIT_LOOPER_OPTION = QStringLiteral("LOOPER");
 
-PatchEtcSequencesUnitWidget::DataSelectorRunner &sequencesUnitSelectorRunner()
-{
-    static PatchEtcSequencesUnitWidget::DataSelectorRunner runner;
-    return runner;
-}
-
-QFont sequencesUnitFixedPitchFont()
-{
-    QFont font(QStringLiteral("Monospace"));
-    font.setStyleHint(QFont::TypeWriter, QFont::PreferDefault);
-    return font;
-}
-
 }  // namespace
 
 PatchEtcSequencesUnitWidget::PatchEtcSequencesUnitWidget(QWidget *parent)
@@ -40,16 +29,17 @@ PatchEtcSequencesUnitWidget::PatchEtcSequencesUnitWidget(QWidget *parent)
 {
     m_ui->setupUi(this);
     // The numbers are shown through the buttons' texts only.
-    for (QComboBox *number : {static_cast<QComboBox *>(m_ui->stepSeqNumber), static_cast<QComboBox *>(m_ui->arpeggioType),
-                              static_cast<QComboBox *>(m_ui->phraseNumber), static_cast<QComboBox *>(m_ui->looperNumber)})
+    for (QComboBox *number :
+         {static_cast<QComboBox *>(m_ui->stepSeqNumber), static_cast<QComboBox *>(m_ui->arpeggioType),
+          static_cast<QComboBox *>(m_ui->phraseNumber), static_cast<QComboBox *>(m_ui->looperNumber)})
         number->hide();
     // Area labels and four-character note names line up only in a fixed-pitch font.
-    QFont font = sequencesUnitFixedPitchFont();
+    QFont font = kyv::vyro::gui::fixedPitchFont();
     for (QToolButton *button : {m_ui->stepSeqNumberButton, m_ui->arpeggioTypeButton, m_ui->phraseNumberButton,
                                 m_ui->looperNumberButton})
         button->setFont(font);
-    for (LookupComboBox *notes : {m_ui->arpeggioKeyRangeLow, m_ui->arpeggioKeyRangeHigh, m_ui->phraseKeyRangeLow,
-                                  m_ui->phraseKeyRangeHigh})
+    for (LookupComboBox *notes : {m_ui->arpeggioKeyRangeLow, m_ui->arpeggioKeyRangeHigh,
+                                  m_ui->phraseKeyRangeLow, m_ui->phraseKeyRangeHigh})
         notes->setWidgetFont(font);
 }
 
@@ -78,7 +68,8 @@ void PatchEtcSequencesUnitWidget::initialize()
     });
 }
 
-void PatchEtcSequencesUnitWidget::indexToAreaAndMemType(Category category, int index, int &area, MemType &memType)
+void PatchEtcSequencesUnitWidget::indexToAreaAndMemType(Category category, int index, int &area,
+                                                        MemType &memType)
 {
     const int presets = PS::PsUtility::categoryInfo(category).presetCount;
     if (index < presets) {
@@ -92,7 +83,8 @@ void PatchEtcSequencesUnitWidget::indexToAreaAndMemType(Category category, int i
 
 void PatchEtcSequencesUnitWidget::setDataSelectorRunner(DataSelectorRunner runner)
 {
-    sequencesUnitSelectorRunner() = std::move(runner);
+    kyv::vyro::gui::ModalDialogRunner::setRunner(
+        kyv::vyro::gui::ModalDialogRunner::forClass<EditDataSelector>(std::move(runner)));
 }
 
 void PatchEtcSequencesUnitWidget::execDataSelect(Category category, QComboBox *numberCombo)
@@ -106,8 +98,8 @@ void PatchEtcSequencesUnitWidget::execDataSelect(Category category, QComboBox *n
     EditDataSelector::Data record;
     const kyv::vyro::data::DataCategory *dataCategory = kyv::vyro::data::DataCategory::fromPsId(category, 0);
     const int presetNames = dataCategory
-                                ? int(kyv::vyro::data::KeyboardInfo::sm_nowKeyboard->getPresetDataList(dataCategory).size())
-                                : 0;
+        ? int(kyv::vyro::data::KeyboardInfo::sm_nowKeyboard->getPresetDataList(dataCategory).size())
+        : 0;
     const int current = numberCombo->currentIndex();
     record.category = int(category);
     if (current < presetNames) {
@@ -122,13 +114,13 @@ void PatchEtcSequencesUnitWidget::execDataSelect(Category category, QComboBox *n
     else
         dialog->setState(&record);
 
-    const DataSelectorRunner &runner = sequencesUnitSelectorRunner();
-    const int result = runner ? runner(*dialog) : dialog->exec();
+    const int result = kyv::vyro::gui::ModalDialogRunner::run(*dialog);
     if (result != 1 || !dialog->m_data)
         return;
     const EditDataSelector::Data &chosen = *dialog->m_data;
-    const int index =
-        chosen.memType == PS::Preset ? chosen.area : chosen.area + PS::PsUtility::categoryInfo(category).presetCount;
+    const int index = chosen.memType == PS::Preset
+        ? chosen.area
+        : chosen.area + PS::PsUtility::categoryInfo(category).presetCount;
     // A row the list has no value for (a longer selector list) changes nothing.
     if (index < 0 || index >= numberCombo->count())
         return;
@@ -142,8 +134,10 @@ void PatchEtcSequencesUnitWidget::setDataSelectButtonText(int index, Category ca
     int area = 0;
     MemType memType = PS::Preset;
     indexToAreaAndMemType(category, index, area, memType);
-    const QStringList options = category == PS::Sampling ? QStringList{SEQUENCES_UNIT_LOOPER_OPTION} : QStringList();
-    const QPair<QString, QString> text = EditDataSelector::getDataSelectorButtonText(category, memType, area, options);
+    const QStringList options =
+        category == PS::Sampling ? QStringList{SEQUENCES_UNIT_LOOPER_OPTION} : QStringList();
+    const QPair<QString, QString> text =
+        EditDataSelector::getDataSelectorButtonText(category, memType, area, options);
     button->setText(text.first + QLatin1Char('\n') + text.second);
 }
 
@@ -169,7 +163,8 @@ bool PatchEtcSequencesUnitWidget::setPsDataValueFromPartsWithResult(QWidget *par
     if (keyRangePair(part, low, high) && low->currentIndex() >= high->currentIndex()) {
         // A range out of order at an end of the note list leaves no note to move the
         // other list to: nothing is stored and both lists show the stored range again.
-        const bool noRoom = part == low ? high->currentIndex() - 1 < 0 : low->currentIndex() + 1 >= high->count();
+        const bool noRoom =
+            part == low ? high->currentIndex() - 1 < 0 : low->currentIndex() + 1 >= high->count();
         if (noRoom) {
             reloadSpecificWidget(dynamic_cast<EditorPartsMixin *>(low));
             reloadSpecificWidget(dynamic_cast<EditorPartsMixin *>(high));
@@ -185,10 +180,10 @@ void PatchEtcSequencesUnitWidget::setPsDataValueFromParts(QWidget *part, QString
     QComboBox *high = nullptr;
     // The low note stays strictly below the high note: the list just changed moves next
     // to the other one, and that move stores the corrected note.
-    if (keyRangePair(part, low, high)
-        && EditorPartsComboBox::modifyLowHighRelation(qobject_cast<EditorPartsComboBox *>(part),
-                                                      qobject_cast<EditorPartsComboBox *>(low),
-                                                      qobject_cast<EditorPartsComboBox *>(high)))
+    if (keyRangePair(part, low, high) &&
+        EditorPartsComboBox::modifyLowHighRelation(qobject_cast<EditorPartsComboBox *>(part),
+                                                   qobject_cast<EditorPartsComboBox *>(low),
+                                                   qobject_cast<EditorPartsComboBox *>(high)))
         return;
     EditorWidgetBase::setPsDataValueFromParts(part, value);
 }

@@ -49,7 +49,8 @@ public:
     // leaves the text as it is.
     static void setDataSelectButtonText(int index, Category category, QToolButton *button);
 
-    // An empty runner restores exec().
+    // Sets the one modal-dialog seam (ModalDialogRunner) to answer data selectors with
+    // `runner`; an empty runner restores exec().
     static void setDataSelectorRunner(DataSelectorRunner runner);
 
 private slots:

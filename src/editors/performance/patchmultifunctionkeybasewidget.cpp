@@ -12,6 +12,7 @@
 #include "psdata/midinotename.h"
 #include "psdata/psdatacontainer.h"
 #include "psdata/psitemstringtable.h"
+#include "ui/sharedstyle.h"
 
 #include <QFontDatabase>
 #include <QGridLayout>
@@ -40,8 +41,7 @@ PatchMultiFunctionKeyBaseWidget::PatchMultiFunctionKeyBaseWidget(QWidget *parent
 {
     m_ui->setupUi(this);
     // Four-character note names line up only in a fixed-pitch font.
-    QFont noteFont = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    noteFont.setStyleHint(QFont::TypeWriter);
+    QFont noteFont = kyv::vyro::gui::fixedPitchFont();
     m_ui->keyRangeLow->setWidgetFont(noteFont);
 }
 
@@ -54,11 +54,15 @@ void PatchMultiFunctionKeyBaseWidget::reloadListItems_Substance()
 
 void PatchMultiFunctionKeyBaseWidget::installItemLists(kyv::ted::data::PsItemStringTable &table)
 {
-    table.assign({MfPagePS::Patch, PsId::Patch::EtcMultifunckeyKeysettingTarget}, PatchMultiFunctionKeyTargets::texts());
+    table.assign({MfPagePS::Patch, PsId::Patch::EtcMultifunckeyKeysettingTarget},
+                 PatchMultiFunctionKeyTargets::texts());
     table.assign({MfPagePS::Patch, PsId::Patch::EtcMultifunckeyLowkey}, kyv::ted::data::MidiNoteName::get());
-    table.assignDelegate({MfPagePS::Patch, PsId::Patch::EtcMultifunckeyKeysettingIndex1}, new PatchMultiFunctionKeyIndex1Delegate);
-    table.assignDelegate({MfPagePS::Patch, PsId::Patch::EtcMultifunckeyKeysettingIndex2}, new PatchMultiFunctionKeyIndex2Delegate);
-    table.assignDelegate({MfPagePS::Patch, PsId::Patch::EtcMultifunckeyKeysettingIndex3}, new PatchMultiFunctionKeyIndex3Delegate);
+    table.assignDelegate({MfPagePS::Patch, PsId::Patch::EtcMultifunckeyKeysettingIndex1},
+                         new PatchMultiFunctionKeyIndex1Delegate);
+    table.assignDelegate({MfPagePS::Patch, PsId::Patch::EtcMultifunckeyKeysettingIndex2},
+                         new PatchMultiFunctionKeyIndex2Delegate);
+    table.assignDelegate({MfPagePS::Patch, PsId::Patch::EtcMultifunckeyKeysettingIndex3},
+                         new PatchMultiFunctionKeyIndex3Delegate);
 }
 
 void PatchMultiFunctionKeyBaseWidget::assignItemListToParts(EditorPartsMixin *part)
@@ -68,9 +72,9 @@ void PatchMultiFunctionKeyBaseWidget::assignItemListToParts(EditorPartsMixin *pa
         return;
     }
     // The names stay the values, so a stored name still converts to its note number.
-    part->assignItemList(
-        kyv::ted::data::PsItemStringTable::s_instance.getList({category(), PsId::Patch::EtcMultifunckeyLowkey})
-            .mid(FirstKeyNote, KeyCount));
+    part->assignItemList(kyv::ted::data::PsItemStringTable::s_instance
+                             .getList({category(), PsId::Patch::EtcMultifunckeyLowkey})
+                             .mid(FirstKeyNote, KeyCount));
 }
 
 void PatchMultiFunctionKeyBaseWidget::initialize()
@@ -103,8 +107,10 @@ void PatchMultiFunctionKeyBaseWidget::initialize()
     m_ui->unitBase->setWidget(grid);
 
     if (container())
-        connect(container(), qOverload<kyv::ted::data::PsDataContainer *, QString>(&kyv::ted::data::PsDataContainer::changed),
-                this, &PatchMultiFunctionKeyBaseWidget::onPsDataChanged);
+        connect(
+            container(),
+            qOverload<kyv::ted::data::PsDataContainer *, QString>(&kyv::ted::data::PsDataContainer::changed),
+            this, &PatchMultiFunctionKeyBaseWidget::onPsDataChanged);
 }
 
 void PatchMultiFunctionKeyBaseWidget::assignPhraseOffToKeyUnit()
@@ -112,7 +118,8 @@ void PatchMultiFunctionKeyBaseWidget::assignPhraseOffToKeyUnit()
     if (!container() || m_keyUnits.size() != KeyCount)
         return;
     // Signed: a stored lowest key below the first key note leaves room for every phrase.
-    const int low = int(qMin(container()->getDataAsPsValue(getPsKeyFromParts(m_ui->keyRangeLow)), uint(INT_MAX)));
+    const int low =
+        int(qMin(container()->getDataAsPsValue(getPsKeyFromParts(m_ui->keyRangeLow)), uint(INT_MAX)));
     const int offset = low - FirstKeyNote;
     const auto anyTargets = [this](int first, int last, unsigned int target) {
         for (int i = first; i <= last; ++i)
@@ -120,11 +127,12 @@ void PatchMultiFunctionKeyBaseWidget::assignPhraseOffToKeyUnit()
                 return true;
         return false;
     };
-    const bool stop1 = offset <= MF_PAGE_PHRASE1_LAST_UNIT
-        && anyTargets(0, MF_PAGE_PHRASE1_LAST_UNIT, PatchMultiFunctionKeyTargets::Phrase1);
+    const bool stop1 = offset <= MF_PAGE_PHRASE1_LAST_UNIT &&
+        anyTargets(0, MF_PAGE_PHRASE1_LAST_UNIT, PatchMultiFunctionKeyTargets::Phrase1);
     m_keyUnits.at(MF_PAGE_PHRASE1_STOP_UNIT)->assignPhraseOff(stop1);
-    const bool stop2 = offset <= MF_PAGE_PHRASE2_LAST_UNIT
-        && anyTargets(MF_PAGE_PHRASE2_FIRST_UNIT, MF_PAGE_PHRASE2_LAST_UNIT, PatchMultiFunctionKeyTargets::Phrase2);
+    const bool stop2 = offset <= MF_PAGE_PHRASE2_LAST_UNIT &&
+        anyTargets(MF_PAGE_PHRASE2_FIRST_UNIT, MF_PAGE_PHRASE2_LAST_UNIT,
+                   PatchMultiFunctionKeyTargets::Phrase2);
     m_keyUnits.at(MF_PAGE_PHRASE2_STOP_UNIT)->assignPhraseOff(stop2);
 }
 

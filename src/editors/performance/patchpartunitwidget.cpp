@@ -4,10 +4,11 @@
 
 #include "catalogue/psids.h"
 #include "editor/editorscopedguards.h"
+#include "editor/partconversions.h"
 #include "editor/partssyncbutton.h"
 #include "editors/performance/patcheditorwidget.h"
 #include "psdata/psdatacontainer.h"
-#include "psdata/psdataconverter.h"
+#include "ui/sharedstyle.h"
 
 #include <QFontDatabase>
 
@@ -17,8 +18,6 @@ namespace {
 
 namespace PS = kyv::vyro::sysex::PS;
 namespace PatchId = kyv::PsId::Patch;
-
-constexpr int PART_UNIT_FINE_TUNE_CENTS = 99;
 
 }  // namespace
 
@@ -31,8 +30,7 @@ PatchPartUnitWidget::PatchPartUnitWidget(int part, PatchEditorWidget *page)
     m_ui->setupUi(this);
     m_ui->toneSelect->hide();
     // Four-character note names line up only in a fixed-pitch font.
-    QFont noteFont = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    noteFont.setStyleHint(QFont::TypeWriter);
+    QFont noteFont = kyv::vyro::gui::fixedPitchFont();
     m_ui->keyRangeLow->setWidgetFont(noteFont);
     m_ui->keyRangeHigh->setWidgetFont(noteFont);
 }
@@ -43,7 +41,12 @@ void PatchPartUnitWidget::initialize()
 {
     const Block block{static_cast<unsigned short>(m_part)};
     setupParts({
-        {m_ui->fineTune, PatchId::SgPartFineTune, block, 0},
+        // The dial shows cents; the raw fine tune is converted on the way in and out.
+        {.part = m_ui->fineTune,
+         .id = PatchId::SgPartFineTune,
+         .block = block,
+         .conversion = &fineTuneCents,
+         .scale = &fineTuneCentsScale},
         {m_ui->zoneEnable, PatchId::EtcZoneZoneEnable, block, 0},
         {m_ui->tone, PatchId::SgPartToneNum, block, 0},
         {m_ui->chorusSend, PatchId::SgPartChoSend, block, 0},
@@ -67,20 +70,9 @@ void PatchPartUnitWidget::initialize()
         {m_ui->arpeggioEnable, PatchId::EtcZoneArpeggioEnable, block, 0},
         {m_ui->volume, PatchId::SgPartVolume, block, 0},
     });
-    {
-        // The dial shows cents; the raw fine tune is converted on the way in and out.
-        // Setting it up is no edit.
-        ContainerLock lock(container());
-        m_ui->fineTune->setMinimum(-PART_UNIT_FINE_TUNE_CENTS);
-        m_ui->fineTune->setMaximum(PART_UNIT_FINE_TUNE_CENTS);
-        m_ui->fineTune->setDisplayOffset(0);
-        m_ui->fineTune->setDefaultValue(0);
-        m_ui->fineTune->setValue(0);
-        m_ui->fineTune->updateMoveRange();
-    }
 
     m_ui->tone->m_category = PS::Tone;
-    m_ui->tone->connectSlot(this, SIGNAL(otherEditorRequired(int,QString)));
+    m_ui->tone->connectSlot(this, SIGNAL(otherEditorRequired(int, QString)));
 
     // Zone 1's line follows the tone the keyboard plays in it.
     if (m_part == 0)
@@ -137,11 +129,6 @@ bool PatchPartUnitWidget::setPsDataValueFromPartsWithResult(QWidget *control, QS
 
 void PatchPartUnitWidget::setPsDataValueFromParts(QWidget *control, QString value)
 {
-    if (control == m_ui->fineTune) {
-        const unsigned raw = kyv::ted::data::PsDataConverter::OzvCentPitch::toPs(m_ui->fineTune->value());
-        EditorWidgetBase::setPsDataValueFromParts(control, QString::number(raw));
-        return;
-    }
     if (isKeyRange(control)) {
         // The low note stays strictly below the high note: the list just changed moves
         // next to the other one, and that move stores the corrected note.
@@ -155,30 +142,16 @@ void PatchPartUnitWidget::setPsDataValueFromParts(QWidget *control, QString valu
     EditorWidgetBase::setPsDataValueFromParts(control, value);
 }
 
-void PatchPartUnitWidget::reloadWidget(EditorPartsMixin *part)
-{
-    if (part == m_ui->fineTune) {
-        const unsigned raw = getPsData(part).toUInt();
-        m_ui->fineTune->setValue(kyv::ted::data::PsDataConverter::OzvCentPitch::fromPs(raw));
-        return;
-    }
-    EditorWidgetBase::reloadWidget(part);
-}
-
 QList<EditorPartsMixin *> PatchPartUnitWidget::getLinkagePartsListForUndo(EditorPartsMixin *part)
 {
     // Volume, pan and reverb send are recorded in every zone at once, as the master line
     // select changes them together.
-    const qsizetype shared = getMasterLineSelectLinkagePartsList().indexOf(part);
-    if (shared >= 0 && m_page) {
-        QList<EditorPartsMixin *> zones;
+    QList<QList<EditorPartsMixin *>> zones;
+    if (m_page)
         for (const PatchPartUnitWidget *unit : m_page->partUnits())
-            zones.append(unit->getMasterLineSelectLinkagePartsList().at(shared));
-        return zones;
-    }
-    if (part == m_ui->dsp)
-        return {m_ui->dsp, m_ui->volume, m_ui->pan, m_ui->reverbSend};
-    return EditorWidgetBase::getLinkagePartsListForUndo(part);
+            zones.append(unit->getMasterLineSelectLinkagePartsList());
+    return lineSelectUndoLinkage(part, m_ui->dsp, getMasterLineSelectLinkagePartsList(),
+                                 m_page ? &zones : nullptr);
 }
 
 void PatchPartUnitWidget::setSyncButtonState(bool b)
@@ -193,8 +166,8 @@ EditorPartsMixin *PatchPartUnitWidget::controlOfId(uint psId) const
         PS::ParamId id;
         EditorPartsMixin *control;
     } shared[] = {
-        {PatchId::SgPartToneNum, m_ui->tone},      {PatchId::SgPartFineTune, m_ui->fineTune},
-        {PatchId::SgPartVolume, m_ui->volume},     {PatchId::SgPartPan, m_ui->pan},
+        {PatchId::SgPartToneNum, m_ui->tone},       {PatchId::SgPartFineTune, m_ui->fineTune},
+        {PatchId::SgPartVolume, m_ui->volume},      {PatchId::SgPartPan, m_ui->pan},
         {PatchId::SgPartChoSend, m_ui->chorusSend}, {PatchId::SgPartRevSend, m_ui->reverbSend},
         {PatchId::SgPartLineSelect, m_ui->dsp},
     };

@@ -28,7 +28,6 @@ public:
     void setPsDataValueFromParts(QWidget *control, QString value) override;
     bool setPsDataValueFromPartsWithResult(QWidget *control, QString value) override;
     QList<EditorPartsMixin *> getLinkagePartsListForUndo(EditorPartsMixin *part) override;
-    void reloadWidget(EditorPartsMixin *part) override;
     Category category() const override { return kyv::vyro::sysex::PS::Patch; }
 
     // For the publishing subclass, which replaces the tone list by its selector button.

@@ -9,13 +9,31 @@
 #include "editor/editorpartsdial2.h"
 #include "editor/editorpartshidden.h"
 #include "editor/partssynchronizer.h"
-#include "psdata/psdataconverter.h"
 #include "psdata/psdatacontainer.h"
+#include "psdata/psdataconverter.h"
 #include "psdata/sampling.h"
 
 namespace kyv::ted::gui {
 
 namespace PS = kyv::vyro::sysex::PS;
+
+namespace {
+
+// The fine-tune dial runs in half-cent steps over the stored pitch.
+QString splitFineToStored(QWidget *part, const QString &)
+{
+    return QString::number(kyv::ted::data::PsDataConverter::LayerToneOscPitch::toPs(
+        static_cast<QAbstractSlider *>(part)->value()));
+}
+
+QString splitFineToShown(const QString &stored)
+{
+    return QString::number(kyv::ted::data::PsDataConverter::LayerToneOscPitch::fromPs(stored.toUInt()));
+}
+
+const EditorWidgetBase::ValueConversion splitFine{&splitFineToStored, &splitFineToShown};
+
+}  // namespace
 using kyv::ted::data::Sampling;
 
 SamplingSplitUnitWidget::SamplingSplitUnitWidget(int splitNumber, SamplingEditorWidget *editor)
@@ -39,7 +57,9 @@ void SamplingSplitUnitWidget::initialize()
 
     // Coarse tune: two octaves either way around the parameter's centre, shown as -24..+24.
     setupParts(m_ui->coarse, PsId::Sampling::SplitPitchPitchKey, block, 0);
-    const int centre = PS::PsUtility::categoryInfo(category()).attribTable[PsId::Sampling::SplitPitchPitchKey.id].displayOffset;
+    const int centre = PS::PsUtility::categoryInfo(category())
+                           .attribTable[PsId::Sampling::SplitPitchPitchKey.id]
+                           .displayOffset;
     m_ui->coarse->setDisplayOffset(centre);
     m_ui->coarse->setDefaultValue(centre);
     m_ui->coarse->setMinimum(centre - CoarseRange);
@@ -47,7 +67,10 @@ void SamplingSplitUnitWidget::initialize()
     m_ui->coarse->updateMoveRange();
 
     // Fine tune: the dial runs in half-cent steps, stored through the pitch converter.
-    setupParts(m_ui->fine, PsId::Sampling::SplitPitchPitchCent, block, 0);
+    setupParts({{.part = m_ui->fine,
+                 .id = PsId::Sampling::SplitPitchPitchCent,
+                 .block = block,
+                 .conversion = &splitFine}});
     m_ui->fine->setDisplayOffset(FineCentre);
     m_ui->fine->setMinimum(0);
     m_ui->fine->setMaximum(FineMaximum);
@@ -86,7 +109,8 @@ void SamplingSplitUnitWidget::initialize()
         sync->registerPartsList(controls, QString::number(m_splitNumber), true);
 
     // Not linked: the synchronizer copies by parameter, and this one belongs to the partner.
-    setupParts(m_partnerPan, PsId::Sampling::SplitPan, {static_cast<unsigned short>(getPartnerSplitNumber())}, 0);
+    setupParts(m_partnerPan, PsId::Sampling::SplitPan, {static_cast<unsigned short>(getPartnerSplitNumber())},
+               0);
 }
 
 bool SamplingSplitUnitWidget::isStereoTone() const
@@ -96,17 +120,14 @@ bool SamplingSplitUnitWidget::isStereoTone() const
 
 void SamplingSplitUnitWidget::setPsDataValueFromParts(QWidget *part, QString value)
 {
-    if (part == m_ui->fine) {
-        const unsigned raw = kyv::ted::data::PsDataConverter::LayerToneOscPitch::toPs(m_ui->fine->value());
-        EditorWidgetBase::setPsDataValueFromParts(part, QString::number(raw));
-        return;
-    }
     if (part == m_ui->pan && isStereoTone()) {
         int left = 0;
         int right = 0;
         Sampling::stereoSplitUiPanValueToLRPan(m_ui->pan->value(), left, right);
-        const unsigned short leftSplit = static_cast<unsigned short>(amILch() ? m_splitNumber : getPartnerSplitNumber());
-        const unsigned short rightSplit = static_cast<unsigned short>(amILch() ? getPartnerSplitNumber() : m_splitNumber);
+        const unsigned short leftSplit =
+            static_cast<unsigned short>(amILch() ? m_splitNumber : getPartnerSplitNumber());
+        const unsigned short rightSplit =
+            static_cast<unsigned short>(amILch() ? getPartnerSplitNumber() : m_splitNumber);
         // Counts as the store of this request, as the base's would.
         EditorWidgetBase::setPsDataValueFromParts(nullptr, QString());
         container()->setData(unsigned(left), PsId::Sampling::SplitPan.id, {leftSplit}, 0, true);
@@ -118,11 +139,6 @@ void SamplingSplitUnitWidget::setPsDataValueFromParts(QWidget *part, QString val
 
 void SamplingSplitUnitWidget::reloadWidget(EditorPartsMixin *part)
 {
-    if (part == m_ui->fine) {
-        const unsigned raw = getPsData(part).toUInt();
-        m_ui->fine->setValue(kyv::ted::data::PsDataConverter::LayerToneOscPitch::fromPs(raw));
-        return;
-    }
     if (part == m_ui->pan && isStereoTone()) {
         const int own = int(container()->getDataAsPsValue(PsId::Sampling::SplitPan.id,
                                                           {static_cast<unsigned short>(m_splitNumber)}, 0));
@@ -152,9 +168,7 @@ void SamplingSplitUnitWidget::partsToDefault(EditorPartsMixin *part)
     EditorWidgetBase::partsToDefault(part);
 }
 
-void SamplingSplitUnitWidget::setSplitPoint(SplitPointType::E, double)
-{
-}
+void SamplingSplitUnitWidget::setSplitPoint(SplitPointType::E, double) { }
 
 void SamplingSplitUnitWidget::setStereoOrMono(bool stereo)
 {

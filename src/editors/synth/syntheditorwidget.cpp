@@ -13,6 +13,7 @@
 #include "editors/synth/synthvirtualcontrollerunitwidget.h"
 #include "psdata/psdatacontainer.h"
 #include "psdata/psitemstringtable.h"
+#include "ui/sharedstyle.h"
 
 #include <QFont>
 #include <QGridLayout>
@@ -84,8 +85,7 @@ void SynthEditorWidget::initialize()
     reload();
 
     // Note names line up only in a fixed-pitch font.
-    QFont noteFont(QStringLiteral("Monospace"));
-    noteFont.setStyleHint(QFont::TypeWriter, QFont::PreferDefault);
+    QFont noteFont = kyv::vyro::gui::fixedPitchFont();
     m_ui->totalFilterKeyFollowBase->setWidgetFont(noteFont);
 
     modifyWidgetPlacement();
@@ -101,7 +101,9 @@ void SynthEditorWidget::registerSpecialAttributes()
 {
     namespace PS = synthpage::PS;
     namespace SynthId = synthpage::SynthId;
-    const auto attribOf = [this](PS::ParamId id) { return PS::PsUtility::categoryInfo(category()).attribTable[id.id]; };
+    const auto attribOf = [this](PS::ParamId id) {
+        return PS::PsUtility::categoryInfo(category()).attribTable[id.id];
+    };
     const auto keyOf = [this](PS::ParamId id, int block) {
         return data::PsDataContainer::getKey(category(), id.id, {static_cast<unsigned short>(block)}, 0);
     };
@@ -173,6 +175,13 @@ SynthOscUnitWidget *SynthEditorWidget::oscUnit(int oscillator)
     return m_oscUnits.at(oscillator);
 }
 
+void SynthEditorWidget::makeLateUnits()
+{
+    for (int oscillator = 0; oscillator < m_oscUnits.size(); ++oscillator)
+        oscUnit(oscillator);
+    makeVirtualControllers();
+}
+
 bool SynthEditorWidget::defersOscUnit(int) const
 {
     return false;
@@ -183,13 +192,9 @@ bool SynthEditorWidget::defersVirtualControllers() const
     return false;
 }
 
-void SynthEditorWidget::oscUnitMadeLate(int)
-{
-}
+void SynthEditorWidget::oscUnitMadeLate(int) { }
 
-void SynthEditorWidget::virtualControllersMadeLate()
-{
-}
+void SynthEditorWidget::virtualControllersMadeLate() { }
 
 void SynthEditorWidget::buildLfoUnits()
 {
@@ -266,9 +271,7 @@ SynthOscUnitWidget *SynthEditorWidget::createOscUnitWidget(int oscillator)
     return new SynthOscUnitWidget(oscillator, this);
 }
 
-void SynthEditorWidget::modifyWidgetPlacement()
-{
-}
+void SynthEditorWidget::modifyWidgetPlacement() { }
 
 void SynthEditorWidget::on_totalFilterEnvelope_clicked()
 {

@@ -36,6 +36,8 @@ public:
 
     void initialize() override;
     void reloadListItems_Substance() override;
+    // The oscillator units and virtual controllers the page left for later.
+    void makeLateUnits() override;
     Category category() const override { return kyv::vyro::sysex::PS::Synth; }
 
     // The unit of one oscillator, asked for once each, after the synchronizer and the

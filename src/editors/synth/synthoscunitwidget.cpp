@@ -9,6 +9,7 @@
 #include "psdata/psdatacontainer.h"
 #include "psdata/psdataconverter.h"
 
+#include "ui/sharedstyle.h"
 #include "ui_synthoscunitwidget.h"
 
 #include <QFont>
@@ -28,6 +29,32 @@ unsigned int synthOscStoredNumber(const QString &text)
     const unsigned int value = text.toUInt(&ok, 10);
     return ok ? value : 0;
 }
+
+// The pitch and detune dials run on scales of their own (see initialize()); what they
+// store is their position converted.
+QString synthOscPitchToStored(QWidget *part, const QString &)
+{
+    return QString::number(SynthOscUnitWidget::pitchDialToPs(static_cast<QAbstractSlider *>(part)->value()));
+}
+
+QString synthOscPitchToShown(const QString &stored)
+{
+    return QString::number(SynthOscUnitWidget::pitchPsToDial(synthOscStoredNumber(stored)));
+}
+
+QString synthOscDetuneToStored(QWidget *part, const QString &)
+{
+    const auto *dial = static_cast<QAbstractSlider *>(part);
+    return QString::number(SynthOscUnitWidget::detuneDialToPs(dial->value(), dial->maximum()));
+}
+
+QString synthOscDetuneToShown(const QString &stored)
+{
+    return QString::number(SynthOscUnitWidget::detunePsToDial(synthOscStoredNumber(stored)));
+}
+
+const EditorWidgetBase::ValueConversion synthOscPitch{&synthOscPitchToStored, &synthOscPitchToShown};
+const EditorWidgetBase::ValueConversion synthOscDetune{&synthOscDetuneToStored, &synthOscDetuneToShown};
 
 }  // namespace
 
@@ -138,7 +165,10 @@ void SynthOscUnitWidget::initialize()
         // Rescaling moves the dials; with the container locked that stores nothing, and
         // the stored values are shown on the new scales right after.
         ContainerLock lock(container());
-        setupParts({{m_ui->pitch, SynthId::OscPitchOffsetPitchKeyCent, block, 0}});
+        setupParts({{.part = m_ui->pitch,
+                     .id = SynthId::OscPitchOffsetPitchKeyCent,
+                     .block = block,
+                     .conversion = &synthOscPitch}});
         const int resolution = PitchConverter::s_specResolution;
         m_ui->pitch->setMinimum(0);
         m_ui->pitch->setMaximum(2 * resolution - 1);
@@ -146,7 +176,10 @@ void SynthOscUnitWidget::initialize()
         m_ui->pitch->setValue(m_ui->pitch->displayOffset());
         m_ui->pitch->updateMoveRange();
 
-        setupParts({{m_ui->pitchDetune, SynthId::OscPitchDetune, block, 0}});
+        setupParts({{.part = m_ui->pitchDetune,
+                     .id = SynthId::OscPitchDetune,
+                     .block = block,
+                     .conversion = &synthOscDetune}});
         m_ui->pitchDetune->setMinimum(0);
         m_ui->pitchDetune->setMaximum(m_ui->pitchDetune->maximum() / 2);
         m_ui->pitchDetune->setDisplayOffset(m_ui->pitchDetune->displayOffset() / 2);
@@ -191,8 +224,7 @@ void SynthOscUnitWidget::initialize()
                 this, &SynthOscUnitWidget::onPsDataChanged);
     }
 
-    QFont noteFont(QStringLiteral("Monospace"));
-    noteFont.setStyleHint(QFont::TypeWriter, QFont::PreferDefault);
+    QFont noteFont = kyv::vyro::gui::fixedPitchFont();
     for (LookupComboBox *box :
          {m_ui->pitchKeyFollowBase, m_ui->ampKeyFollowBase, m_ui->filterKeyFollowBase, m_ui->originalKey})
         box->setWidgetFont(noteFont);
@@ -231,15 +263,6 @@ data::PsItemStringTable::Delegate *SynthOscUnitWidget::createSplitDelegate() con
 
 void SynthOscUnitWidget::setPsDataValueFromParts(QWidget *part, QString value)
 {
-    if (part == m_ui->pitch) {
-        EditorWidgetBase::setPsDataValueFromParts(part, QString::number(pitchDialToPs(m_ui->pitch->value())));
-        return;
-    }
-    if (part == m_ui->pitchDetune) {
-        const unsigned int stored = detuneDialToPs(m_ui->pitchDetune->value(), m_ui->pitchDetune->maximum());
-        EditorWidgetBase::setPsDataValueFromParts(part, QString::number(stored));
-        return;
-    }
     EditorWidgetBase::setPsDataValueFromParts(part, value);
     if (part == m_ui->splitWaveSelect && container()) {
         // The store refilled the split-number box and put it back at its position. A box
@@ -252,21 +275,9 @@ void SynthOscUnitWidget::setPsDataValueFromParts(QWidget *part, QString value)
     }
 }
 
-void SynthOscUnitWidget::showScaledDial(EditorPartsMixin *part, int position)
-{
-    ContainerLock lock(container());
-    static_cast<EditorPartsDial2 *>(part->asWidget())->setValue(position);
-}
-
 void SynthOscUnitWidget::reloadWidget(EditorPartsMixin *part)
 {
-    if (part->asWidget() == m_ui->pitch) {
-        showScaledDial(part, pitchPsToDial(synthOscStoredNumber(getPsData(part))));
-    } else if (part->asWidget() == m_ui->pitchDetune) {
-        showScaledDial(part, detunePsToDial(synthOscStoredNumber(getPsData(part))));
-    } else {
-        EditorWidgetBase::reloadWidget(part);
-    }
+    EditorWidgetBase::reloadWidget(part);
     if (part->asWidget() == m_ui->splitWaveSelect)
         reloadSplitNumberWidget();
 }

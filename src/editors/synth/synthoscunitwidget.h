@@ -79,7 +79,6 @@ private:
     void hideGroupsOfOtherKinds();
     // Gives one of the two own-scale dials its value with the container locked: the dial
     // moving would otherwise store its (rounded) position over the stored value.
-    void showScaledDial(EditorPartsMixin *part, int position);
 
     const int m_oscillator;
     SynthEditorWidget *m_page;

@@ -9,6 +9,7 @@
 #include "psdata/midinotename.h"
 #include "psdata/psdatacontainer.h"
 #include "psdata/psitemstringtable.h"
+#include "ui/sharedstyle.h"
 
 #include <QFontDatabase>
 
@@ -37,11 +38,12 @@ DrumEditorWidget::DrumEditorWidget(QWidget *parent)
 {
     m_ui->setupUi(this);
     // Note and instrument names line up in columns in a fixed-pitch font.
-    QFont nameFont = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    nameFont.setStyleHint(QFont::TypeWriter);
+    QFont nameFont = kyv::vyro::gui::fixedPitchFont();
     m_ui->assignKeySelect->setWidgetFont(nameFont);
-    for (LookupComboBox *box : {static_cast<LookupComboBox *>(m_ui->splitNumber0), static_cast<LookupComboBox *>(m_ui->splitNumber1),
-                                static_cast<LookupComboBox *>(m_ui->splitNumber2), static_cast<LookupComboBox *>(m_ui->splitNumber3)})
+    for (LookupComboBox *box : {static_cast<LookupComboBox *>(m_ui->splitNumber0),
+                                static_cast<LookupComboBox *>(m_ui->splitNumber1),
+                                static_cast<LookupComboBox *>(m_ui->splitNumber2),
+                                static_cast<LookupComboBox *>(m_ui->splitNumber3)})
         box->setWidgetFont(nameFont);
     connect(m_ui->assignKeySelect, &QComboBox::currentIndexChanged, this, &DrumEditorWidget::changeInstBlock);
 }
@@ -76,10 +78,10 @@ void DrumEditorWidget::initialize()
         {m_ui->chorusSend, Id::InstrumentsChorusSend, {0}, 0},
     });
 
-    PsLookupComboBox *const numbers[drumSplitCount]
-        = {m_ui->splitNumber0, m_ui->splitNumber1, m_ui->splitNumber2, m_ui->splitNumber3};
-    EditorPartsDial2 *const tops[drumSplitCount]
-        = {m_ui->velocityRangeHi0, m_ui->velocityRangeHi1, m_ui->velocityRangeHi2, m_ui->velocityRangeHi3};
+    PsLookupComboBox *const numbers[drumSplitCount] = {m_ui->splitNumber0, m_ui->splitNumber1,
+                                                       m_ui->splitNumber2, m_ui->splitNumber3};
+    EditorPartsDial2 *const tops[drumSplitCount] = {m_ui->velocityRangeHi0, m_ui->velocityRangeHi1,
+                                                    m_ui->velocityRangeHi2, m_ui->velocityRangeHi3};
     for (int split = 0; split < drumSplitCount; ++split) {
         const Block block{0, static_cast<unsigned short>(split)};
         setupParts({
@@ -93,11 +95,15 @@ void DrumEditorWidget::initialize()
 
     addCopyPasteMenuItem(this, QStringLiteral("All Drum"), QStringLiteral(".+"));
     addCopyPasteMenuItem(m_ui->lfoWidget, QStringLiteral("LFO"), QStringLiteral("DRUM_LFO_"));
-    addCopyPasteMenuItem(m_ui->lfoVibratoGroupBox, QStringLiteral("LFO Vibrato"), QStringLiteral("DRUM_LFO_VIB_"));
+    addCopyPasteMenuItem(m_ui->lfoVibratoGroupBox, QStringLiteral("LFO Vibrato"),
+                         QStringLiteral("DRUM_LFO_VIB_"));
     addCopyPasteMenuItem(m_ui->lfoAmpGroupBox, QStringLiteral("LFO Amp"), QStringLiteral("DRUM_LFO_LFO_"));
-    addCopyPasteMenuItem(m_ui->instGroupBox, QStringLiteral("All Inst Block"), QStringLiteral("DRUM_INSTRUMENTS_"));
-    addContextMenuItem(QStringLiteral("Copy Current Inst Block"), SLOT(copyCurrentInstBlock()), m_ui->instGroupBox);
-    addContextMenuItem(QStringLiteral("Paste Current Inst Block"), SLOT(pasteCurrentInstBlock()), m_ui->instGroupBox);
+    addCopyPasteMenuItem(m_ui->instGroupBox, QStringLiteral("All Inst Block"),
+                         QStringLiteral("DRUM_INSTRUMENTS_"));
+    addContextMenuItem(QStringLiteral("Copy Current Inst Block"), SLOT(copyCurrentInstBlock()),
+                       m_ui->instGroupBox);
+    addContextMenuItem(QStringLiteral("Paste Current Inst Block"), SLOT(pasteCurrentInstBlock()),
+                       m_ui->instGroupBox);
 
     // Filling the empty selector makes key 0 current, which the parts are bound to.
     m_ui->assignKeySelect->addItems(kyv::ted::data::MidiNoteName::get());
@@ -116,8 +122,9 @@ void DrumEditorWidget::setupForPublish()
 
 void DrumEditorWidget::setPsDataValueFromParts(QWidget *part, QString value)
 {
-    const auto found = std::find_if(m_velocityRangeHiDials.cbegin(), m_velocityRangeHiDials.cend(),
-                                    [part](EditorPartsDial2 *dial) { return static_cast<QWidget *>(dial) == part; });
+    const auto found =
+        std::find_if(m_velocityRangeHiDials.cbegin(), m_velocityRangeHiDials.cend(),
+                     [part](EditorPartsDial2 *dial) { return static_cast<QWidget *>(dial) == part; });
     if (found == m_velocityRangeHiDials.cend()) {
         EditorWidgetBase::setPsDataValueFromParts(part, value);
         return;
@@ -199,9 +206,10 @@ QWidget *DrumEditorWidget::toneBase() const
 
 QList<EditorPartsMixin *> DrumEditorWidget::perKeyParts() const
 {
-    return {m_ui->lineSelect,       m_ui->rxNoteOff,        m_ui->volume,           m_ui->reverbSend,
-            m_ui->assignGroup,      m_ui->pan,              m_ui->chorusSend,       m_ui->splitNumber0,
-            m_ui->splitNumber1,     m_ui->splitNumber2,     m_ui->splitNumber3,     m_ui->velocityRangeHi0,
+    return {m_ui->lineSelect,       m_ui->rxNoteOff,        m_ui->volume,
+            m_ui->reverbSend,       m_ui->assignGroup,      m_ui->pan,
+            m_ui->chorusSend,       m_ui->splitNumber0,     m_ui->splitNumber1,
+            m_ui->splitNumber2,     m_ui->splitNumber3,     m_ui->velocityRangeHi0,
             m_ui->velocityRangeHi1, m_ui->velocityRangeHi2, m_ui->velocityRangeHi3};
 }
 
@@ -237,9 +245,11 @@ void DrumEditorWidget::changeInstBlock(int bn)
 void DrumEditorWidget::copyCurrentInstBlock()
 {
     const auto key = static_cast<unsigned short>(std::max(0, m_ui->assignKeySelect->currentIndex()));
-    copyFromSelectedBlock({key}, QStringLiteral("DRUM_INSTRUMENTS_(?!SPLITS)"), QStringLiteral("InstrumentsCommon"));
+    copyFromSelectedBlock({key}, QStringLiteral("DRUM_INSTRUMENTS_(?!SPLITS)"),
+                          QStringLiteral("InstrumentsCommon"));
     for (int split = 0; split < drumSplitCount; ++split)
-        copyFromSelectedBlock({key, static_cast<unsigned short>(split)}, QStringLiteral("DRUM_INSTRUMENTS_SPLITS_"),
+        copyFromSelectedBlock({key, static_cast<unsigned short>(split)},
+                              QStringLiteral("DRUM_INSTRUMENTS_SPLITS_"),
                               QStringLiteral("Split%1").arg(split));
 }
 

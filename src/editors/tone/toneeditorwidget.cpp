@@ -13,6 +13,7 @@
 #include "psdata/psdatacontainer.h"
 #include "psdata/psitemstringtable.h"
 #include "psdata/settings.h"
+#include "ui/sharedstyle.h"
 
 #include <QFontDatabase>
 
@@ -45,10 +46,10 @@ ToneEditorWidget::ToneEditorWidget(QWidget *parent)
     m_ui->setupUi(this);
     // A tone's timbre number is read by its timbre type's list, so a tone unpacked from
     // binary data takes its type first.
-    data::PsAllParameterHandler::registerPreferentialParam(qMakePair(PS::Tone, uint(PsId::Tone::TimbreType.id)));
+    data::PsAllParameterHandler::registerPreferentialParam(
+        qMakePair(PS::Tone, uint(PsId::Tone::TimbreType.id)));
     // Timbre names line up in columns in a fixed-pitch font.
-    QFont dataNameFont = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    dataNameFont.setStyleHint(QFont::TypeWriter);
+    QFont dataNameFont = kyv::vyro::gui::fixedPitchFont();
     m_ui->timbreNumber->setWidgetFont(dataNameFont);
     for (int part = 1; part <= toneSyncPartCount; ++part)
         m_ui->syncPartCombobox->addItem(QString::number(part));
@@ -75,7 +76,8 @@ void ToneEditorWidget::initialize()
     // Shown while the stored type has no row of the list.
     m_ui->timbreType->setPlaceholderText(QStringLiteral("Unknown"));
     // The list's "Open Editor" names the category of the timbre type shown.
-    connect(m_ui->timbreNumber, &PsLookupComboBox::psFileSpecified, this, &EditorWidgetBase::otherEditorRequired);
+    connect(m_ui->timbreNumber, &PsLookupComboBox::psFileSpecified, this,
+            &EditorWidgetBase::otherEditorRequired);
 
     // The text of the chosen item, not the edit text: the box is not typed into, and a
     // text signal would also fire for every keystroke of an editable one.
@@ -93,13 +95,15 @@ void ToneEditorWidget::initialize()
     initializeSubUnitWindow(m_dspEditor);
 
     addCopyPasteMenuItem(this, QStringLiteral("All Tone"), QStringLiteral(".+"));
-    addCopyPasteMenuItem(m_ui->basicGroupBox, QStringLiteral("Basic"), QStringLiteral("TONE_(?!MODULATION_SW_)(?!DSP_)"));
-    addCopyPasteMenuItem(m_ui->modSwGroupBox, QStringLiteral("Modulation Sw"), QStringLiteral("TONE_MODULATION_SW_"));
+    addCopyPasteMenuItem(m_ui->basicGroupBox, QStringLiteral("Basic"),
+                         QStringLiteral("TONE_(?!MODULATION_SW_)(?!DSP_)"));
+    addCopyPasteMenuItem(m_ui->modSwGroupBox, QStringLiteral("Modulation Sw"),
+                         QStringLiteral("TONE_MODULATION_SW_"));
 
     if (container())
         connect(container(),
-                qOverload<PS::Category, uint, QVector<unsigned short>, uint>(&data::PsDataContainer::changed), this,
-                &ToneEditorWidget::onPsDataChanged);
+                qOverload<PS::Category, uint, QVector<unsigned short>, uint>(&data::PsDataContainer::changed),
+                this, &ToneEditorWidget::onPsDataChanged);
 
     // The parts were bound after the host's first reload: show the tone's values now,
     // without the keyboard traffic of this page's own reload.
@@ -126,13 +130,15 @@ void ToneEditorWidget::reload()
 
 void ToneEditorWidget::setupForPublish()
 {
-    for (QWidget *w : {static_cast<QWidget *>(m_ui->timbreType), static_cast<QWidget *>(m_ui->timbreTypeLabel),
-                       static_cast<QWidget *>(m_ui->timbreNumber), static_cast<QWidget *>(m_ui->timbreNumberLabel),
-                       static_cast<QWidget *>(m_ui->sysFxOverride), static_cast<QWidget *>(m_ui->sysFxOverrideLabel),
-                       static_cast<QWidget *>(m_ui->modSwGroupBox), static_cast<QWidget *>(m_ui->dspGroupBox),
-                       static_cast<QWidget *>(m_ui->etcGroupBox)})
+    for (QWidget *w :
+         {static_cast<QWidget *>(m_ui->timbreType), static_cast<QWidget *>(m_ui->timbreTypeLabel),
+          static_cast<QWidget *>(m_ui->timbreNumber), static_cast<QWidget *>(m_ui->timbreNumberLabel),
+          static_cast<QWidget *>(m_ui->sysFxOverride), static_cast<QWidget *>(m_ui->sysFxOverrideLabel),
+          static_cast<QWidget *>(m_ui->modSwGroupBox), static_cast<QWidget *>(m_ui->dspGroupBox),
+          static_cast<QWidget *>(m_ui->etcGroupBox)})
         w->hide();
-    if (container() && container()->getDataAsPsValue(PsId::Tone::TimbreType.id, {}, 0) == toneSoloSynthTimbreType)
+    if (container() &&
+        container()->getDataAsPsValue(PsId::Tone::TimbreType.id, {}, 0) == toneSoloSynthTimbreType)
         m_ui->lineSelect->hide();
     EditorWidgetBase::setupForPublish();
 }
@@ -147,10 +153,10 @@ void ToneEditorWidget::reloadListItems_Substance()
         timbreTypes.append(timbre.timbreType);
     }
     table.assign(toneStringTableKey(PsId::Tone::TimbreType), timbreNames, timbreTypes);
-    table.assign(toneStringTableKey(PsId::Tone::LineSelect), {QStringLiteral("System Chorus"), QStringLiteral("DSP")},
-                 {0, 1});
-    table.assign(toneStringTableKey(PsId::Tone::ModulationSwType), {QStringLiteral("Modulation"), QStringLiteral("DSP")},
-                 {0, 1});
+    table.assign(toneStringTableKey(PsId::Tone::LineSelect),
+                 {QStringLiteral("System Chorus"), QStringLiteral("DSP")}, {0, 1});
+    table.assign(toneStringTableKey(PsId::Tone::ModulationSwType),
+                 {QStringLiteral("Modulation"), QStringLiteral("DSP")}, {0, 1});
     auto *delegate = new ToneParameterNameDelegate;
     delegate->initialize();
     table.assignDelegate(toneStringTableKey(PsId::Tone::TimbreNum), delegate);
@@ -285,7 +291,8 @@ void ToneEditorWidget::reloadTimbreNumberWidget(QString timbreTypeText)
     if (storedShown && data->lockCount() <= 0) {
         // The keyboard keeps the tone's number when its timbre type changes: the stored
         // text follows to the new timbre's entry for that number, and is not sent.
-        const QString text = data->psValueToString(PS::Tone, PsId::Tone::TimbreNum.id, uint(shownNumber), {}, 0);
+        const QString text =
+            data->psValueToString(PS::Tone, PsId::Tone::TimbreNum.id, uint(shownNumber), {}, 0);
         data->setData(text, PsId::Tone::TimbreNum.id, {}, 0, false);
     }
     if (bound) {
@@ -321,7 +328,8 @@ int ToneEditorWidget::loadSyncPart()
     return settings ? (*settings)[toneSyncPartKey].toInt() : 0;
 }
 
-void ToneEditorWidget::onPsDataChanged(PS::Category category, uint id, QVector<unsigned short> block, uint index)
+void ToneEditorWidget::onPsDataChanged(PS::Category category, uint id, QVector<unsigned short> block,
+                                       uint index)
 {
     if (category != PS::Tone || !container())
         return;
@@ -335,16 +343,9 @@ void ToneEditorWidget::onPsDataChanged(PS::Category category, uint id, QVector<u
     emit dspLineSelectChanged(container()->getDataAsPsValue(id, block, index) != 0);
 }
 
-namespace {
-
 // Every host gives the page the compiled-in DSP algorithm list.
-[[maybe_unused]] const bool zqEditorPageRegistered_ToneEditorWidget
-    = EditorPageRegistry::add(QStringLiteral("ToneEditorWidget"), [] {
-          auto page = std::make_unique<ToneEditorWidget>();
-          page->setDspListResourcePath(QStringLiteral(":/dsp/dsp.lst"));
-          return std::unique_ptr<EditorWidgetBase>(page.release());
-      });
-
-}  // namespace
+ZQ_REGISTER_EDITOR_PAGE_WITH(ToneEditorWidget, [](ToneEditorWidget &page) {
+    page.setDspListResourcePath(QStringLiteral(":/dsp/dsp.lst"));
+})
 
 }  // namespace kyv::ted::gui

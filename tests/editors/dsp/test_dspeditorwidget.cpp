@@ -20,13 +20,7 @@ class DspPageTest : public DspPageFixture
 TEST_F(DspPageTest, TheRegisteredPagesBindTheirRows)
 {
     int checked = 0;
-    QStringList faults = zqtest::checkRegisteredPages(&checked);
-    // A unit's value box has a list only while its parameter has named values; the units
-    // of plain parameters show their dial and keep the box empty and hidden.
-    faults.removeIf([](const QString &fault) {
-        return fault.startsWith(QStringLiteral("kyv::ted::gui::DspParameter7UnitWidget: part comboBox"))
-               && fault.endsWith(QStringLiteral("list part without a list"));
-    });
+    const QStringList faults = zqtest::checkRegisteredPages(&checked);
     EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
     EXPECT_GE(checked, 2);
 }
@@ -185,7 +179,8 @@ TEST_F(DspPageTest, LeavingTheDspEditScreen)
         {3, 0, 0, false}, {16, 0, 1, false}, {16, 0, 2, false}, {17, 1, 2, false},
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(testing::Message() << "mode " << c.mode << " state " << c.state << " lost " << c.lostRequest);
+        SCOPED_TRACE(testing::Message()
+                     << "mode " << c.mode << " state " << c.state << " lost " << c.lostRequest);
         keyboard->setParameter(PS::System, 64, c.mode);
         keyboard->setParameter(PS::System, 66, c.state);
         clearSent();

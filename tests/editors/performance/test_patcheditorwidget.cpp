@@ -5,11 +5,11 @@
 #include "../../editor/bindingcheck.h"
 
 #include "editor/partssyncbutton.h"
+#include "editor/undobufferitem.h"
 #include "editors/performance/patchetccontrollerunitwidget.h"
 #include "editors/performance/patchetcmidiunitcontainerwidget.h"
 #include "editors/performance/patchetcsequencesunitwidget.h"
 #include "editors/performance/patchpartssynchronizer.h"
-#include "editor/undobufferitem.h"
 #include "psdata/psdataconverter.h"
 
 #include <QLineEdit>
@@ -54,7 +54,10 @@ public slots:
 class PatchPageWithToneAreaUnits : public PatchEditorWidget
 {
 public:
-    PatchPartUnitWidget *createPartUnitWidget(int part) override { return new PatchPageToneAreaUnit(part, this); }
+    PatchPartUnitWidget *createPartUnitWidget(int part) override
+    {
+        return new PatchPageToneAreaUnit(part, this);
+    }
 };
 
 // Collects the warnings written while it lives.
@@ -101,6 +104,17 @@ TEST_F(PerformancePageTest, EveryRegisteredPageBindsParametersOfItsCategory)
     EXPECT_EQ(unit(1)->boundParts().size(), 23);
 }
 
+TEST_F(PerformancePageTest, TheCheckWalksTheRowsOfEveryTabsUnits)
+{
+    PsDataContainer performance(PS::Patch);
+    PatchEditorWidget fresh;
+    const QStringList faults = zqtest::buildAndCheckPage(&fresh, &performance);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+    EXPECT_NE(fresh.controllerUnit(), nullptr);
+    EXPECT_EQ(zqtest::countBoundRows(&fresh), 316)
+        << "zones, effect, controller, sequencers, MIDI and MF-key tabs";
+}
+
 TEST_F(PerformancePageTest, OneVolumeChangeIsOneStoreOneMessageAndOneStep)
 {
     QSignalSpy stores(container.get(), qOverload<PsDataContainer *, QString>(&PsDataContainer::changed));
@@ -142,8 +156,9 @@ TEST_F(PerformancePageTest, PanAndReverbStepsRecordEveryZoneAndTheDspLineItsOwnL
     EXPECT_EQ(step->transitions.at(0).part, static_cast<EditorPartsMixin *>(zoneUi(1)->reverbSend));
 
     const QList<EditorPartsMixin *> dspLinked = unit(2)->getLinkagePartsListForUndo(zoneUi(2)->dsp);
-    EXPECT_EQ(dspLinked, (QList<EditorPartsMixin *>{zoneUi(2)->dsp, zoneUi(2)->volume, zoneUi(2)->pan,
-                                                     zoneUi(2)->reverbSend}));
+    EXPECT_EQ(dspLinked,
+              (QList<EditorPartsMixin *>{zoneUi(2)->dsp, zoneUi(2)->volume, zoneUi(2)->pan,
+                                         zoneUi(2)->reverbSend}));
     EXPECT_EQ(unit(2)->getLinkagePartsListForUndo(zoneUi(2)->transpose),
               (QList<EditorPartsMixin *>{zoneUi(2)->transpose}));
     EXPECT_EQ(unit(4)->getMasterLineSelectLinkagePartsList(),
@@ -202,11 +217,13 @@ TEST_F(PerformancePageTest, AToneThatNeedsTheWholeEngineStaysInZoneOne)
 
     zoneUi(1)->tone->setCurrentIndex(0);
     EXPECT_EQ(zoneUi(1)->tone->currentText(), QStringLiteral("0"));
-    EXPECT_EQ(zoneUi(2)->tone->currentText(), QStringLiteral("100")) << "a solo-synth tone from zone 1 is not";
+    EXPECT_EQ(zoneUi(2)->tone->currentText(), QStringLiteral("100"))
+        << "a solo-synth tone from zone 1 is not";
 
     zoneUi(1)->fineTune->setValue(10);
     EXPECT_EQ(zoneUi(2)->fineTune->value(), 10) << "zone 1's fine tune is";
-    EXPECT_EQ(stored(PatchId::SgPartFineTune, 1), QString::number(kyv::ted::data::PsDataConverter::OzvCentPitch::toPs(10)));
+    EXPECT_EQ(stored(PatchId::SgPartFineTune, 1),
+              QString::number(kyv::ted::data::PsDataConverter::OzvCentPitch::toPs(10)));
 
     zoneUi(2)->tone->setCurrentIndex(0);
     EXPECT_EQ(zoneUi(1)->tone->currentText(), QStringLiteral("0"));
@@ -257,7 +274,8 @@ TEST_F(PerformancePageTest, SyncedKeyRangesAreCorrectedInEveryZone)
     for (int zone : {1, 2}) {
         SCOPED_TRACE(zone);
         EXPECT_EQ(zoneUi(zone)->keyRangeLow->currentIndex(), 59);
-        EXPECT_EQ(container->getDataAsPsValue(PatchId::EtcZoneKeyrangeLow.id, {static_cast<unsigned short>(zone - 1)}, 0),
+        EXPECT_EQ(container->getDataAsPsValue(PatchId::EtcZoneKeyrangeLow.id,
+                                              {static_cast<unsigned short>(zone - 1)}, 0),
                   59u);
     }
     const QList<PerformanceSentParam> sentParams = sentPatchParams();
@@ -455,7 +473,8 @@ TEST(PerformancePageSetupTest, TheToneAreaReachesOnlyAUnitWithItsSlotAndAMissing
         plain.setPsDataWithoutReload(&container);
         plain.reloadListItems();
         plain.initialize();
-        EXPECT_TRUE(warnings.all().contains(QLatin1String("setPart1ToneAreaWithoutSend"))) << warnings.all().toStdString();
+        EXPECT_TRUE(warnings.all().contains(QLatin1String("setPart1ToneAreaWithoutSend")))
+            << warnings.all().toStdString();
     }
     PatchPageWarnings warnings;
     PatchPageWithToneAreaUnits publishing;
@@ -492,7 +511,8 @@ TEST_F(PerformancePageTest, GrabForALook)
     const struct {
         int tab;
         const char *file;
-    } tabs[] = {{3, "/performance-sequencers.png"}, {4, "/performance-effect.png"}, {5, "/performance-midi.png"}};
+    } tabs[] = {
+        {3, "/performance-sequencers.png"}, {4, "/performance-effect.png"}, {5, "/performance-midi.png"}};
     for (const auto &t : tabs) {
         page->findChild<QTabWidget *>(QStringLiteral("tabWidget"))->setCurrentIndex(t.tab);
         page->grab().save(out + QLatin1String(t.file));

@@ -14,12 +14,7 @@ TEST_F(TonePagesBindingTest, TheRegisteredPagesBindTheirRows)
 {
     kyv::ted::data::PsItemStringTable::s_instance.initialize();
     int checked = 0;
-    QStringList faults = zqtest::checkRegisteredPages(&checked);
-    // The DSP units' value boxes are empty for parameters without named values.
-    faults.removeIf([](const QString &fault) {
-        return fault.startsWith(QStringLiteral("kyv::ted::gui::DspParameter7UnitWidget: part comboBox"))
-               && fault.endsWith(QStringLiteral("list part without a list"));
-    });
+    const QStringList faults = zqtest::checkRegisteredPages(&checked);
     EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
     EXPECT_GE(checked, 4);
 }

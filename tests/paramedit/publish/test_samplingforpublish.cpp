@@ -14,10 +14,10 @@
 #include "editor/editorpartsdial2.h"
 #include "editors/sampling/samplingsplitpointunitwidget.h"
 #include "editors/sampling/samplingsplitwaveparamunitwidget.h"
+#include "editors/tone/toneeditorwidget.h"
 #include "midi/sim/simkeyboard.h"
 #include "psdata/psdatacontainer.h"
 #include "psdata/psitemstringtable.h"
-#include "editors/tone/toneeditorwidget.h"
 
 #include <QDir>
 #include <QHBoxLayout>
@@ -104,13 +104,7 @@ TEST_F(PublishSamplingTest, EveryRegisteredVariantBindsWhatTheCatalogueHas)
     // The fixed lists the program installs at start-up (the melody vibrato type's).
     kyv::ted::data::PsItemStringTable::s_instance.initialize();
     int checked = 0;
-    QStringList faults = zqtest::checkRegisteredPages(&checked);
-    // The DSP parameter units linked in with the DSP variant keep the value box of a
-    // plain parameter empty and hidden; their own tests cover that.
-    faults.removeIf([](const QString &fault) {
-        return fault.startsWith(QStringLiteral("kyv::ted::gui::DspParameter7UnitWidget: part comboBox"))
-               && fault.endsWith(QStringLiteral("list part without a list"));
-    });
+    const QStringList faults = zqtest::checkRegisteredPages(&checked);
     EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
     EXPECT_GE(checked, 5);
 }
@@ -128,7 +122,8 @@ TEST_F(PublishSamplingTest, ReloadReadsTheUserSampledToneAreasOfPartOnesTone)
         clearSent();
         page->reload();
         EXPECT_EQ(requestedSets(PS::WaveParam, PsId::WaveParam::SamplingRate.id), QList<unsigned>{c.waveSet});
-        EXPECT_EQ(requestedSets(PS::Sampling, PsId::Sampling::LooperChannel.id), QList<unsigned>{c.samplingSet});
+        EXPECT_EQ(requestedSets(PS::Sampling, PsId::Sampling::LooperChannel.id),
+                  QList<unsigned>{c.samplingSet});
         EXPECT_EQ(page->waveParamBaseArea(c.tone), c.waveSet);
         EXPECT_EQ(page->samplingBaseArea(c.tone), c.samplingSet);
     }

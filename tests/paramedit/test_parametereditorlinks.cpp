@@ -2,6 +2,7 @@
 // them, and the links that keep them in step, against the simulated keyboard.
 #include "parameditortesthelpers.h"
 
+#include "editor/editdataselector.h"
 #include "editor/editorpartslineedit.h"
 #include "editor/undobuffer.h"
 #include "editors/dsp/tonedspeditorwidget.h"
@@ -10,6 +11,7 @@
 #include "editors/sampling/samplingsplitinstunitwidget.h"
 #include "editors/sampling/samplingsplitwaveparamunitwidget.h"
 #include "editors/tone/toneeditorwidget.h"
+#include "files/zqfile.h"
 #include "paramedit/drumeditorwidgetforpublish.h"
 #include "paramedit/dspeditorwidgetforpublish.h"
 #include "paramedit/melodyeditorwidgetforpublish.h"
@@ -18,20 +20,17 @@
 #include "paramedit/samplingeditorwidgetforpublish.h"
 #include "paramedit/samplingsplitunitwidgetforpublish.h"
 #include "paramedit/syntheditorwidgetforpublish.h"
-#include "editor/editdataselector.h"
 #include "psdata/performanceareaswitchinfo.h"
 #include "psdata/psallparameterhandler.h"
-#include "files/zqfile.h"
-#include "ui/savefilenamegetter.h"
-#include "psdata/toneareaswitchinfo.h"
 #include "psdata/toneareaswitchinfo.h"
 #include "ui/detachabletabwidget.h"
+#include "ui/savefilenamegetter.h"
 
-#include <QStackedWidget>
-#include <QTabWidget>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QStackedWidget>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -77,7 +76,8 @@ protected:
     {
         QList<kyv::ted::gui::ToneEditorWidget *> out;
         for (int i = 0; i < tabOf("tabTone")->pages()->count(); ++i)
-            out << qobject_cast<kyv::ted::gui::ToneEditorWidget *>(pageAt("tabTone", i)->m_editorWidgets.last());
+            out << qobject_cast<kyv::ted::gui::ToneEditorWidget *>(
+                pageAt("tabTone", i)->m_editorWidgets.last());
         return out;
     }
     // The parameter messages that went out since the last clear, both directions of
@@ -87,7 +87,8 @@ protected:
         QList<zqtest::ParamMessage> out;
         for (const QByteArray &message : messagesSent()) {
             const zqtest::ParamMessage m = zqtest::ParamMessage::parse(message);
-            if ((m.action == kyv::vyro::sysex::IPS || m.action == kyv::vyro::sysex::IPR) && m.category != PS::System)
+            if ((m.action == kyv::vyro::sysex::IPS || m.action == kyv::vyro::sysex::IPR) &&
+                m.category != PS::System)
                 out << m;
         }
         return out;
@@ -155,7 +156,8 @@ TEST_F(ParamEditLinksTest, TheTabsHoldTheirEditorPagesInOrder)
     auto *samplingPage = qobject_cast<kyv::ted::gui::SamplingEditorWidgetForPublish *>(sampling[20]);
     ASSERT_NE(samplingPage, nullptr);
     for (int i = 0; i < samplingPage->splitUnits().size(); ++i) {
-        auto *split = qobject_cast<kyv::ted::gui::SamplingSplitUnitWidgetForPublish *>(samplingPage->splitUnits()[i]);
+        auto *split =
+            qobject_cast<kyv::ted::gui::SamplingSplitUnitWidgetForPublish *>(samplingPage->splitUnits()[i]);
         ASSERT_NE(split, nullptr);
         EXPECT_EQ(split->waveParamUnit(), sampling[i]) << "split " << i;
     }
@@ -300,14 +302,17 @@ TEST_F(ParamEditLinksTest, ToneSendsShowOnPartOneWithoutAMessage)
     // Part 2's chorus send on the mixer: the performance page follows, the tone does not.
     clearSent();
     const uint toneChorus = tone->container()->getDataAsPsValue(ToneId::SysFxSendChoSend.id, {}, 0);
-    emit root->mixerEditorWidget()->part1234ChangedFromInternal(1, PatchId::SgPartChoSend.id, QStringLiteral("5"));
+    emit root->mixerEditorWidget()->part1234ChangedFromInternal(1, PatchId::SgPartChoSend.id,
+                                                                QStringLiteral("5"));
     EXPECT_EQ(tone->container()->getDataAsPsValue(ToneId::SysFxSendChoSend.id, {}, 0), toneChorus);
     EXPECT_EQ(sendCount(), 0);
 
     // Other tone values are no part values.
     QList<QList<QVariant>> relayed;
     QObject::connect(root.get(), &ParameterEditorRootWidget::zonePart1234Changed, root.get(),
-                     [&](uint part, uint id, QString value) { relayed << QList<QVariant>{part, id, value}; });
+                     [&](uint part, uint id, QString value) {
+                         relayed << QList<QVariant>{part, id, value};
+                     });
     root->onToneParameterChanged(ToneId::LineSelect.id, QStringLiteral("1"));
     EXPECT_TRUE(relayed.isEmpty());
     root->onToneParameterChanged(ToneId::SysFxSendChoSend.id, QStringLiteral("9"));
@@ -360,7 +365,8 @@ TEST_F(ParamEditLinksTest, ATonesChoiceMovesPartOneAndTheDspAndKeepsTheTonesEffe
     const struct {
         unsigned id;
         unsigned value;
-    } back[] = {{ToneId::SysFxSendRevSend.id, 40}, {ToneId::SysFxSendChoSend.id, 30}, {ToneId::LineSelect.id, 1}};
+    } back[] = {
+        {ToneId::SysFxSendRevSend.id, 40}, {ToneId::SysFxSendChoSend.id, 30}, {ToneId::LineSelect.id, 1}};
     for (int i = 0; i < 3; ++i) {
         const zqtest::ParamMessage &m = sends[sends.size() - 3 + i];
         EXPECT_TRUE(m.is(kyv::vyro::sysex::IPS, PS::Tone, back[i].id)) << i;
@@ -376,7 +382,8 @@ TEST_F(ParamEditLinksTest, ValuesFromOtherTabsAndASaveLeaveTheAreaUnmarked)
     for (PS::Category edited : {PS::Patch, PS::Melody, PS::Tone, PS::Dsp})
         putUserAreaRaw(edited, 0, {});
     ParameterEditorWidget *performance = tabOf("tabPatch");
-    auto *info = qobject_cast<kyv::vyro::data::PerformanceAreaSwitchInfo *>(pageAt("tabPatch", 0)->m_areaSwitchInfo);
+    auto *info =
+        qobject_cast<kyv::vyro::data::PerformanceAreaSwitchInfo *>(pageAt("tabPatch", 0)->m_areaSwitchInfo);
     ASSERT_TRUE(info);
     info->setWaitBeforeMs(0);
     info->setWaitAfterMs(0);
@@ -396,10 +403,9 @@ TEST_F(ParamEditLinksTest, ValuesFromOtherTabsAndASaveLeaveTheAreaUnmarked)
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     const QString path = folder.filePath(QStringLiteral("saved.ZPF"));
-    kyv::vyro::etc::SaveFileNameGetter::setDialog(
-        [&path](QWidget *, const QString &, const QString &, const QString &, QString *, QFileDialog::Options) {
-            return path;
-        });
+    kyv::vyro::etc::SaveFileNameGetter::setDialog([&path](QWidget *, const QString &, const QString &,
+                                                          const QString &, QString *,
+                                                          QFileDialog::Options) { return path; });
     performance->findChild<QToolButton *>(QStringLiteral("saveToFile"))->click();
     kyv::vyro::etc::SaveFileNameGetter::setDialog({});
     EXPECT_EQ(communicationErrors(), 0);
@@ -416,7 +422,8 @@ TEST_F(ParamEditLinksTest, EachTabSavesItsEditsToAFile)
     root->buildAllTabs();
     for (PS::Category edited : {PS::Patch, PS::Melody, PS::Tone, PS::Dsp, PS::Spec})
         putUserAreaRaw(edited, 0, {});
-    auto *info = qobject_cast<kyv::vyro::data::PerformanceAreaSwitchInfo *>(pageAt("tabPatch", 0)->m_areaSwitchInfo);
+    auto *info =
+        qobject_cast<kyv::vyro::data::PerformanceAreaSwitchInfo *>(pageAt("tabPatch", 0)->m_areaSwitchInfo);
     ASSERT_TRUE(info);
     info->setWaitBeforeMs(0);
     info->setWaitAfterMs(0);
@@ -449,10 +456,9 @@ TEST_F(ParamEditLinksTest, EachTabSavesItsEditsToAFile)
         page->container()->setData(c.value, c.edited.id, c.block, 0, true);
 
         const QString path = folder.filePath(QString::fromLatin1(c.tab));
-        kyv::vyro::etc::SaveFileNameGetter::setDialog(
-            [&path](QWidget *, const QString &, const QString &, const QString &, QString *, QFileDialog::Options) {
-                return path;
-            });
+        kyv::vyro::etc::SaveFileNameGetter::setDialog([&path](QWidget *, const QString &, const QString &,
+                                                              const QString &, QString *,
+                                                              QFileDialog::Options) { return path; });
         tab->findChild<QToolButton *>(QStringLiteral("saveToFile"))->click();
         kyv::vyro::etc::SaveFileNameGetter::setDialog({});
         EXPECT_EQ(communicationErrors(), 0) << c.tab;
@@ -460,9 +466,8 @@ TEST_F(ParamEditLinksTest, EachTabSavesItsEditsToAFile)
 
         QFile saved(path);
         ASSERT_TRUE(saved.open(QIODevice::ReadOnly)) << c.tab;
-        const QSharedPointer<kyv::vyro::file::ZqFile> file =
-            ParameterEditorRootWidget::getLoadedZqfFile(tab->pcCategory() == PS::Melody ? PS::Melody : c.edited.category,
-                                                        saved.readAll());
+        const QSharedPointer<kyv::vyro::file::ZqFile> file = ParameterEditorRootWidget::getLoadedZqfFile(
+            tab->pcCategory() == PS::Melody ? PS::Melody : c.edited.category, saved.readAll());
         ASSERT_TRUE(file) << c.tab;
         bool found = false;
         for (const kyv::vyro::file::ZqFileBody &body : file->dataList()) {
@@ -482,16 +487,22 @@ TEST_F(ParamEditLinksTest, EachTabSavesItsEditsToAFile)
 // The first user area of each tone family chosen on the Tone tab: part 1 on the
 // Performance and Mixer tabs plays that tone and their zone buttons name its area, and
 // the Tone tab stays on it, unmarked.
-TEST_F(ParamEditLinksTest, EachFamilysFirstUserToneShowsOnPartOne)
+class ParamEditFirstUserToneTest : public ParamEditLinksTest, public ::testing::WithParamInterface<bool>
 {
-    // The Performance tab shows first, as in the window; the other tabs are built
-    // before the first choice.
+};
+
+TEST_P(ParamEditFirstUserToneTest, EachFamilysFirstUserToneShowsOnPartOne)
+{
+    // The Performance tab shows first, as in the window; the other tabs are built before
+    // the first choice, or (the Mixer tab) only when first shown after it.
+    const bool mixerBuiltLate = GetParam();
     auto *tabs = root->findChild<QTabWidget *>(QStringLiteral("tabWidget"));
     ASSERT_TRUE(tabs);
     tabs->setCurrentWidget(tabOf("tabPatch"));
     root->show();
     QCoreApplication::processEvents();
-    root->buildAllTabs();
+    if (!mixerBuiltLate)
+        root->buildAllTabs();
     tabs->setCurrentWidget(tabOf("tabTone"));
     QCoreApplication::processEvents();
     for (PS::Category edited : {PS::Tone, PS::Dsp, PS::Synth, PS::Melody, PS::Drum, PS::Sampling})
@@ -503,7 +514,8 @@ TEST_F(ParamEditLinksTest, EachFamilysFirstUserToneShowsOnPartOne)
     }
     ParameterEditorWidget *tone = tabOf("tabTone");
     for (PS::Category family : {PS::Synth, PS::Melody, PS::Drum, PS::Sampling}) {
-        const QString area = kyv::ped::gui::EditDataSelector::getDataSelectorButtonText(family, PS::Store, 0).first;
+        const QString area =
+            kyv::ped::gui::EditDataSelector::getDataSelectorButtonText(family, PS::Store, 0).first;
         ASSERT_TRUE(tone->onSelectData(family, PS::Store, 0)) << area.toStdString();
         EXPECT_EQ(communicationErrors(), 0) << area.toStdString();
         const kyv::vyro::data::ToneAreaSwitchInfo info(family);
@@ -530,6 +542,11 @@ TEST_F(ParamEditLinksTest, EachFamilysFirstUserToneShowsOnPartOne)
         EXPECT_EQ(tone->findChild<QToolButton *>(QStringLiteral("dataSelect"))->text(), area);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(MixerBuilt, ParamEditFirstUserToneTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool> &info) {
+                             return info.param ? std::string("AfterTheChoice") : std::string("Before");
+                         });
 
 // After a performance was chosen, the Tone tab takes the keyboard's tone, which runs
 // the tone branch inside the performance branch (and the DSP branch inside that); the
@@ -561,14 +578,17 @@ TEST_F(ParamEditLinksTest, APerformancesChoiceNestsTheBranchesAndSendsItsValuesL
     const QList<zqtest::ParamMessage> out = exchanges();
     EXPECT_EQ(communicationErrors(), 0);
     // The DSP branch inside shows the keyboard's DSP, then the tone branch its own DSP.
-    EXPECT_EQ(branches, QList<QString>({QStringLiteral("dsp 7"), QStringLiteral("tone"), QStringLiteral("dsp 0")}));
+    EXPECT_EQ(branches,
+              QList<QString>({QStringLiteral("dsp 7"), QStringLiteral("tone"), QStringLiteral("dsp 0")}));
     EXPECT_EQ(tabOf("tabTone")->pcCategory(), PS::Melody) << "the Tone tab took the keyboard's tone";
     EXPECT_EQ(tabOf("tabTone")->pcArea(), 3);
 
-    const qsizetype masterRead = indexOf(out, kyv::vyro::sysex::IPR, PS::Patch, PatchId::SgMasterLineSelect.id);
+    const qsizetype masterRead =
+        indexOf(out, kyv::vyro::sysex::IPR, PS::Patch, PatchId::SgMasterLineSelect.id);
     const qsizetype toneRead = indexOf(out, kyv::vyro::sysex::IPR, PS::Tone, ToneId::SysFxSendRevSend.id);
     const qsizetype toneBack = indexOf(out, kyv::vyro::sysex::IPS, PS::Tone, ToneId::SysFxSendRevSend.id);
-    const qsizetype masterBack = indexOf(out, kyv::vyro::sysex::IPS, PS::Patch, PatchId::SgMasterLineSelect.id);
+    const qsizetype masterBack =
+        indexOf(out, kyv::vyro::sysex::IPS, PS::Patch, PatchId::SgMasterLineSelect.id);
     const qsizetype partBack = indexOf(out, kyv::vyro::sysex::IPS, PS::Patch, PatchId::SgPartRevSend.id);
     ASSERT_GE(masterRead, 0);
     ASSERT_GT(toneRead, masterRead) << "the tone branch runs inside";
@@ -580,10 +600,8 @@ TEST_F(ParamEditLinksTest, APerformancesChoiceNestsTheBranchesAndSendsItsValuesL
         unsigned id;
         unsigned value;
     } back[] = {
-        {masterBack, PatchId::SgMasterLineSelect.id, 1},
-        {masterBack + 1, PatchId::SgDspSetupNumber.id, 7},
-        {partBack, PatchId::SgPartRevSend.id, 50},
-        {partBack + 1, PatchId::SgPartChoSend.id, 60},
+        {masterBack, PatchId::SgMasterLineSelect.id, 1}, {masterBack + 1, PatchId::SgDspSetupNumber.id, 7},
+        {partBack, PatchId::SgPartRevSend.id, 50},       {partBack + 1, PatchId::SgPartChoSend.id, 60},
         {partBack + 2, PatchId::SgPartLineSelect.id, 1},
     };
     for (const auto &b : back) {
@@ -601,7 +619,8 @@ TEST_F(ParamEditLinksTest, AnyPerformanceChosenIsSelectedOnTheKeyboard)
     for (PS::Category edited : {PS::Patch, PS::Melody, PS::Tone, PS::Dsp})
         putUserAreaRaw(edited, 0, {});
     ParameterEditorWidget *performance = tabOf("tabPatch");
-    auto *info = qobject_cast<kyv::vyro::data::PerformanceAreaSwitchInfo *>(pageAt("tabPatch", 0)->m_areaSwitchInfo);
+    auto *info =
+        qobject_cast<kyv::vyro::data::PerformanceAreaSwitchInfo *>(pageAt("tabPatch", 0)->m_areaSwitchInfo);
     ASSERT_TRUE(info);
     info->setWaitBeforeMs(0);
     info->setWaitAfterMs(0);
@@ -687,7 +706,8 @@ TEST_F(ParamEditLinksTest, ASendTakesTheLinkedTabsAlong)
     root->reloadPcToKeyboardDangled(PS::Patch);
     drain();
     EXPECT_EQ(keyboard->areaData(PS::Synth, PS::User, 0),
-              kyv::ted::data::PsAllParameterHandler::psDataToBinary(pageAt("tabTone", 0)->m_editorWidgets[0]->container()));
+              kyv::ted::data::PsAllParameterHandler::psDataToBinary(
+                  pageAt("tabTone", 0)->m_editorWidgets[0]->container()));
 }
 
 // A file loaded into the Tone or DSP tab gives its DSP to the other tab.

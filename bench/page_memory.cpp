@@ -2,7 +2,8 @@
 // after its start and after the first visit of each page in turn, each measured once the
 // page has been shown and painted and the event loop has been idle a moment, after
 // malloc_trim (what the heap keeps but does not use is not counted). Goal: under 60 MiB
-// after every page. Counters in MiB: start, then one per page in the order visited.
+// after every page. Counters in MiB: start, then one per page in the order visited; after
+// the Parameter Edit page (its first tab, Performance), one per other tab of the mode.
 #include "benchuserfolders.h"
 
 #include "app/startup.h"
@@ -19,6 +20,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QStackedWidget>
+#include <QTabWidget>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -66,6 +68,8 @@ void BM_ResidentSizePerPage(benchmark::State &state)
         {"pageUserWave", "user_wave"},         {"pageAudio", "audio"},
         {"pageParameterEditor", "param_edit"}, {"pagePreference", "preference"},
     };
+    const char *const paramEditTabs[][2] = {
+        {"tabTone", "tone"}, {"tabDsp", "dsp"}, {"tabMixer", "mixer"}, {"tabSpec", "setting"}};
     for (auto _ : state) {
         gui::MainWindow window;
         window.setVisible(true);
@@ -89,7 +93,23 @@ void BM_ResidentSizePerPage(benchmark::State &state)
             }
             stack->setCurrentWidget(widget);
             settle(1000);
-            state.counters[std::to_string(order++) + "_" + page[1]] = residentMiB();
+            const std::string counter = std::to_string(order++);
+            state.counters[counter + "_" + page[1]] = residentMiB();
+            if (widget->objectName() != QStringLiteral("pageParameterEditor"))
+                continue;
+            // The mode's other tabs, each made the first time it shows.
+            auto *tabs = widget->findChild<QTabWidget *>(QStringLiteral("tabWidget"));
+            char letter = 'a';
+            for (const auto &tab : paramEditTabs) {
+                QWidget *tabWidget = widget->findChild<QWidget *>(QString::fromLatin1(tab[0]));
+                if (!tabs || !tabWidget) {
+                    state.SkipWithError("a Parameter Edit tab is missing");
+                    return;
+                }
+                tabs->setCurrentWidget(tabWidget);
+                settle(1000);
+                state.counters[counter + letter++ + "_pe_" + tab[1]] = residentMiB();
+            }
         }
     }
 }

@@ -29,27 +29,30 @@ namespace PatchId = kyv::PsId::Patch;
 
 constexpr int MIXER_PAGE_PARTS = 16;
 
-// A row of strips that keeps its minimum size, above a stretch, as `holder`'s layout.
-void mixerPageSetStripRow(QWidget *holder, const QList<QWidget *> &strips)
+// Lays out `holder` as a row of strips above a stretch and returns the row, into which
+// the strips are made where they stay (see UnitsMadeIn). The row keeps the strips'
+// minimum size once they are in it (see mixerPageFixStripRow).
+QWidget *mixerPageStripRow(QWidget *holder)
 {
-    auto *row = new QHBoxLayout;
+    auto *rowWidget = new QWidget(holder);
+    auto *row = new QHBoxLayout(rowWidget);
     row->setSpacing(0);
     row->setContentsMargins(0, 0, 0, 0);
-    for (QWidget *strip : strips)
-        row->addWidget(strip);
-    auto *rowWidget = new QWidget;
-    rowWidget->setLayout(row);
     rowWidget->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    rowWidget->resize(rowWidget->minimumSizeHint());
-    rowWidget->setMinimumSize(rowWidget->minimumSizeHint());
 
-    auto *column = new QVBoxLayout;
+    delete holder->layout();
+    auto *column = new QVBoxLayout(holder);
     column->setSpacing(0);
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(rowWidget);
     column->addItem(new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Expanding));
-    delete holder->layout();
-    holder->setLayout(column);
+    return rowWidget;
+}
+
+void mixerPageFixStripRow(QWidget *rowWidget)
+{
+    rowWidget->resize(rowWidget->minimumSizeHint());
+    rowWidget->setMinimumSize(rowWidget->minimumSizeHint());
 }
 
 }  // namespace
@@ -85,11 +88,14 @@ void MixerEditorWidget::initialize()
 
 void MixerEditorWidget::buildPartStrips()
 {
-    QList<QWidget *> strips;
+    // Made in the row that holds them under the panel style: a strip moved there once
+    // finished would be re-styled whole.
+    QWidget *rowWidget = mixerPageStripRow(m_ui->partWidget);
+    const UnitsMadeIn inRow(this, rowWidget);
     for (int part = 0; part < MIXER_PAGE_PARTS; ++part) {
         auto *unit = new MixerPartUnitWidget(part, this);
         initializeSubUnit(unit);
-        strips.append(unit);
+        rowWidget->layout()->addWidget(unit);
         m_partUnits.append(unit);
         connect(unit, &MixerPartUnitWidget::allSyncStateChangeRequired, this,
                 &MixerEditorWidget::setAllSyncButtonState);
@@ -109,16 +115,19 @@ void MixerEditorWidget::buildPartStrips()
                     &MixerPartUnitWidget::setPart1234DataWithoutSend);
         }
     }
-    mixerPageSetStripRow(m_ui->partWidget, strips);
+    mixerPageFixStripRow(rowWidget);
 }
 
 void MixerEditorWidget::buildExtAndMasterStrips()
 {
-    m_extUnit = new MixerExtUnitWidget(this);
-    m_masterUnit = new MixerMasterUnitWidget(this);
+    QWidget *rowWidget = mixerPageStripRow(m_ui->masterextWidget);
+    m_extUnit = new MixerExtUnitWidget(rowWidget);
+    m_masterUnit = new MixerMasterUnitWidget(rowWidget);
     initializeSubUnit(m_extUnit);
     initializeSubUnit(m_masterUnit);
-    mixerPageSetStripRow(m_ui->masterextWidget, {m_extUnit, m_masterUnit});
+    rowWidget->layout()->addWidget(m_extUnit);
+    rowWidget->layout()->addWidget(m_masterUnit);
+    mixerPageFixStripRow(rowWidget);
 }
 
 void MixerEditorWidget::equalizeStripSizes()
@@ -148,15 +157,15 @@ void MixerEditorWidget::equalizeStripSizes()
 
 void MixerEditorWidget::buildEffectTab()
 {
-    m_effectUnit = new PatchEtcEffectUnitWidget(this);
+    // Made in its tab, as the strips are made in their rows.
+    m_effectUnit = new PatchEtcEffectUnitWidget(m_ui->effect);
     initializeSubUnit(m_effectUnit);
-    auto *grid = new QGridLayout;
+    delete m_ui->effect->layout();
+    auto *grid = new QGridLayout(m_ui->effect);
     grid->addWidget(m_effectUnit, 0, 0);
-    auto *filler = new QWidget;
+    auto *filler = new QWidget(m_ui->effect);
     filler->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     grid->addWidget(filler, 1, 1);
-    delete m_ui->effect->layout();
-    m_ui->effect->setLayout(grid);
 }
 
 void MixerEditorWidget::reloadListItems_Substance()

@@ -37,7 +37,7 @@ const QList<unsigned int> MixerPartUnitWidget::dspOnOffLinkTargetIdList{
 };
 
 MixerPartUnitWidget::MixerPartUnitWidget(int part, MixerEditorWidget *page)
-    : EditorWidgetBase(page)
+    : EditorWidgetBase(page ? page->newUnitParent() : nullptr)
     , m_ui(std::make_unique<Ui::MixerPartUnitWidget>())
     , m_part(part)
     , m_page(page)

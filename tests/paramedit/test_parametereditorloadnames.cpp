@@ -127,13 +127,15 @@ TEST_F(ParamEditLoadNamesTest, NamesAreShownAndSentAsTheKeyboardAllowsThem)
         drain();
         const QByteArray sent = keyboard->areaData(PS::Tone, PS::User, 0);
         EXPECT_EQ(sent, toneBody(c.sentName, c.sentDspName)) << c.what;
-        if (c.sentName == c.name && c.sentDspName == c.dspName)
+        if (c.sentName == c.name && c.sentDspName == c.dspName) {
             EXPECT_EQ(sent, inFile) << c.what << ": byte for byte the file's body";
+        }
         for (const zqtest::ParamMessage &m : paramsSent(kyv::vyro::sysex::IPS)) {
             if (m.category == PS::Tone &&
-                (m.id == kyv::PsId::Tone::Name.id || m.id == kyv::PsId::Tone::DspName.id))
+                (m.id == kyv::PsId::Tone::Name.id || m.id == kyv::PsId::Tone::DspName.id)) {
                 EXPECT_TRUE(m.value >= 0x20 && m.value <= 0x7e)
                     << c.what << ": a single value sent " << m.value;
+            }
         }
     }
 }

@@ -77,8 +77,9 @@ TEST(AvailableDataNames, ReplacesOnlyDisallowedCharactersOfEveryName)
             // Every other byte as it was: the expected body is the original with the
             // expected name packed in.
             EXPECT_EQ(cleaned, patternBody(category, name, c.expected));
-            if (c.name == c.expected)
+            if (c.name == c.expected) {
                 EXPECT_EQ(cleaned, body);
+            }
         }
     }
 }
@@ -99,8 +100,9 @@ TEST(AvailableDataNames, CoversEveryNameOfTheTablesAndLeavesOtherCategories)
         }
         for (const BitPlaceCsvHandler::Line &line : BitPlaceCsvHandler::lines(category)) {
             const QString parameter = line.key.section(QLatin1Char('|'), 1, 1);
-            if (parameter.endsWith(QStringLiteral("_NAME")))
+            if (parameter.endsWith(QStringLiteral("_NAME"))) {
                 EXPECT_TRUE(cleaned.contains(parameter)) << parameter.toStdString();
+            }
         }
         if (cleaned.isEmpty()) {
             const QByteArray body(BitPlaceCsvHandler::bodySize(category), '\x7f');

@@ -329,9 +329,11 @@ TEST_F(ToneEditorPageTest, UndoAndRedoOfATimbreTypeRestoreTheTypeAndItsNumber)
         QList<ToneSentParam> sent = sentToneParams();
         ASSERT_FALSE(sent.isEmpty());
         EXPECT_EQ(sent.first().id, ToneId::TimbreType.id);
-        for (const ToneSentParam &p : sent)
-            if (p.id == ToneId::TimbreNum.id)
+        for (const ToneSentParam &p : sent) {
+            if (p.id == ToneId::TimbreNum.id) {
                 EXPECT_EQ(p.value, 2u);
+            }
+        }
     }
 }
 

@@ -150,9 +150,11 @@ TEST_F(TransferTest, BulkSendAndBulkReceiveIntoAnotherWindowGiveTheSameValues)
     EXPECT_EQ(level(), QStringLiteral("77"));
     // The test's set files hold the name as one text, which the bulk layout carries
     // character by character; every other value must come back as it went.
-    for (const QString &key : PsAllParameterHandler::makeAllKeyList(PS::Tone))
-        if (key != nameKey())
+    for (const QString &key : PsAllParameterHandler::makeAllKeyList(PS::Tone)) {
+        if (key != nameKey()) {
             EXPECT_EQ(window->psData()->getData(key), first->psData()->getData(key)) << key.toStdString();
+        }
+    }
 }
 
 TEST_F(TransferTest, CategoriesWithoutABulkLayoutSendNothingByBulkDump)

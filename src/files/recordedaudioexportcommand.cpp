@@ -7,8 +7,13 @@
 #include "files/audio/wavefileheader.h"
 
 #include <QDebug>
+#include <QLoggingCategory>
 #include <QFile>
 #include <QTemporaryFile>
+
+// A progress report outside a converting stage is a fault worth a look while developing,
+// not a line on a normal run.
+Q_LOGGING_CATEGORY(lcRecordedAudioExport, "zq.files.cardexport", QtInfoMsg)
 
 namespace kyv::vyro::comm {
 
@@ -118,7 +123,7 @@ void RecordedAudioExportCommand::relayConvertProgressInfo(double current)
     case 5: base = 75; weight = 20; break;
     case 7: base = 95; weight = 5; break;
     default:
-        qDebug() << "ineffective phase: RecordedAudioExportCommand::relayConvertProgressInfo";
+        qCDebug(lcRecordedAudioExport) << "ineffective phase: RecordedAudioExportCommand::relayConvertProgressInfo";
         return;
     }
     emit progress2(int(base + weight * current), 100);

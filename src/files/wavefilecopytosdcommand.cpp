@@ -11,9 +11,14 @@
 #include "files/sdaudiofileattribute.h"
 
 #include <QDebug>
+#include <QLoggingCategory>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
+
+// A progress report outside a converting stage is a fault worth a look while developing,
+// not a line on a normal run.
+Q_LOGGING_CATEGORY(lcWaveCopyToSd, "zq.files.cardcopy", QtInfoMsg)
 
 namespace kyv::vyro::comm {
 
@@ -312,7 +317,7 @@ void WaveFileCopyToSdCommand::relayConvertProgressInfo(double current)
     case 4: base = 35; weight = 50; break;
     case 7: base = 85; weight = 15; break;
     default:
-        qDebug() << "ineffective phase: WaveFileCopyToSdCommand::relayConvertProgressInfo";
+        qCDebug(lcWaveCopyToSd) << "ineffective phase: WaveFileCopyToSdCommand::relayConvertProgressInfo";
         return;
     }
     emit progress2(int(base + weight * current), 100);

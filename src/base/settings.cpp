@@ -101,6 +101,7 @@ void Settings::load()
     emit loadedLastConnectedRevision(m_lastConnectedRevision);
     m_sdCardDirectory = s.value(QStringLiteral("SdCardDirectory"), m_sdCardDirectory).toString();
     emit loadedSdCardDirectory(m_sdCardDirectory);
+    m_windowGeometryStored = s.contains(QStringLiteral("WindowGeometry"));
     m_windowGeometry = s.value(QStringLiteral("WindowGeometry"), m_windowGeometry).toRect();
     emit loadedWindowGeometry(m_windowGeometry);
     m_sdCardMountRoots = s.value(QStringLiteral("SdCardMountRoots"), defaultSdCardMountRoots()).toStringList();

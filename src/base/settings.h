@@ -55,6 +55,9 @@ public:
     quint32 m_lastConnectedRevision = 0;
     QString m_sdCardDirectory;
     QRect m_windowGeometry;
+    // Whether the file held a window geometry when it was read ("WindowGeometry"): a
+    // first run's window opens at its own first size rather than this default.
+    bool m_windowGeometryStored = false;
     PhraseConverterParameter m_phraseConverterParameter;
     // Folders whose sub-folders are offered as SD cards ("SdCardMountRoots"). Like
     // "LogEnabled" it is only read: it changes by editing the file.

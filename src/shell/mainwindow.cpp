@@ -311,10 +311,18 @@ void MainWindow::setUpPages()
         data::KeyboardInfo::fromNameAndRevision(settings->m_lastConnectedModel, settings->m_lastConnectedRevision);
     data::KeyboardInfo::sm_nowKeyboard = lastModel ? lastModel : data::KeyboardInfo::keyboardInfoList().first();
 
-    if (settings->m_windowGeometry.isValid())
+    // A first run opens at the size every page fits (within the screen), not at the
+    // settings' smaller default.
+    if (settings->m_windowGeometryStored && settings->m_windowGeometry.isValid()) {
         setGeometry(settings->m_windowGeometry);
-    else
+    } else {
         resize(defaultSize().boundedTo(availableScreenSize()).expandedTo(minimumSize()));
+        if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+            QRect centred(QPoint(), size());
+            centred.moveCenter(screen->availableGeometry().center());
+            move(centred.topLeft());
+        }
+    }
     moveToInsideOfScreen(this);
 
     const data::KeyboardInfo *reference = data::KeyboardInfo::keyboardInfoList().first();
@@ -857,6 +865,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
     etc::Settings *settings = etc::Settings::get();
     if (!isMaximized()) {
         settings->m_windowGeometry = geometry();
+        settings->m_windowGeometryStored = true;
         settings->save();
     }
     DetachableTabWidget::saveAllDetachedTabs(settings->m_settings);

@@ -86,6 +86,20 @@ TEST_F(SettingsFile, DefaultsWithoutFile)
     EXPECT_EQ(s->m_windowGeometry.center(), screen.center());
 }
 
+// A file without a window geometry (a first run) says so; one written by a save holds it.
+TEST_F(SettingsFile, WindowGeometryCountsAsStoredOnceTheFileHoldsOne)
+{
+    {
+        const auto s = open();
+        EXPECT_FALSE(s->m_windowGeometryStored);
+        s->m_windowGeometry = QRect(10, 20, 640, 480);
+        s->save();
+    }
+    const auto s = open();
+    EXPECT_TRUE(s->m_windowGeometryStored);
+    EXPECT_EQ(s->m_windowGeometry, QRect(10, 20, 640, 480));
+}
+
 TEST_F(SettingsFile, DefaultMountRootsFollowTheUser)
 {
     const QStringList roots = Settings::defaultSdCardMountRoots();

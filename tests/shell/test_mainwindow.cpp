@@ -556,6 +556,10 @@ void forEveryView(QStackedWidget *stack, const std::function<void(const QString 
 TEST_F(MainWindowTest, EveryPageFitsTheDefaultWindowAndScrollsInASmallerOne)
 {
     unplug();
+    // A first run: the settings hold their own default geometry, never stored.
+    etc::Settings *settings = etc::Settings::get();
+    settings->m_windowGeometry = QRect(0, 0, 800, 600);
+    settings->m_windowGeometryStored = false;
     build();
     EXPECT_EQ(
         m_window->size(),
@@ -774,7 +778,9 @@ TEST_F(MainWindowTest, OnlyANormalWindowStoresItsGeometryOnClose)
 {
     const QRect stored(30, 40, 700, 500);
     etc::Settings::get()->m_windowGeometry = stored;
+    etc::Settings::get()->m_windowGeometryStored = true;
     build();
+    EXPECT_EQ(m_window->geometry(), stored) << "a stored geometry is where the window opens";
     m_window->showMaximized();
     QCoreApplication::processEvents();
     ASSERT_TRUE(m_window->isMaximized());

@@ -18,6 +18,7 @@
 #include "psdata/psitemstringtable.h"
 #include "psdata/settings.h"
 #include "toneeditor/pages/drawbareditorwidget.h"
+#include "toneeditor/pages/pianoeditorwidget.h"
 #include "toneeditor/shell/editorformbase.h"
 #include "ui/messagedialog.h"
 
@@ -191,7 +192,8 @@ QList<Category> editorCategories()
 
 QList<Category> categoriesWithPage()
 {
-    return {PS::Tone, PS::Drum, PS::Dsp, PS::Patch, PS::Synth, PS::Sampling, PS::Spec, PS::Drawbar};
+    return {PS::Tone,     PS::Drum, PS::Dsp,     PS::Patch, PS::Synth,
+            PS::Sampling, PS::Spec, PS::Drawbar, PS::Piano};
 }
 
 std::unique_ptr<EditorWidgetBase> makePage(Category category)
@@ -214,6 +216,8 @@ std::unique_ptr<EditorWidgetBase> makePage(Category category)
         return std::make_unique<SpecEditorWidget>();
     case PS::Drawbar:
         return std::make_unique<DrawbarEditorWidget>();
+    case PS::Piano:
+        return std::make_unique<PianoEditorWidget>();
     default:
         return nullptr;
     }

@@ -70,7 +70,8 @@ TEST(ToneEditorCommandLine, NamesChooseTheWindowsAndBadInputIsRefused)
         {{"drum", "Tone", "DRUM"}, {PS::Drum, PS::Tone}, false, ""},
         {{"--settings", "my.ini", "Spec"}, {PS::Spec}, false, "my.ini"},
         {{"Organ"}, {}, true, ""},
-        {{"Piano"}, {}, true, ""},  // no page for it yet
+        {{"piano", "Drawbar"}, {PS::Piano, PS::Drawbar}, false, ""},
+        {{"WaveData"}, {}, true, ""},  // no page for it yet
         {{"--colour"}, {}, true, ""},
     };
     for (const auto &c : cases) {

@@ -18,6 +18,7 @@
 #include "psdata/psitemstringtable.h"
 #include "psdata/settings.h"
 #include "toneeditor/pages/drawbareditorwidget.h"
+#include "toneeditor/pages/melodyeditorwidget.h"
 #include "toneeditor/pages/pianoeditorwidget.h"
 #include "toneeditor/shell/editorformbase.h"
 #include "ui/messagedialog.h"
@@ -193,7 +194,7 @@ QList<Category> editorCategories()
 QList<Category> categoriesWithPage()
 {
     return {PS::Tone,     PS::Drum, PS::Dsp,     PS::Patch, PS::Synth,
-            PS::Sampling, PS::Spec, PS::Drawbar, PS::Piano};
+            PS::Sampling, PS::Spec, PS::Drawbar, PS::Piano, PS::Melody};
 }
 
 std::unique_ptr<EditorWidgetBase> makePage(Category category)
@@ -218,6 +219,8 @@ std::unique_ptr<EditorWidgetBase> makePage(Category category)
         return std::make_unique<DrawbarEditorWidget>();
     case PS::Piano:
         return std::make_unique<PianoEditorWidget>();
+    case PS::Melody:
+        return std::make_unique<MelodyEditorWidget>();
     default:
         return nullptr;
     }

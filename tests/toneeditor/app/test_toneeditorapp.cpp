@@ -241,9 +241,9 @@ TEST_F(ToneEditorStartTest, APageAskingForAnotherSetOpensThatWindowWithTheSetSel
 
     // A category whose window is not built yet: logged, nothing opened.
     zqtest::DebugCapture log;
-    emit tone->editorWidget()->otherEditorRequired(int(PS::Melody), QStringLiteral("Flute"));
+    emit tone->editorWidget()->otherEditorRequired(int(PS::WaveData), QStringLiteral("Flute"));
     EXPECT_EQ(host->windows().size(), 2);
-    EXPECT_TRUE(log.lines().join('\n').contains(QStringLiteral("No Editor Window: Melody")));
+    EXPECT_TRUE(log.lines().join('\n').contains(QStringLiteral("No Editor Window: WaveData")));
 }
 
 TEST_F(ToneEditorStartTest, CreateEditSaveCloseAndReopenShowsTheSavedValues)

@@ -18,6 +18,7 @@
 #include "psdata/psitemstringtable.h"
 #include "psdata/settings.h"
 #include "toneeditor/pages/drawbareditorwidget.h"
+#include "toneeditor/pages/layertoneeditorwidget.h"
 #include "toneeditor/pages/melodyeditorwidget.h"
 #include "toneeditor/pages/pianoeditorwidget.h"
 #include "toneeditor/shell/editorformbase.h"
@@ -193,8 +194,8 @@ QList<Category> editorCategories()
 
 QList<Category> categoriesWithPage()
 {
-    return {PS::Tone,     PS::Drum, PS::Dsp,     PS::Patch, PS::Synth,
-            PS::Sampling, PS::Spec, PS::Drawbar, PS::Piano, PS::Melody};
+    return {PS::Tone, PS::Drum,    PS::Dsp,   PS::Patch,  PS::Synth,    PS::Sampling,
+            PS::Spec, PS::Drawbar, PS::Piano, PS::Melody, PS::LayerTone};
 }
 
 std::unique_ptr<EditorWidgetBase> makePage(Category category)
@@ -221,6 +222,8 @@ std::unique_ptr<EditorWidgetBase> makePage(Category category)
         return std::make_unique<PianoEditorWidget>();
     case PS::Melody:
         return std::make_unique<MelodyEditorWidget>();
+    case PS::LayerTone:
+        return std::make_unique<LayerToneEditorWidget>();
     default:
         return nullptr;
     }

@@ -13,7 +13,7 @@ using kyv::ted::data::PsItemStringTable;
 
 namespace {
 
-PsItemStringTable::Key listKey(PS::ParamId id)
+PsItemStringTable::Key drawbarListKey(PS::ParamId id)
 {
     return {id.category, id.id};
 }
@@ -63,11 +63,11 @@ void DrawbarEditorWidget::reloadListItems_Substance()
     using namespace kyv::PsId::Drawbar;
     PsItemStringTable &table = PsItemStringTable::s_instance;
     table.assign(
-        listKey(Percussion),
+        drawbarListKey(Percussion),
         {QStringLiteral("OFF"), QStringLiteral("2nd"), QStringLiteral("3rd"), QStringLiteral("2nd+3rd")});
-    table.assign(listKey(KeyonClick), {QStringLiteral("OFF"), QStringLiteral("ON")});
-    table.assign(listKey(KeyoffClick), {QStringLiteral("OFF"), QStringLiteral("ON")});
-    table.assign(listKey(Type), {QStringLiteral("Sine"), QStringLiteral("Vintage")});
+    table.assign(drawbarListKey(KeyonClick), {QStringLiteral("OFF"), QStringLiteral("ON")});
+    table.assign(drawbarListKey(KeyoffClick), {QStringLiteral("OFF"), QStringLiteral("ON")});
+    table.assign(drawbarListKey(Type), {QStringLiteral("Sine"), QStringLiteral("Vintage")});
 }
 
 bool DrawbarEditorWidget::isPercussionSwitch(const QWidget *part) const
@@ -80,7 +80,8 @@ void DrawbarEditorWidget::setPsDataValueFromParts(QWidget *part, QString value)
     if (isPercussionSwitch(part)) {
         // Both switches address one parameter: the stored value is the pair of states,
         // never the string the switch itself asked for.
-        const QStringList list = PsItemStringTable::s_instance.getList(listKey(PsId::Drawbar::Percussion));
+        const QStringList list =
+            PsItemStringTable::s_instance.getList(drawbarListKey(PsId::Drawbar::Percussion));
         const int index = (m_ui->percussion2nd->isOn() ? 1 : 0) + (m_ui->percussion3rd->isOn() ? 2 : 0);
         if (index < list.size())
             value = list.at(index);
@@ -95,7 +96,7 @@ void DrawbarEditorWidget::reloadWidget(EditorPartsMixin *part)
         EditorWidgetBase::reloadWidget(part);
         return;
     }
-    const QStringList list = PsItemStringTable::s_instance.getList(listKey(PsId::Drawbar::Percussion));
+    const QStringList list = PsItemStringTable::s_instance.getList(drawbarListKey(PsId::Drawbar::Percussion));
     int position = list.indexOf(getPsData(part));
     if (position < 0)
         position = 0;  // the parameter's default, both off

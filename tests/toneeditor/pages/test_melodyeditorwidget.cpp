@@ -7,6 +7,7 @@
 #include "toneeditor/pages/melodyeditorwidget.h"
 #include "toneeditor/pages/melodysplitunitwidget.h"
 
+#include <QComboBox>
 #include <QGroupBox>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -166,6 +167,34 @@ TEST_F(MelodyPageTest, OpenEditorOfASplitAsksForTheSplitEditor)
     EXPECT_EQ(fromPage.at(0).at(0).toInt(), 12);
     EXPECT_EQ(fromPage.at(0).at(1).toString(), QStringLiteral("GrandSplit"));
     EXPECT_EQ(fromUnit.at(0), fromPage.at(0));
+}
+
+TEST_F(MelodyPageTest, OctaveShiftAndVibratoTypeShowTheirScales)
+{
+    build();
+    auto *octave = page->findChild<SimpleFader *>(QStringLiteral("editOctaveShift"));
+    ASSERT_NE(octave, nullptr);
+    EXPECT_EQ(octave->minimum(), 62u);
+    EXPECT_EQ(octave->maximum(), 66u);
+    EXPECT_EQ(octave->displayOffset(), 64u);
+
+    auto *type = page->findChild<QComboBox *>(QStringLiteral("editVibratoType"));
+    ASSERT_NE(type, nullptr);
+    ASSERT_EQ(type->count(), 4);
+    for (const char *stored : {"Square", "3"}) {
+        QMap<QString, QString> values = container->data();
+        values.insert(QStringLiteral("|MELODY_EDIT_VIBRATO_TYPE|0"), QString::fromLatin1(stored));
+        container->setDumpedDataWithChangedSignal(values);
+        // Start from another item, without storing it.
+        container->lock();
+        type->setCurrentIndex(0);
+        container->unlock();
+        page->reload();
+        EXPECT_EQ(type->currentText(), QStringLiteral("Square")) << stored;
+    }
+    type->setCurrentIndex(0);
+    type->setCurrentIndex(3);
+    EXPECT_EQ(data(QStringLiteral("|MELODY_EDIT_VIBRATO_TYPE|0")), QStringLiteral("Square"));
 }
 
 }  // namespace

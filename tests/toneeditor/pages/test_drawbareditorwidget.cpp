@@ -128,4 +128,20 @@ TEST_F(DrawbarPageTest, SwitchesAndTypeShowTheirLists)
     }
 }
 
+TEST_F(DrawbarPageTest, UndoOfAPercussionSwitchRestoresThePair)
+{
+    build();
+    second()->setOnOff(true);
+    third()->setOnOff(true);
+    ASSERT_EQ(percussion(), QStringLiteral("2nd+3rd"));
+    page->undoCurrentData();
+    EXPECT_EQ(percussion(), QStringLiteral("2nd"));
+    EXPECT_TRUE(second()->isOn());
+    EXPECT_FALSE(third()->isOn());
+    page->redoCurrentData();
+    EXPECT_EQ(percussion(), QStringLiteral("2nd+3rd"));
+    EXPECT_TRUE(second()->isOn());
+    EXPECT_TRUE(third()->isOn());
+}
+
 }  // namespace

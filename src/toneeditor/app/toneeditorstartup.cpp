@@ -17,6 +17,10 @@
 #include "psdata/psdatalist.h"
 #include "psdata/psitemstringtable.h"
 #include "psdata/settings.h"
+#include "toneeditor/pages/drawbareditorwidget.h"
+#include "toneeditor/pages/layertoneeditorwidget.h"
+#include "toneeditor/pages/melodyeditorwidget.h"
+#include "toneeditor/pages/pianoeditorwidget.h"
 #include "toneeditor/shell/editorformbase.h"
 #include "ui/messagedialog.h"
 
@@ -190,7 +194,8 @@ QList<Category> editorCategories()
 
 QList<Category> categoriesWithPage()
 {
-    return {PS::Tone, PS::Drum, PS::Dsp, PS::Patch, PS::Synth, PS::Sampling, PS::Spec};
+    return {PS::Tone, PS::Drum,    PS::Dsp,   PS::Patch,  PS::Synth,    PS::Sampling,
+            PS::Spec, PS::Drawbar, PS::Piano, PS::Melody, PS::LayerTone};
 }
 
 std::unique_ptr<EditorWidgetBase> makePage(Category category)
@@ -211,6 +216,14 @@ std::unique_ptr<EditorWidgetBase> makePage(Category category)
         return std::make_unique<SamplingEditorWidget>();
     case PS::Spec:
         return std::make_unique<SpecEditorWidget>();
+    case PS::Drawbar:
+        return std::make_unique<DrawbarEditorWidget>();
+    case PS::Piano:
+        return std::make_unique<PianoEditorWidget>();
+    case PS::Melody:
+        return std::make_unique<MelodyEditorWidget>();
+    case PS::LayerTone:
+        return std::make_unique<LayerToneEditorWidget>();
     default:
         return nullptr;
     }

@@ -70,7 +70,8 @@ TEST(ToneEditorCommandLine, NamesChooseTheWindowsAndBadInputIsRefused)
         {{"drum", "Tone", "DRUM"}, {PS::Drum, PS::Tone}, false, ""},
         {{"--settings", "my.ini", "Spec"}, {PS::Spec}, false, "my.ini"},
         {{"Organ"}, {}, true, ""},
-        {{"Piano"}, {}, true, ""},  // no page for it yet
+        {{"piano", "Drawbar"}, {PS::Piano, PS::Drawbar}, false, ""},
+        {{"WaveData"}, {}, true, ""},  // no page for it yet
         {{"--colour"}, {}, true, ""},
     };
     for (const auto &c : cases) {
@@ -240,9 +241,9 @@ TEST_F(ToneEditorStartTest, APageAskingForAnotherSetOpensThatWindowWithTheSetSel
 
     // A category whose window is not built yet: logged, nothing opened.
     zqtest::DebugCapture log;
-    emit tone->editorWidget()->otherEditorRequired(int(PS::Melody), QStringLiteral("Flute"));
+    emit tone->editorWidget()->otherEditorRequired(int(PS::WaveData), QStringLiteral("Flute"));
     EXPECT_EQ(host->windows().size(), 2);
-    EXPECT_TRUE(log.lines().join('\n').contains(QStringLiteral("No Editor Window: Melody")));
+    EXPECT_TRUE(log.lines().join('\n').contains(QStringLiteral("No Editor Window: WaveData")));
 }
 
 TEST_F(ToneEditorStartTest, CreateEditSaveCloseAndReopenShowsTheSavedValues)

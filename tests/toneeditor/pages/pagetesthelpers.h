@@ -1,0 +1,58 @@
+#pragma once
+
+// A stand-alone page built as its editor window builds it, against the simulated
+// keyboard, and the copy buffers a page's invisible copy entries fill.
+
+#include "../../editor/editortesthelpers.h"
+
+#include "editor/editorwidgetbase.h"
+#include "psdata/psdatacontainer.h"
+#include "psdata/psitemstringtable.h"
+
+#include <QAction>
+
+#include <memory>
+
+namespace pagetest {
+
+template<class Page> class PageTest : public zqtest::EditorKeyboardTest
+{
+protected:
+    void SetUp() override
+    {
+        EditorKeyboardTest::SetUp();
+        kyv::ted::data::PsItemStringTable::s_instance.initialize();
+    }
+    void TearDown() override
+    {
+        page.reset();
+        EditorKeyboardTest::TearDown();
+    }
+    // The window's order: a container that starts locked, data, lists, initialize,
+    // then unlocked.
+    void build()
+    {
+        page = std::make_unique<Page>();
+        container = new kyv::ted::data::PsDataContainer(page->category(), page.get());
+        page->setPsData(container);
+        page->reloadListItems();
+        page->initialize();
+        container->unlock();
+        clearSent();
+    }
+    // Runs the page's copy entry of that name and pattern, as its action would.
+    void copyGroup(kyv::ted::gui::EditorWidgetBase *on, const QString &name, const QString &pattern)
+    {
+        QAction action;
+        action.setProperty("CopyDataKey", name);
+        action.setProperty("RegExpText", pattern);
+        QObject::connect(&action, SIGNAL(triggered()), on, SLOT(copyData()));
+        action.trigger();
+    }
+    QString data(const QString &key) const { return container->getData(key); }
+
+    std::unique_ptr<Page> page;
+    kyv::ted::data::PsDataContainer *container = nullptr;
+};
+
+}  // namespace pagetest

@@ -17,6 +17,7 @@
 #include "psdata/psdatalist.h"
 #include "psdata/psitemstringtable.h"
 #include "psdata/settings.h"
+#include "toneeditor/pages/insteditorwidget.h"
 #include "toneeditor/shell/editorformbase.h"
 #include "ui/messagedialog.h"
 
@@ -190,7 +191,7 @@ QList<Category> editorCategories()
 
 QList<Category> categoriesWithPage()
 {
-    return {PS::Tone, PS::Drum, PS::Dsp, PS::Patch, PS::Synth, PS::Sampling, PS::Spec};
+    return {PS::Tone, PS::Drum, PS::Dsp, PS::Patch, PS::Synth, PS::Sampling, PS::Spec, PS::Inst};
 }
 
 std::unique_ptr<EditorWidgetBase> makePage(Category category)
@@ -211,6 +212,8 @@ std::unique_ptr<EditorWidgetBase> makePage(Category category)
         return std::make_unique<SamplingEditorWidget>();
     case PS::Spec:
         return std::make_unique<SpecEditorWidget>();
+    case PS::Inst:
+        return std::make_unique<InstEditorWidget>();
     default:
         return nullptr;
     }

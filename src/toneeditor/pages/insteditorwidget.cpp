@@ -7,6 +7,7 @@
 #include "editor/editorscopedguards.h"
 #include "psdata/psdataconverter.h"
 #include "psdata/psitemstringtable.h"
+#include "toneeditor/pages/splitfaderrange.h"
 
 namespace kyv::ted::gui {
 
@@ -14,23 +15,6 @@ namespace PS = kyv::vyro::sysex::PS;
 namespace InstId = kyv::PsId::Inst;
 using data::PsItemStringTable;
 using data::PsDataConverter::PitchKeyCent;
-
-namespace {
-
-// A fader range of its own, as an attribute record the fader is set up from.
-PS::ParameterAttrib faderRange(int minimum, int maximum, int displayOffset)
-{
-    PS::ParameterAttrib attrib{};
-    attrib.elementCount = 1;
-    attrib.bitWidth = 16;
-    attrib.minValue = minimum;
-    attrib.maxValue = maximum;
-    attrib.defaultValue = displayOffset;
-    attrib.displayOffset = displayOffset;
-    return attrib;
-}
-
-}  // namespace
 
 InstEditorWidget::InstEditorWidget(QWidget *parent)
     : EditorWidgetBase(parent)

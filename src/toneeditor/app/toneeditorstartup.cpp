@@ -18,6 +18,7 @@
 #include "psdata/psitemstringtable.h"
 #include "psdata/settings.h"
 #include "toneeditor/pages/insteditorwidget.h"
+#include "toneeditor/pages/spliteditorwidget.h"
 #include "toneeditor/shell/editorformbase.h"
 #include "ui/messagedialog.h"
 
@@ -191,7 +192,7 @@ QList<Category> editorCategories()
 
 QList<Category> categoriesWithPage()
 {
-    return {PS::Tone, PS::Drum, PS::Dsp, PS::Patch, PS::Synth, PS::Sampling, PS::Spec, PS::Inst};
+    return {PS::Tone, PS::Drum, PS::Dsp, PS::Patch, PS::Synth, PS::Sampling, PS::Spec, PS::Split, PS::Inst};
 }
 
 std::unique_ptr<EditorWidgetBase> makePage(Category category)
@@ -212,6 +213,8 @@ std::unique_ptr<EditorWidgetBase> makePage(Category category)
         return std::make_unique<SamplingEditorWidget>();
     case PS::Spec:
         return std::make_unique<SpecEditorWidget>();
+    case PS::Split:
+        return std::make_unique<SplitEditorWidget>();
     case PS::Inst:
         return std::make_unique<InstEditorWidget>();
     default:

@@ -213,8 +213,12 @@ void WaveSplitEditorWidget::updateKeySplit()
         store(SplitId::WaveSplitsKeyLow, j, splits.lows[j]);
         store(SplitId::WaveSplitsKeyHigh, j, splits.highs[j]);
     }
-    for (WaveSplitUnitWidget *unit : m_units)
-        unit->reloadKeyRange();
+    {
+        // Showing the keys again is no edit of them.
+        ContainerLock lock(c);
+        for (WaveSplitUnitWidget *unit : m_units)
+            unit->reloadKeyRange();
+    }
     m_ui->keySplitView->m_splitTopKeys = splits.orderedHighs;
     m_ui->keySplitView->repaint();
 }

@@ -163,6 +163,11 @@ TEST_F(WaveSplitEditorTest, OneEditRunsOnePassAndSendsOnlyChangedValues)
     move(unit(3)->ui()->keyRangeHigh, 71);
     EXPECT_EQ(sendCount() - oneValue, 1);  // split 5's lower key
     EXPECT_EQ(stored(SplitId::WaveSplitsKeyLow, 4), 72);
+
+    // A change elsewhere in the set sends only itself.
+    clearSent();
+    move(unit(2)->ui()->cutoff, 30);
+    EXPECT_EQ(sendCount(), oneValue);
 }
 
 TEST_F(WaveSplitEditorTest, ALockedContainerKeepsItsKeysButTheViewIsCorrected)

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "editor/editorwidgetbase.h"
+
+#include <memory>
+
+namespace Ui {
+class SplitEditorWidget;
+}
+
+namespace kyv::ted::gui {
+
+class WaveSplitEditorWidget;
+
+// The page of one split element: its pitch, filter and amplifier, with its sixteen wave
+// splits edited in a window of their own that the page opens.
+class SplitEditorWidget : public EditorWidgetBase
+{
+    Q_OBJECT
+
+public:
+    explicit SplitEditorWidget(QWidget *parent = nullptr);
+    ~SplitEditorWidget() override;
+
+    Category category() const override { return kyv::vyro::sysex::PS::Split; }
+    void initialize() override;
+    void setPsData(kyv::ted::data::PsDataContainer *container) override;
+    void reloadListItems_Substance() override;
+
+    WaveSplitEditorWidget *waveSplitEditor() const { return m_waveSplitEditor; }
+    Ui::SplitEditorWidget *ui() const { return m_ui.get(); }
+
+private slots:
+    void on_waveSplitButton_clicked();
+
+private:
+    std::unique_ptr<Ui::SplitEditorWidget> m_ui;
+    WaveSplitEditorWidget *m_waveSplitEditor = nullptr;
+};
+
+}  // namespace kyv::ted::gui

@@ -7,6 +7,7 @@
 #include "editor/editorscopedguards.h"
 #include "psdata/psdataconverter.h"
 #include "psdata/psitemstringtable.h"
+#include "toneeditor/pages/envelopeeditorwidget.h"
 #include "toneeditor/pages/splitfaderrange.h"
 
 namespace kyv::ted::gui {
@@ -20,12 +21,11 @@ InstEditorWidget::InstEditorWidget(QWidget *parent)
     : EditorWidgetBase(parent)
     , m_ui(std::make_unique<Ui::InstEditorWidget>())
 {
+    m_tvaEditor = new InstTvaEnvelopeEditorWidget(this);
+    m_tvfEditor = new InstTvfEnvelopeEditorWidget(this);
     m_ui->setupUi(this);
-    // The envelope windows these buttons open are not part of this page yet.
-    for (QWidget *button :
-         {static_cast<QWidget *>(m_ui->pitchEnvButton), static_cast<QWidget *>(m_ui->tvfPushButton),
-          static_cast<QWidget *>(m_ui->tvaEnvButton)})
-        button->setEnabled(false);
+    // The pitch envelope window this button opens is not part of this page yet.
+    m_ui->pitchEnvButton->setEnabled(false);
 }
 
 InstEditorWidget::~InstEditorWidget() = default;
@@ -66,6 +66,9 @@ void InstEditorWidget::initialize()
     m_ui->waveNumber->m_category = PS::WaveParam;
     m_ui->waveNumber->connectSlot(this, SIGNAL(otherEditorRequired(int, QString)));
 
+    initializeSubUnitWindow(m_tvaEditor);
+    initializeSubUnitWindow(m_tvfEditor);
+
     addCopyPasteMenuItem(this, QStringLiteral("All Inst"), QStringLiteral(".+"));
     addCopyPasteMenuItem(m_ui->dcoGroupBox, QStringLiteral("DCO"), QStringLiteral("INST_PITCH_"));
     addCopyPasteMenuItem(
@@ -74,6 +77,23 @@ void InstEditorWidget::initialize()
     addCopyPasteMenuItem(m_ui->waveGroupBox, QStringLiteral("Wave"), QStringLiteral("INST_WAVE_"));
     addCopyPasteMenuItem(m_ui->ampTvaGroupBox, QStringLiteral("Amp&&TVA"),
                          QStringLiteral("INST_((VOLUME)|(AMP)|(TVF_TVA)|(TVA)|(LOOP_ENV_CONTROL_TVA))"));
+}
+
+void InstEditorWidget::setPsData(data::PsDataContainer *container)
+{
+    m_tvaEditor->setPsDataWithoutReload(container);
+    m_tvfEditor->setPsDataWithoutReload(container);
+    EditorWidgetBase::setPsData(container);
+}
+
+void InstEditorWidget::on_tvaEnvButton_clicked()
+{
+    m_tvaEditor->setVisible(true);
+}
+
+void InstEditorWidget::on_tvfPushButton_clicked()
+{
+    m_tvfEditor->setVisible(true);
 }
 
 bool InstEditorWidget::isPitchFader(const QWidget *part) const

@@ -10,6 +10,9 @@ class InstEditorWidget;
 
 namespace kyv::ted::gui {
 
+class InstTvaEnvelopeEditorWidget;
+class InstTvfEnvelopeEditorWidget;
+
 // The page of one instrument: a sound element on one wave with its pitch, filter and
 // amplifier. The pitch is one stored value shown on two faders, whole semitones and
 // 1/512 semitone steps.
@@ -23,17 +26,26 @@ public:
 
     Category category() const override { return kyv::vyro::sysex::PS::Inst; }
     void initialize() override;
+    void setPsData(kyv::ted::data::PsDataContainer *container) override;
     void setPsDataValueFromParts(QWidget *part, QString value) override;
     void reloadWidget(EditorPartsMixin *part) override;
     void reloadListItems_Substance() override;
     QList<EditorPartsMixin *> getLinkagePartsListForUndo(EditorPartsMixin *part) override;
 
     Ui::InstEditorWidget *ui() const { return m_ui.get(); }
+    InstTvaEnvelopeEditorWidget *tvaEnvelopeEditor() const { return m_tvaEditor; }
+    InstTvfEnvelopeEditorWidget *tvfEnvelopeEditor() const { return m_tvfEditor; }
+
+private slots:
+    void on_tvaEnvButton_clicked();
+    void on_tvfPushButton_clicked();
 
 private:
     bool isPitchFader(const QWidget *part) const;
 
     std::unique_ptr<Ui::InstEditorWidget> m_ui;
+    InstTvaEnvelopeEditorWidget *m_tvaEditor = nullptr;
+    InstTvfEnvelopeEditorWidget *m_tvfEditor = nullptr;
 };
 
 }  // namespace kyv::ted::gui

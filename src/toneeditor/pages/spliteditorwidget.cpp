@@ -7,6 +7,7 @@
 #include "editor/editorscopedguards.h"
 #include "psdata/psdataconverter.h"
 #include "psdata/psitemstringtable.h"
+#include "toneeditor/pages/envelopeeditorwidget.h"
 #include "toneeditor/pages/splitfaderrange.h"
 #include "toneeditor/pages/wavespliteditorwidget.h"
 
@@ -47,15 +48,18 @@ SplitEditorWidget::SplitEditorWidget(QWidget *parent)
     , m_ui(std::make_unique<Ui::SplitEditorWidget>())
 {
     m_waveSplitEditor = new WaveSplitEditorWidget(this);
+    m_tvaEditor = new SplitTvaEnvelopeEditorWidget(this);
+    m_tvfEditor = new SplitTvfEnvelopeEditorWidget(this);
     m_ui->setupUi(this);
     // Each window's button is greyed while its window is open.
     connect(m_waveSplitEditor, &EditorWidgetBase::closed, m_ui->waveSplitButton, &QWidget::setEnabled);
+    connect(m_tvaEditor, &EditorWidgetBase::closed, m_ui->tvaEnvButton, &QWidget::setEnabled);
+    connect(m_tvfEditor, &EditorWidgetBase::closed, m_ui->tvfEnvButton, &QWidget::setEnabled);
     m_waveSplitEditor->close();
-    // The envelope windows these buttons open are not part of this page yet.
-    for (QWidget *button :
-         {static_cast<QWidget *>(m_ui->dcoPitchEnvButton), static_cast<QWidget *>(m_ui->tvfEnvButton),
-          static_cast<QWidget *>(m_ui->tvaEnvButton)})
-        button->setEnabled(false);
+    m_tvaEditor->close();
+    m_tvfEditor->close();
+    // The pitch envelope window this button opens is not part of this page yet.
+    m_ui->dcoPitchEnvButton->setEnabled(false);
 }
 
 SplitEditorWidget::~SplitEditorWidget() = default;
@@ -91,6 +95,8 @@ void SplitEditorWidget::initialize()
     });
 
     initializeSubUnitWindow(m_waveSplitEditor);
+    initializeSubUnitWindow(m_tvaEditor);
+    initializeSubUnitWindow(m_tvfEditor);
 
     addCopyPasteMenuItem(this, QStringLiteral("All Split"), QStringLiteral(".+"));
     addCopyPasteMenuItem(m_ui->dcoGroupBox, QStringLiteral("Dco"),
@@ -110,6 +116,8 @@ void SplitEditorWidget::initialize()
 void SplitEditorWidget::setPsData(data::PsDataContainer *container)
 {
     m_waveSplitEditor->setPsDataWithoutReload(container);
+    m_tvaEditor->setPsDataWithoutReload(container);
+    m_tvfEditor->setPsDataWithoutReload(container);
     EditorWidgetBase::setPsData(container);
 }
 
@@ -121,6 +129,18 @@ void SplitEditorWidget::reloadListItems_Substance()
           SplitId::TvfDecayrateKeyscalingTbl, SplitId::TvaDecayrateKeyscalingTbl, SplitId::TvfTouchTbl})
         table.assignTableList({PS::Split, id.id});
     table.assignFilterTableList({PS::Split, SplitId::TvfFilterTbl.id});
+}
+
+void SplitEditorWidget::on_tvfEnvButton_clicked()
+{
+    m_tvfEditor->setVisible(true);
+    m_ui->tvfEnvButton->setEnabled(false);
+}
+
+void SplitEditorWidget::on_tvaEnvButton_clicked()
+{
+    m_tvaEditor->setVisible(true);
+    m_ui->tvaEnvButton->setEnabled(false);
 }
 
 void SplitEditorWidget::on_waveSplitButton_clicked()

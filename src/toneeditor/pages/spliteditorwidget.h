@@ -11,6 +11,8 @@ class SplitEditorWidget;
 namespace kyv::ted::gui {
 
 class WaveSplitEditorWidget;
+class SplitTvaEnvelopeEditorWidget;
+class SplitTvfEnvelopeEditorWidget;
 
 // The page of one split element: its pitch, filter and amplifier, with its sixteen wave
 // splits edited in a window of their own that the page opens.
@@ -28,14 +30,20 @@ public:
     void reloadListItems_Substance() override;
 
     WaveSplitEditorWidget *waveSplitEditor() const { return m_waveSplitEditor; }
+    SplitTvaEnvelopeEditorWidget *tvaEnvelopeEditor() const { return m_tvaEditor; }
+    SplitTvfEnvelopeEditorWidget *tvfEnvelopeEditor() const { return m_tvfEditor; }
     Ui::SplitEditorWidget *ui() const { return m_ui.get(); }
 
 private slots:
+    void on_tvfEnvButton_clicked();
+    void on_tvaEnvButton_clicked();
     void on_waveSplitButton_clicked();
 
 private:
     std::unique_ptr<Ui::SplitEditorWidget> m_ui;
     WaveSplitEditorWidget *m_waveSplitEditor = nullptr;
+    SplitTvaEnvelopeEditorWidget *m_tvaEditor = nullptr;
+    SplitTvfEnvelopeEditorWidget *m_tvfEditor = nullptr;
 };
 
 }  // namespace kyv::ted::gui

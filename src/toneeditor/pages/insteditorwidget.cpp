@@ -8,6 +8,7 @@
 #include "psdata/psdataconverter.h"
 #include "psdata/psitemstringtable.h"
 #include "toneeditor/pages/envelopeeditorwidget.h"
+#include "toneeditor/pages/pitchenvelopeeditorwindow.h"
 #include "toneeditor/pages/splitfaderrange.h"
 
 namespace kyv::ted::gui {
@@ -23,9 +24,8 @@ InstEditorWidget::InstEditorWidget(QWidget *parent)
 {
     m_tvaEditor = new InstTvaEnvelopeEditorWidget(this);
     m_tvfEditor = new InstTvfEnvelopeEditorWidget(this);
+    m_pitchEditor = new InstPitchEnvelopeEditorWidget(this);
     m_ui->setupUi(this);
-    // The pitch envelope window this button opens is not part of this page yet.
-    m_ui->pitchEnvButton->setEnabled(false);
 }
 
 InstEditorWidget::~InstEditorWidget() = default;
@@ -68,6 +68,7 @@ void InstEditorWidget::initialize()
 
     initializeSubUnitWindow(m_tvaEditor);
     initializeSubUnitWindow(m_tvfEditor);
+    initializeSubUnitWindow(m_pitchEditor);
 
     addCopyPasteMenuItem(this, QStringLiteral("All Inst"), QStringLiteral(".+"));
     addCopyPasteMenuItem(m_ui->dcoGroupBox, QStringLiteral("DCO"), QStringLiteral("INST_PITCH_"));
@@ -83,12 +84,18 @@ void InstEditorWidget::setPsData(data::PsDataContainer *container)
 {
     m_tvaEditor->setPsDataWithoutReload(container);
     m_tvfEditor->setPsDataWithoutReload(container);
+    m_pitchEditor->setPsDataWithoutReload(container);
     EditorWidgetBase::setPsData(container);
 }
 
 void InstEditorWidget::on_tvaEnvButton_clicked()
 {
     m_tvaEditor->setVisible(true);
+}
+
+void InstEditorWidget::on_pitchEnvButton_clicked()
+{
+    m_pitchEditor->setVisible(true);
 }
 
 void InstEditorWidget::on_tvfPushButton_clicked()

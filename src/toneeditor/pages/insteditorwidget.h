@@ -10,6 +10,8 @@ class InstEditorWidget;
 
 namespace kyv::ted::gui {
 
+class InstPitchEnvelopeEditorWidget;
+
 class InstTvaEnvelopeEditorWidget;
 class InstTvfEnvelopeEditorWidget;
 
@@ -35,8 +37,10 @@ public:
     Ui::InstEditorWidget *ui() const { return m_ui.get(); }
     InstTvaEnvelopeEditorWidget *tvaEnvelopeEditor() const { return m_tvaEditor; }
     InstTvfEnvelopeEditorWidget *tvfEnvelopeEditor() const { return m_tvfEditor; }
+    InstPitchEnvelopeEditorWidget *pitchEnvelopeEditor() const { return m_pitchEditor; }
 
 private slots:
+    void on_pitchEnvButton_clicked();
     void on_tvaEnvButton_clicked();
     void on_tvfPushButton_clicked();
 
@@ -46,6 +50,7 @@ private:
     std::unique_ptr<Ui::InstEditorWidget> m_ui;
     InstTvaEnvelopeEditorWidget *m_tvaEditor = nullptr;
     InstTvfEnvelopeEditorWidget *m_tvfEditor = nullptr;
+    InstPitchEnvelopeEditorWidget *m_pitchEditor = nullptr;
 };
 
 }  // namespace kyv::ted::gui

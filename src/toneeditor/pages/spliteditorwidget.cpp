@@ -8,6 +8,7 @@
 #include "psdata/psdataconverter.h"
 #include "psdata/psitemstringtable.h"
 #include "toneeditor/pages/envelopeeditorwidget.h"
+#include "toneeditor/pages/pitchenvelopeeditorwindow.h"
 #include "toneeditor/pages/splitfaderrange.h"
 #include "toneeditor/pages/wavespliteditorwidget.h"
 
@@ -50,16 +51,17 @@ SplitEditorWidget::SplitEditorWidget(QWidget *parent)
     m_waveSplitEditor = new WaveSplitEditorWidget(this);
     m_tvaEditor = new SplitTvaEnvelopeEditorWidget(this);
     m_tvfEditor = new SplitTvfEnvelopeEditorWidget(this);
+    m_pitchEditor = new SplitPitchEnvelopeEditorWidget(this);
     m_ui->setupUi(this);
     // Each window's button is greyed while its window is open.
     connect(m_waveSplitEditor, &EditorWidgetBase::closed, m_ui->waveSplitButton, &QWidget::setEnabled);
     connect(m_tvaEditor, &EditorWidgetBase::closed, m_ui->tvaEnvButton, &QWidget::setEnabled);
     connect(m_tvfEditor, &EditorWidgetBase::closed, m_ui->tvfEnvButton, &QWidget::setEnabled);
+    connect(m_pitchEditor, &EditorWidgetBase::closed, m_ui->dcoPitchEnvButton, &QWidget::setEnabled);
     m_waveSplitEditor->close();
     m_tvaEditor->close();
     m_tvfEditor->close();
-    // The pitch envelope window this button opens is not part of this page yet.
-    m_ui->dcoPitchEnvButton->setEnabled(false);
+    m_pitchEditor->close();
 }
 
 SplitEditorWidget::~SplitEditorWidget() = default;
@@ -97,6 +99,7 @@ void SplitEditorWidget::initialize()
     initializeSubUnitWindow(m_waveSplitEditor);
     initializeSubUnitWindow(m_tvaEditor);
     initializeSubUnitWindow(m_tvfEditor);
+    initializeSubUnitWindow(m_pitchEditor);
 
     addCopyPasteMenuItem(this, QStringLiteral("All Split"), QStringLiteral(".+"));
     addCopyPasteMenuItem(m_ui->dcoGroupBox, QStringLiteral("Dco"),
@@ -118,6 +121,7 @@ void SplitEditorWidget::setPsData(data::PsDataContainer *container)
     m_waveSplitEditor->setPsDataWithoutReload(container);
     m_tvaEditor->setPsDataWithoutReload(container);
     m_tvfEditor->setPsDataWithoutReload(container);
+    m_pitchEditor->setPsDataWithoutReload(container);
     EditorWidgetBase::setPsData(container);
 }
 
@@ -129,6 +133,12 @@ void SplitEditorWidget::reloadListItems_Substance()
           SplitId::TvfDecayrateKeyscalingTbl, SplitId::TvaDecayrateKeyscalingTbl, SplitId::TvfTouchTbl})
         table.assignTableList({PS::Split, id.id});
     table.assignFilterTableList({PS::Split, SplitId::TvfFilterTbl.id});
+}
+
+void SplitEditorWidget::on_dcoPitchEnvButton_clicked()
+{
+    m_pitchEditor->setVisible(true);
+    m_ui->dcoPitchEnvButton->setEnabled(false);
 }
 
 void SplitEditorWidget::on_tvfEnvButton_clicked()

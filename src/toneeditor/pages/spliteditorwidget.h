@@ -10,6 +10,8 @@ class SplitEditorWidget;
 
 namespace kyv::ted::gui {
 
+class SplitPitchEnvelopeEditorWidget;
+
 class WaveSplitEditorWidget;
 class SplitTvaEnvelopeEditorWidget;
 class SplitTvfEnvelopeEditorWidget;
@@ -32,9 +34,11 @@ public:
     WaveSplitEditorWidget *waveSplitEditor() const { return m_waveSplitEditor; }
     SplitTvaEnvelopeEditorWidget *tvaEnvelopeEditor() const { return m_tvaEditor; }
     SplitTvfEnvelopeEditorWidget *tvfEnvelopeEditor() const { return m_tvfEditor; }
+    SplitPitchEnvelopeEditorWidget *pitchEnvelopeEditor() const { return m_pitchEditor; }
     Ui::SplitEditorWidget *ui() const { return m_ui.get(); }
 
 private slots:
+    void on_dcoPitchEnvButton_clicked();
     void on_tvfEnvButton_clicked();
     void on_tvaEnvButton_clicked();
     void on_waveSplitButton_clicked();
@@ -44,6 +48,7 @@ private:
     WaveSplitEditorWidget *m_waveSplitEditor = nullptr;
     SplitTvaEnvelopeEditorWidget *m_tvaEditor = nullptr;
     SplitTvfEnvelopeEditorWidget *m_tvfEditor = nullptr;
+    SplitPitchEnvelopeEditorWidget *m_pitchEditor = nullptr;
 };
 
 }  // namespace kyv::ted::gui

@@ -204,6 +204,7 @@ TEST_F(SplitEnvelopeTest, WindowGrab)
         storeLevel(SplitId::TvaEnvStepRateLevelLevel, 0, step, unsigned((step * 37 % 128) << 7));
         storeLevel(SplitId::TvaEnvStepRateLevelRate, 0, step, unsigned(100 + step * 90));
     }
+    tva()->reload();
     tva()->resize(tva()->sizeHint());
     EXPECT_TRUE(tva()->grab().save(QDir::tempPath() + QStringLiteral("/split_tva_envelope.png")));
 }

@@ -16,8 +16,11 @@
 #include "toneeditor/pages/insteditorwidget.h"
 #include "toneeditor/pages/spliteditorwidget.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QPushButton>
+#include <QTest>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -196,6 +199,39 @@ TEST_F(SplitEnvelopeTest, EnvelopeButtonsAreGreyedWhileTheirWindowsAreOpen)
         c.window->close();
         EXPECT_TRUE(c.button->isEnabled());
     }
+}
+
+TEST_F(SplitEnvelopeTest, WheelOverTheArrowsShiftsEveryLevel)
+{
+    for (int step = 0; step < 7; ++step)
+        storeLevel(SplitId::TvaEnvStepRateLevelLevel, 0, step, 10 << 7);
+    tva()->reload();
+    tva()->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(tva()));
+    auto wheel = [this](QWidget *over, int delta) {
+        const QPointF at = over->mapTo(tva(), QPointF(over->width() / 2.0, over->height() / 2.0));
+        QWheelEvent event(at, tva()->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(tva(), &event);
+    };
+    const struct {
+        const char *what;
+        QWidget *over;
+        int delta;
+        quint64 level;
+    } cases[] = {
+        {"up over the up arrow", tva()->ui()->allLevelUp, 120, 11},
+        {"up over the down arrow", tva()->ui()->allLevelDown, 120, 12},
+        {"down over the up arrow", tva()->ui()->allLevelUp, -120, 11},
+        {"over a label", tva()->ui()->label_4, 120, 11},
+        {"over the tool row", tva()->ui()->widget_2, -120, 11},
+    };
+    for (const auto &c : cases) {
+        wheel(c.over, c.delta);
+        for (int step = 0; step < 7; ++step)
+            EXPECT_EQ(level(step)->value(), c.level) << c.what << " step " << step;
+    }
+    tva()->close();
 }
 
 TEST_F(SplitEnvelopeTest, WindowGrab)

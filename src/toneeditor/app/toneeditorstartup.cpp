@@ -18,9 +18,11 @@
 #include "psdata/psitemstringtable.h"
 #include "psdata/settings.h"
 #include "toneeditor/pages/drawbareditorwidget.h"
+#include "toneeditor/pages/insteditorwidget.h"
 #include "toneeditor/pages/layertoneeditorwidget.h"
 #include "toneeditor/pages/melodyeditorwidget.h"
 #include "toneeditor/pages/pianoeditorwidget.h"
+#include "toneeditor/pages/spliteditorwidget.h"
 #include "toneeditor/shell/editorformbase.h"
 #include "ui/messagedialog.h"
 
@@ -194,8 +196,8 @@ QList<Category> editorCategories()
 
 QList<Category> categoriesWithPage()
 {
-    return {PS::Tone, PS::Drum,    PS::Dsp,   PS::Patch,  PS::Synth,    PS::Sampling,
-            PS::Spec, PS::Drawbar, PS::Piano, PS::Melody, PS::LayerTone};
+    return {PS::Tone,    PS::Drum,  PS::Dsp,    PS::Patch,     PS::Synth, PS::Sampling, PS::Spec,
+            PS::Drawbar, PS::Piano, PS::Melody, PS::LayerTone, PS::Split, PS::Inst};
 }
 
 std::unique_ptr<EditorWidgetBase> makePage(Category category)
@@ -224,6 +226,10 @@ std::unique_ptr<EditorWidgetBase> makePage(Category category)
         return std::make_unique<MelodyEditorWidget>();
     case PS::LayerTone:
         return std::make_unique<LayerToneEditorWidget>();
+    case PS::Split:
+        return std::make_unique<SplitEditorWidget>();
+    case PS::Inst:
+        return std::make_unique<InstEditorWidget>();
     default:
         return nullptr;
     }

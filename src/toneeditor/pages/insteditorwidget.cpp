@@ -1,0 +1,156 @@
+#include "toneeditor/pages/insteditorwidget.h"
+
+#include "ui_insteditorwidget.h"
+
+#include "catalogue/psids.h"
+#include "editor/editorpageregistry.h"
+#include "editor/editorscopedguards.h"
+#include "psdata/psdataconverter.h"
+#include "psdata/psitemstringtable.h"
+#include "toneeditor/pages/envelopeeditorwidget.h"
+#include "toneeditor/pages/pitchenvelopeeditorwindow.h"
+#include "toneeditor/pages/splitfaderrange.h"
+
+namespace kyv::ted::gui {
+
+namespace PS = kyv::vyro::sysex::PS;
+namespace InstId = kyv::PsId::Inst;
+using data::PsItemStringTable;
+using data::PsDataConverter::PitchKeyCent;
+
+InstEditorWidget::InstEditorWidget(QWidget *parent)
+    : EditorWidgetBase(parent)
+    , m_ui(std::make_unique<Ui::InstEditorWidget>())
+{
+    m_tvaEditor = new InstTvaEnvelopeEditorWidget(this);
+    m_tvfEditor = new InstTvfEnvelopeEditorWidget(this);
+    m_pitchEditor = new InstPitchEnvelopeEditorWidget(this);
+    m_ui->setupUi(this);
+}
+
+InstEditorWidget::~InstEditorWidget() = default;
+
+void InstEditorWidget::initialize()
+{
+    {
+        // The faders get their own ranges after binding; with the container locked the
+        // moves store nothing, and the stored pitch is shown right after.
+        ContainerLock lock(container());
+        const PitchKeyCent converter;
+        setupParts({{m_ui->dcoCoarse, InstId::PitchKeycentPitchKeyCent, {}, 0}});
+        // Key -64 is shown from the semitone above, so the coarse fader starts at 1.
+        m_ui->dcoCoarse->setupByPsAttribute(
+            faderRange(1, converter.coarseMax() - converter.coarseMin(), -converter.coarseMin()));
+        setupParts({{m_ui->dcoFine, InstId::PitchKeycentPitchKeyCent, {}, 0}});
+        const int fineSteps = 1 << converter.fineBits();
+        m_ui->dcoFine->setupByPsAttribute(faderRange(0, 2 * fineSteps - 1, fineSteps));
+    }
+    reloadSpecificWidget(m_ui->dcoCoarse);
+    reloadSpecificWidget(m_ui->dcoFine);
+
+    setupParts({
+        {m_ui->waveNumber, InstId::WaveNumber, {}, 0},
+        {m_ui->waveStartType, InstId::WaveStartType, {}, 0},
+        {m_ui->waveLoopType, InstId::WaveLoopType, {}, 0},
+        {m_ui->filterGain, InstId::KffGain, {}, 0},
+        {m_ui->filterTouchDepthTable, InstId::TvfTouchTbl, {}, 0},
+        {m_ui->filterCutoffTable, InstId::TvfFilterTbl, {}, 0},
+        {m_ui->filterCutoff, InstId::TvfCutoff, {}, 0},
+        {m_ui->filterTouchDepth, InstId::TvfTouchdepth, {}, 0},
+        {m_ui->ampVolume, InstId::Volume, {}, 0},
+        {m_ui->ampTouchDepth, InstId::AmpTouchdepth, {}, 0},
+        {m_ui->ampTouchTable, InstId::AmpTouchTbl, {}, 0},
+        {m_ui->tvaAttackRateTouchTable, InstId::TvfTvaAttackRateTouchTbl, {}, 0},
+    });
+
+    m_ui->waveNumber->m_category = PS::WaveParam;
+    m_ui->waveNumber->connectSlot(this, SIGNAL(otherEditorRequired(int, QString)));
+
+    initializeSubUnitWindow(m_tvaEditor);
+    initializeSubUnitWindow(m_tvfEditor);
+    initializeSubUnitWindow(m_pitchEditor);
+
+    addCopyPasteMenuItem(this, QStringLiteral("All Inst"), QStringLiteral(".+"));
+    addCopyPasteMenuItem(m_ui->dcoGroupBox, QStringLiteral("DCO"), QStringLiteral("INST_PITCH_"));
+    addCopyPasteMenuItem(
+        m_ui->filterGroupBox, QStringLiteral("Filter"),
+        QStringLiteral("INST_((KFF)|(LOOP_ENV_CONTROL_TVF)|(TVF_((TOUCH)|(FILTER)|(CUTOFF)|(ENV))))"));
+    addCopyPasteMenuItem(m_ui->waveGroupBox, QStringLiteral("Wave"), QStringLiteral("INST_WAVE_"));
+    addCopyPasteMenuItem(m_ui->ampTvaGroupBox, QStringLiteral("Amp&&TVA"),
+                         QStringLiteral("INST_((VOLUME)|(AMP)|(TVF_TVA)|(TVA)|(LOOP_ENV_CONTROL_TVA))"));
+}
+
+void InstEditorWidget::setPsData(data::PsDataContainer *container)
+{
+    m_tvaEditor->setPsDataWithoutReload(container);
+    m_tvfEditor->setPsDataWithoutReload(container);
+    m_pitchEditor->setPsDataWithoutReload(container);
+    EditorWidgetBase::setPsData(container);
+}
+
+void InstEditorWidget::on_tvaEnvButton_clicked()
+{
+    m_tvaEditor->setVisible(true);
+}
+
+void InstEditorWidget::on_pitchEnvButton_clicked()
+{
+    m_pitchEditor->setVisible(true);
+}
+
+void InstEditorWidget::on_tvfPushButton_clicked()
+{
+    m_tvfEditor->setVisible(true);
+}
+
+bool InstEditorWidget::isPitchFader(const QWidget *part) const
+{
+    return part == m_ui->dcoCoarse || part == m_ui->dcoFine;
+}
+
+void InstEditorWidget::setPsDataValueFromParts(QWidget *part, QString value)
+{
+    if (!isPitchFader(part)) {
+        EditorWidgetBase::setPsDataValueFromParts(part, value);
+        return;
+    }
+    // Both faders carry the one stored pitch; it is composed from both of them.
+    const unsigned stored = PitchKeyCent().simpleFaderToPs(m_ui->dcoCoarse->value(), m_ui->dcoFine->value());
+    EditorWidgetBase::setPsDataValueFromParts(m_ui->dcoCoarse, QString::number(stored));
+}
+
+void InstEditorWidget::reloadWidget(EditorPartsMixin *part)
+{
+    if (!part || !isPitchFader(part->asWidget())) {
+        EditorWidgetBase::reloadWidget(part);
+        return;
+    }
+    bool ok = false;
+    unsigned stored = getPsData(part).toUInt(&ok);
+    if (!ok)
+        stored = 0;
+    unsigned long long coarse = 0;
+    unsigned long long fine = 0;
+    PitchKeyCent().psToSimpleFader(stored, &coarse, &fine);
+    part->setValueFromString(QString::number(part == m_ui->dcoCoarse ? coarse : fine));
+}
+
+QList<EditorPartsMixin *> InstEditorWidget::getLinkagePartsListForUndo(EditorPartsMixin *part)
+{
+    if (part && isPitchFader(part->asWidget()))
+        return {m_ui->dcoCoarse, m_ui->dcoFine};
+    return EditorWidgetBase::getLinkagePartsListForUndo(part);
+}
+
+void InstEditorWidget::reloadListItems_Substance()
+{
+    PsItemStringTable &table = PsItemStringTable::s_instance;
+    table.assignPsList({PS::Inst, InstId::WaveNumber.id}, PS::WaveParam);
+    for (const PS::ParamId id : {InstId::TvfTouchTbl, InstId::AmpTouchTbl, InstId::TvfTvaAttackRateTouchTbl})
+        table.assignTableList({PS::Inst, id.id});
+    table.assignFilterTableList({PS::Inst, InstId::TvfFilterTbl.id});
+}
+
+ZQ_REGISTER_EDITOR_PAGE(InstEditorWidget)
+
+}  // namespace kyv::ted::gui

@@ -1,0 +1,178 @@
+#include "toneeditor/pages/pitchenvelopeeditorwindow.h"
+
+#include "ui_pitchenvelopeeditorwindow.h"
+#include "ui_pitchenvelopestepunitwidget.h"
+
+#include "editor/editorpageregistry.h"
+#include "editor/editorscopedguards.h"
+#include "psdata/psdatacontainer.h"
+#include "psdata/psdataconverter.h"
+#include "toneeditor/pages/splitfaderrange.h"
+
+#include <QHBoxLayout>
+
+namespace kyv::ted::gui {
+
+namespace PS = kyv::vyro::sysex::PS;
+using data::PsDataContainer;
+using data::PsDataConverter::PitchEnv;
+
+// --- step unit ----------------------------------------------------------------------
+
+const QStringList &PitchEnvelopeStepUnitWidget::stepNames()
+{
+    static const QStringList names{QStringLiteral("Initial"), QStringLiteral("Attack"),
+                                   QStringLiteral("Release")};
+    return names;
+}
+
+PitchEnvelopeStepUnitWidget::PitchEnvelopeStepUnitWidget(unsigned step, PitchEnvelopeEditorWindow *editor)
+    : EditorWidgetBase(editor)
+    , m_ui(std::make_unique<Ui::PitchEnvelopeStepUnitWidget>())
+    , m_step(step)
+    , m_editor(editor)
+{
+    m_ui->setupUi(this);
+}
+
+PitchEnvelopeStepUnitWidget::~PitchEnvelopeStepUnitWidget() = default;
+
+EditorWidgetBase::Category PitchEnvelopeStepUnitWidget::category() const
+{
+    return m_editor->category();
+}
+
+void PitchEnvelopeStepUnitWidget::initialize()
+{
+    m_ui->label->setText(stepNames().value(int(m_step)));
+    // The first unit labels the rows of all; the initial level has no rate to reach it,
+    // its rate stays bound all the same.
+    if (m_step == 0) {
+        m_ui->rate->hide();
+    } else {
+        m_ui->coarseLabel->hide();
+        m_ui->fineLabel->hide();
+        m_ui->rateLabel->hide();
+    }
+    const Block block{static_cast<unsigned short>(m_step)};
+    const PS::ParamId level{category(), m_editor->levelId()};
+    const PitchEnv converter;
+    // The faders get their own ranges after binding; with the container locked that
+    // stores nothing, and the next reload shows the stored level.
+    ContainerLock lock(container());
+    setupParts(m_ui->coarse, level, block, 0);
+    // The lowest semitone is shown from the one above, so the coarse fader starts at 1.
+    m_ui->coarse->setupByPsAttribute(
+        faderRange(1, converter.coarseMax() - converter.coarseMin(), -converter.coarseMin()));
+    setupParts(m_ui->fine, level, block, 0);
+    m_ui->fine->setupByPsAttribute(
+        faderRange(0, 2 * converter.fineResolution() - 1, converter.fineResolution()));
+    setupParts(m_ui->rate, PS::ParamId{category(), m_editor->rateId()}, block, 0);
+}
+
+bool PitchEnvelopeStepUnitWidget::isLevelFader(const QWidget *part) const
+{
+    return part == m_ui->coarse || part == m_ui->fine;
+}
+
+void PitchEnvelopeStepUnitWidget::setPsDataValueFromParts(QWidget *part, QString value)
+{
+    if (!isLevelFader(part)) {
+        EditorWidgetBase::setPsDataValueFromParts(part, value);
+        return;
+    }
+    // Both faders carry the one stored level; it is composed from both of them.
+    const unsigned level = PitchEnv().simpleFaderToPs(m_ui->coarse->value(), m_ui->fine->value());
+    EditorWidgetBase::setPsDataValueFromParts(m_ui->coarse, QString::number(level));
+}
+
+void PitchEnvelopeStepUnitWidget::reloadWidget(EditorPartsMixin *part)
+{
+    if (!part || !isLevelFader(part->asWidget())) {
+        EditorWidgetBase::reloadWidget(part);
+        return;
+    }
+    bool ok = false;
+    unsigned stored = getPsData(part).toUInt(&ok);
+    if (!ok)
+        stored = 0;
+    unsigned long long coarse = 0;
+    unsigned long long fine = 0;
+    PitchEnv().psToSimpleFader(stored, &coarse, &fine);
+    part->setValueFromString(QString::number(part == m_ui->coarse ? coarse : fine));
+}
+
+QList<EditorPartsMixin *> PitchEnvelopeStepUnitWidget::getLinkagePartsListForUndo(EditorPartsMixin *part)
+{
+    if (part && isLevelFader(part->asWidget()))
+        return {m_ui->coarse, m_ui->fine};
+    return EditorWidgetBase::getLinkagePartsListForUndo(part);
+}
+
+PitchEnvelopeStep PitchEnvelopeStepUnitWidget::getStep()
+{
+    PitchEnvelopeStep step;
+    step.level = getPsData(m_ui->coarse).toUInt();
+    step.rate = getPsData(m_ui->rate).toUInt();
+    return step;
+}
+
+// --- window -----------------------------------------------------------------------------
+
+PitchEnvelopeEditorWindow::PitchEnvelopeEditorWindow(QWidget *parent)
+    : PitchEnvelopeEditorWidget(parent)
+    , m_ui(std::make_unique<Ui::PitchEnvelopeEditorWindow>())
+{
+    m_ui->setupUi(this);
+}
+
+PitchEnvelopeEditorWindow::~PitchEnvelopeEditorWindow() = default;
+
+void PitchEnvelopeEditorWindow::initialize()
+{
+    setWindowTitle(title());
+    if (PsDataContainer *c = container())
+        connect(c, qOverload<PS::Category, uint, QVector<unsigned short>, uint>(&PsDataContainer::changed),
+                this, [this](PS::Category category, uint id, QVector<unsigned short>, uint) {
+                    reloadGraph(category, id);
+                });
+    if (!m_ui->stepBase->layout())
+        m_ui->stepBase->setLayout(new QHBoxLayout);
+    for (unsigned step = 0; step < stepCount(); ++step) {
+        auto *unit = new PitchEnvelopeStepUnitWidget(step, this);
+        initializeSubUnit(unit);
+        m_ui->stepBase->layout()->addWidget(unit);
+        m_stepUnits.append(unit);
+    }
+    m_initialized = true;
+}
+
+void PitchEnvelopeEditorWindow::reload()
+{
+    PitchEnvelopeEditorWidget::reload();
+    reloadGraph();
+}
+
+void PitchEnvelopeEditorWindow::reloadGraph()
+{
+    reloadGraph(category(), levelId());
+}
+
+void PitchEnvelopeEditorWindow::reloadGraph(PS::Category category, uint id)
+{
+    if (!m_initialized || category != this->category() || (id != levelId() && id != rateId()))
+        return;
+    QList<PitchEnvelopeStep> steps;
+    for (PitchEnvelopeStepUnitWidget *unit : m_stepUnits)
+        steps.append(unit->getStep());
+    // The level is held from the attack to the release.
+    if (steps.size() >= 2)
+        steps.insert(2, PitchEnvelopeStep{steps.at(1).level, 0});
+    m_ui->graphWidget->m_steps = steps;
+    m_ui->graphWidget->update();
+}
+
+ZQ_REGISTER_EDITOR_PAGE(SplitPitchEnvelopeEditorWidget)
+ZQ_REGISTER_EDITOR_PAGE(InstPitchEnvelopeEditorWidget)
+
+}  // namespace kyv::ted::gui

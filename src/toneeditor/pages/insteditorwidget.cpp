@@ -5,6 +5,7 @@
 #include "catalogue/psids.h"
 #include "editor/editorpageregistry.h"
 #include "editor/editorscopedguards.h"
+#include "editor/partconversions.h"
 #include "psdata/psdataconverter.h"
 #include "psdata/psitemstringtable.h"
 #include "toneeditor/pages/envelopeeditorwidget.h"
@@ -103,42 +104,37 @@ void InstEditorWidget::on_tvfPushButton_clicked()
     m_tvfEditor->setVisible(true);
 }
 
-bool InstEditorWidget::isPitchFader(const QWidget *part) const
+CoarseFineValue<PitchKeyCent, SimpleFader> InstEditorWidget::pitchFaders() const
 {
-    return part == m_ui->dcoCoarse || part == m_ui->dcoFine;
+    return {m_ui->dcoCoarse, m_ui->dcoFine};
 }
 
 void InstEditorWidget::setPsDataValueFromParts(QWidget *part, QString value)
 {
-    if (!isPitchFader(part)) {
+    const auto pair = pitchFaders();
+    if (!pair.holds(part)) {
         EditorWidgetBase::setPsDataValueFromParts(part, value);
         return;
     }
-    // Both faders carry the one stored pitch; it is composed from both of them.
-    const unsigned stored = PitchKeyCent().simpleFaderToPs(m_ui->dcoCoarse->value(), m_ui->dcoFine->value());
-    EditorWidgetBase::setPsDataValueFromParts(m_ui->dcoCoarse, QString::number(stored));
+    // Both faders carry the one stored value; it is composed from both of them.
+    EditorWidgetBase::setPsDataValueFromParts(pair.coarse(), pair.stored());
 }
 
 void InstEditorWidget::reloadWidget(EditorPartsMixin *part)
 {
-    if (!part || !isPitchFader(part->asWidget())) {
+    const auto pair = pitchFaders();
+    if (!part || !pair.holds(part->asWidget())) {
         EditorWidgetBase::reloadWidget(part);
         return;
     }
-    bool ok = false;
-    unsigned stored = getPsData(part).toUInt(&ok);
-    if (!ok)
-        stored = 0;
-    unsigned long long coarse = 0;
-    unsigned long long fine = 0;
-    PitchKeyCent().psToSimpleFader(stored, &coarse, &fine);
-    part->setValueFromString(QString::number(part == m_ui->dcoCoarse ? coarse : fine));
+    part->setValueFromString(pair.shown(getPsData(part), part));
 }
 
 QList<EditorPartsMixin *> InstEditorWidget::getLinkagePartsListForUndo(EditorPartsMixin *part)
 {
-    if (part && isPitchFader(part->asWidget()))
-        return {m_ui->dcoCoarse, m_ui->dcoFine};
+    const auto pair = pitchFaders();
+    if (part && pair.holds(part->asWidget()))
+        return pair.parts();
     return EditorWidgetBase::getLinkagePartsListForUndo(part);
 }
 

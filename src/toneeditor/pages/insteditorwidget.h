@@ -1,6 +1,8 @@
 #pragma once
 
 #include "editor/editorwidgetbase.h"
+#include "editor/partconversions.h"
+#include "psdata/psdataconverter.h"
 
 #include <memory>
 
@@ -9,6 +11,8 @@ class InstEditorWidget;
 }
 
 namespace kyv::ted::gui {
+
+class SimpleFader;
 
 class InstPitchEnvelopeEditorWidget;
 
@@ -45,7 +49,8 @@ private slots:
     void on_tvfPushButton_clicked();
 
 private:
-    bool isPitchFader(const QWidget *part) const;
+    // The two pitch faders on the one stored pitch.
+    CoarseFineValue<data::PsDataConverter::PitchKeyCent, SimpleFader> pitchFaders() const;
 
     std::unique_ptr<Ui::InstEditorWidget> m_ui;
     InstTvaEnvelopeEditorWidget *m_tvaEditor = nullptr;

@@ -5,6 +5,7 @@
 
 #include "editor/editorpageregistry.h"
 #include "editor/editorscopedguards.h"
+#include "editor/partconversions.h"
 #include "psdata/psdatacontainer.h"
 #include "psdata/psdataconverter.h"
 #include "toneeditor/pages/splitfaderrange.h"
@@ -70,42 +71,37 @@ void PitchEnvelopeStepUnitWidget::initialize()
     setupParts(m_ui->rate, PS::ParamId{category(), m_editor->rateId()}, block, 0);
 }
 
-bool PitchEnvelopeStepUnitWidget::isLevelFader(const QWidget *part) const
+CoarseFineValue<PitchEnv, SimpleFader> PitchEnvelopeStepUnitWidget::levelFaders() const
 {
-    return part == m_ui->coarse || part == m_ui->fine;
+    return {m_ui->coarse, m_ui->fine};
 }
 
 void PitchEnvelopeStepUnitWidget::setPsDataValueFromParts(QWidget *part, QString value)
 {
-    if (!isLevelFader(part)) {
+    const auto pair = levelFaders();
+    if (!pair.holds(part)) {
         EditorWidgetBase::setPsDataValueFromParts(part, value);
         return;
     }
-    // Both faders carry the one stored level; it is composed from both of them.
-    const unsigned level = PitchEnv().simpleFaderToPs(m_ui->coarse->value(), m_ui->fine->value());
-    EditorWidgetBase::setPsDataValueFromParts(m_ui->coarse, QString::number(level));
+    // Both faders carry the one stored value; it is composed from both of them.
+    EditorWidgetBase::setPsDataValueFromParts(pair.coarse(), pair.stored());
 }
 
 void PitchEnvelopeStepUnitWidget::reloadWidget(EditorPartsMixin *part)
 {
-    if (!part || !isLevelFader(part->asWidget())) {
+    const auto pair = levelFaders();
+    if (!part || !pair.holds(part->asWidget())) {
         EditorWidgetBase::reloadWidget(part);
         return;
     }
-    bool ok = false;
-    unsigned stored = getPsData(part).toUInt(&ok);
-    if (!ok)
-        stored = 0;
-    unsigned long long coarse = 0;
-    unsigned long long fine = 0;
-    PitchEnv().psToSimpleFader(stored, &coarse, &fine);
-    part->setValueFromString(QString::number(part == m_ui->coarse ? coarse : fine));
+    part->setValueFromString(pair.shown(getPsData(part), part));
 }
 
 QList<EditorPartsMixin *> PitchEnvelopeStepUnitWidget::getLinkagePartsListForUndo(EditorPartsMixin *part)
 {
-    if (part && isLevelFader(part->asWidget()))
-        return {m_ui->coarse, m_ui->fine};
+    const auto pair = levelFaders();
+    if (part && pair.holds(part->asWidget()))
+        return pair.parts();
     return EditorWidgetBase::getLinkagePartsListForUndo(part);
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "editor/partconversions.h"
 #include "editor/pitchenvelopeeditorwidget.h"
 #include "editor/pitchenvelopegraph.h"
+#include "psdata/psdataconverter.h"
 
 #include <QList>
 
@@ -13,6 +15,8 @@ class PitchEnvelopeStepUnitWidget;
 }  // namespace Ui
 
 namespace kyv::ted::gui {
+
+class SimpleFader;
 
 class PitchEnvelopeEditorWindow;
 
@@ -38,7 +42,8 @@ public:
     Ui::PitchEnvelopeStepUnitWidget *ui() const { return m_ui.get(); }
 
 private:
-    bool isLevelFader(const QWidget *part) const;
+    // The two level faders on the step's one stored level.
+    CoarseFineValue<data::PsDataConverter::PitchEnv, SimpleFader> levelFaders() const;
 
     std::unique_ptr<Ui::PitchEnvelopeStepUnitWidget> m_ui;
     unsigned m_step;

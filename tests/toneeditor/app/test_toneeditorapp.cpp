@@ -156,6 +156,17 @@ protected:
         ourSettings.reset();
         EditorKeyboardTest::TearDown();
     }
+    // The Tone values sent since the last clear, once the communicator's thread has
+    // passed them on (without the request by which the test waits for it).
+    QList<zqtest::ParamMessage> toneSends()
+    {
+        drain();
+        QList<zqtest::ParamMessage> out;
+        for (const zqtest::ParamMessage &m : sentParams())
+            if (m.action == kyv::vyro::sysex::IPS && m.category == PS::Tone)
+                out.append(m);
+        return out;
+    }
     QString setting(PS::Category category, Settings::PsDataType::E kind) const
     {
         return (*Settings::s_current)[key(category, kind)].toString();
@@ -191,7 +202,7 @@ TEST_F(ToneEditorStartTest, ToneWindowOpensAndAnEditReachesTheKeyboard)
     clearSent();
 
     level->setValue(100);
-    const QList<zqtest::ParamMessage> sent = sentParams();
+    const QList<zqtest::ParamMessage> sent = toneSends();
     ASSERT_EQ(sent.size(), 1);
     EXPECT_TRUE(sent.first().is(kyv::vyro::sysex::IPS, PS::Tone, kyv::PsId::Tone::Level.id));
     EXPECT_EQ(sent.first().value, 100u);
@@ -290,8 +301,9 @@ TEST_F(ToneEditorStartTest, CreateEditSaveCloseAndReopenShowsTheSavedValues)
     ASSERT_TRUE(window->editorWidget()->isEnabled());
     clearSent();
     levelOf(window)->setValue(100);
-    ASSERT_EQ(sentParams().size(), 1);
-    EXPECT_EQ(sentParams().first().value, 100u) << "the edit reaches the keyboard";
+    const QList<zqtest::ParamMessage> sent = toneSends();
+    ASSERT_EQ(sent.size(), 1);
+    EXPECT_EQ(sent.first().value, 100u) << "the edit reaches the keyboard";
     window->findChild<QAction *>(QStringLiteral("Save Overwrite"))->trigger();
     ASSERT_TRUE(closeAndDelete(window));
     EXPECT_TRUE(offered.isEmpty()) << "nothing unsaved to offer";

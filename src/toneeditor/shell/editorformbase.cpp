@@ -1003,6 +1003,7 @@ void EditorFormBase::runBesideWindow(
     form->setWindowTitle(windowTitle());
     form->setSubject(subject);
     form->setCancelable(cancelable);
+    form->setProgress(0);  // nothing is done yet; a fresh form shows a placeholder value
     form->connectToMessenger(&messenger);
     // A confirmed Cancel: the work stops before its next message.
     std::atomic<bool> canceled{false};

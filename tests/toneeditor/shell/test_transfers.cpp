@@ -21,6 +21,30 @@ namespace {
 using kyv::ted::data::PsAllParameterHandler;
 using kyv::ted::gui::PsSelectionDialog;
 using kyv::vyro::midi::sim::SimFault;
+
+// Calls `seen` for every event of one type that reaches any object while it lives.
+class EventWatch : public QObject
+{
+public:
+    EventWatch(QEvent::Type type, std::function<void(QObject *)> seen)
+        : m_type(type)
+        , m_seen(std::move(seen))
+    {
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == m_type)
+            m_seen(watched);
+        return false;
+    }
+
+private:
+    QEvent::Type m_type;
+    std::function<void(QObject *)> m_seen;
+};
 namespace sysex = kyv::vyro::sysex;
 
 class TransferTest : public EditorFormTest
@@ -314,6 +338,8 @@ TEST_F(TransferTest, CancelStopsTheReceiveAllAndSaysHowManyWereDone)
     zqtest::MessageBoxRecorder boxes;
     boxes.answers = {QMessageBox::Yes};
     bool clicked = false;
+    bool aheadOfTheKeyboard = false;  // the bar shows more than was asked so far
+    const qsizetype total = PsAllParameterHandler::allKeyEntries(PS::Tone).size();
     QTimer poll;
     poll.setInterval(20);
     int shownProgress = 0;
@@ -330,6 +356,12 @@ TEST_F(TransferTest, CancelStopsTheReceiveAllAndSaysHowManyWereDone)
         }
     });
     poll.start();
+    // When the window appears, its bar shows no more than what was asked so far.
+    EventWatch shown(QEvent::Show, [&](QObject *o) {
+        auto *form = qobject_cast<kyv::ted::gui::ProgressBarForm *>(o);
+        if (form && form->progress() * total > 100 * requests().size())
+            aheadOfTheKeyboard = true;
+    });
     target = {{storeIndex(), 5}};
     clearSent();  // also clears the faults
     keyboard->injectFault(slow);
@@ -340,7 +372,7 @@ TEST_F(TransferTest, CancelStopsTheReceiveAllAndSaysHowManyWereDone)
     EXPECT_LT(shownProgress, 100);
     ASSERT_EQ(boxes.shown.size(), 1);
     EXPECT_EQ(boxes.shown.first().text, QStringLiteral("Cancel ?"));
-    const qsizetype total = PsAllParameterHandler::allKeyEntries(PS::Tone).size();
+    EXPECT_FALSE(aheadOfTheKeyboard);
     const qsizetype asked = requests().size();  // the request under way is answered
     EXPECT_GT(asked, 0);
     EXPECT_LT(asked, total);

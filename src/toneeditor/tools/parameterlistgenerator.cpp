@@ -9,6 +9,8 @@
 #include <QIODevice>
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace kyv::ted::data {
 
 namespace PS = kyv::vyro::sysex::PS;
@@ -27,8 +29,11 @@ const QRegularExpression &parameterListPlaceholder()
 // split or end the cell.
 QString parameterListCell(const QString &value)
 {
-    if (!value.contains(QLatin1Char(',')) && !value.contains(QLatin1Char('"')) &&
-        !value.contains(QLatin1Char('\n')) && !value.contains(QLatin1Char('\r')) && !value.contains(QChar(0)))
+    const auto special = [](QChar c) {
+        return c == QLatin1Char(',') || c == QLatin1Char('"') || c == QLatin1Char('\n') || c == QLatin1Char('\r') ||
+               c.unicode() == 0;
+    };
+    if (std::none_of(value.cbegin(), value.cend(), special))
         return value;
     QString quoted = value;
     quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
@@ -84,6 +89,58 @@ QString parameterListBody(const QString &text)
     return text.mid(from);
 }
 
+// A template read once for every file it is filled for: the text between its
+// placeholders, and each distinct placeholder's key, looked up once per file however
+// often the text holds it.
+struct ParameterListTemplate {
+    QList<QStringView> literals;  // one more than `uses`
+    QList<qsizetype> uses;  // the key of each placeholder, in text order
+    QStringList keys;
+
+    explicit ParameterListTemplate(const QString &text)
+    {
+        QHash<QStringView, qsizetype> known;
+        qsizetype copied = 0;
+        QRegularExpressionMatchIterator it = parameterListPlaceholder().globalMatch(
+            text, 0, QRegularExpression::NormalMatch, QRegularExpression::DontCheckSubjectStringMatchOption);
+        while (it.hasNext()) {
+            const QRegularExpressionMatch match = it.next();
+            const QStringView whole = match.capturedView(0);
+            literals.append(QStringView(text).mid(copied, match.capturedStart(0) - copied));
+            auto found = known.constFind(whole);
+            if (found == known.constEnd()) {
+                keys.append(whole.mid(1, whole.size() - 2).toString());
+                found = known.insert(whole, keys.size() - 1);
+            }
+            uses.append(found.value());
+            copied = match.capturedEnd(0);
+        }
+        literals.append(QStringView(text).mid(copied));
+    }
+
+    // One pass: the values inserted are never searched for placeholders again.
+    QString fill(const PsDataContainer &container, int fileNumber, const QString &fileName) const
+    {
+        QStringList values;
+        values.reserve(keys.size());
+        qsizetype size = 0;
+        for (const QString &key : keys) {
+            values.append(parameterListCell(parameterListValue(key, container, fileNumber, fileName)));
+            size += values.last().size();
+        }
+        for (const QStringView literal : literals)
+            size += literal.size();
+        QString out;
+        out.reserve(size + size / 4);
+        for (qsizetype i = 0; i < uses.size(); ++i) {
+            out += literals.at(i);
+            out += values.at(uses.at(i));
+        }
+        out += literals.last();
+        return out;
+    }
+};
+
 void parameterListOpen(QIODevice *device)
 {
     if (!device)
@@ -108,28 +165,7 @@ QByteArray ParameterListGenerator::getTemplateData(Category category)
 QString ParameterListGenerator::fill(const QString &text, const PsDataContainer &container, int fileNumber,
                                      const QString &fileName)
 {
-    QString out;
-    out.reserve(text.size() + text.size() / 2);
-    // A placeholder the text holds more than once is looked up once.
-    QHash<QStringView, QString> values;
-    qsizetype copied = 0;
-    QRegularExpressionMatchIterator it = parameterListPlaceholder().globalMatch(
-        text, 0, QRegularExpression::NormalMatch, QRegularExpression::DontCheckSubjectStringMatchOption);
-    while (it.hasNext()) {
-        const QRegularExpressionMatch match = it.next();
-        const QStringView whole = match.capturedView(0);
-        out += QStringView(text).mid(copied, match.capturedStart(0) - copied);
-        auto found = values.constFind(whole);
-        if (found == values.constEnd()) {
-            const QString key = whole.mid(1, whole.size() - 2).toString();
-            found = values.insert(
-                whole, parameterListCell(parameterListValue(key, container, fileNumber, fileName)));
-        }
-        out += found.value();
-        copied = match.capturedEnd(0);
-    }
-    out += QStringView(text).mid(copied);
-    return out;
+    return ParameterListTemplate(text).fill(container, fileNumber, fileName);
 }
 
 void ParameterListGenerator::generate(Category category, MemType memType, const QStringList &paths,
@@ -147,6 +183,8 @@ bool ParameterListGenerator::generate(Category category, MemType memType, const 
     const qsizetype nul = bytes.indexOf('\0');
     const QString whole = QString::fromLatin1(nul < 0 ? bytes : bytes.left(nul));
     const QString body = parameterListBody(whole);
+    const ParameterListTemplate first(whole);
+    const ParameterListTemplate further(body);
 
     parameterListOpen(device);
     bool completed = true;

@@ -181,6 +181,23 @@ void WaveParamEditorWidget::reloadWidget(EditorPartsMixin *part)
         return;
     }
     EditorWidgetBase::reloadWidget(part);
+    // An undone or reloaded format changes the rule the addresses are shown under.
+    if (widget == m_ui->waveFormatWidget)
+        rereadAddresses();
+}
+
+void WaveParamEditorWidget::partsToDefault(EditorPartsMixin *part)
+{
+    EditorWidgetBase::partsToDefault(part);
+    // The default is the whole stored value's: both faders of a pair show it.
+    QWidget *widget = part ? part->asWidget() : nullptr;
+    if (pitchFaders().holds(widget)) {
+        reloadSpecificWidget(m_ui->coarseWidget);
+        reloadSpecificWidget(m_ui->fineWidget);
+    } else if (isLoopTopPart(widget)) {
+        reloadSpecificWidget(m_ui->loopTopWidget);
+        reloadSpecificWidget(m_ui->loopTopDecWidget);
+    }
 }
 
 QList<EditorPartsMixin *> WaveParamEditorWidget::getLinkagePartsListForUndo(EditorPartsMixin *part)

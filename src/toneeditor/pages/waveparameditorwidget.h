@@ -34,6 +34,7 @@ public:
     void initialize() override;
     void setPsDataValueFromParts(QWidget *part, QString value) override;
     void reloadWidget(EditorPartsMixin *part) override;
+    void partsToDefault(EditorPartsMixin *part) override;
     QList<EditorPartsMixin *> getLinkagePartsListForUndo(EditorPartsMixin *part) override;
 
     // Whether the wave format shown is one whose addresses are stored doubled.

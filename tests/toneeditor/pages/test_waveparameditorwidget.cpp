@@ -184,6 +184,30 @@ TEST_F(WaveParamPageTest, PitchIsShownAndStoredOnTwoFaders)
     page->undoCurrentData();
     EXPECT_EQ(stored(WaveId::PitchKeycentPitchKeyCent, {}), QStringLiteral("812"));
     EXPECT_EQ(ui()->fineWidget->value(), 300u);
+    // Default on either fader centres both.
+    page->partsToDefault(ui()->fineWidget);
+    EXPECT_EQ(stored(WaveId::PitchKeycentPitchKeyCent, {}), QStringLiteral("0"));
+    EXPECT_EQ(ui()->coarseWidget->value(), 64u);
+    EXPECT_EQ(ui()->fineWidget->value(), 512u);
+}
+
+TEST_F(WaveParamPageTest, DefaultAndUndoKeepBothLoopTopFadersAndTheAddressesTrue)
+{
+    store(WaveId::WaveFormat, {}, QStringLiteral("DPCM"));
+    store(WaveId::LoopPointsTop, {0}, QStringLiteral("837"));
+    store(WaveId::StartPointsPoint, {0}, QStringLiteral("1001"));
+    page->partsToDefault(ui()->loopTopDecWidget);
+    EXPECT_EQ(stored(WaveId::LoopPointsTop, {0}), QStringLiteral("0"));
+    EXPECT_EQ(ui()->loopTopWidget->value(), 0u);
+    EXPECT_EQ(ui()->loopTopDecWidget->value(), 0u);
+
+    // Undoing a format change shows the addresses under the format restored.
+    chooseFormat(QStringLiteral("PCM"));
+    EXPECT_EQ(ui()->startAddressWidget->value(), 500u);
+    page->undoCurrentData();
+    EXPECT_EQ(stored(WaveId::WaveFormat, {}), QStringLiteral("DPCM"));
+    EXPECT_EQ(ui()->startAddressWidget->value(), 1001u);
+    EXPECT_EQ(stored(WaveId::StartPointsPoint, {0}), QStringLiteral("1001"));
 }
 
 TEST_F(WaveParamPageTest, CurrentBlockCopiesIntoAnotherBlock)

@@ -28,38 +28,57 @@ void openForWriting(QIODevice *device)
         throw device->errorString();
 }
 
-// The template with each mark replaced by its value's raw number in decimal. One pass:
-// every key appears once in a template, so this equals replacing the first remaining
-// mark (and its copies) again and again.
-QString fillTemplate(const QString &text, const PsDataContainer &container)
-{
-    static const QRegularExpression mark(QStringLiteral("\\$\\$[\\|:_0-9A-Z]+\\$\\$"));
-    QString out;
-    out.reserve(text.size());
-    QHash<QStringView, QString> done;
-    qsizetype copied = 0;
-    QRegularExpressionMatchIterator it =
-        mark.globalMatch(text, 0, QRegularExpression::NormalMatch, QRegularExpression::DontCheckSubjectStringMatchOption);
-    while (it.hasNext()) {
-        const QRegularExpressionMatch match = it.next();
-        const QStringView whole = match.capturedView(0);
-        out += QStringView(text).mid(copied, match.capturedStart(0) - copied);
-        auto found = done.constFind(whole);
-        if (found == done.constEnd()) {
-            const QString key = whole.mid(2, whole.size() - 4).toString();
-            uint id = 0;
-            uint index = 0;
-            PsDataContainer::BlockNumber block;
-            container.extractPsInfoFromKey(key, id, block, index);
-            const uint raw = container.stringToPsValue(container.getData(key), id, block, index);
-            found = done.insert(whole, QString::number(raw));
+// A template read once for every set it is filled for: the text between its "$$key$$"
+// marks, and each distinct key parsed once.
+struct CSourceTemplate {
+    struct Mark {
+        QString key;
+        uint id = 0;
+        uint index = 0;
+        PsDataContainer::BlockNumber block;
+    };
+    QList<QStringView> literals;  // one more than `uses`
+    QList<qsizetype> uses;  // the mark of each place, in text order
+    QList<Mark> marks;
+
+    CSourceTemplate(const QString &text, const PsDataContainer &container)
+    {
+        static const QRegularExpression mark(QStringLiteral("\\$\\$[\\|:_0-9A-Z]+\\$\\$"));
+        QHash<QStringView, qsizetype> known;
+        qsizetype copied = 0;
+        QRegularExpressionMatchIterator it = mark.globalMatch(
+            text, 0, QRegularExpression::NormalMatch, QRegularExpression::DontCheckSubjectStringMatchOption);
+        while (it.hasNext()) {
+            const QRegularExpressionMatch match = it.next();
+            const QStringView whole = match.capturedView(0);
+            literals.append(QStringView(text).mid(copied, match.capturedStart(0) - copied));
+            auto found = known.constFind(whole);
+            if (found == known.constEnd()) {
+                Mark m;
+                m.key = whole.mid(2, whole.size() - 4).toString();
+                container.extractPsInfoFromKey(m.key, m.id, m.block, m.index);
+                marks.append(m);
+                found = known.insert(whole, marks.size() - 1);
+            }
+            uses.append(found.value());
+            copied = match.capturedEnd(0);
         }
-        out += found.value();
-        copied = match.capturedEnd(0);
+        literals.append(QStringView(text).mid(copied));
     }
-    out += QStringView(text).mid(copied);
-    return out;
-}
+
+    // The template with each mark replaced by its value's raw number in decimal.
+    void write(QTextStream &stream, const PsDataContainer &container) const
+    {
+        QList<QString> values;
+        values.reserve(marks.size());
+        for (const Mark &m : marks)
+            values.append(
+                QString::number(container.stringToPsValue(container.getData(m.key), m.id, m.block, m.index)));
+        for (qsizetype i = 0; i < uses.size(); ++i)
+            stream << literals.at(i) << values.at(uses.at(i));
+        stream << literals.last();
+    }
+};
 
 }  // namespace
 
@@ -74,8 +93,8 @@ QByteArray CSourceGenerator::getTemplateData(Category category)
     return file.readAll();
 }
 
-void CSourceGenerator::generate(Category category, MemType memType, const QStringList &files, QIODevice *device,
-                                bool isConst, bool withFrame)
+void CSourceGenerator::generate(Category category, MemType memType, const QStringList &files,
+                                QIODevice *device, bool isConst, bool withFrame)
 {
     const QString n = PS::PsUtility::categoryInfo(category).name;
     const QString m = PS::PsUtility::memTypeToString(memType);
@@ -83,6 +102,7 @@ void CSourceGenerator::generate(Category category, MemType memType, const QStrin
     const QByteArray bytes = getTemplateData(category);
     const qsizetype nul = bytes.indexOf('\0');
     const QString text = QString::fromLatin1(nul < 0 ? bytes : bytes.left(nul));
+    const CSourceTemplate filled(text, container);
 
     openForWriting(device);
     QTextStream stream(device);
@@ -107,7 +127,7 @@ void CSourceGenerator::generate(Category category, MemType memType, const QStrin
             // An unreadable set is written with every value at its default.
             container.clear(false);
         }
-        stream << fillTemplate(text, container);
+        filled.write(stream, container);
     }
     if (withFrame)
         stream << "};\n";
@@ -115,8 +135,8 @@ void CSourceGenerator::generate(Category category, MemType memType, const QStrin
     device->close();
 }
 
-void CSourceGenerator::generate(Category category, MemType memType, const QStringList &files, QIODevice *device,
-                                bool isConst)
+void CSourceGenerator::generate(Category category, MemType memType, const QStringList &files,
+                                QIODevice *device, bool isConst)
 {
     generate(category, memType, files, device, isConst, true);
 }
@@ -151,8 +171,10 @@ void CSourceGenerator::generateGroupHeader(Category category, MemType memType, c
         const qsizetype end = last ? list.names().size() - 1 : groups.at(i + 1).first - 1;
         // Built by concatenation: a group title is text from a list file and may hold '%'.
         const QString stem = QStringLiteral("    ") + g + QLatin1Char('_') + groups.at(i).second;
-        stream << (stem + QStringLiteral("_BEGIN = ") + QString::number(begin) + QLatin1Char(',')).toUpper() << '\n';
-        stream << (stem + QStringLiteral("_END = ") + QString::number(end) + (last ? QString() : QStringLiteral(",")))
+        stream << (stem + QStringLiteral("_BEGIN = ") + QString::number(begin) + QLatin1Char(',')).toUpper()
+               << '\n';
+        stream << (stem + QStringLiteral("_END = ") + QString::number(end) +
+                   (last ? QString() : QStringLiteral(",")))
                       .toUpper()
                << '\n';
     }

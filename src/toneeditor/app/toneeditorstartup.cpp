@@ -17,12 +17,14 @@
 #include "psdata/psdatalist.h"
 #include "psdata/psitemstringtable.h"
 #include "psdata/settings.h"
+#include "toneeditor/app/categoryeditors.h"
 #include "toneeditor/pages/drawbareditorwidget.h"
 #include "toneeditor/pages/insteditorwidget.h"
 #include "toneeditor/pages/layertoneeditorwidget.h"
 #include "toneeditor/pages/melodyeditorwidget.h"
 #include "toneeditor/pages/pianoeditorwidget.h"
 #include "toneeditor/pages/spliteditorwidget.h"
+#include "toneeditor/pages/waveparameditorwidget.h"
 #include "toneeditor/shell/editorformbase.h"
 #include "ui/messagedialog.h"
 
@@ -197,7 +199,7 @@ QList<Category> editorCategories()
 QList<Category> categoriesWithPage()
 {
     return {PS::Tone,    PS::Drum,  PS::Dsp,    PS::Patch,     PS::Synth, PS::Sampling, PS::Spec,
-            PS::Drawbar, PS::Piano, PS::Melody, PS::LayerTone, PS::Split, PS::Inst};
+            PS::Drawbar, PS::Piano, PS::Melody, PS::LayerTone, PS::Split, PS::Inst,     PS::WaveParam};
 }
 
 std::unique_ptr<EditorWidgetBase> makePage(Category category)
@@ -230,6 +232,8 @@ std::unique_ptr<EditorWidgetBase> makePage(Category category)
         return std::make_unique<SplitEditorWidget>();
     case PS::Inst:
         return std::make_unique<InstEditorWidget>();
+    case PS::WaveParam:
+        return std::make_unique<WaveParamEditorWidget>();
     default:
         return nullptr;
     }
@@ -280,12 +284,10 @@ EditorFormBase *WindowHost::open(Category category)
         existing->activateWindow();
         return existing;
     }
-    std::unique_ptr<EditorWidgetBase> page = makePage(category);
-    if (!page)
+    EditorFormBase *window = ted::gui::makeEditorWindow(category).release();
+    if (!window)
         return nullptr;
-    auto *window = new EditorFormBase(category);
     window->setAttribute(Qt::WA_DeleteOnClose);
-    window->setWidget(page.release());
     window->initialize();
     window->unlockPsData();
     connect(window, &EditorFormBase::otherEditorRequired, this, &WindowHost::openEditor);
@@ -314,7 +316,7 @@ QList<EditorFormBase *> WindowHost::windows() const
 void WindowHost::openEditor(int category, const QString &name)
 {
     if (EditorFormBase *window = open(static_cast<Category>(category)))
-        window->selectPsFile(name);
+        window->selectPsFileInAnyList(name);
     else
         ted::gui::ErrorLogForm::append(QString(),
                                        QStringLiteral("No Editor Window: ") +

@@ -7,17 +7,20 @@
 #include "editor/errorlogform.h"
 #include "midi/devicehandler.h"
 #include "psdata/bitplacecsvhandler.h"
+#include "psdata/csourcegenerator.h"
 #include "psdata/psallparameterhandler.h"
 #include "psdata/psdatacontainer.h"
 #include "psdata/psitemstringtable.h"
 #include "toneeditor/shell/psselectiondialog.h"
 #include "toneeditor/shell/unsavedfilecheckform.h"
 #include "toneeditor/tools/heavyprocessmessenger.h"
+#include "toneeditor/tools/parameterlistgenerator.h"
 #include "toneeditor/tools/progressbarform.h"
 #include "ui/messagedialog.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QBuffer>
 #include <QCloseEvent>
 #include <QDir>
 #include <QEventLoop>
@@ -32,11 +35,13 @@
 #include <QSaveFile>
 #include <QScrollArea>
 #include <QSignalBlocker>
+#include <QTemporaryFile>
 #include <QVBoxLayout>
 
 #include <algorithm>
 #include <atomic>
 #include <thread>
+#include <vector>
 
 namespace kyv::ted::gui {
 
@@ -102,6 +107,25 @@ EditorFormBase::WarningBox &outcomeBox()
 {
     static EditorFormBase::WarningBox box;
     return box;
+}
+
+EditorFormBase::FolderDialog &folderDialog()
+{
+    static EditorFormBase::FolderDialog dialog;
+    return dialog;
+}
+
+EditorFormBase::OpenDialog &saveDialog()
+{
+    static EditorFormBase::OpenDialog dialog;
+    return dialog;
+}
+
+// The folder last chosen for outputs, offered again by the next question.
+QString &editorFormOutputFolder()
+{
+    static QString folder;
+    return folder;
 }
 
 // Holds back the user's input to one window (and its shortcuts) while a transfer runs
@@ -176,6 +200,16 @@ void EditorFormBase::setSelectionRunner(SelectionRunner runner)
 void EditorFormBase::setOutcomeBox(WarningBox box)
 {
     outcomeBox() = std::move(box);
+}
+
+void EditorFormBase::setFolderDialog(FolderDialog dialog)
+{
+    folderDialog() = std::move(dialog);
+}
+
+void EditorFormBase::setSaveDialog(OpenDialog dialog)
+{
+    saveDialog() = std::move(dialog);
 }
 
 void EditorFormBase::setWarningBox(WarningBox box)
@@ -437,6 +471,23 @@ void EditorFormBase::selectPsFile(const QString &baseName)
     const qsizetype row = m_psList.names().indexOf(baseName);
     if (row >= 0)
         selectPsFile(int(row));
+}
+
+void EditorFormBase::selectPsFileInAnyList(const QString &baseName)
+{
+    // A list of no sets shows no rows, whatever its file names.
+    const auto listed = [this, &baseName] {
+        return m_ui->psTreeWidget->topLevelItemCount() > 0 && m_psList.names().contains(baseName);
+    };
+    if (!listed()) {
+        // A set asked for by name may be on the other list; a category without Preset
+        // sets keeps all of them on the User list.
+        const int shown = m_ui->memTypeComboBox->currentIndex();
+        m_ui->memTypeComboBox->setCurrentIndex(1 - shown);
+        if (!listed())
+            m_ui->memTypeComboBox->setCurrentIndex(shown);
+    }
+    selectPsFile(baseName);
 }
 
 void EditorFormBase::testAllPsFileLoading()
@@ -962,10 +1013,260 @@ void EditorFormBase::resetCurrentData()
 
 // --- the window's later parts ---
 
-void EditorFormBase::outputCSource() { }
-void EditorFormBase::outputCsv() { }
-void EditorFormBase::getAllParameterBitPlacement() { }
-void EditorFormBase::getAllStoreDataAndSaveToCSource() { }
+// --- generated outputs ---
+
+QString EditorFormBase::getCSourceFilePath(const QString &pattern, Category category, PS::MemType memType)
+{
+    const QString name = pattern.arg(PS::PsUtility::memTypeToString(memType).toLower(),
+                                     PS::PsUtility::categoryInfo(category).name.toLower());
+    const QString folder = Settings::s_current
+        ? (*Settings::s_current)[QStringLiteral("SourceOutputPath")].toString()
+        : QString();
+    return QDir(folder).absoluteFilePath(name);
+}
+
+QString EditorFormBase::getCSourceFilePath(Category category, PS::MemType memType)
+{
+    return getCSourceFilePath(QStringLiteral("ps_%1_%2.c"), category, memType);
+}
+
+QString EditorFormBase::getGroupHeaderFilePath(Category category, PS::MemType memType)
+{
+    return getCSourceFilePath(QStringLiteral("ps_%2_%1_group.h"), category, memType);
+}
+
+QString EditorFormBase::getParameterListFileName(Category category, PS::MemType memType)
+{
+    return QStringLiteral("ParameterList_%1_%2.csv")
+        .arg(PS::PsUtility::categoryInfo(category).name.toLower(),
+             PS::PsUtility::memTypeToString(memType).toLower());
+}
+
+QString EditorFormBase::getBitPlacementFileName(Category category)
+{
+    return PS::PsUtility::categoryInfo(category).name.toLower() + QStringLiteral(".csv");
+}
+
+QStringList EditorFormBase::outputSetPaths() const
+{
+    QStringList paths;
+    for (const QString &name : m_psList.names())
+        // An empty slot, or a name that would lead out of the set folder, lists no file:
+        // its rows get the default values.
+        paths.append(isUsablePsBaseName(name) ? getPsFileFullPath(name) : QString());
+    return paths;
+}
+
+QString EditorFormBase::askOutputFolder(const QString &caption)
+{
+    QString &last = editorFormOutputFolder();
+    const QString start = last.isEmpty() ? QDir::homePath() : last;
+    const QString folder = folderDialog() ? folderDialog()(this, caption, start)
+                                          : QFileDialog::getExistingDirectory(this, caption, start);
+    if (!folder.isEmpty())
+        last = folder;
+    return folder;
+}
+
+bool EditorFormBase::writeGenerated(const QString &path, const QString &subject, bool cancelable,
+                                    const GeneratorWork &generate)
+{
+    if (m_transferRunning)
+        return false;
+    QByteArray bytes;
+    QString error;
+    bool completed = true;
+    // The generators read the display-string tables that every editor window shares: no
+    // other editor window takes an edit while they run beside this one.
+    std::vector<std::unique_ptr<InputHold>> otherWindows;
+    for (QWidget *window : QApplication::topLevelWidgets())
+        if (window != this && qobject_cast<EditorFormBase *>(window))
+            otherWindows.push_back(std::make_unique<InputHold>(window));
+    runBesideWindow(subject, cancelable,
+                    [&](data::HeavyProcessMessenger &messenger, const std::atomic<bool> &) {
+                        // Nothing a generator throws leaves here; it is told with the file's name.
+                        QBuffer buffer(&bytes);
+                        try {
+                            completed = generate(&buffer, messenger);
+                        } catch (const QString &text) {
+                            error = text;
+                        } catch (QFile::FileError code) {
+                            error = QStringLiteral("file error %1").arg(int(code));
+                        } catch (int code) {
+                            error = QStringLiteral("error %1").arg(code);
+                        } catch (const std::exception &e) {
+                            error = QString::fromLocal8Bit(e.what());
+                        } catch (...) {
+                            error = QStringLiteral("unknown error");
+                        }
+                    });
+    if (error.isEmpty() && !completed) {
+        tellOutcome(subject + QStringLiteral(" canceled: nothing was written."));
+        return false;
+    }
+    if (error.isEmpty()) {
+        // Written whole or not at all: a failed write leaves the previous file in place.
+        if (!QDir().mkpath(QFileInfo(path).absolutePath())) {
+            error = QStringLiteral("the folder cannot be made");
+        } else {
+            QSaveFile file(path);
+            if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+                error = file.errorString();
+        }
+    }
+    if (!error.isEmpty()) {
+        ErrorLogForm::append(path, QStringLiteral("Output Error: ") + error);
+        warn(QStringLiteral("%1 could not be written: %2").arg(QFileInfo(path).fileName(), error));
+        return false;
+    }
+    return true;
+}
+
+void EditorFormBase::outputCSource()
+{
+    if (!setting(Settings::PsDataType::GenerateSource).toBool())
+        return;
+    const PS::MemType memType = memTypeComboBoxTextToMemType(m_ui->memTypeComboBox->currentText());
+    const QString folder = Settings::s_current
+        ? (*Settings::s_current)[QStringLiteral("SourceOutputPath")].toString()
+        : QString();
+    // Without a folder of its own the source goes where the user says, never to the
+    // process's current folder.
+    QString source = getCSourceFilePath(m_category, memType);
+    QString header = getGroupHeaderFilePath(m_category, memType);
+    if (folder.isEmpty()) {
+        const QString chosen = askOutputFolder(QStringLiteral("Output C Source"));
+        if (chosen.isEmpty())
+            return;
+        source = QDir(chosen).absoluteFilePath(QFileInfo(source).fileName());
+        header = QDir(chosen).absoluteFilePath(QFileInfo(header).fileName());
+    }
+    // The User list is edited on the keyboard, so its array is never const.
+    const bool isConst = memType != PS::User && setting(Settings::PsDataType::ConstPresetData).toBool();
+    const QStringList paths = outputSetPaths();
+    const Category category = m_category;
+    if (!writeGenerated(source, QStringLiteral("Output C Source"), false,
+                        [&](QIODevice *device, data::HeavyProcessMessenger &) {
+                            data::CSourceGenerator::generate(category, memType, paths, device, isConst);
+                            return true;
+                        }))
+        return;
+    // A list without groups has no group header.
+    if (m_psList.groups().isEmpty())
+        return;
+    const PsDataList list = m_psList;
+    writeGenerated(header, QStringLiteral("Output C Source"), false,
+                   [&](QIODevice *device, data::HeavyProcessMessenger &) {
+                       data::CSourceGenerator::generateGroupHeader(category, memType, list, device);
+                       return true;
+                   });
+}
+
+void EditorFormBase::outputCsv()
+{
+    const PS::MemType memType = memTypeComboBoxTextToMemType(m_ui->memTypeComboBox->currentText());
+    const QString folder = askOutputFolder(QStringLiteral("Output ParameterList CSV File"));
+    if (folder.isEmpty())
+        return;
+    const QStringList paths = outputSetPaths();
+    const Category category = m_category;
+    writeGenerated(QDir(folder).absoluteFilePath(getParameterListFileName(category, memType)),
+                   QStringLiteral("Output ParameterList CSV File"), true,
+                   [&](QIODevice *device, data::HeavyProcessMessenger &messenger) {
+                       return data::ParameterListGenerator::generate(category, memType, paths, device,
+                                                                     &messenger);
+                   });
+}
+
+bool EditorFormBase::getAllParameterBitPlacement(Category category, QIODevice *device)
+{
+    const QStringList lines = data::PsAllParameterHandler::getParameterPlacement(category);
+    if (lines.isEmpty())
+        return false;
+    if (!device->open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw device->errorString();
+    for (const QString &line : lines) {
+        device->write(line.toLatin1());
+        device->write("\n", 1);
+    }
+    device->close();
+    return true;
+}
+
+void EditorFormBase::getAllParameterBitPlacement()
+{
+    const QString operation = QStringLiteral("Get All Parameter Bit Placement");
+    if (m_transferRunning || !keyboardReady(operation))
+        return;
+    const QString folder = askOutputFolder(operation);
+    if (folder.isEmpty())
+        return;
+    bool answered = true;
+    const Category category = m_category;
+    const QString path = QDir(folder).absoluteFilePath(getBitPlacementFileName(category));
+    if (!writeGenerated(path, operation, false, [&](QIODevice *device, data::HeavyProcessMessenger &) {
+            answered = getAllParameterBitPlacement(category, device);
+            return true;
+        }))
+        return;
+    if (!answered)
+        tellOutcome(operation + QStringLiteral(" failed: the keyboard did not tell every placement."));
+}
+
+void EditorFormBase::getAllStoreDataAndSaveToCSource()
+{
+    const QString operation = QStringLiteral("Get All Store Data & Save To C Source");
+    if (m_transferRunning)
+        return;
+    const QString title = QStringLiteral("Output File Name");
+    const QString filter = QStringLiteral("C (*.c)");
+    const QString path = saveDialog() ? saveDialog()(this, title, QString(), filter)
+                                      : QFileDialog::getSaveFileName(this, title, QString(), filter);
+    if (path.isEmpty() || !keyboardReady(operation))
+        return;
+
+    QObject parent;
+    auto *container = new PsDataContainer(m_category, &parent);
+    container->unlock();
+    QStringList files;
+    const int areas = int(m_psList.names().size());
+    for (int n = 0; n < areas; ++n) {
+        QMap<QString, QString> values;
+        for (int attempt = 0; attempt < kStoreDumpAttempts && values.isEmpty(); ++attempt)
+            values = receiveAllParametersByBulkDump(m_category, n, PS::Store);
+        if (values.isEmpty()) {
+            reportError(QStringLiteral("Store area %1 could not be received").arg(n));
+            if (warningBox())
+                warningBox()(this, QString(), QStringLiteral("Error."));
+            else
+                QMessageBox::warning(this, QString(), QStringLiteral("Error."), QMessageBox::Ok);
+            return;
+        }
+        container->clearCompetely(false);
+        QList<QPair<QString, QString>> pairs;
+        for (auto it = values.cbegin(); it != values.cend(); ++it)
+            pairs.append({it.key(), it.value()});
+        container->assign(pairs);
+        auto *file = new QTemporaryFile(&parent);
+        if (!file->open()) {
+            warn(QStringLiteral("%1 failed: no temporary file can be made.").arg(operation));
+            return;
+        }
+        file->close();
+        try {
+            container->save(file->fileName());
+        } catch (...) {
+            warn(QStringLiteral("%1 failed: no temporary file can be written.").arg(operation));
+            return;
+        }
+        files.append(file->fileName());
+    }
+    const Category category = m_category;
+    writeGenerated(path, operation, false, [&](QIODevice *device, data::HeavyProcessMessenger &) {
+        data::CSourceGenerator::generate(category, PS::Preset, files, device, true);
+        return true;
+    });
+}
 
 // --- whole-set transfers ---
 
@@ -1009,7 +1310,13 @@ void EditorFormBase::runBesideWindow(
     std::atomic<bool> canceled{false};
     connect(
         &messenger, &data::HeavyProcessMessenger::cancelSignal, &messenger,
-        [&canceled] { canceled.store(true); }, Qt::DirectConnection);
+        [&canceled, &messenger] {
+            canceled.store(true);
+            // Work that watches the messenger itself sees the cancel too.
+            if (!messenger.isCanceled())
+                messenger.emitCancel();
+        },
+        Qt::DirectConnection);
     QTimer showTimer;
     showTimer.setSingleShot(true);
     connect(&showTimer, &QTimer::timeout, form.data(), [form] {

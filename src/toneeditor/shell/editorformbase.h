@@ -21,6 +21,7 @@
 #include <memory>
 
 class QAction;
+class QIODevice;
 class QCloseEvent;
 class QMenuBar;
 
@@ -75,6 +76,8 @@ public:
 
     void selectPsFile(int row);
     void selectPsFile(const QString &baseName);
+    // Selects the set on the list shown or, when only the other list has it, on that one.
+    void selectPsFileInAnyList(const QString &baseName);
     void testAllPsFileLoading();
 
     QString getCurrentPsName() const;
@@ -119,6 +122,30 @@ public:
     static void setSelectionRunner(SelectionRunner runner);
     // Tells the user how a whole-set transfer ended (one OK button).
     static void setOutcomeBox(WarningBox box);
+    // A folder for outputs (QFileDialog::getExistingDirectory's arguments); empty when
+    // cancelled.
+    using FolderDialog = std::function<QString(QWidget *parent, const QString &caption, const QString &dir)>;
+    static void setFolderDialog(FolderDialog dialog);
+    // A file to write (QFileDialog::getSaveFileName's arguments); empty when cancelled.
+    static void setSaveDialog(OpenDialog dialog);
+
+    // Where the list's C source and group header go: `pattern` with "%1" the memory
+    // type's and "%2" the category's name in lower case, in the "SourceOutputPath" folder
+    // (the current folder when that is empty).
+    static QString getCSourceFilePath(const QString &pattern, Category category,
+                                      kyv::vyro::sysex::PS::MemType memType);
+    static QString getCSourceFilePath(Category category, kyv::vyro::sysex::PS::MemType memType);
+    static QString getGroupHeaderFilePath(Category category, kyv::vyro::sysex::PS::MemType memType);
+    // "ParameterList_tone_preset.csv"; "tone.csv".
+    static QString getParameterListFileName(Category category, kyv::vyro::sysex::PS::MemType memType);
+    static QString getBitPlacementFileName(Category category);
+    // Asks the keyboard where every parameter of the category lies and writes one line
+    // per parameter into `device` (opened and closed here). False, with nothing written,
+    // when the keyboard did not tell every placement; throws the device's error text when
+    // it cannot be opened.
+    static bool getAllParameterBitPlacement(Category category, QIODevice *device);
+    // Bulk receives a Store area is tried before the Store dump gives up.
+    static constexpr int kStoreDumpAttempts = 3;
 
     // How the last whole-set transfer ended, as the user was told; empty before any.
     QString lastTransferOutcome() const { return m_lastTransferOutcome; }
@@ -237,6 +264,18 @@ private:
     void tellOutcome(const QString &text);
     // The names with unsaved edits, in list order, unlisted ones after them.
     QStringList orderedUnsavedNames() const;
+    // The set file of every row of the list for the outputs, in list order; empty for a
+    // row that names no usable file.
+    QStringList outputSetPaths() const;
+    // The folder of an output without a folder of its own; empty when the user cancels.
+    QString askOutputFolder(const QString &caption);
+    // Runs `generate` on a device beside the window (with the progress window), then
+    // writes what it wrote to `path` atomically. Whatever it throws is logged and shown
+    // with the file's name; false then, when it was canceled (generate gave false), or
+    // when the file could not be written.
+    using GeneratorWork = std::function<bool(QIODevice *device, kyv::ted::data::HeavyProcessMessenger &)>;
+    bool writeGenerated(const QString &path, const QString &subject, bool cancelable,
+                        const GeneratorWork &generate);
 
     std::unique_ptr<Ui::EditorFormBase> m_ui;
     Category m_category;

@@ -7,6 +7,7 @@
 #include "midi/sysex.h"
 #include "psdata/psdatacontainer.h"
 #include "psdata/settings.h"
+#include "toneeditor/app/categoryeditors.h"
 #include "toneeditor/app/toneeditorstartup.h"
 #include "toneeditor/shell/editorformbase.h"
 #include "toneeditor/shell/pslisttreewidget.h"
@@ -21,6 +22,7 @@
 #include <QProcess>
 #include <QScrollArea>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -255,6 +257,85 @@ TEST_F(ToneEditorStartTest, APageAskingForAnotherSetOpensThatWindowWithTheSetSel
     emit tone->editorWidget()->otherEditorRequired(int(PS::WaveData), QStringLiteral("Flute"));
     EXPECT_EQ(host->windows().size(), 2);
     EXPECT_TRUE(log.lines().join('\n').contains(QStringLiteral("No Editor Window: WaveData")));
+}
+
+// Each category's window holds its one page and passes the page's request for another
+// editor on; the program opens the asked window with the named set selected.
+TEST_F(ToneEditorStartTest, EachCategoryWindowHoldsItsPageAndPassesItsRequestsOn)
+{
+    using namespace kyv::ted::gui;
+    const struct {
+        PS::Category category;
+        const char *title;
+        const char *page;
+        bool (*isWindow)(EditorFormBase *);
+    } rows[] = {
+        {PS::WaveParam, "WaveParam Editor", "kyv::ted::gui::WaveParamEditorWidget",
+         [](EditorFormBase *w) { return dynamic_cast<WaveParamEditor *>(w) != nullptr; }},
+        {PS::Split, "Split Editor", "kyv::ted::gui::SplitEditorWidget",
+         [](EditorFormBase *w) { return dynamic_cast<SplitEditor *>(w) != nullptr; }},
+        {PS::Inst, "Inst Editor", "kyv::ted::gui::InstEditorWidget",
+         [](EditorFormBase *w) { return dynamic_cast<InstEditor *>(w) != nullptr; }},
+        {PS::Melody, "Melody Editor", "kyv::ted::gui::MelodyEditorWidget",
+         [](EditorFormBase *w) { return dynamic_cast<MelodyEditor *>(w) != nullptr; }},
+        {PS::Drum, "Drum Editor", "kyv::ted::gui::DrumEditorWidget",
+         [](EditorFormBase *w) { return dynamic_cast<DrumEditor *>(w) != nullptr; }},
+        {PS::Piano, "Piano Editor", "kyv::ted::gui::PianoEditorWidget",
+         [](EditorFormBase *w) { return dynamic_cast<PianoEditor *>(w) != nullptr; }},
+        {PS::Tone, "Tone Editor", "kyv::ted::gui::ToneEditorWidget",
+         [](EditorFormBase *w) { return dynamic_cast<ToneEditor *>(w) != nullptr; }},
+        {PS::Dsp, "Dsp Editor", "kyv::ted::gui::DspEditorWidget",
+         [](EditorFormBase *w) { return dynamic_cast<DspEditor *>(w) != nullptr; }},
+        {PS::Drawbar, "Drawbar Editor", "kyv::ted::gui::DrawbarEditorWidget",
+         [](EditorFormBase *w) { return dynamic_cast<DrawbarEditor *>(w) != nullptr; }},
+        {PS::LayerTone, "LayerTone Editor", "kyv::ted::gui::LayerToneEditorWidget",
+         [](EditorFormBase *w) { return dynamic_cast<LayerToneEditor *>(w) != nullptr; }},
+        {PS::Synth, "Synth Editor", "kyv::ted::gui::SynthEditorWidget",
+         [](EditorFormBase *w) { return dynamic_cast<SynthEditor *>(w) != nullptr; }},
+        {PS::Patch, "Patch Editor", "kyv::ted::gui::PatchEditorWidget",
+         [](EditorFormBase *w) { return dynamic_cast<PatchEditor *>(w) != nullptr; }},
+        {PS::Spec, "Spec Editor", "kyv::ted::gui::SpecEditorWidget",
+         [](EditorFormBase *w) { return dynamic_cast<SpecEditor *>(w) != nullptr; }},
+        {PS::Sampling, "Sampling Editor", "kyv::ted::gui::SamplingEditorWidget",
+         [](EditorFormBase *w) { return dynamic_cast<SamplingEditor *>(w) != nullptr; }},
+    };
+    // The windows are opened in turn: a page's request reaches the program, which opens
+    // the next window with the set named.
+    EditorFormBase *previous = nullptr;
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.title);
+        const QString name = QStringLiteral("Set %1").arg(int(row.category));
+        // A category the keyboard keeps no sets of (Drawbar) gets a User list of its own.
+        QVariant &userCount = (*Settings::s_current)[key(row.category, Settings::PsDataType::UserNumber)];
+        if (setting(row.category, Settings::PsDataType::PresetNumber).toInt() == 0 && userCount.toInt() == 0)
+            userCount = 2;
+        // The User list too: a category without Preset sets (Sampling) lists its sets there.
+        for (const auto list : {Settings::PsDataType::PresetList, Settings::PsDataType::UserList})
+            writeText(setting(row.category, list), QStringLiteral("First\n") + name + '\n');
+        EditorFormBase *window = nullptr;
+        if (previous) {
+            emit previous->editorWidget()->otherEditorRequired(int(row.category), name);
+            window = host->window(row.category);
+        } else {
+            window = host->open(row.category);
+            window->selectPsFileInAnyList(name);
+        }
+        ASSERT_NE(window, nullptr);
+        EXPECT_TRUE(row.isWindow(window));
+        EXPECT_EQ(window->category(), row.category);
+        EXPECT_EQ(window->windowTitle(), QString::fromLatin1(row.title));
+        ASSERT_NE(window->editorWidget(), nullptr);
+        EXPECT_STREQ(window->editorWidget()->metaObject()->className(), row.page);
+        EXPECT_EQ(window->editorWidget()->window(), window);
+        EXPECT_EQ(window->getCurrentPsName(), name);
+        // The window passes its page's request on as its own.
+        QSignalSpy spy(window, &EditorFormBase::otherEditorRequired);
+        zqtest::DebugCapture log;  // a category without a window: only logged
+        emit window->editorWidget()->otherEditorRequired(int(PS::WaveData), QStringLiteral("x"));
+        EXPECT_EQ(spy.count(), 1);
+        previous = window;
+    }
+    EXPECT_EQ(host->windows().size(), 14);
 }
 
 TEST_F(ToneEditorStartTest, CreateEditSaveCloseAndReopenShowsTheSavedValues)

@@ -1,0 +1,277 @@
+#include "toneeditor/pages/waveparameditorwidget.h"
+
+#include "ui_waveparameditorwidget.h"
+
+#include "catalogue/psids.h"
+#include "editor/editorpageregistry.h"
+#include "editor/editorscopedguards.h"
+#include "editor/simplefader.h"
+#include "psdata/psdatacontainer.h"
+#include "toneeditor/pages/splitfaderrange.h"
+
+#include <algorithm>
+
+namespace kyv::ted::gui {
+
+namespace PS = kyv::vyro::sysex::PS;
+namespace WaveId = kyv::PsId::WaveParam;
+using data::PsDataConverter::PitchKeyCent;
+
+namespace {
+
+// Stored numbers are unsigned decimal text cut to 32 bits; any other text counts as 0.
+quint64 waveParamStored(const QString &text)
+{
+    bool ok = false;
+    const quint64 value = text.toULongLong(&ok);
+    return ok ? (value & 0xFFFFFFFFull) : 0;
+}
+
+// Top x 256 + Dec fills 32 bits at Top 0xFFFFFF; doubled, at 0x7FFFFF.
+constexpr quint64 kWaveParamLoopTopMax = 0xFFFFFF;
+
+}  // namespace
+
+WaveParamEditorWidget::WaveParamEditorWidget(QWidget *parent)
+    : EditorWidgetBase(parent)
+    , m_ui(std::make_unique<Ui::WaveParamEditorWidget>())
+{
+    m_ui->setupUi(this);
+    connect(m_ui->startTypeWidget, &QComboBox::currentIndexChanged, this,
+            &WaveParamEditorWidget::changeStartBlock);
+    connect(m_ui->loopTypeWidget, &QComboBox::currentIndexChanged, this,
+            &WaveParamEditorWidget::changeLoopBlock);
+}
+
+WaveParamEditorWidget::~WaveParamEditorWidget() = default;
+
+bool WaveParamEditorWidget::addressBitShiftRequired() const
+{
+    static const QStringList doubled = {QStringLiteral("PCM Reverse"), QStringLiteral("PCM")};
+    return doubled.contains(m_ui->waveFormatWidget->currentText(), Qt::CaseSensitive);
+}
+
+quint64 WaveParamEditorWidget::loopTopMaximum() const
+{
+    return addressBitShiftRequired() ? kWaveParamLoopTopMax >> 1 : kWaveParamLoopTopMax;
+}
+
+void WaveParamEditorWidget::initialize()
+{
+    {
+        // Ranges of the page's own scales are set after binding; with the container locked
+        // the faders' moves store nothing, and the stored values are shown right after.
+        ContainerLock lock(container());
+        setupParts({
+            {m_ui->samplingRateWidget, WaveId::SamplingRate, {}, 0},
+            {m_ui->waveFormatWidget, WaveId::WaveFormat, {}, 0},
+            {m_ui->normalizationWidget, WaveId::NormalizationValue, {}, 0},
+            {m_ui->coarseWidget, WaveId::PitchKeycentPitchKeyCent, {}, 0},
+            {m_ui->fineWidget, WaveId::PitchKeycentPitchKeyCent, {}, 0},
+            {m_ui->originalKeyWidget, WaveId::OriginalKey, {}, 0},
+            {m_ui->startBankWidget, WaveId::StartPointsBank, {0}, 0},
+            {m_ui->startAddressWidget, WaveId::StartPointsPoint, {0}, 0},
+            {m_ui->startIntegralExpWidget, WaveId::StartPointsIntegralExp, {0}, 0},
+            {m_ui->startIntegralWaveWidget, WaveId::StartPointsIntegralWave, {0}, 0},
+            {m_ui->loopTuneCoarseFineWidget, WaveId::LoopTuneLevel, {0}, 0},
+            {m_ui->loopTuneRateWidget, WaveId::LoopTuneRate, {0}, 0},
+            {m_ui->loopTopWidget, WaveId::LoopPointsTop, {0}, 0},
+            {m_ui->loopTopDecWidget, WaveId::LoopPointsTop, {0}, 0},
+            {m_ui->loopEndWidget, WaveId::LoopPointsEnd, {0}, 0},
+            {m_ui->loopIntegralExpWidget, WaveId::LoopPointsIntegralExp, {0}, 0},
+            {m_ui->loopIntegralWaveWidget, WaveId::LoopPointsIntegralWave, {0}, 0},
+            {m_ui->pwmEnabled, WaveId::PwmEnabled, {}, 0},
+        });
+        const PitchKeyCent converter;
+        m_ui->coarseWidget->setupByPsAttribute(
+            faderRange(0, converter.coarseMax() - converter.coarseMin(), -converter.coarseMin()));
+        const int fineSteps = 1 << converter.fineBits();
+        m_ui->fineWidget->setupByPsAttribute(faderRange(0, 2 * fineSteps - 1, fineSteps));
+        m_ui->loopTopDecWidget->setMinMax(0, 255);
+        for (SimpleFader *hex : {m_ui->startAddressWidget, m_ui->startIntegralWaveWidget, m_ui->loopTopWidget,
+                                 m_ui->loopTopDecWidget, m_ui->loopEndWidget, m_ui->loopIntegralWaveWidget})
+            hex->m_radix = 1;
+    }
+    changeStartBlock(m_ui->startTypeWidget->currentIndex());
+    changeLoopBlock(m_ui->loopTypeWidget->currentIndex());
+
+    addCopyPasteMenuItem(this, QStringLiteral("All WaveParam"), QStringLiteral(".+"));
+    addCopyPasteMenuItem(m_ui->commonGroupBox, QStringLiteral("Common Group"), QStringLiteral("^\\|[A-Z]"));
+    addCopyPasteMenuItem(m_ui->startGroupBox, QStringLiteral("All Start Block"),
+                         QStringLiteral("\\|WAVEPARAM_START_POINTS_"));
+    addCopyPasteMenuItem(m_ui->loopGroupBox, QStringLiteral("All Loop Block"),
+                         QStringLiteral("\\|WAVEPARAM_LOOP_"));
+    addContextMenuItem(QStringLiteral("Copy Current Start Block"), SLOT(copyCurrentStartBlock()),
+                       m_ui->startGroupBox);
+    addContextMenuItem(QStringLiteral("Paste Current Start Block"), SLOT(pasteCurrentStartBlock()),
+                       m_ui->startGroupBox);
+    addContextMenuItem(QStringLiteral("Copy Current Loop Block"), SLOT(copyCurrentLoopBlock()),
+                       m_ui->loopGroupBox);
+    addContextMenuItem(QStringLiteral("Paste Current Loop Block"), SLOT(pasteCurrentLoopBlock()),
+                       m_ui->loopGroupBox);
+}
+
+CoarseFineValue<PitchKeyCent, SimpleFader> WaveParamEditorWidget::pitchFaders() const
+{
+    return {m_ui->coarseWidget, m_ui->fineWidget};
+}
+
+bool WaveParamEditorWidget::isAddressPart(const QWidget *part) const
+{
+    return part && (part == m_ui->startAddressWidget || part == m_ui->loopEndWidget);
+}
+
+bool WaveParamEditorWidget::isLoopTopPart(const QWidget *part) const
+{
+    return part && (part == m_ui->loopTopWidget || part == m_ui->loopTopDecWidget);
+}
+
+void WaveParamEditorWidget::setPsDataValueFromParts(QWidget *part, QString value)
+{
+    const auto pitch = pitchFaders();
+    if (pitch.holds(part)) {
+        // Both faders carry the one stored pitch; it is composed from both of them.
+        EditorWidgetBase::setPsDataValueFromParts(pitch.coarse(), pitch.stored());
+        return;
+    }
+    const bool doubled = addressBitShiftRequired();
+    if (isAddressPart(part)) {
+        const quint64 shown = waveParamStored(value);
+        EditorWidgetBase::setPsDataValueFromParts(
+            part, QString::number(doubled ? (shown << 1) & 0xFFFFFFFFull : shown));
+        return;
+    }
+    if (isLoopTopPart(part)) {
+        // The Top fader's maximum keeps the composition within 32 bits.
+        const quint64 top = std::min(m_ui->loopTopWidget->value(), loopTopMaximum());
+        quint64 composed = top * 256 + (m_ui->loopTopDecWidget->value() & 0xFF);
+        if (doubled)
+            composed <<= 1;
+        EditorWidgetBase::setPsDataValueFromParts(m_ui->loopTopWidget, QString::number(composed));
+        return;
+    }
+    EditorWidgetBase::setPsDataValueFromParts(part, value);
+    if (part == m_ui->waveFormatWidget)
+        rereadAddresses();
+}
+
+void WaveParamEditorWidget::reloadWidget(EditorPartsMixin *part)
+{
+    QWidget *widget = part ? part->asWidget() : nullptr;
+    const auto pitch = pitchFaders();
+    if (pitch.holds(widget)) {
+        part->setValueFromString(pitch.shown(getPsData(part), part));
+        return;
+    }
+    const bool doubled = addressBitShiftRequired();
+    if (isAddressPart(widget)) {
+        const quint64 stored = waveParamStored(getPsData(part));
+        part->setValueFromString(QString::number(doubled ? stored >> 1 : stored));
+        return;
+    }
+    if (isLoopTopPart(widget)) {
+        const quint64 stored = waveParamStored(getPsData(part));
+        const quint64 shown = doubled ? stored >> 1 : stored;
+        if (widget == m_ui->loopTopWidget) {
+            m_ui->loopTopWidget->setMaximum(loopTopMaximum());
+            part->setValueFromString(QString::number(shown >> 8));
+        } else {
+            part->setValueFromString(QString::number(shown & 0xFF));
+        }
+        return;
+    }
+    EditorWidgetBase::reloadWidget(part);
+    // An undone or reloaded format changes the rule the addresses are shown under.
+    if (widget == m_ui->waveFormatWidget)
+        rereadAddresses();
+}
+
+void WaveParamEditorWidget::partsToDefault(EditorPartsMixin *part)
+{
+    EditorWidgetBase::partsToDefault(part);
+    // The default is the whole stored value's: both faders of a pair show it.
+    QWidget *widget = part ? part->asWidget() : nullptr;
+    if (pitchFaders().holds(widget)) {
+        reloadSpecificWidget(m_ui->coarseWidget);
+        reloadSpecificWidget(m_ui->fineWidget);
+    } else if (isLoopTopPart(widget)) {
+        reloadSpecificWidget(m_ui->loopTopWidget);
+        reloadSpecificWidget(m_ui->loopTopDecWidget);
+    }
+}
+
+QList<EditorPartsMixin *> WaveParamEditorWidget::getLinkagePartsListForUndo(EditorPartsMixin *part)
+{
+    const auto pitch = pitchFaders();
+    if (part && pitch.holds(part->asWidget()))
+        return pitch.parts();
+    if (part && isLoopTopPart(part->asWidget()))
+        return {m_ui->loopTopWidget, m_ui->loopTopDecWidget};
+    return EditorWidgetBase::getLinkagePartsListForUndo(part);
+}
+
+void WaveParamEditorWidget::showBlock(const QList<EditorPartsMixin *> &parts, int index)
+{
+    if (index < 0)
+        return;
+    for (EditorPartsMixin *part : parts)
+        part->setPsBlock({static_cast<unsigned short>(index)});
+    // Viewing another block is no edit: the faders are shown under the container's lock,
+    // so nothing is stored, sent, buffered or recorded for undo.
+    for (EditorPartsMixin *part : parts)
+        reloadSpecificWidget(part);
+}
+
+void WaveParamEditorWidget::rereadAddresses()
+{
+    for (EditorPartsMixin *part : {static_cast<EditorPartsMixin *>(m_ui->startAddressWidget),
+                                   static_cast<EditorPartsMixin *>(m_ui->loopTopWidget),
+                                   static_cast<EditorPartsMixin *>(m_ui->loopTopDecWidget),
+                                   static_cast<EditorPartsMixin *>(m_ui->loopEndWidget)})
+        reloadSpecificWidget(part);
+}
+
+void WaveParamEditorWidget::changeStartBlock(int index)
+{
+    showBlock({m_ui->startBankWidget, m_ui->startAddressWidget, m_ui->startIntegralExpWidget,
+               m_ui->startIntegralWaveWidget},
+              index);
+}
+
+void WaveParamEditorWidget::changeLoopBlock(int index)
+{
+    showBlock({m_ui->loopTuneCoarseFineWidget, m_ui->loopTuneRateWidget, m_ui->loopTopWidget,
+               m_ui->loopTopDecWidget, m_ui->loopEndWidget, m_ui->loopIntegralExpWidget,
+               m_ui->loopIntegralWaveWidget},
+              index);
+}
+
+void WaveParamEditorWidget::copyCurrentStartBlock()
+{
+    copyFromSelectedBlock({static_cast<unsigned short>(m_ui->startTypeWidget->currentIndex())},
+                          QStringLiteral("WAVEPARAM_START_"), QStringLiteral("Start"));
+}
+
+void WaveParamEditorWidget::pasteCurrentStartBlock()
+{
+    pasteToSelectedBlock({static_cast<unsigned short>(m_ui->startTypeWidget->currentIndex())},
+                         QStringLiteral("Start"));
+    reload();
+}
+
+void WaveParamEditorWidget::copyCurrentLoopBlock()
+{
+    copyFromSelectedBlock({static_cast<unsigned short>(m_ui->loopTypeWidget->currentIndex())},
+                          QStringLiteral("WAVEPARAM_LOOP_"), QStringLiteral("Loop"));
+}
+
+void WaveParamEditorWidget::pasteCurrentLoopBlock()
+{
+    pasteToSelectedBlock({static_cast<unsigned short>(m_ui->loopTypeWidget->currentIndex())},
+                         QStringLiteral("Loop"));
+    reload();
+}
+
+ZQ_REGISTER_EDITOR_PAGE(WaveParamEditorWidget)
+
+}  // namespace kyv::ted::gui

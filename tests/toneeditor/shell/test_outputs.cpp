@@ -1,0 +1,234 @@
+// The window's generated outputs: the C source and group header in the source folder, the
+// parameter list and bit placement in a folder the user chooses, the Store dump, and how
+// a failure is told.
+#include "editorformfixture.h"
+
+#include "psdata/psallparameterhandler.h"
+
+#include <QRegularExpression>
+
+using kyv::vyro::midi::sim::SimFault;
+namespace sysex = kyv::vyro::sysex;
+
+namespace edtest {
+namespace {
+
+class OutputTest : public EditorFormTest
+{
+protected:
+    void SetUp() override
+    {
+        EditorFormTest::SetUp();
+        EditorFormBase::setOutcomeBox(
+            [this](QWidget *, const QString &, const QString &text) { outcomes.append(text); });
+        EditorFormBase::setFolderDialog([this](QWidget *, const QString &caption, const QString &) {
+            folderQuestions.append(caption);
+            return folderAnswer;
+        });
+        EditorFormBase::setSaveDialog(
+            [this](QWidget *, const QString &caption, const QString &folder, const QString &filter) {
+                saveQuestions.append(caption + QLatin1Char('|') + folder + QLatin1Char('|') + filter);
+                return saveAnswer;
+            });
+        sourceSetting() = dir.filePath(QStringLiteral("Out/Source"));
+        setting(Settings::PsDataType::GenerateSource) = true;
+        setting(Settings::PsDataType::ConstPresetData) = true;
+        writeList({QStringLiteral("A"), QStringLiteral("B")});
+        writeSet(QStringLiteral("A"), 77);
+        writeSet(QStringLiteral("B"), 20);
+    }
+    void TearDown() override
+    {
+        EditorFormBase::setOutcomeBox({});
+        EditorFormBase::setFolderDialog({});
+        EditorFormBase::setSaveDialog({});
+        keyboard->clearFaults();
+        EditorFormTest::TearDown();
+    }
+    // The keyboard's Store areas 0 to count - 1, each with its number as the level.
+    void fillStoreAreas(int count)
+    {
+        for (int n = 0; n < count; ++n) {
+            PsDataContainer set(PS::Tone);
+            set.unlock();
+            set.setData(uint(n + 10), ToneId::Level.id, {}, 0, false);
+            keyboard->setArea(PS::Tone, PS::Store, quint32(n),
+                              kyv::ted::data::PsAllParameterHandler::psDataToBinary(&set));
+        }
+    }
+    // The sets a C source holds: one "// Tone <n>  ---" line each.
+    static qsizetype setBlocks(const QByteArray &source)
+    {
+        static const QRegularExpression head(QStringLiteral("\\n// Tone [0-9]+  -"));
+        return QString::fromLatin1(source).count(head);
+    }
+    static QVariant &sourceSetting() { return (*Settings::s_current)[QStringLiteral("SourceOutputPath")]; }
+    void trigger(const char *text)
+    {
+        QAction *a = action(text);
+        ASSERT_NE(a, nullptr) << text;
+        a->trigger();
+    }
+    void chooseUserList()
+    {
+        writeText(dir.filePath(QStringLiteral("List/user.lst")), QStringLiteral("B\n"));
+        auto *box = window->findChild<QComboBox *>(QStringLiteral("memTypeComboBox"));
+        box->setCurrentIndex(1);
+    }
+
+    QString folderAnswer;
+    QStringList folderQuestions;
+    QString saveAnswer;
+    QStringList saveQuestions;
+    QStringList outcomes;
+};
+
+TEST_F(OutputTest, FileNamesFollowTheCategoryAndTheList)
+{
+    const QString source = dir.filePath(QStringLiteral("Out/Source"));
+    EXPECT_EQ(EditorFormBase::getCSourceFilePath(PS::Tone, PS::Preset),
+              source + QStringLiteral("/ps_preset_tone.c"));
+    EXPECT_EQ(EditorFormBase::getGroupHeaderFilePath(PS::Tone, PS::Preset),
+              source + QStringLiteral("/ps_tone_preset_group.h"));
+    EXPECT_EQ(EditorFormBase::getCSourceFilePath(PS::WaveParam, PS::User),
+              source + QStringLiteral("/ps_user_waveparam.c"));
+    EXPECT_EQ(EditorFormBase::getParameterListFileName(PS::Tone, PS::Preset),
+              QStringLiteral("ParameterList_tone_preset.csv"));
+    EXPECT_EQ(EditorFormBase::getBitPlacementFileName(PS::LayerTone), QStringLiteral("layertone.csv"));
+}
+
+TEST_F(OutputTest, CSourceListsEveryRowIntoTheSourceFolder)
+{
+    build();
+    trigger("Output C Source");
+    const QByteArray source = readAll(EditorFormBase::getCSourceFilePath(PS::Tone, PS::Preset));
+    // Three rows, the empty one with default values; the Preset array is const.
+    EXPECT_EQ(setBlocks(source), 3);
+    EXPECT_TRUE(source.contains("const Tone TonePresetData[PS_TONE_PRESET_NUM]"));
+    EXPECT_TRUE(source.contains("$$") == false);
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
+    // The list has no groups, so no group header.
+    EXPECT_FALSE(QFileInfo::exists(EditorFormBase::getGroupHeaderFilePath(PS::Tone, PS::Preset)));
+    EXPECT_TRUE(folderQuestions.isEmpty());
+
+    // The User list is never const, whatever the setting says.
+    chooseUserList();
+    trigger("Output C Source");
+    const QByteArray user = readAll(EditorFormBase::getCSourceFilePath(PS::Tone, PS::User));
+    EXPECT_TRUE(user.contains("\nTone ToneUserData[")) << user.left(600).toStdString();
+}
+
+TEST_F(OutputTest, CSourceWithGroupsWritesTheGroupHeader)
+{
+    writeList({QStringLiteral("$group Leads"), QStringLiteral("A"), QStringLiteral("B")});
+    build();
+    trigger("Output C Source");
+    EXPECT_TRUE(QFileInfo::exists(EditorFormBase::getGroupHeaderFilePath(PS::Tone, PS::Preset)));
+}
+
+TEST_F(OutputTest, CSourceIsWrittenOnlyWhenTheCategoryAsksForIt)
+{
+    setting(Settings::PsDataType::GenerateSource) = false;
+    build();
+    trigger("Output C Source");
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("Out/Source"))));
+    setting(Settings::PsDataType::GenerateSource) = true;
+}
+
+TEST_F(OutputTest, WithoutASourceFolderTheUserChoosesOne)
+{
+    sourceSetting() = QString();
+    build();
+    trigger("Output C Source");  // cancelled: nothing written
+    ASSERT_EQ(folderQuestions.size(), 1);
+    EXPECT_FALSE(QFileInfo::exists(QDir::current().filePath(QStringLiteral("ps_preset_tone.c"))));
+    folderAnswer = dir.filePath(QStringLiteral("Chosen"));
+    trigger("Output C Source");
+    EXPECT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral("Chosen/ps_preset_tone.c"))));
+}
+
+TEST_F(OutputTest, ParameterListGoesToTheChosenFolder)
+{
+    build();
+    trigger("Output ParameterList CSV File");  // cancelled
+    ASSERT_EQ(folderQuestions.size(), 1);
+    folderAnswer = dir.filePath(QStringLiteral("Lists"));
+    trigger("Output ParameterList CSV File");
+    const QByteArray list = readAll(dir.filePath(QStringLiteral("Lists/ParameterList_tone_preset.csv")));
+    const QList<QByteArray> lines = list.split('\n');
+    ASSERT_GT(lines.size(), 6);
+    EXPECT_TRUE(lines.at(0).startsWith("Tone,"));
+    EXPECT_TRUE(list.contains("\n0,A.tone,")) << list.left(1200).toStdString();
+    EXPECT_TRUE(list.contains("\n1,B.tone,"));
+    // The empty slot names no file.
+    EXPECT_TRUE(list.contains("\n2,,"));
+    EXPECT_TRUE(warnings.isEmpty());
+}
+
+TEST_F(OutputTest, AnOutputThatCannotBeWrittenIsToldWithItsName)
+{
+    // The source folder lies under a file, so it cannot be made.
+    writeText(dir.filePath(QStringLiteral("Blocked")), QStringLiteral("x"));
+    sourceSetting() = dir.filePath(QStringLiteral("Blocked/Source"));
+    build();
+    zqtest::DebugCapture log;
+    trigger("Output C Source");
+    ASSERT_EQ(warnings.size(), 1);
+    EXPECT_TRUE(warnings.first().contains(QStringLiteral("ps_preset_tone.c could not be written")))
+        << warnings.first().toStdString();
+    EXPECT_TRUE(log.lines().join('\n').contains(QStringLiteral("Output Error")));
+}
+
+TEST_F(OutputTest, StoreDumpReadsEveryAreaIntoOneConstArray)
+{
+    build();
+    fillStoreAreas(3);
+    saveAnswer = dir.filePath(QStringLiteral("store.c"));
+    trigger("Get All Store Data && Save To C Source");
+    EXPECT_EQ(saveQuestions, QStringList{QStringLiteral("Output File Name||C (*.c)")});
+    const QByteArray source = readAll(saveAnswer);
+    EXPECT_EQ(setBlocks(source), 3);
+    EXPECT_TRUE(source.contains("const Tone TonePresetData[")) << source.left(600).toStdString();
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
+}
+
+TEST_F(OutputTest, StoreDumpTriesAnAreaThreeTimesThenStopsWithError)
+{
+    build();
+    fillStoreAreas(3);
+    saveAnswer = dir.filePath(QStringLiteral("store.c"));
+    clearSent();
+    // Area 0 is received; every bulk session after it is refused.
+    SimFault refuse;
+    refuse.kind = SimFault::Rjc;
+    refuse.action = sysex::SBS;
+    refuse.skip = 1;
+    refuse.count = 1000;
+    keyboard->injectFault(refuse);
+    zqtest::DebugCapture log;
+    trigger("Get All Store Data && Save To C Source");
+    EXPECT_EQ(warnings, QStringList{QStringLiteral("|Error.")});
+    EXPECT_FALSE(QFileInfo::exists(saveAnswer));
+    drain();
+    EXPECT_EQ(sentWithAction(sysex::SBS), 1 + EditorFormBase::kStoreDumpAttempts);
+    EXPECT_EQ(log.lines().filter(QStringLiteral("Bulk Receive Error")).size(),
+              EditorFormBase::kStoreDumpAttempts);
+}
+
+TEST_F(OutputTest, BitPlacementWritesOneLinePerParameter)
+{
+    build();
+    folderAnswer = dir.filePath(QStringLiteral("Places"));
+    trigger("Get All Parameter Bit Placement");
+    const QByteArray text = readAll(dir.filePath(QStringLiteral("Places/tone.csv")));
+    const QList<QByteArray> lines = text.split('\n');
+    const auto &entries = kyv::ted::data::PsAllParameterHandler::allKeyEntries(PS::Tone);
+    ASSERT_EQ(lines.size(), entries.size() + 1);
+    EXPECT_TRUE(lines.last().isEmpty());
+    static const QRegularExpression line(QStringLiteral("^[0-9:]*\\|[A-Z0-9_]+\\|[0-9]+,[0-9]+,[0-9]+$"));
+    EXPECT_TRUE(line.match(QString::fromLatin1(lines.first())).hasMatch()) << lines.first().toStdString();
+    EXPECT_TRUE(lines.first().startsWith(entries.first().key.toLatin1()));
+}
+
+}  // namespace
+}  // namespace edtest

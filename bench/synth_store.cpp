@@ -1,7 +1,7 @@
 // One fader step on an oscillator of the synth page while all six oscillators are
 // synchronized: the step is stored in the moved oscillator and copied to the five
-// others, each a store, with one undo step for all. Reported per step: the time and the
-// heap allocations (malloc calls of the whole process, counted here). Without a
+// others, each a store, with one undo step for all. Reported per step and per store: the
+// time and the heap allocations (malloc calls of the whole process, counted here). Without a
 // keyboard, as in a disconnected program: no message is sent.
 #include "benchpages.h"
 
@@ -72,7 +72,13 @@ void BM_SyncedOscillatorFaderStep(benchmark::State &state)
     if (!partner || partner->value() != level->value())
         state.SkipWithError("the oscillators are not synchronized");
     const double steps = double(state.iterations());
-    state.counters["allocations_per_step"] = double(g_allocations.load() - before) / steps;
+    const double allocations = double(g_allocations.load() - before);
+    state.counters["allocations_per_step"] = allocations / steps;
+    // One store per synchronized oscillator.
+    const double stores = steps * double(page.oscUnits().size());
+    state.counters["allocations_per_store"] = allocations / stores;
+    state.counters["time_per_store"] =
+        benchmark::Counter(stores, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_SyncedOscillatorFaderStep)->Unit(benchmark::kMicrosecond)->Iterations(2000);
 

@@ -87,7 +87,7 @@ void EditorPartsLineEdit::emitPsDataChangeRequired()
     EditorWidgetBase *page = ownerPage();
     m_previousValue = page && page->container() ? getPsData(page->container()) : QString();
     for (int i = 0; i < m_elementCount; ++i) {
-        setProperty("PSINDEX", i);
+        setPsIndex(uint(i));
         m_lastElement = i == m_elementCount - 1;
         emit psDataChangeRequired(QString::number(t.at(i).unicode()));
     }
@@ -95,7 +95,15 @@ void EditorPartsLineEdit::emitPsDataChangeRequired()
     if (m_dataNameMode)
         showGuarded(withoutTrailingBlanks(t));
     m_lastElement = false;
-    setProperty("PSINDEX", index);
+    restoreIndex(index);
+}
+
+void EditorPartsLineEdit::restoreIndex(const QVariant &index)
+{
+    if (address().isValid())
+        setPsIndex(index.toUInt());
+    else
+        setProperty("PSINDEX", index);
 }
 
 void EditorPartsLineEdit::format()
@@ -132,11 +140,11 @@ QString EditorPartsLineEdit::getPsData(const kyv::ted::data::PsDataContainer *co
     const QVariant index = property("PSINDEX");
     QString result;
     for (int i = 0; i < m_elementCount; ++i) {
-        setProperty("PSINDEX", i);
+        setPsIndex(uint(i));
         const uint code = EditorPartsMixin::getPsData(container).toUInt();
         result += QChar(ushort(code & 0xFF));
     }
-    setProperty("PSINDEX", index);
+    restoreIndex(index);
     return result;
 }
 

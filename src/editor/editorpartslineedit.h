@@ -3,12 +3,13 @@
 #include "editor/editorpartsmixin.h"
 
 #include <QLineEdit>
+#include <QVariant>
 
 namespace kyv::ted::gui {
 
 // Edits a text parameter whose elements hold one character code each (a data name).
 // A commit (Return, focus loss, or text set from outside) writes every element as its own
-// request with "PSINDEX" pointing at it; only the last request is undoable, and it
+// request with the part's index pointing at it; only the last request is undoable, and it
 // carries the whole previous text, so the page records one undo step per commit. The
 // text is grey from the first keystroke until it is committed.
 //
@@ -58,6 +59,8 @@ private:
     // Replaces what a 7-bit element cannot hold, unless data-name mode already did.
     QString sevenBit(QString text) const;
     void showGuarded(const QString &text);
+    // Points the binding back at the element it pointed at before a write or read.
+    void restoreIndex(const QVariant &index);
 
     int m_elementCount = 1;
     bool m_edited = false;

@@ -28,6 +28,8 @@ bool EditorPartsMixin::defaultable()
 
 QString EditorPartsMixin::getPsData(const data::PsDataContainer *container)
 {
+    if (m_address.isValid())
+        return container ? container->getData(m_address) : QString();
     const QVariant id = asWidget()->property("PSID");
     if (!id.isValid() || id.isNull() || !container)
         return QString();
@@ -38,6 +40,10 @@ void EditorPartsMixin::setValueToPsData(data::PsDataContainer *container, QStrin
 {
     if (!container)
         return;
+    if (m_address.isValid()) {
+        container->setData(value, m_address, true);
+        return;
+    }
     QWidget *w = asWidget();
     container->setData(value, w->property("PSID").toUInt(), getPsBlock(), w->property("PSINDEX").toUInt(), true);
 }
@@ -53,12 +59,33 @@ bool EditorPartsMixin::undoBufferAppendable()
 
 QString EditorPartsMixin::getPreviousPsValue()
 {
-    if (!m_ownerPage || !m_ownerPage->container())
+    if (!m_ownerPage)
         return QString();
-    const data::PsDataContainer *container = m_ownerPage->container();
+    return storedValueIn(m_ownerPage->container());
+}
+
+QString EditorPartsMixin::storedValueIn(const data::PsDataContainer *container)
+{
+    if (!container)
+        return QString();
+    if (m_address.isValid() && m_address.category() == container->category())
+        return m_address.isExact() ? container->getData(m_address) : container->getData(m_address.key());
     QWidget *w = asWidget();
     return container->getData(
         container->getKey(w->property("PSID").toUInt(), getPsBlock(), w->property("PSINDEX").toUInt()));
+}
+
+void EditorPartsMixin::bindAddress(const data::PsAddress &address)
+{
+    m_address = address;
+    QWidget *w = asWidget();
+    w->setProperty("PSID", address.id());
+    w->setProperty("PSINDEX", int(address.index()));
+    QVariantList list;
+    list.reserve(address.block().size());
+    for (unsigned short b : address.block())
+        list.append(int(b));
+    w->setProperty("PSBLOCK", list);
 }
 
 bool EditorPartsMixin::undoable() const
@@ -68,6 +95,8 @@ bool EditorPartsMixin::undoable() const
 
 QVector<unsigned short> EditorPartsMixin::getPsBlock()
 {
+    if (m_address.isValid())
+        return m_address.block();
     QVector<unsigned short> block;
     const QVariantList list = asWidget()->property("PSBLOCK").toList();
     block.reserve(list.size());
@@ -78,11 +107,20 @@ QVector<unsigned short> EditorPartsMixin::getPsBlock()
 
 void EditorPartsMixin::setPsBlock(QVector<unsigned short> block)
 {
+    if (m_address.isValid())
+        m_address.setBlock(block);
     QVariantList list;
     list.reserve(block.size());
     for (unsigned short b : block)
         list.append(int(b));
     asWidget()->setProperty("PSBLOCK", list);
+}
+
+void EditorPartsMixin::setPsIndex(uint index)
+{
+    if (m_address.isValid())
+        m_address.setIndex(index);
+    asWidget()->setProperty("PSINDEX", int(index));
 }
 
 }  // namespace kyv::ted::gui

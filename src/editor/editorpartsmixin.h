@@ -1,6 +1,7 @@
 #pragma once
 
 #include "catalogue/psutility.h"
+#include "psdata/psaddress.h"
 
 #include <QString>
 #include <QStringList>
@@ -19,10 +20,13 @@ namespace kyv::ted::gui {
 
 class EditorWidgetBase;
 
-// What every parameter-bound widget ("part") of an editor page offers the page. The
-// widget is bound to one value of the page's parameter set by three dynamic properties
-// on asWidget(): "PSID" (unsigned int), "PSBLOCK" (list of ints) and "PSINDEX" (int);
-// they are read afresh on every use, so a page may rebind a part at any time.
+// What every parameter-bound widget ("part") of an editor page offers the page. A page
+// binds the widget to one value of its parameter set by a typed address (bindAddress(),
+// from a row of the page's binding table), which is the part's identity wherever a value
+// is read, stored, sent, undone or synchronized; setPsBlock() and setPsIndex() rebind it.
+// The address is mirrored into three dynamic properties on asWidget() for whoever reads
+// them: "PSID" (unsigned int), "PSBLOCK" (list of ints) and "PSINDEX" (int). A widget no
+// page bound is bound by those properties alone, and read from them on every use.
 //
 // Not a QObject: each concrete part class declares the Qt signal
 // psDataChangeRequired(QString) itself, which the page connects by that signature. A
@@ -60,8 +64,18 @@ public:
     // False keeps the part out of undo steps.
     virtual bool undoable() const;
 
+    // Binds the part to `address` and sets the three properties.
+    void bindAddress(const kyv::ted::data::PsAddress &address);
+    // The address a page bound the part to; an invalid one for a part no page bound.
+    const kyv::ted::data::PsAddress &address() const { return m_address; }
+    // The stored string under the part's key in `container` (the parameter's default
+    // when nothing is stored); a null string without a container.
+    QString storedValueIn(const kyv::ted::data::PsDataContainer *container);
+
     QVector<unsigned short> getPsBlock();
     void setPsBlock(QVector<unsigned short> block);
+    // Rebinds the part to another element of its parameter.
+    void setPsIndex(uint index);
 
     // The part's own context menu (no parent; lives as long as the part).
     QMenu *contextMenu() const { return m_contextMenu.get(); }
@@ -70,6 +84,7 @@ public:
 
 private:
     std::unique_ptr<QMenu> m_contextMenu;
+    kyv::ted::data::PsAddress m_address;
     EditorWidgetBase *m_ownerPage = nullptr;
 };
 

@@ -13,9 +13,15 @@ namespace {
 // The stored value string of `part` in `page`'s container; null without one.
 QString storedValue(EditorWidgetBase *page, EditorPartsMixin *part)
 {
-    if (!page || !page->container() || !part)
+    if (!page || !part)
         return QString();
-    return page->container()->getData(page->getPsKeyFromParts(part->asWidget()));
+    return part->storedValueIn(page->container());
+}
+
+bool sliderMixinIsDown(EditorPartsMixin *part)
+{
+    auto *slider = part ? qobject_cast<QAbstractSlider *>(part->asWidget()) : nullptr;
+    return slider && slider->isSliderDown();
 }
 
 }  // namespace
@@ -85,16 +91,13 @@ bool EditorPartsSliderMixin::checkUndoBufferAppendable()
                 return false;
     if (!part->ownerPage())
         return true;
-    for (EditorPartsMixin *p : EditorWidgetBase::getSyncedAndLinkedPartsSet(part))
-        if (auto *slider = p ? qobject_cast<QAbstractSlider *>(p->asWidget()) : nullptr)
-            if (slider->isSliderDown())
-                return false;
-    return true;
+    return !EditorWidgetBase::anySyncedOrLinkedPart(part, sliderMixinIsDown);
 }
 
 QString EditorPartsSliderMixin::takeStartValue()
 {
-    if (!checkUndoBufferAppendable() || m_startValue.isEmpty() || m_startValueStale)
+    // The cheap tests first: without a start value there is nothing to hold back.
+    if (m_startValue.isEmpty() || m_startValueStale || !checkUndoBufferAppendable())
         return QString();
     QString taken = m_startValue;
     m_startValue.clear();

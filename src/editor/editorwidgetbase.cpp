@@ -86,9 +86,8 @@ void EditorWidgetBase::bindRow(const PartBinding &row)
     m_parts.append(part);
     part->setOwnerPage(this);
     QWidget *w = part->asWidget();
-    w->setProperty("PSID", psId.id);
-    w->setProperty("PSINDEX", index);
-    part->setPsBlock(block);
+    // The typed address is the part's identity from here on; its key is made once, here.
+    part->bindAddress(data::PsAddress(category(), psId.id, block, uint(index)));
 
     // The list goes in before the request is connected, so filling it stores nothing.
     assignItemListToParts(part);
@@ -171,18 +170,35 @@ QString EditorWidgetBase::getPsData(EditorPartsMixin *part)
     return value;
 }
 
+namespace {
+
+// The address a page bound `widget` to; null for a widget no page bound as a part.
+const data::PsAddress *widgetBaseBoundAddress(QWidget *widget)
+{
+    const auto *part = dynamic_cast<const EditorPartsMixin *>(widget);
+    return part && part->address().isValid() ? &part->address() : nullptr;
+}
+
+}  // namespace
+
 unsigned int EditorWidgetBase::getPsIdFromParts(QWidget *part)
 {
+    if (const data::PsAddress *address = widgetBaseBoundAddress(part))
+        return address->id();
     return part->property("PSID").toUInt();
 }
 
 unsigned int EditorWidgetBase::getPsIndexFromParts(QWidget *part)
 {
+    if (const data::PsAddress *address = widgetBaseBoundAddress(part))
+        return address->index();
     return part->property("PSINDEX").toUInt();
 }
 
 EditorWidgetBase::Block EditorWidgetBase::getPsBlockFromParts(QWidget *part)
 {
+    if (const data::PsAddress *address = widgetBaseBoundAddress(part))
+        return address->block();
     Block block;
     const QVariantList list = part->property("PSBLOCK").toList();
     for (const QVariant &v : list)
@@ -192,6 +208,10 @@ EditorWidgetBase::Block EditorWidgetBase::getPsBlockFromParts(QWidget *part)
 
 QString EditorWidgetBase::getPsKeyFromParts(QWidget *part) const
 {
+    const Category keyCategory = m_container ? m_container->category() : category();
+    if (const data::PsAddress *address = widgetBaseBoundAddress(part);
+        address && address->category() == keyCategory)
+        return address->key();
     const uint id = getPsIdFromParts(part);
     const Block block = getPsBlockFromParts(part);
     const uint index = getPsIndexFromParts(part);
@@ -206,8 +226,18 @@ void EditorWidgetBase::setPsDataValueFromParts(QWidget *part, QString value)
     if (m_container && part) {
         if (const ValueConversion *conversion = m_conversions.value(part))
             value = conversion->toStored(part, value);
-        m_container->setData(getPsKeyFromParts(part), value);
+        storeForPart(part, value);
     }
+}
+
+void EditorWidgetBase::storeForPart(QWidget *part, const QString &value)
+{
+    // As the key reads: the parameter, block and element the part is bound to, sent.
+    const data::PsAddress *address = widgetBaseBoundAddress(part);
+    if (address && address->isExact() && address->category() == m_container->category())
+        m_container->setData(value, *address, true);
+    else
+        m_container->setData(getPsKeyFromParts(part), value);
 }
 
 bool EditorWidgetBase::setPsDataValueFromPartsWithResult(QWidget *part, QString value)
@@ -304,7 +334,7 @@ bool EditorWidgetBase::setPsDataValueWithSynchronizer(EditorPartsMixin *part, QS
         if (localFirst) {
             // Kept but not sent: the value the widget can show is sent below.
             SendSuppression quiet(m_container);
-            m_container->setData(getPsKeyFromParts(part->asWidget()), value);
+            storeForPart(part->asWidget(), value);
             reloadWidgetLocked(part);
             value = part->getWidgetValueAsString();
         }
@@ -347,6 +377,30 @@ QSet<EditorPartsMixin *> EditorWidgetBase::getSyncedAndLinkedPartsSet(EditorPart
                 result.insert(p);
     }
     return result;
+}
+
+bool EditorWidgetBase::anySyncedOrLinkedPart(EditorPartsMixin *part, bool (*test)(EditorPartsMixin *))
+{
+    if (!part)
+        return false;
+    // The members of getSyncedAndLinkedPartsSet(), asked one by one as they are found.
+    const auto memberOrLinked = [test](EditorPartsMixin *member) {
+        if (test(member))
+            return true;
+        if (EditorWidgetBase *owner = member->ownerPage())
+            for (EditorPartsMixin *p : owner->getLinkagePartsListForUndo(member))
+                if (test(p))
+                    return true;
+        return false;
+    };
+    if (memberOrLinked(part))
+        return true;
+    EditorWidgetBase *page = part->ownerPage();
+    if (page && page->synchronizer())
+        for (EditorPartsMixin *member : page->synchronizer()->getSyncPartsList(part))
+            if (member && memberOrLinked(member))
+                return true;
+    return false;
 }
 
 QList<EditorPartsMixin *> EditorWidgetBase::allPartsList() const

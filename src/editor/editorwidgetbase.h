@@ -132,6 +132,9 @@ public:
     // no synchronizer, it is busy, or the part has no linked parts.
     bool setPsDataValueWithSynchronizer(EditorPartsMixin *part, QString value, bool localFirst);
     static QSet<EditorPartsMixin *> getSyncedAndLinkedPartsSet(EditorPartsMixin *part);
+    // Whether `test` holds for a part of that set (it may be asked of one twice, and of
+    // null parts a page lists).
+    static bool anySyncedOrLinkedPart(EditorPartsMixin *part, bool (*test)(EditorPartsMixin *));
     QList<EditorPartsMixin *> allPartsList() const;
     const QList<EditorPartsMixin *> &parts() const { return m_parts; }
 
@@ -248,6 +251,8 @@ protected:
 private:
     // Binds one row: the part's parameter, list, attributes, request and menu.
     void bindRow(const PartBinding &row);
+    // Stores `value` (sent) under the value `part` is bound to.
+    void storeForPart(QWidget *part, const QString &value);
     // Shows the stored value in `part` with the container locked, so the widget's own
     // change request is not stored (or sent) a second time.
     void reloadWidgetLocked(EditorPartsMixin *part);

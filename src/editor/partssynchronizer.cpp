@@ -33,6 +33,10 @@ QString PartsSynchronizer::removeBlockSpecifierFromPsKey(QString key)
 
 QString PartsSynchronizer::keyWithoutBlock(EditorPartsMixin *part) const
 {
+    // The bound address carries it, made when the part was bound.
+    const data::PsAddress &address = part->address();
+    if (address.isValid() && m_container && address.category() == m_container->category())
+        return address.keyWithoutBlock();
     QWidget *w = part->asWidget();
     const uint id = w->property("PSID").toUInt();
     const uint index = w->property("PSINDEX").toUInt();
@@ -80,10 +84,12 @@ QList<EditorPartsMixin *> PartsSynchronizer::getSyncPartsList(EditorPartsMixin *
     for (auto it = m_groupTables.constBegin(); it != m_groupTables.constEnd(); ++it) {
         if (!m_activeGroups.value(it.key(), false))
             continue;
-        // values() lists the latest registration first; registration order reads better.
-        QList<EditorPartsMixin *> members = it.value().values(key);
-        std::reverse(members.begin(), members.end());
-        result += members;
+        // The table lists the latest registration first; registration order reads better.
+        const qsizetype first = result.size();
+        const auto [begin, end] = it.value().equal_range(key);
+        for (auto member = begin; member != end; ++member)
+            result.append(*member);
+        std::reverse(result.begin() + first, result.end());
     }
     return result;
 }

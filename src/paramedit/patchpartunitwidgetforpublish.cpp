@@ -70,10 +70,12 @@ void PatchPartUnitWidgetForPublish::initialize()
     if (kyv::ted::data::PsDataContainer *c = container()) {
         connect(c, &kyv::ted::data::PsDataContainer::sent, this,
                 &PatchPartUnitWidgetForPublish::onSentPsData);
-        connect(c,
-                qOverload<PS::Category, uint, QVector<unsigned short>, uint>(
-                    &kyv::ted::data::PsDataContainer::changed),
-                this, &PatchPartUnitWidgetForPublish::onChangedPsData);
+        // Every value of this zone's part, for zones 1 to 4, whose values the mixer shows.
+        if (part() <= 3 && c->category() == PS::Patch)
+            c->watchBlock({static_cast<unsigned short>(part())}, this,
+                          [this](const kyv::ted::data::PsDataContainer::Change &change) {
+                              onPartValueChanged(change.id, change.block, change.index);
+                          });
     }
     // The list already shows a tone; a reload to the same tone would not name it.
     onToneComboBoxIndexChanged(tone->currentText());
@@ -170,10 +172,10 @@ void PatchPartUnitWidgetForPublish::onSentPsData(PS::Category category, uint id,
         emit part1ToneSent();
 }
 
-void PatchPartUnitWidgetForPublish::onChangedPsData(PS::Category category, uint id,
-                                                    QVector<unsigned short> block, uint index)
+void PatchPartUnitWidgetForPublish::onPartValueChanged(uint id, const QVector<unsigned short> &block,
+                                                       uint index)
 {
-    if (category != PS::Patch || part() > 3 || block.isEmpty() || block.first() != part() || !container())
+    if (!container())
         return;
     emit part1234Changed(uint(part()), id, container()->getData(id, block, index));
 }

@@ -52,10 +52,10 @@ private slots:
     void onToneComboBoxIndexChanged(QString text);
     void onSentPsData(kyv::vyro::sysex::PS::Category category, uint id, QVector<unsigned short> block,
                       uint index);
-    void onChangedPsData(kyv::vyro::sysex::PS::Category category, uint id, QVector<unsigned short> block,
-                         uint index);
 
 private:
+    // A value of this zone's part changed.
+    void onPartValueChanged(uint id, const QVector<unsigned short> &block, uint index);
     // The tone number the hidden list shows.
     unsigned int currentToneNumber() const;
 };

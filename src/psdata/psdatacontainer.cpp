@@ -17,6 +17,8 @@
 #include <QTextStream>
 #include <QVariant>
 
+#include <algorithm>
+
 namespace kyv::ted::data {
 
 namespace PS = kyv::vyro::sysex::PS;
@@ -34,6 +36,38 @@ struct PsDataContainer::LinkChain {
         for (const LinkChain *p = this; p; p = p->previous)
             if (p->container == c)
                 return true;
+        return false;
+    }
+};
+
+// One watcher: what it is told of, and whom.
+struct PsDataContainer::WatchEntry {
+    enum class Blocks { Any, Equal, Starting };
+
+    QPointer<QObject> context;
+    // Empty: every parameter.
+    QList<uint> ids;
+    Blocks blocks = Blocks::Any;
+    BlockNumber block;
+    // Negative: every element.
+    qint64 index = -1;
+    Watcher call;
+
+    bool matches(uint changedId, const BlockNumber &changedBlock, uint changedIndex) const
+    {
+        if (!ids.isEmpty() && !ids.contains(changedId))
+            return false;
+        if (index >= 0 && uint(index) != changedIndex)
+            return false;
+        switch (blocks) {
+        case Blocks::Any:
+            return true;
+        case Blocks::Equal:
+            return std::equal(block.cbegin(), block.cend(), changedBlock.cbegin(), changedBlock.cend());
+        case Blocks::Starting:
+            return changedBlock.size() >= block.size() &&
+                std::equal(block.cbegin(), block.cend(), changedBlock.cbegin());
+        }
         return false;
     }
 };
@@ -147,6 +181,18 @@ QString PsDataContainer::getData(const QString &key) const
     if (it != m_data.constEnd())
         return it.value();
     return defaultPsString(key);
+}
+
+QString PsDataContainer::getData(const PsAddress &address) const
+{
+    if (address.category() != m_category)
+        return getData(address.id(), address.block(), address.index());
+    const auto it = m_data.constFind(address.key());
+    if (it != m_data.constEnd())
+        return it.value();
+    return psValueToString(m_category, address.id(),
+                           defaultPsValue(address.id(), address.block(), address.index(), address.key()),
+                           address.block(), address.index());
 }
 
 QString PsDataContainer::getData(uint id, BlockNumber block, uint index) const
@@ -312,6 +358,19 @@ QString PsDataContainer::about() const
 
 // --- writing ---
 
+void PsDataContainer::setData(const QString &value, const PsAddress &address, bool send)
+{
+    if (address.category() != m_category) {
+        setData(value, address.id(), address.block(), address.index(), send);
+        return;
+    }
+    // Copies (no allocation): a watcher may rebind the part whose address this is while
+    // the store is told, and the store goes on with the value it began with.
+    const QString key = address.key();
+    const BlockNumber block = address.block();
+    store(key, value, address.id(), block, address.index(), send, nullptr);
+}
+
 void PsDataContainer::setData(const QString &value, uint id, BlockNumber block, uint index, bool send)
 {
     store(getKey(id, block, index), value, id, block, index, send, nullptr);
@@ -417,8 +476,118 @@ void PsDataContainer::emitChangedSignals(uint id, const BlockNumber &block, uint
 {
     emit changed();
     emit changed(m_name);
+    tellWatchers(id, block, index);
     emit changed(m_category, id, block, index);
     emit changed(this, key);
+}
+
+// --- watching values ---
+
+void PsDataContainer::watch(const QList<PS::ParamId> &ids, QObject *context, Watcher call)
+{
+    auto entry = std::make_unique<WatchEntry>();
+    for (const PS::ParamId &id : ids)
+        if (id.category == m_category)
+            entry->ids.append(id.id);
+    // None of this category: never told (an empty list would mean every parameter).
+    if (entry->ids.isEmpty())
+        return;
+    entry->context = context;
+    entry->call = std::move(call);
+    addWatcher(std::move(entry));
+}
+
+void PsDataContainer::watch(const QList<PS::ParamId> &ids, const BlockNumber &block, QObject *context,
+                            Watcher call)
+{
+    auto entry = std::make_unique<WatchEntry>();
+    for (const PS::ParamId &id : ids)
+        if (id.category == m_category)
+            entry->ids.append(id.id);
+    if (entry->ids.isEmpty())
+        return;
+    entry->blocks = WatchEntry::Blocks::Equal;
+    entry->block = block;
+    entry->context = context;
+    entry->call = std::move(call);
+    addWatcher(std::move(entry));
+}
+
+void PsDataContainer::watch(const PsAddress &address, QObject *context, Watcher call)
+{
+    if (!address.isValid() || address.category() != m_category)
+        return;
+    auto entry = std::make_unique<WatchEntry>();
+    entry->ids.append(address.id());
+    entry->blocks = WatchEntry::Blocks::Equal;
+    entry->block = address.block();
+    entry->index = address.index();
+    entry->context = context;
+    entry->call = std::move(call);
+    addWatcher(std::move(entry));
+}
+
+void PsDataContainer::watchBlock(const BlockNumber &blockStart, QObject *context, Watcher call)
+{
+    auto entry = std::make_unique<WatchEntry>();
+    entry->blocks = WatchEntry::Blocks::Starting;
+    entry->block = blockStart;
+    entry->context = context;
+    entry->call = std::move(call);
+    addWatcher(std::move(entry));
+}
+
+void PsDataContainer::watchAll(QObject *context, Watcher call)
+{
+    auto entry = std::make_unique<WatchEntry>();
+    entry->context = context;
+    entry->call = std::move(call);
+    addWatcher(std::move(entry));
+}
+
+void PsDataContainer::addWatcher(std::unique_ptr<WatchEntry> entry)
+{
+    if (!entry->context || !entry->call)
+        return;
+    // Told of changes from the next one on: appended behind those being told now.
+    m_watchers.push_back(std::move(entry));
+}
+
+void PsDataContainer::tellWatchers(uint id, const BlockNumber &block, uint index)
+{
+    if (m_watchers.empty())
+        return;
+    const Change change{id, block, index};
+    // Those added while this change is told come after `count`; entries are only
+    // dropped once no change is being told, so the positions hold meanwhile.
+    const std::size_t count = m_watchers.size();
+    struct Telling {
+        PsDataContainer *container;
+        explicit Telling(PsDataContainer *c)
+            : container(c)
+        {
+            ++container->m_tellingDepth;
+        }
+        ~Telling()
+        {
+            if (--container->m_tellingDepth > 0 || !container->m_watchersGone)
+                return;
+            container->m_watchersGone = false;
+            std::erase_if(container->m_watchers,
+                          [](const std::unique_ptr<WatchEntry> &e) { return !e->context; });
+        }
+        Telling(const Telling &) = delete;
+        Telling &operator=(const Telling &) = delete;
+    } telling(this);
+    for (std::size_t i = 0; i < count; ++i) {
+        const WatchEntry &entry = *m_watchers[i];
+        if (!entry.context) {
+            m_watchersGone = true;
+            continue;
+        }
+        if (entry.matches(id, block, index))
+            entry.call(change);
+    }
 }
 
 // --- state ---

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "catalogue/psutility.h"
+#include "psdata/psaddress.h"
 #include "psdata/psdataspecifier.h"
 
 #include <QHash>
@@ -8,8 +9,13 @@
 #include <QMap>
 #include <QObject>
 #include <QPair>
+#include <QPointer>
 #include <QString>
 #include <QVector>
+
+#include <functional>
+#include <memory>
+#include <vector>
 
 namespace kyv::ted::comm {
 class KeyboardCommunicatorTed;
@@ -20,7 +26,8 @@ namespace kyv::ted::data {
 // One category's parameter set in memory. Every value is kept as its display string under
 // a key "b0:b1:...|NAME|index" (block numbers, parameter name, element index). Stores
 // can be sent to the keyboard at once, are mirrored into linked containers, and are
-// announced through the change signals. GUI thread only.
+// announced: to the watchers of the parameter that changed (watch()) and through the
+// change signals. GUI thread only.
 //
 // A new container is locked once: its owner calls unlock() after it has bound the
 // container to its page, and until then every store is dropped.
@@ -59,6 +66,9 @@ public:
     uint extractPsIdFromKey(const QString &key) const;
 
     // --- reading ---
+    // The typed forms (PsAddress) name no parameter and parse no key; an address of
+    // another category is read and stored as its id, block and index say.
+    QString getData(const PsAddress &address) const;
     bool existData(const QString &key) const;
     bool existData(uint id, BlockNumber block, uint index) const;
     // The stored string; the parameter's default display string when nothing is stored.
@@ -82,6 +92,7 @@ public:
     QString about() const;
 
     // --- writing ---
+    void setData(const QString &value, const PsAddress &address, bool send);
     void setData(const QString &value, uint id, BlockNumber block, uint index, bool send);
     void setData(uint value, uint id, BlockNumber block, uint index, bool send);
     void setData(const QString &key, const QString &value);
@@ -91,6 +102,28 @@ public:
     void assign(const PsDataContainer *other);
     void assign(const QList<QPair<QString, QString>> &pairs);
     void setDumpedDataWithChangedSignal(const QMap<QString, QString> &data);
+
+    // --- watching values ---
+    // One changed value, as its watchers are told of it.
+    struct Change {
+        uint id;
+        const BlockNumber &block;
+        uint index;
+    };
+    using Watcher = std::function<void(const Change &)>;
+    // `call` is told of every change of a value of one of `ids` (parameters of this
+    // set's category; the others are never told), and of those only: in every block,
+    // in `block` only, or the one value `address` names. `watchBlock` tells of every
+    // parameter of the blocks whose numbers begin with `blockStart`, `watchAll` of every
+    // value. A watcher is told as long as `context` lives; watchers are told in the order
+    // they were added, after changed() and changed(QString) and before the other change
+    // signals; one added while a change is told is told from the next change on.
+    void watch(const QList<kyv::vyro::sysex::PS::ParamId> &ids, QObject *context, Watcher call);
+    void watch(const QList<kyv::vyro::sysex::PS::ParamId> &ids, const BlockNumber &block, QObject *context,
+               Watcher call);
+    void watch(const PsAddress &address, QObject *context, Watcher call);
+    void watchBlock(const BlockNumber &blockStart, QObject *context, Watcher call);
+    void watchAll(QObject *context, Watcher call);
 
     // --- lock, loading and sending state ---
     void lock();
@@ -150,6 +183,9 @@ private:
                const LinkChain *chain);
     void emitChangedSignals(uint id, const BlockNumber &block, uint index, const QString &key);
     uint defaultPsValue(uint id, const BlockNumber &block, uint index, const QString &key) const;
+    struct WatchEntry;
+    void addWatcher(std::unique_ptr<WatchEntry> entry);
+    void tellWatchers(uint id, const BlockNumber &block, uint index);
 
     Category m_category;
     QMap<QString, QString> m_data;
@@ -161,6 +197,11 @@ private:
     int m_lockCount = 1;
     int m_sendEnableCount = 0;
     QMap<QString, QString> m_initialData;
+    // In the order they were added; entries whose context is gone are dropped when no
+    // change is being told.
+    std::vector<std::unique_ptr<WatchEntry>> m_watchers;
+    int m_tellingDepth = 0;
+    bool m_watchersGone = false;
 
     static QHash<QString, ParameterAttrib> s_specialAttribute;
 };

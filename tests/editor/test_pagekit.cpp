@@ -605,6 +605,44 @@ TEST_F(PageKitKeyboardTest, ADeclinedStoreThatMovesThePartIsOneStep)
     EXPECT_EQ(buffer->position(), steps);
 }
 
+TEST_F(PageKitKeyboardTest, ARebindMovesTheStoreTheSendAndTheUndoToTheNewValue)
+{
+    // A part rebound to another block, as the drum page rebinds its parts to the chosen key.
+    const PS::ParamId low = PsId::Melody::MelodySplitsVelocityRangeLow;
+    PsDataContainer melody(PS::Melody);
+    melody.unlock();
+    zqtest::TestPage splitPage(PS::Melody);
+    auto *dial = new EditorPartsDial2(&splitPage);
+    splitPage.setupParts({{dial, low, {0}, 0}});
+    splitPage.setPsData(&melody);
+    dial->setValue(20);
+    ASSERT_EQ(melody.getData(low, {0}, 0), QStringLiteral("20"));
+
+    dial->setPsBlock({1});
+    EXPECT_EQ(splitPage.getPsKeyFromParts(dial), PsDataContainer::getKey(PS::Melody, low.id, {1}, 0));
+    EXPECT_EQ(EditorWidgetBase::getPsBlockFromParts(dial), (QVector<unsigned short>{1}));
+    EXPECT_EQ(dial->property("PSBLOCK").toList(), QVariantList{1}) << "the property follows";
+    const QString before = melody.getData(low, {1}, 0);
+    clearSent();
+    dial->setValue(30);
+    EXPECT_EQ(melody.getData(low, {1}, 0), QStringLiteral("30"));
+    EXPECT_EQ(melody.getData(low, {0}, 0), QStringLiteral("20")) << "the old block keeps its value";
+    drain();
+    QList<zqtest::ParamMessage> sends;
+    for (const zqtest::ParamMessage &m : sentParams())
+        if (m.action == kyv::vyro::sysex::IPS)  // not drain()'s own request
+            sends << m;
+    ASSERT_EQ(sends.size(), 1);
+    EXPECT_TRUE(sends.first().is(kyv::vyro::sysex::IPS, PS::Melody, low.id));
+    EXPECT_EQ(sends.first().blocks[0], 1u);
+    EXPECT_EQ(sends.first().value, 30u);
+
+    splitPage.undoCurrentData();
+    EXPECT_EQ(melody.getData(low, {1}, 0), before);
+    EXPECT_EQ(melody.getData(low, {0}, 0), QStringLiteral("20"));
+    EXPECT_EQ(dial->value(), before.toInt());
+}
+
 TEST(PageKitSynchronizerTest, WithoutAContainerNothingIsLinked)
 {
     QWidget holder;

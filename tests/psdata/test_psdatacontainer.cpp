@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 
+#include <memory>
+
 #include <gtest/gtest.h>
 
 using namespace kyv::ted::data;
@@ -302,4 +304,195 @@ TEST_F(ContainerFileTest, InitialDataIsWhatClearRestores)
     c.setInitialData(path(QStringLiteral("missing.tone")));  // unreadable: empty initial data
     c.clear(false);
     EXPECT_TRUE(c.data().isEmpty());
+}
+
+// --- typed addresses and watchers ---------------------------------------------------
+
+TEST_F(ContainerTest, AnAddressReadsAndStoresUnderTheKeyItsIdBlockAndIndexMake)
+{
+    const uint splits = PS::PsUtility::stringToId(PS::Drum, QStringLiteral("DRUM_INSTRUMENTS_SPLITS_NUMBER"));
+    struct Case {
+        const char *name;
+        PS::Category category;
+        uint id;
+        Block block;
+        uint index;
+        bool exact;
+    };
+    const Case cases[] = {
+        {"no block", PS::Tone, toneId("TONE_NAME"), {}, 3, true},
+        {"two block levels", PS::Drum, splits, {0, 1}, 0, true},
+        {"the highest block numbers", PS::Drum, splits, {65535, 65535}, 0, true},
+        // No name: filed under a key that reads back as another id.
+        {"an id the category does not name", PS::Tone, 60000, {2}, 1, false},
+    };
+    for (const Case &t : cases) {
+        SCOPED_TRACE(t.name);
+        const PsAddress address(t.category, t.id, t.block, t.index);
+        const QString key = PsDataContainer::getKey(t.category, t.id, t.block, t.index);
+        EXPECT_TRUE(address.isValid());
+        EXPECT_EQ(address.key(), key);
+        EXPECT_EQ(address.keyWithoutBlock(), key.mid(key.indexOf(QLatin1Char('|')) + 1));
+        EXPECT_EQ(address.isExact(), t.exact);
+
+        PsDataContainer c(t.category);
+        c.unlock();
+        EXPECT_EQ(c.getData(address), c.getData(t.id, t.block, t.index)) << "the default";
+        c.setData(QStringLiteral("5"), address, false);
+        EXPECT_EQ(c.data().value(key), QStringLiteral("5"));
+        EXPECT_EQ(c.getData(address), QStringLiteral("5"));
+    }
+    EXPECT_FALSE(PsAddress().isValid());
+
+    // Rebinding makes the keys anew.
+    PsAddress address(PS::Drum, splits, {0, 1}, 0);
+    address.setBlock({3, 4});
+    EXPECT_EQ(address.key(), PsDataContainer::getKey(PS::Drum, splits, {3, 4}, 0));
+    address.setIndex(2);
+    EXPECT_EQ(address.key(), PsDataContainer::getKey(PS::Drum, splits, {3, 4}, 2));
+    EXPECT_EQ(address.keyWithoutBlock(), QStringLiteral("DRUM_INSTRUMENTS_SPLITS_NUMBER|2"));
+
+    // An address of another category is read and stored as its id, block and index say.
+    PsDataContainer tone(PS::Tone);
+    tone.unlock();
+    const PsAddress level(PS::Tone, toneId("TONE_LEVEL"), {}, 0);
+    PsDataContainer synth(PS::Synth);
+    synth.unlock();
+    synth.setData(QStringLiteral("9"), level, false);
+    EXPECT_EQ(synth.getData(toneId("TONE_LEVEL"), {}, 0), QStringLiteral("9"));
+    EXPECT_EQ(synth.getData(level), QStringLiteral("9"));
+}
+
+TEST_F(ContainerTest, AStoreThroughAnAddressSendsAndTellsAsOneThroughItsKey)
+{
+    const uint splits = PS::PsUtility::stringToId(PS::Drum, QStringLiteral("DRUM_INSTRUMENTS_SPLITS_NUMBER"));
+    PsDataContainer byKey(PS::Drum), byAddress(PS::Drum);
+    byKey.unlock();
+    byAddress.unlock();
+    SignalLog keyLog(&byKey), addressLog(&byAddress);
+    byKey.setData(PsDataContainer::getKey(PS::Drum, splits, {0, 1}, 0), QStringLiteral("7"));
+    byAddress.setData(QStringLiteral("7"), PsAddress(PS::Drum, splits, {0, 1}, 0), true);
+    EXPECT_EQ(addressLog.events, keyLog.events);
+    EXPECT_EQ(byAddress.data(), byKey.data());
+}
+
+namespace {
+
+// Records what a container's watchers and its signals are told, in one list.
+class WatchLog : public SignalLog
+{
+public:
+    explicit WatchLog(PsDataContainer *c)
+        : SignalLog(c)
+    { }
+    PsDataContainer::Watcher record(const QString &name)
+    {
+        return [this, name](const PsDataContainer::Change &change) {
+            events << QStringLiteral("%1 %2:%3:%4")
+                          .arg(name)
+                          .arg(change.id)
+                          .arg(PsDataContainer::blockToString(change.block))
+                          .arg(change.index);
+        };
+    }
+};
+
+}  // namespace
+
+TEST_F(ContainerTest, WatchersAreToldOfTheirValuesOnlyInTheOrderAdded)
+{
+    const auto drumId = [](const char *name) {
+        return PS::ParamId{PS::Drum, PS::PsUtility::stringToId(PS::Drum, QString::fromLatin1(name))};
+    };
+    const PS::ParamId splits = drumId("DRUM_INSTRUMENTS_SPLITS_NUMBER");
+    const PS::ParamId toneLevel{PS::Tone, toneId("TONE_LEVEL")};
+    PsDataContainer c(PS::Drum);
+    c.unlock();
+    QObject context;
+    // Connected before the watchers are added: the signals still come where they came.
+    WatchLog log(&c);
+    c.watchAll(&context, log.record("all"));
+    c.watch({splits}, &context, log.record("any block"));
+    c.watch({splits}, Block{0, 1}, &context, log.record("block 0:1"));
+    c.watch(PsAddress(PS::Drum, splits.id, {0, 1}, 2), &context, log.record("element 2"));
+    c.watchBlock({0}, &context, log.record("blocks from 0"));
+    c.watch({toneLevel}, &context, log.record("another category"));
+    c.watch(PsAddress(PS::Tone, toneLevel.id, {}, 0), &context, log.record("another category's address"));
+
+    struct Case {
+        const char *name;
+        Block block;
+        uint index;
+        QStringList told;
+    };
+    const Case cases[] = {
+        {"every filter", {0, 1}, 2, {"all", "any block", "block 0:1", "element 2", "blocks from 0"}},
+        {"another element", {0, 1}, 0, {"all", "any block", "block 0:1", "blocks from 0"}},
+        {"another block of the first", {0, 3}, 2, {"all", "any block", "blocks from 0"}},
+        {"another first block", {1, 1}, 2, {"all", "any block"}},
+    };
+    for (const Case &t : cases) {
+        SCOPED_TRACE(t.name);
+        log.events.clear();
+        c.setData(QStringLiteral("5"), splits.id, t.block, t.index, false);
+        const QString at = QStringLiteral("%1:%2:%3")
+                               .arg(splits.id)
+                               .arg(PsDataContainer::blockToString(t.block))
+                               .arg(t.index);
+        QStringList expected{"changed", "changed name="};
+        for (const QString &name : t.told)
+            expected << name + QLatin1Char(' ') + at;
+        expected << QStringLiteral("changed 6:") + at
+                 << QStringLiteral("changed this ") +
+                PsDataContainer::getKey(PS::Drum, splits.id, t.block, t.index);
+        EXPECT_EQ(log.events, expected);
+    }
+
+    log.events.clear();
+    c.setData(QStringLiteral("5"), splits.id, {0, 1}, 2, false);
+    EXPECT_TRUE(log.events.isEmpty()) << "an equal value is no change";
+    c.lock();
+    c.setData(QStringLiteral("6"), splits.id, {0, 1}, 2, false);
+    EXPECT_TRUE(log.events.isEmpty()) << "a locked container stores nothing";
+}
+
+TEST_F(ContainerTest, AWatcherLivesWithItsContextAndOneAddedWhileTellingHearsTheNextChange)
+{
+    const uint level = toneId("TONE_LEVEL");
+    const PS::ParamId levelId{PS::Tone, level};
+    PsDataContainer c(PS::Tone);
+    c.unlock();
+    QStringList told;
+    auto first = std::make_unique<QObject>();
+    auto second = std::make_unique<QObject>();
+    QObject late;
+    bool added = false;
+    // The first watcher ends the second's context and adds a watcher, both while a change
+    // is told.
+    c.watch({levelId}, first.get(), [&](const PsDataContainer::Change &) {
+        told << "first";
+        second.reset();
+        if (!added) {
+            added = true;
+            c.watch({levelId}, &late, [&](const PsDataContainer::Change &) { told << "late"; });
+        }
+    });
+    c.watch({levelId}, second.get(), [&](const PsDataContainer::Change &) { told << "second"; });
+    c.setData(QStringLiteral("1"), level, {}, 0, false);
+    EXPECT_EQ(told, QStringList{"first"});
+
+    told.clear();
+    c.setData(QStringLiteral("2"), level, {}, 0, false);
+    EXPECT_EQ(told, (QStringList{"first", "late"}));
+
+    told.clear();
+    first.reset();
+    c.setData(QStringLiteral("3"), level, {}, 0, false);
+    EXPECT_EQ(told, QStringList{"late"});
+    // A watcher without a context or a call is never added.
+    c.watch({levelId}, nullptr, [&](const PsDataContainer::Change &) { told << "no context"; });
+    c.watch({levelId}, &late, {});
+    told.clear();
+    c.setData(QStringLiteral("4"), level, {}, 0, false);
+    EXPECT_EQ(told, QStringList{"late"});
 }

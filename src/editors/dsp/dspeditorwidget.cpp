@@ -167,10 +167,13 @@ void DspEditorWidget::initialize()
     setupParameter7UnitsLayout(0);
 
     if (container())
-        connect(container(),
-                qOverload<PS::Category, uint, QVector<unsigned short>, uint>(
-                    &kyv::ted::data::PsDataContainer::changed),
-                this, &DspEditorWidget::onPsDataChanged);
+        container()->watch({algorithmId(), assignOnValueId(), assignOffValueId()}, this,
+                           [this](const kyv::ted::data::PsDataContainer::Change &change) {
+                               if (change.id == algorithmId())
+                                   algorithmChanged();
+                               else
+                                   onRotSwValueChanged();
+                           });
     connect(m_ui->rotarySwOnValueComboBox, qOverload<int>(&QComboBox::currentIndexChanged), this,
             &DspEditorWidget::onChangeRotSwValueComboBoxIndex);
     connect(m_ui->rotarySwOffValueComboBox, qOverload<int>(&QComboBox::currentIndexChanged), this,
@@ -326,17 +329,6 @@ void DspEditorWidget::setupParameter7UnitsLayout(int division)
 }
 
 // --- changes ---
-
-void DspEditorWidget::onPsDataChanged(kyv::vyro::sysex::PS::Category changedCategory, uint id,
-                                      QVector<unsigned short>, uint)
-{
-    if (changedCategory != category())
-        return;
-    if (id == algorithmId())
-        algorithmChanged();
-    else if (id == assignOnValueId() || id == assignOffValueId())
-        onRotSwValueChanged();
-}
 
 void DspEditorWidget::algorithmChanged()
 {

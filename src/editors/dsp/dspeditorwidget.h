@@ -112,8 +112,6 @@ public slots:
     void syncAllDspData(kyv::ted::data::PsDataContainer *source);
 
 private slots:
-    void onPsDataChanged(kyv::vyro::sysex::PS::Category category, uint id, QVector<unsigned short> block,
-                         uint index);
     void algorithmChanged();
     void rotSwTargetChanged();
     void onRotSwValueChanged();

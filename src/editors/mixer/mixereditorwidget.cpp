@@ -82,8 +82,8 @@ void MixerEditorWidget::initialize()
     m_ui->tabWidget->setIconSize(spacer.size());
 
     if (data::PsDataContainer *c = container())
-        connect(c, qOverload<data::PsDataContainer *, QString>(&data::PsDataContainer::changed), this,
-                &MixerEditorWidget::onPsDataChanged);
+        c->watch({PatchId::SgMasterLineSelect}, Block{}, this,
+                 [this, c](const data::PsDataContainer::Change &) { onMasterLineSelectChanged(c); });
 }
 
 void MixerEditorWidget::buildPartStrips()
@@ -187,17 +187,8 @@ void MixerEditorWidget::setDetachedWindowVisibles(bool visible)
     EditorWidgetBase::setDetachedWindowVisibles(visible);
 }
 
-void MixerEditorWidget::onPsDataChanged(data::PsDataContainer *c, QString key)
+void MixerEditorWidget::onMasterLineSelectChanged(data::PsDataContainer *c)
 {
-    if (!c || c->category() != PS::Patch)
-        return;
-    uint id = 0;
-    Block block;
-    uint index = 0;
-    c->extractPsInfoFromKey(key, id, block, index);
-    if (id != PatchId::SgMasterLineSelect.id || !block.isEmpty())
-        return;
-
     const bool masterOn = c->getDataAsPsValue(PatchId::SgMasterLineSelect.id, {}, 0) != 0;
     const bool part1On = c->getDataAsPsValue(PatchId::SgPartLineSelect.id, {0}, 0) != 0;
     emit dspStateChangedForTone(masterOn && part1On);

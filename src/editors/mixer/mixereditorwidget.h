@@ -57,10 +57,10 @@ signals:
 public slots:
     void setDetachedWindowVisibles(bool visible) override;
 
-private slots:
-    void onPsDataChanged(kyv::ted::data::PsDataContainer *container, QString key);
-
 private:
+    // The master line switched: the tone hears it, and the parts on the line share
+    // their values again.
+    void onMasterLineSelectChanged(kyv::ted::data::PsDataContainer *container);
     void buildPartStrips();
     void buildExtAndMasterStrips();
     void equalizeStripSizes();

@@ -102,9 +102,13 @@ void MixerPartUnitWidget::initialize()
 
     if (data::PsDataContainer *c = container()) {
         connect(c, &data::PsDataContainer::sent, this, &MixerPartUnitWidget::onSentPsData);
-        connect(c,
-                qOverload<PS::Category, uint, QVector<unsigned short>, uint>(&data::PsDataContainer::changed),
-                this, &MixerPartUnitWidget::onChangedPsData);
+        // Every value of this strip's part.
+        if (c->category() == PS::Patch)
+            c->watchBlock({static_cast<unsigned short>(m_part)}, this,
+                          [this](const data::PsDataContainer::Change &change) {
+                              // Its own copy of the block, whatever the stores it makes.
+                              onPartValueChanged(change.id, Block(change.block), change.index);
+                          });
     }
 
     // The list is filled before initialize(): show the tone it already holds.
@@ -273,11 +277,10 @@ bool MixerPartUnitWidget::isDspOn(unsigned short part) const
     return container()->getDataAsPsValue(PatchId::SgPartLineSelect.id, {part}, 0) != 0;
 }
 
-void MixerPartUnitWidget::onChangedPsData(PS::Category category, uint psId, QVector<unsigned short> block,
-                                          uint index)
+void MixerPartUnitWidget::onPartValueChanged(uint psId, const Block &block, uint index)
 {
     data::PsDataContainer *c = container();
-    if (!c || category != PS::Patch || block.isEmpty() || block.first() != m_part)
+    if (!c)
         return;
     const unsigned short own = block.first();
 

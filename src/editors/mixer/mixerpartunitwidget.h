@@ -86,13 +86,13 @@ private slots:
     void setToneNameTextFromToneComboBoxText(QString text);
     void onSentPsData(kyv::vyro::sysex::PS::Category category, uint psId, QVector<unsigned short> block,
                       uint index);
-    void onChangedPsData(kyv::vyro::sysex::PS::Category category, uint psId, QVector<unsigned short> block,
-                         uint index);
 
 private:
     // The tone number the hidden tone list shows.
     unsigned int currentToneNumber() const;
     bool isDspOn(unsigned short part) const;
+    // A value of this strip's part changed.
+    void onPartValueChanged(uint psId, const Block &block, uint index);
 
     std::unique_ptr<Ui::MixerPartUnitWidget> m_ui;
     int m_part;

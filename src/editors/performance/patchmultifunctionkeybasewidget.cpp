@@ -106,11 +106,11 @@ void PatchMultiFunctionKeyBaseWidget::initialize()
     grid->setMaximumSize(grid->minimumSizeHint());
     m_ui->unitBase->setWidget(grid);
 
+    // The lowest key decides which keys stop a phrase.
     if (container())
-        connect(
-            container(),
-            qOverload<kyv::ted::data::PsDataContainer *, QString>(&kyv::ted::data::PsDataContainer::changed),
-            this, &PatchMultiFunctionKeyBaseWidget::onPsDataChanged);
+        container()->watch(
+            m_ui->keyRangeLow->address(), this,
+            [this](const kyv::ted::data::PsDataContainer::Change &) { assignPhraseOffToKeyUnit(); });
 }
 
 void PatchMultiFunctionKeyBaseWidget::assignPhraseOffToKeyUnit()
@@ -134,15 +134,6 @@ void PatchMultiFunctionKeyBaseWidget::assignPhraseOffToKeyUnit()
         anyTargets(MF_PAGE_PHRASE2_FIRST_UNIT, MF_PAGE_PHRASE2_LAST_UNIT,
                    PatchMultiFunctionKeyTargets::Phrase2);
     m_keyUnits.at(MF_PAGE_PHRASE2_STOP_UNIT)->assignPhraseOff(stop2);
-}
-
-void PatchMultiFunctionKeyBaseWidget::onPsDataChanged(kyv::ted::data::PsDataContainer *container, QString key)
-{
-    if (!container)
-        return;
-    QWidget *low = m_ui->keyRangeLow;
-    if (container->getKey(getPsIdFromParts(low), getPsBlockFromParts(low), getPsIndexFromParts(low)) == key)
-        assignPhraseOffToKeyUnit();
 }
 
 }  // namespace kyv::ted::gui

@@ -54,7 +54,6 @@ signals:
 
 private slots:
     void assignPhraseOffToKeyUnit();
-    void onPsDataChanged(kyv::ted::data::PsDataContainer *container, QString key);
 
 private:
     std::unique_ptr<Ui::PatchMultiFunctionKeyBaseWidget> m_ui;

@@ -109,10 +109,12 @@ void PatchMultiFunctionKeyUnitWidget::initialize()
         {m_ui->index3, PsId::Patch::EtcMultifunckeyKeysettingIndex3, block(), 0},
     });
     if (container())
-        connect(container(),
-                qOverload<MfUnitPS::Category, uint, QVector<unsigned short>, uint>(&kyv::ted::data::PsDataContainer::changed),
-                this, &PatchMultiFunctionKeyUnitWidget::onPsDataChanged);
-    onPsDataChanged(category(), PsId::Patch::EtcMultifunckeyKeysettingTarget, block(), 0);
+        container()->watch(
+            {PsId::Patch::EtcMultifunckeyKeysettingTarget, PsId::Patch::EtcMultifunckeyKeysettingIndex1},
+            block(), this, [this](const kyv::ted::data::PsDataContainer::Change &change) {
+                onKeySettingChanged(change.id);
+            });
+    onKeySettingChanged(PsId::Patch::EtcMultifunckeyKeysettingTarget.id);
 
     // Key 0 is note 72 ("C  5").
     const QStringList notes = kyv::ted::data::MidiNoteName::get();
@@ -226,11 +228,8 @@ void PatchMultiFunctionKeyUnitWidget::assignBoxItems(LookupComboBox *box, const 
     m_boxItems.insert(box, items);
 }
 
-void PatchMultiFunctionKeyUnitWidget::onPsDataChanged(MfUnitPS::Category category, uint id, QVector<unsigned short> block,
-                                                      uint)
+void PatchMultiFunctionKeyUnitWidget::onKeySettingChanged(uint id)
 {
-    if (category != MfUnitPS::Patch || block.size() != 1 || block.first() != m_number)
-        return;
     // What the unit writes in answer is part of the change that caused it.
     UndoLock undoLock(this);
     if (id == PsId::Patch::EtcMultifunckeyKeysettingTarget)

@@ -60,7 +60,8 @@ public slots:
     void assignPhraseOff(bool isAssign);
 
 private slots:
-    void onPsDataChanged(kyv::vyro::sysex::PS::Category category, uint id, QVector<unsigned short> block, uint index);
+    // The target or the first index of this key changed.
+    void onKeySettingChanged(uint id);
 
 private:
     void onTargetChanged(bool writeDefaults);

@@ -36,9 +36,21 @@ void SamplingSplitWaveParamUnitWidget::initialize()
     m_loopPart->setObjectName(QStringLiteral("loopPoint"));
     m_endPart = setupPointWidget(PsId::WaveParam::LoopPointsEnd);
     m_endPart->setObjectName(QStringLiteral("endPoint"));
-    if (container())
-        connect(container(), qOverload<PsDataContainer *, QString>(&PsDataContainer::changed), this,
-                &SamplingSplitWaveParamUnitWidget::onPointChanged);
+    // The three points of the first block, each moving its dial and the split view.
+    if (PsDataContainer *c = container()) {
+        const struct {
+            PS::ParamId id;
+            SplitPointType::E type;
+        } points[] = {
+            {PsId::WaveParam::StartPointsPoint, SplitPointType::Start},
+            {PsId::WaveParam::LoopPointsTop, SplitPointType::Loop},
+            {PsId::WaveParam::LoopPointsEnd, SplitPointType::End},
+        };
+        for (const auto &point : points)
+            c->watch(
+                kyv::ted::data::PsAddress(point.id.category, point.id.id, {0}, 0), this,
+                [this, c, type = point.type](const PsDataContainer::Change &) { onPointChanged(c, type); });
+    }
 }
 
 EditorPartsDial2 *SamplingSplitWaveParamUnitWidget::setupPointWidget(PS::ParamId id)
@@ -164,24 +176,11 @@ void SamplingSplitWaveParamUnitWidget::setPsDataValueFromParts(QWidget *part, QS
     dial->setValueFromString(QString::number(keptDialValue));
 }
 
-void SamplingSplitWaveParamUnitWidget::onPointChanged(PsDataContainer *changedContainer, QString key)
+void SamplingSplitWaveParamUnitWidget::onPointChanged(PsDataContainer *changedContainer,
+                                                      SplitPointType::E type)
 {
-    if (m_settingFromExternal || !changedContainer || changedContainer != container())
-        return;
-    uint id = 0;
-    uint index = 0;
-    PsDataContainer::BlockNumber block;
-    changedContainer->extractPsInfoFromKey(key, id, block, index);
-    if (block.size() != 1 || block.at(0) != 0 || index != 0)
-        return;
-    SplitPointType::E type;
-    if (id == PsId::WaveParam::StartPointsPoint.id)
-        type = SplitPointType::Start;
-    else if (id == PsId::WaveParam::LoopPointsTop.id)
-        type = SplitPointType::Loop;
-    else if (id == PsId::WaveParam::LoopPointsEnd.id)
-        type = SplitPointType::End;
-    else
+    // A unit given another set since ignores the one it watched first.
+    if (m_settingFromExternal || changedContainer != container())
         return;
     EditorPartsDial2 *dial = pointPart(type);
     if (!dial)
@@ -200,9 +199,8 @@ void SamplingSplitWaveParamUnitWidget::setStereoOrMono(bool stereo)
     m_stereo = stereo;
     if (!own)
         return;
-    for (const PS::ParamId &id : {PsId::WaveParam::StartPointsPoint, PsId::WaveParam::LoopPointsTop,
-                                  PsId::WaveParam::LoopPointsEnd})
-        onPointChanged(own, PsDataContainer::getKey(PS::WaveParam, id.id, {0}, 0));
+    for (const SplitPointType::E type : {SplitPointType::Start, SplitPointType::Loop, SplitPointType::End})
+        onPointChanged(own, type);
 }
 
 void SamplingSplitWaveParamUnitWidget::setSplitPointFromExternal(SplitPointType::E type, double value)

@@ -58,10 +58,9 @@ signals:
 public slots:
     void performMouseButtonToSplitPointParts(kyv::ted::gui::SplitPointType::E type, bool down);
 
-private slots:
-    void onPointChanged(kyv::ted::data::PsDataContainer *container, QString key);
-
 private:
+    // A point of the first block changed in `container`.
+    void onPointChanged(kyv::ted::data::PsDataContainer *container, kyv::ted::gui::SplitPointType::E type);
     EditorPartsDial2 *setupPointWidget(kyv::vyro::sysex::PS::ParamId id);
     bool isPointPart(const QWidget *part) const;
     bool isLoopPart(const QWidget *part) const;

@@ -53,11 +53,11 @@ void SynthEnvelopeEditorWidget::initialize()
         {m_ui->release2Level, release2LevelId(), m_block, 0},
         {m_ui->clockTrigger, clockTriggerId(), m_block, 0},
     });
-    if (data::PsDataContainer *c = container()) {
-        connect(c,
-                qOverload<PS::Category, uint, QVector<unsigned short>, uint>(&data::PsDataContainer::changed),
-                this, [this](PS::Category category, uint psId) { updateGraph(category, psId); });
-    }
+    // The graph draws this envelope's levels and times, and redraws when one changes.
+    if (data::PsDataContainer *c = container())
+        c->watch({initLevelId(), attackTimeId(), attackLevelId(), decayTimeId(), sustainLevelId(),
+                  release1TimeId(), release1LevelId(), release2TimeId(), release2LevelId()},
+                 m_block, this, [this](const data::PsDataContainer::Change &) { updateGraph(); });
     updateGraph();
 }
 
@@ -93,18 +93,6 @@ unsigned int SynthEnvelopeEditorWidget::timeToRate(unsigned int time) const
 
 void SynthEnvelopeEditorWidget::updateGraph()
 {
-    updateGraph(category(), initLevelId().id);
-}
-
-void SynthEnvelopeEditorWidget::updateGraph(PS::Category changedCategory, unsigned int psId)
-{
-    if (changedCategory != category())
-        return;
-    const QList<unsigned int> drawn{initLevelId(),     attackTimeId(),   attackLevelId(),
-                                    decayTimeId(),     sustainLevelId(), release1TimeId(),
-                                    release1LevelId(), release2TimeId(), release2LevelId()};
-    if (!drawn.contains(psId))
-        return;
     data::PsDataContainer *c = container();
     if (!c)
         return;

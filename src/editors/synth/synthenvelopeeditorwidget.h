@@ -59,7 +59,6 @@ public:
 
 private slots:
     void updateGraph();
-    void updateGraph(kyv::vyro::sysex::PS::Category category, unsigned int psId);
 
 protected:
     std::unique_ptr<Ui::SynthEnvelopeEditorWidget> m_ui;

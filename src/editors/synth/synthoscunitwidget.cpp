@@ -218,11 +218,10 @@ void SynthOscUnitWidget::initialize()
     m_ui->splitNumber->m_category = PS::Split;
     m_ui->splitNumber->connectSlot(this, SIGNAL(otherEditorRequired(int, QString)));
 
-    if (data::PsDataContainer *c = container()) {
-        connect(c,
-                qOverload<PS::Category, uint, QVector<unsigned short>, uint>(&data::PsDataContainer::changed),
-                this, &SynthOscUnitWidget::onPsDataChanged);
-    }
+    // A new split wave has other split numbers.
+    if (data::PsDataContainer *c = container())
+        c->watch({SynthId::OscSplitWaveSelect}, oscBlock(), this,
+                 [this](const data::PsDataContainer::Change &) { reloadSplitNumberWidget(); });
 
     QFont noteFont = kyv::vyro::gui::fixedPitchFont();
     for (LookupComboBox *box :
@@ -310,14 +309,6 @@ void SynthOscUnitWidget::reloadSplitNumberWidget()
     // The remembered position, unlocked: the new list's entry there is what is stored
     // (a reload holds its own lock, so there it only shows).
     m_ui->splitNumber->setCurrentIndex(position);
-}
-
-void SynthOscUnitWidget::onPsDataChanged(PS::Category changedCategory, uint id, QVector<unsigned short> block,
-                                         uint)
-{
-    if (changedCategory == PS::Synth && block.size() == 1 && block.first() == m_oscillator &&
-        id == SynthId::OscSplitWaveSelect.id)
-        reloadSplitNumberWidget();
 }
 
 void SynthOscUnitWidget::on_pitchEnvelope_clicked()

@@ -64,8 +64,6 @@ private slots:
     void copyOscCtrl();
     void pasteOscCtrl();
     void reloadSplitNumberWidget();
-    void onPsDataChanged(kyv::vyro::sysex::PS::Category category, uint id, QVector<unsigned short> block,
-                         uint index);
 
 protected:
     Block oscBlock() const { return {static_cast<unsigned short>(m_oscillator)}; }

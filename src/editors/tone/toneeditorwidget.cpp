@@ -100,10 +100,11 @@ void ToneEditorWidget::initialize()
     addCopyPasteMenuItem(m_ui->modSwGroupBox, QStringLiteral("Modulation Sw"),
                          QStringLiteral("TONE_MODULATION_SW_"));
 
-    if (container())
-        connect(container(),
-                qOverload<PS::Category, uint, QVector<unsigned short>, uint>(&data::PsDataContainer::changed),
-                this, &ToneEditorWidget::onPsDataChanged);
+    // Every value of a tone set is passed on; the line select answers the performance's.
+    if (data::PsDataContainer *c = container(); c && c->category() == PS::Tone)
+        c->watchAll(this, [this](const data::PsDataContainer::Change &change) {
+            onPsDataChanged(change.id, change.block, change.index);
+        });
 
     // The parts were bound after the host's first reload: show the tone's values now,
     // without the keyboard traffic of this page's own reload.
@@ -328,10 +329,9 @@ int ToneEditorWidget::loadSyncPart()
     return settings ? (*settings)[toneSyncPartKey].toInt() : 0;
 }
 
-void ToneEditorWidget::onPsDataChanged(PS::Category category, uint id, QVector<unsigned short> block,
-                                       uint index)
+void ToneEditorWidget::onPsDataChanged(uint id, const QVector<unsigned short> &block, uint index)
 {
-    if (category != PS::Tone || !container())
+    if (!container())
         return;
     if (id != PsId::Tone::LineSelect.id) {
         emit parameterChanged(id, container()->getData(id, block, index));

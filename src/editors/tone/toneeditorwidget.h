@@ -71,7 +71,7 @@ private slots:
     void reloadTimbreNumberWidget(QString timbreTypeText);
     void saveSyncPart(int index);
     int loadSyncPart();
-    void onPsDataChanged(kyv::vyro::sysex::PS::Category category, uint id, QVector<unsigned short> block, uint index);
+    void onPsDataChanged(uint id, const QVector<unsigned short> &block, uint index);
 
 private:
     std::unique_ptr<Ui::ToneEditorWidget> m_ui;

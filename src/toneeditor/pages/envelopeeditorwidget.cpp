@@ -126,10 +126,8 @@ void EnvelopeEditorWidget::initialize()
     connect(m_ui->envelopeNumber, &QComboBox::currentIndexChanged, this,
             &EnvelopeEditorWidget::switchEnvelopeNumber);
     if (PsDataContainer *c = container())
-        connect(c, qOverload<PS::Category, uint, QVector<unsigned short>, uint>(&PsDataContainer::changed),
-                this, [this](PS::Category category, uint id, QVector<unsigned short>, uint) {
-                    reloadGraph(category, id);
-                });
+        c->watch({levelId(), rateId()}, this,
+                 [this](const PsDataContainer::Change &change) { reloadGraph(category(), change.id); });
     setupParts({{m_ui->loopEnvelopeControl, loopEnvelopeControlId(), {0}, 0}});
     for (unsigned step = 0; step < stepCount(); ++step) {
         auto *unit = new EnvelopeStepUnitWidget(step, this);

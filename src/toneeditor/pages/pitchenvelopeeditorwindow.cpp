@@ -128,10 +128,8 @@ void PitchEnvelopeEditorWindow::initialize()
 {
     setWindowTitle(title());
     if (PsDataContainer *c = container())
-        connect(c, qOverload<PS::Category, uint, QVector<unsigned short>, uint>(&PsDataContainer::changed),
-                this, [this](PS::Category category, uint id, QVector<unsigned short>, uint) {
-                    reloadGraph(category, id);
-                });
+        c->watch({{category(), levelId()}, {category(), rateId()}}, this,
+                 [this](const PsDataContainer::Change &change) { reloadGraph(category(), change.id); });
     if (!m_ui->stepBase->layout())
         m_ui->stepBase->setLayout(new QHBoxLayout);
     for (unsigned step = 0; step < stepCount(); ++step) {

@@ -202,8 +202,8 @@ TEST_F(LayerTonePublishTest, TheListIsReadOnceAndKeptWhenTheModelChanges)
     ASSERT_EQ(first.size(), 607);
     // The other model's list has 789 rows; a page built after the change keeps the first.
     kyv::vyro::data::KeyboardInfo::sm_nowKeyboard = kyv::vyro::data::mx851Info();
-    LayerToneEditorWidgetForPublish second;
     kyv::ted::data::PsDataContainer secondData(kyv::vyro::sysex::PS::LayerTone);
+    LayerToneEditorWidgetForPublish second;
     second.setPsData(&secondData);
     second.reloadListItems();
     second.initialize();

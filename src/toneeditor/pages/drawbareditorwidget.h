@@ -27,6 +27,9 @@ public:
     void reloadWidget(EditorPartsMixin *part) override;
     Category category() const override { return kyv::vyro::sysex::PS::Drawbar; }
 
+protected:
+    Ui::DrawbarEditorWidget *ui() const { return m_ui.get(); }
+
 private:
     bool isPercussionSwitch(const QWidget *part) const;
 

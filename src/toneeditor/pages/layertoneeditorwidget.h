@@ -50,6 +50,7 @@ protected:
     virtual QLayout *createOscWidgetLayout(QWidget *holder);
     virtual void addOscWidgetToLayout(QLayout *layout, QWidget *unit, int index);
     virtual void modifyWidgetPlacement();
+    Ui::LayerToneEditorWidget *ui() const { return m_ui.get(); }
 
 private:
     std::unique_ptr<Ui::LayerToneEditorWidget> m_ui;

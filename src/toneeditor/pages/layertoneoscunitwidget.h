@@ -30,6 +30,9 @@ public:
     QWidget *contentsWidget() const;
     int index() const { return m_index; }
 
+protected:
+    Ui::LayerToneOscUnitWidget *ui() const { return m_ui.get(); }
+
 private slots:
     void copyOscBlock();
     void pasteOscBlock();

@@ -3,6 +3,7 @@
 #include "base/keyboardinfo.h"
 #include "base/settings.h"
 #include "comm/keyboardcommunicator.h"
+#include "files/bulkdumpdatalist.h"
 #include "files/zqdatafilefactory.h"
 #include "files/zqsdcardcommandfactory.h"
 #include "midi/alsa/midibackendselector.h"
@@ -133,6 +134,8 @@ void fillSimulatedEditAreas(vyro::midi::MidiBackend &backend)
         const ted::data::PsDataContainer empty(category);
         return ted::data::PsAllParameterHandler::psDataToBinary(&empty);
     });
+    // An area the keyboard list clears then reads as empty, as on the keyboard.
+    keyboard->setEmptySets(vyro::data::clearingBodies());
 }
 
 void keepLargeBlocksOffTheHeap()

@@ -14,7 +14,8 @@ QString midiUnavailableReason(kyv::vyro::midi::MidiBackend &backend);
 
 // Where the backend is the simulated keyboard, gives its edit (User) areas what a real
 // keyboard holds there from the start: each category's empty set, packed from the
-// catalogue defaults as the program's empty data files are. Other backends: nothing.
+// catalogue defaults as the program's empty data files are; and tells it the sets that
+// clear a Store area. Other backends: nothing.
 void fillSimulatedEditAreas(kyv::vyro::midi::MidiBackend &backend);
 
 // Has the allocator hand every block of a megabyte or more straight back to the system

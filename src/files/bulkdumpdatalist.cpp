@@ -1,6 +1,7 @@
 #include "files/bulkdumpdatalist.h"
 
 #include "base/datacategory.h"
+#include "base/keyboardinfo.h"
 #include "base/keysorter.h"
 #include "files/zqfile.h"
 
@@ -44,6 +45,30 @@ QList<comm::BulkDumpData> zqFileToBulkDumpDataList(const DataCategory *category,
                                                    int area)
 {
     return makeBulkDumpDataList(category, zqFileToBulkDumpOrderBinaries(category, file), area);
+}
+
+QMultiHash<int, QByteArray> clearingBodies()
+{
+    QMultiHash<int, QByteArray> bodies;
+    const KeyboardInfo *model = KeyboardInfo::sm_nowKeyboard;
+    if (!model)
+        return bodies;
+    for (const KeyboardDataCategoryInfo &info : model->m_categoryInfoList) {
+        if (info.isNull() || !info.category->deletable() || info.areaCount <= 0)
+            continue;
+        const QSharedPointer<file::ZqFile> empty =
+            info.category->getFileFormatter().dynamicCast<file::ZqFile>();
+        if (!empty ||
+            empty->load(info.category->emptyData(info.areaMinNum)) != file::AbstractFile::Error::None)
+            continue;
+        const QList<PS::Category> psIds = info.category->psIdList();
+        const QList<QByteArray> ordered = zqFileToBulkDumpOrderBinaries(info.category, empty.data());
+        for (qsizetype i = 0; i < ordered.size() && i < psIds.size(); ++i) {
+            if (!bodies.contains(int(psIds.at(i)), ordered.at(i)))
+                bodies.insert(int(psIds.at(i)), ordered.at(i));
+        }
+    }
+    return bodies;
 }
 
 }  // namespace kyv::vyro::data

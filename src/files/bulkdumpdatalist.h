@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QMultiHash>
 
 namespace kyv::vyro::file {
 class ZqFile;
@@ -31,5 +32,9 @@ QList<comm::BulkDumpData> makeBulkDumpDataList(const DataCategory *category, con
 
 QList<comm::BulkDumpData> zqFileToBulkDumpDataList(const DataCategory *category, const file::ZqFile *file,
                                                    int area);
+
+// The bodies that clearing an area sends, by parameter-set category: those of the empty
+// data of each category of the current model whose areas the keyboard list clears.
+QMultiHash<int, QByteArray> clearingBodies();
 
 }  // namespace kyv::vyro::data

@@ -202,9 +202,15 @@ QString MessageDialog::errorText(int type, const QVariant &detail)
     const TypeText &entry = kTypeTexts[type];
     QString text = QString::fromLatin1(entry.text);
     if (entry.withDetail) {
-        const QString extra = detail.canConvert<QString>() ? oneLine(detail.toString()) : QString();
-        if (!extra.isEmpty())
-            text += QLatin1Char('\n') + extra;
+        // A list is several lines: the name, then what more there is to say about it.
+        const QStringList lines = detail.metaType() == QMetaType::fromType<QStringList>()
+            ? detail.toStringList()
+            : QStringList{detail.canConvert<QString>() ? detail.toString() : QString()};
+        for (const QString &line : lines) {
+            const QString extra = oneLine(line);
+            if (!extra.isEmpty())
+                text += QLatin1Char('\n') + extra;
+        }
     }
     return text;
 }

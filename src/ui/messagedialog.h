@@ -92,7 +92,8 @@ public:
     // A warning of the program's own words, with OK.
     static void showWarning(const QString &text);
 
-    // The text an error box of this type shows for this detail; empty for type 0.
+    // The text an error box of this type shows for this detail; empty for type 0. A
+    // detail that is a QStringList gives one line per non-empty entry.
     static QString errorText(int type, const QVariant &detail);
     // A name from outside (a file name, a keyboard's name) as one line of a message:
     // every line or paragraph break becomes a space, so a name cannot split the message

@@ -38,6 +38,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPixmap>
+#include <QPointer>
 #include <QSaveFile>
 #include <QTemporaryFile>
 #include <QToolButton>
@@ -112,7 +113,8 @@ UserWaveConvertWidget::MultiSelectRunner &userWaveMultiSelectRunner()
 // --- construction ---
 
 UserWaveConvertWidget::UserWaveConvertWidget(QWidget *parent)
-    : ContentsOnShowPage(parent), m_dataFile(std::make_unique<file::ZqSamplingDataFile>())
+    : ContentsOnShowPage(parent)
+    , m_dataFile(std::make_unique<file::ZqSamplingDataFile>())
 {
     m_soundTimer.setSingleShot(true);
     connect(&m_soundTimer, &QTimer::timeout, this, &UserWaveConvertWidget::stopSound);
@@ -153,10 +155,13 @@ void UserWaveConvertWidget::makeContents()
 
     connect(m_ui->format, &QComboBox::currentIndexChanged, this,
             &UserWaveConvertWidget::updateSplitEditorWidgetResolution);
-    connect(m_ui->format, &QComboBox::currentIndexChanged, this, &UserWaveConvertWidget::updateFormatComboBoxFont);
-    connect(m_ui->format, &QComboBox::currentIndexChanged, this, &UserWaveConvertWidget::updateWaveInfoByPcmInfo);
-    connect(m_ui->splitPointEditor, qOverload<unsigned, int, double>(&ted::gui::SplitPointEditor::splitPointChanged),
-            this, &UserWaveConvertWidget::onSplitPointChanged);
+    connect(m_ui->format, &QComboBox::currentIndexChanged, this,
+            &UserWaveConvertWidget::updateFormatComboBoxFont);
+    connect(m_ui->format, &QComboBox::currentIndexChanged, this,
+            &UserWaveConvertWidget::updateWaveInfoByPcmInfo);
+    connect(m_ui->splitPointEditor,
+            qOverload<unsigned, int, double>(&ted::gui::SplitPointEditor::splitPointChanged), this,
+            &UserWaveConvertWidget::onSplitPointChanged);
 
     // The page's first contents: a new, silent tone.
     m_ui->newButton->click();
@@ -194,10 +199,13 @@ quint32 UserWaveConvertWidget::currentFreq() const
     ensureContents();
     switch (m_ui->format->currentIndex()) {
     case 0:
-    case 1: return kRate21k;
+    case 1:
+        return kRate21k;
     case 2:
-    case 3: return kRate42k;
-    default: return 1;
+    case 3:
+        return kRate42k;
+    default:
+        return 1;
     }
 }
 
@@ -212,9 +220,9 @@ bool UserWaveConvertWidget::checkWaveInfo() const
 {
     ensureContents();
     const WaveInfo &w = m_waveInfo;
-    return !w.data.isEmpty() && !w.playbackData.isEmpty() && (!w.stereo || w.data.size() % 2 == 0)
-           && w.data.size() == w.playbackData.size() && w.sampleRate == currentFreq()
-           && w.stereo == isStereoSelected();
+    return !w.data.isEmpty() && !w.playbackData.isEmpty() && (!w.stereo || w.data.size() % 2 == 0) &&
+        w.data.size() == w.playbackData.size() && w.sampleRate == currentFreq() &&
+        w.stereo == isStereoSelected();
 }
 
 double UserWaveConvertWidget::getSubstanceGain(bool forToneFile, double gain) const
@@ -260,12 +268,18 @@ void UserWaveConvertWidget::updateFormatComboBoxFont()
 QToolButton *UserWaveConvertWidget::splitNumToToolButton(int splitNumber) const
 {
     switch (splitNumber) {
-    case 0: return m_ui->playSplit1;
-    case 1: return m_ui->playSplit2;
-    case 2: return m_ui->playSplit3;
-    case 3: return m_ui->playSplit4;
-    case 4: return m_ui->playSplit5;
-    default: return m_ui->playLooper;
+    case 0:
+        return m_ui->playSplit1;
+    case 1:
+        return m_ui->playSplit2;
+    case 2:
+        return m_ui->playSplit3;
+    case 3:
+        return m_ui->playSplit4;
+    case 4:
+        return m_ui->playSplit5;
+    default:
+        return m_ui->playLooper;
     }
 }
 
@@ -360,14 +374,19 @@ bool UserWaveConvertWidget::getWaveFileHeader(const QString &path, file::WaveFil
         result = file::WaveParseResult::Unsupported;
     if (result == file::WaveParseResult::Success)
         return true;
-    MessageDialog::request(etc::ErrorConverter::waveParseResultToCommandError(result),
-                           QVariant(QFileInfo(path).fileName()));
+    const QString name = QFileInfo(path).fileName();
+    // A refused file says why, and what would be taken.
+    const QVariant detail = result == file::WaveParseResult::Unsupported
+        ? QVariant(
+              QStringList{name, header->importRefusalText(), file::WaveFileHeader::importableFormatText()})
+        : QVariant(name);
+    MessageDialog::request(etc::ErrorConverter::waveParseResultToCommandError(result), detail);
     return false;
 }
 
 std::shared_ptr<QTemporaryFile> UserWaveConvertWidget::prepareImportFile(const QString &path,
-                                                                        const file::WaveFileHeader &header,
-                                                                        quint32 targetRate)
+                                                                         const file::WaveFileHeader &header,
+                                                                         quint32 targetRate)
 {
     std::shared_ptr<QTemporaryFile> prepared =
         m_converter.prepareImportFile(path, header.m_sampleRate, targetRate);
@@ -394,13 +413,25 @@ void UserWaveConvertWidget::openWavFile(const QString &path, const QStringList &
                                         const QList<LoopInfo> &loops)
 {
     ensureContents();
-    WaitingNotifierWindow wait;
-    wait.display();
+    QList<ImportShare> shares;
+    bool imported = false;
+    {
+        WaitingNotifierWindow wait;
+        wait.display();
+        imported = importWav(path, sourcePaths, loops, &shares);
+    }
+    if (imported)
+        warnImportShortfall(sourcePaths, shares, {});
+}
+
+bool UserWaveConvertWidget::importWav(const QString &path, const QStringList &sourcePaths,
+                                      const QList<LoopInfo> &loops, QList<ImportShare> *shares)
+{
     const QString name = QFileInfo(path).fileName();
 
     file::WaveFileHeader header;
     if (!getWaveFileHeader(path, &header))
-        return;
+        return false;
     QList<LoopInfo> loopList = loops;
     if (loopList.isEmpty()) {
         LoopInfo own;
@@ -411,20 +442,20 @@ void UserWaveConvertWidget::openWavFile(const QString &path, const QStringList &
         QFile probe(path);
         if (!etc::RegularFile::open(probe)) {
             MessageDialog::request(MessageDialogType::FileRead, QVariant(name));
-            return;
+            return false;
         }
     }
 
     std::shared_ptr<QTemporaryFile> prepared = prepareImportFile(path, header, 0);
     if (!prepared)
-        return;
+        return false;
 
     // 16-bit stereo frames at the WAV's own rate, read in blocks: left and right apart,
     // each followed by silence up to the valid points of its format.
     file::WaveFileHeader preparedHeader;
     if (preparedHeader.parse(prepared->fileName()) != file::WaveParseResult::Success) {
         MessageDialog::request(MessageDialogType::FileRead, QVariant(name));
-        return;
+        return false;
     }
     const qint64 dataBytes = preparedHeader.m_dataSize;
     const qsizetype frames = qsizetype(dataBytes / 4);
@@ -436,7 +467,7 @@ void UserWaveConvertWidget::openWavFile(const QString &path, const QStringList &
     prepared.reset();
     if (!read) {
         MessageDialog::request(MessageDialogType::FileRead, QVariant(name));
-        return;
+        return false;
     }
     m_pcmL = std::move(left);
     m_pcmR = std::move(right);
@@ -446,6 +477,7 @@ void UserWaveConvertWidget::openWavFile(const QString &path, const QStringList &
     const double length = std::trunc(double(dataBytes) * ratio * 0.25);
     const quint32 len = quint32(std::min(length, double(m_validResolution)));
     m_points = importPoints(loopList, ratio, len);
+    *shares = importShares(loopList, header.frames(), ratio, len);
 
     m_wavFileNames.clear();
     for (const QString &source : sourcePaths)
@@ -458,6 +490,62 @@ void UserWaveConvertWidget::openWavFile(const QString &path, const QStringList &
     updateSplitEditorWidgetResolution();
     updateFormatComboBoxFont();
     m_modified = !m_currentFileName.isEmpty();
+    return true;
+}
+
+QString UserWaveConvertWidget::importShortfallText(const QStringList &names, const QList<ImportShare> &shares,
+                                                   const QStringList &leftOver, const QString &format,
+                                                   quint32 rate, quint32 validPoints)
+{
+    const auto seconds = [rate](quint32 points) {
+        return QString::number(double(points) / double(rate), 'f', 2);
+    };
+    QStringList lines;
+    bool full = false;
+    for (qsizetype k = 0; k < shares.size() && k < names.size(); ++k) {
+        const QString name = MessageDialog::oneLine(names.at(k));
+        switch (shares.at(k).kind) {
+        case ImportShare::Cut:
+            lines.append(tr("%1: cut after %2 s").arg(name, seconds(shares.at(k).keptPoints)));
+            full = true;
+            break;
+        case ImportShare::LeftOut:
+            lines.append(tr("%1: left out, the wave is full before it").arg(name));
+            full = true;
+            break;
+        case ImportShare::Whole:
+            break;
+        }
+    }
+    if (!leftOver.isEmpty()) {
+        QStringList oneLineNames;
+        for (const QString &name : leftOver)
+            oneLineNames.append(MessageDialog::oneLine(name));
+        lines.append(tr("%1: left out, a user wave takes at most %2 files")
+                         .arg(oneLineNames.join(QStringLiteral(", ")))
+                         .arg(kSplitCount));
+    }
+    if (lines.isEmpty())
+        return QString();
+    lines.prepend(tr("Not all of the sound was taken into the user wave:"));
+    if (full)
+        lines.append(tr("%1 holds %2 s.").arg(format, seconds(validPoints)));
+    return lines.join(QLatin1Char('\n'));
+}
+
+void UserWaveConvertWidget::warnImportShortfall(const QStringList &sourcePaths,
+                                                const QList<ImportShare> &shares, const QStringList &leftOver)
+{
+    QStringList names;
+    for (const QString &path : sourcePaths)
+        names.append(QFileInfo(path).fileName());
+    QStringList leftOverNames;
+    for (const QString &path : leftOver)
+        leftOverNames.append(QFileInfo(path).fileName());
+    const QString text = importShortfallText(names, shares, leftOverNames, m_ui->format->currentText(),
+                                             currentFreq(), m_validResolution);
+    if (!text.isEmpty())
+        MessageDialog::showWarning(text);
 }
 
 void UserWaveConvertWidget::openMultipleWavFile()
@@ -479,22 +567,25 @@ void UserWaveConvertWidget::openMultipleWavFile()
 void UserWaveConvertWidget::importWavFiles(QStringList paths)
 {
     ensureContents();
-    if (paths.size() > kSplitCount)
-        paths = paths.mid(0, kSplitCount);
+    const QStringList leftOver = paths.mid(kSplitCount);
+    paths = paths.mid(0, kSplitCount);
     if (paths.isEmpty())
         return;
-    if (paths.size() == 1) {
-        openWavFile(paths.first(), paths, {});
-        return;
+    QList<ImportShare> shares;
+    bool imported = false;
+    {
+        WaitingNotifierWindow wait;
+        wait.display();
+        if (paths.size() == 1) {
+            imported = importWav(paths.first(), paths, {}, &shares);
+        } else if (const auto joined = UserWaveConverter::scratchFile()) {
+            QList<LoopInfo> loops;
+            imported = concatWavFiles(paths, joined->fileName(), &loops) &&
+                importWav(joined->fileName(), paths, loops, &shares);
+        }
     }
-    const auto joined = UserWaveConverter::scratchFile();
-    if (!joined)
-        return;
-    WaitingNotifierWindow wait;
-    wait.display();
-    QList<LoopInfo> loops;
-    if (concatWavFiles(paths, joined->fileName(), &loops))
-        openWavFile(joined->fileName(), paths, loops);
+    if (imported)
+        warnImportShortfall(paths, shares, leftOver);
 }
 
 bool UserWaveConvertWidget::concatWavFiles(const QStringList &paths, const QString &outPath,
@@ -637,10 +728,17 @@ void UserWaveConvertWidget::onSplitPointChanged(uint splitNumber, int type, doub
     const quint32 point = positionToPoint(value, m_fullResolution);
     Point3 &p = m_points[int(splitNumber)];
     switch (type) {
-    case ted::gui::SplitPointType::Start: p.start = point; break;
-    case ted::gui::SplitPointType::Loop: p.loop = point; break;
-    case ted::gui::SplitPointType::End: p.end = point; break;
-    default: return;
+    case ted::gui::SplitPointType::Start:
+        p.start = point;
+        break;
+    case ted::gui::SplitPointType::Loop:
+        p.loop = point;
+        break;
+    case ted::gui::SplitPointType::End:
+        p.end = point;
+        break;
+    default:
+        return;
     }
     m_modified = true;
 }
@@ -757,7 +855,8 @@ void UserWaveConvertWidget::setGainDialogRunner(GainDialogRunner runner)
     userWaveGainDialogRunner() = std::move(runner);
 }
 
-QString UserWaveConvertWidget::askSavePath(const QString &folder, const QString &caption, const QString &filter)
+QString UserWaveConvertWidget::askSavePath(const QString &folder, const QString &caption,
+                                           const QString &filter)
 {
     etc::Settings::setupDir(folder);
     const QString base = getCurrentDefaultSaveBaseName();
@@ -774,8 +873,8 @@ QString UserWaveConvertWidget::askSavePath(const QString &folder, const QString 
 
 void UserWaveConvertWidget::saveZwtFile()
 {
-    const QString path = askSavePath(etc::Settings::get()->m_mainDataDirectory, tr("Save User Wave Tone File"),
-                                     tr("User Wave Tone File (*.ZWT)"));
+    const QString path = askSavePath(etc::Settings::get()->m_mainDataDirectory,
+                                     tr("Save User Wave Tone File"), tr("User Wave Tone File (*.ZWT)"));
     if (path.isEmpty())
         return;
     UserWaveToneFile::SaveInput input;
@@ -836,15 +935,17 @@ void UserWaveConvertWidget::dropEvent(QDropEvent *event)
     event->acceptProposedAction();
     // The import runs after the drop has been answered, so the dragging program is not
     // kept waiting while the files are converted.
-    QMetaObject::invokeMethod(this, [this, paths] { importWavFiles(paths); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, paths] { importWavFiles(paths); }, Qt::QueuedConnection);
 }
 
 // --- operations that arrive with the tone-file saving and test playback ---
 
 // --- test playback ---
 
-QByteArray UserWaveConvertWidget::createWaveData(int split, int repeats, bool withHeader, bool fromEarlierPoint,
-                                                 bool fromPlaybackData, int *durationMs)
+QByteArray UserWaveConvertWidget::createWaveData(int split, int repeats, bool withHeader,
+                                                 bool fromEarlierPoint, bool fromPlaybackData,
+                                                 int *durationMs)
 {
     ensureContents();
     if (split > 4)
@@ -902,13 +1003,18 @@ void UserWaveConvertWidget::actForSoundTest(int split, bool play)
         }
         const UserWavePlayer::Factory &factory = userWavePlayerFactory();
         m_sound = factory ? factory() : UserWavePlayer::createDefault();
-        // Without an audio device the sound ends at once and the page goes idle again.
+        // A sound that cannot start leaves the page idle and says why.
         if (!m_sound || !m_sound->play(path)) {
+            const UserWavePlayer::Failure failure =
+                m_sound ? m_sound->failure() : UserWavePlayer::Failure::NoPlayer;
             actForSoundTest(split, false);
+            MessageDialog::showWarning(soundFailureText(failure));
             return;
         }
-        connect(m_sound.get(), &UserWavePlayer::failed, this, &UserWaveConvertWidget::stopSound,
-                Qt::QueuedConnection);
+        connect(
+            m_sound.get(), &UserWavePlayer::failed, this,
+            [this, player = QPointer<UserWavePlayer>(m_sound.get())] { onSoundFailed(player); },
+            Qt::QueuedConnection);
         m_soundTimer.start(durationMs);
     }
     m_ui->format->setEnabled(!play);
@@ -935,18 +1041,58 @@ void UserWaveConvertWidget::actForSoundTest(int split)
         actForSoundTest(split, true);
 }
 
+QString UserWaveConvertWidget::soundFailureText(UserWavePlayer::Failure failure)
+{
+    switch (failure) {
+    case UserWavePlayer::Failure::NoAudioOutput:
+        return tr("No audio output is available: the test sound cannot be played.");
+    case UserWavePlayer::Failure::NoPlayer:
+        return tr("The test sound cannot be played: the audio player (Qt Multimedia) could not be loaded.");
+    default:
+        return tr("The test sound could not be played: the audio output reported an error.");
+    }
+}
+
+void UserWaveConvertWidget::onSoundFailed(UserWavePlayer *player)
+{
+    // A report of a sound stopped meanwhile is stale.
+    if (!player || player != m_sound.get())
+        return;
+    const UserWavePlayer::Failure failure = player->failure();
+    stopSound();
+    MessageDialog::showWarning(soundFailureText(failure));
+}
+
 void UserWaveConvertWidget::stopSound()
 {
     for (int n = -1; n < kSplitCount; ++n)
         actForSoundTest(n, false);
 }
 
-void UserWaveConvertWidget::on_playLooper_clicked() { actForSoundTest(-1); }
-void UserWaveConvertWidget::on_playSplit1_clicked() { actForSoundTest(0); }
-void UserWaveConvertWidget::on_playSplit2_clicked() { actForSoundTest(1); }
-void UserWaveConvertWidget::on_playSplit3_clicked() { actForSoundTest(2); }
-void UserWaveConvertWidget::on_playSplit4_clicked() { actForSoundTest(3); }
-void UserWaveConvertWidget::on_playSplit5_clicked() { actForSoundTest(4); }
+void UserWaveConvertWidget::on_playLooper_clicked()
+{
+    actForSoundTest(-1);
+}
+void UserWaveConvertWidget::on_playSplit1_clicked()
+{
+    actForSoundTest(0);
+}
+void UserWaveConvertWidget::on_playSplit2_clicked()
+{
+    actForSoundTest(1);
+}
+void UserWaveConvertWidget::on_playSplit3_clicked()
+{
+    actForSoundTest(2);
+}
+void UserWaveConvertWidget::on_playSplit4_clicked()
+{
+    actForSoundTest(3);
+}
+void UserWaveConvertWidget::on_playSplit5_clicked()
+{
+    actForSoundTest(4);
+}
 
 // --- WAV export ---
 
@@ -983,19 +1129,21 @@ void UserWaveConvertWidget::saveWavFile()
     const qsizetype b = stereo ? 4 : 2;
     QList<QPair<int, QString>> jobs = {{-2, path}};
     for (int n = 1; n <= kSplitCount; ++n)
-        jobs.append({n - 1, QDir(folder).filePath(base + QLatin1Char('-') + QString::number(n) + QStringLiteral(".WAV"))});
+        jobs.append(
+            {n - 1,
+             QDir(folder).filePath(base + QLatin1Char('-') + QString::number(n) + QStringLiteral(".WAV"))});
     for (const auto &[split, target] : jobs) {
         QByteArray data = createWaveData(split, 0, false, true, false, nullptr);
         data = changeWaveGain(data, gain);
         const file::WaveFileHeader::SmplChunkData smpl =
             exportSmpl(m_points, split, quint32(data.size() / b));
-        const QByteArray header = file::WaveFileHeader::createHeader(quint32(data.size()), m_waveInfo.sampleRate, 16,
-                                                                     stereo ? 2 : 1, smpl);
+        const QByteArray header = file::WaveFileHeader::createHeader(
+            quint32(data.size()), m_waveInfo.sampleRate, 16, stereo ? 2 : 1, smpl);
         // Written whole or not at all: a failed write leaves no partial file behind.
         etc::StaleSaveTemporaries::remove(target);
         QSaveFile out(target);
-        const bool written = out.open(QIODevice::WriteOnly) && out.write(header) == header.size()
-                             && out.write(data) == data.size() && out.commit();
+        const bool written = out.open(QIODevice::WriteOnly) && out.write(header) == header.size() &&
+            out.write(data) == data.size() && out.commit();
         if (!written) {
             out.cancelWriting();
             // The folder made for the splits goes again when nothing was written in it.

@@ -83,14 +83,20 @@ public:
     bool getWaveFileHeader(const QString &path, file::WaveFileHeader *header);
     // Imports the WAV at path, standing for the user's files sourcePaths, with one loop
     // description per split (none: the WAV's own sampler loop). A failure leaves the page
-    // as it was.
+    // as it was. What the selected format cannot hold is said afterwards, file by file.
     void openWavFile(const QString &path, const QStringList &sourcePaths, const QList<LoopInfo> &loops);
     // Joins up to five WAV files as 16-bit stereo at 42819 Hz, with four frames of silence
     // between two files, into outPath; each file's range goes to loopsOut.
     bool concatWavFiles(const QStringList &paths, const QString &outPath, QList<LoopInfo> *loopsOut);
-    // One file is imported as it is, two to five are joined as splits; more than five
-    // are cut to the first five.
+    // One file is imported as it is, two to five are joined as splits; of more than five
+    // the first five are taken. A warning names the files left out and those cut.
     void importWavFiles(QStringList paths);
+    // The warning after an import (empty when everything was taken): the files of names
+    // cut or left out by their shares, the files left over beyond the split count, and
+    // how long a wave `format` holds (validPoints at rate).
+    static QString importShortfallText(const QStringList &names, const QList<ImportShare> &shares,
+                                       const QStringList &leftOver, const QString &format, quint32 rate,
+                                       quint32 validPoints);
     void setMagnification(double magnification);
     // Loads a user wave tone file into the page (the empty template on New); a failure is
     // reported and leaves the page's wave as it was.
@@ -100,8 +106,8 @@ public:
     // A piece of the wave: split 0 to 4, -1 the looper range (0 to split 5's end), any
     // other negative number the whole buffer; the head, then the loop section repeated
     // (stopping once the result passes the cap). Empty when there is no wave.
-    QByteArray createWaveData(int split, int repeats, bool withHeader, bool fromEarlierPoint, bool fromPlaybackData,
-                              int *durationMs);
+    QByteArray createWaveData(int split, int repeats, bool withHeader, bool fromEarlierPoint,
+                              bool fromPlaybackData, int *durationMs);
     // The test sound as a temporary WAV file; empty on failure.
     QString createTestWaveFile(int split, int repeats, int *durationMs);
     void actForSoundTest(int split, bool play);
@@ -109,6 +115,8 @@ public:
     void actForSoundTest(int split);
     // Tests put in a player of their own; an empty function restores the real one.
     static void setPlayerFactory(UserWavePlayer::Factory factory);
+    // What the page says when a test sound does not start or stops early.
+    static QString soundFailureText(UserWavePlayer::Failure failure);
     // The clock that names a second export folder; tests put in their own.
     using Clock = std::function<QDateTime()>;
     static void setClock(Clock clock);
@@ -188,6 +196,15 @@ private:
     std::shared_ptr<QTemporaryFile> prepareImportFile(const QString &path, const file::WaveFileHeader &header,
                                                       quint32 targetRate);
     static QStringList wavPathsOf(const QMimeData *mime);
+    // A sound stopped by its output's error (null: a player gone meanwhile): the page goes
+    // idle and says why.
+    void onSoundFailed(UserWavePlayer *player);
+    // openWavFile's work without the waiting window and the warning; shares gets what
+    // the wave keeps of each source file. False after reporting a failure.
+    bool importWav(const QString &path, const QStringList &sourcePaths, const QList<LoopInfo> &loops,
+                   QList<ImportShare> *shares);
+    void warnImportShortfall(const QStringList &sourcePaths, const QList<ImportShare> &shares,
+                             const QStringList &leftOver);
 
     std::unique_ptr<Ui::UserWaveConvertWidget> m_ui;
     double m_magnification = 1.0;

@@ -14,46 +14,78 @@ namespace kyv::vyro::gui {
 namespace {
 
 using CreateSoundEffect = QObject *(*)(void (*failed)(void *context), void *context);
+using CountAudioOutputs = int (*)();
 
-// The sound-effect module's entry, loaded once; null when the module cannot be loaded.
-CreateSoundEffect soundEffectFactory()
+struct SoundEffectModule {
+    CreateSoundEffect create = nullptr;
+    CountAudioOutputs countOutputs = nullptr;
+};
+
+// The sound-effect module's entries, loaded once; null when the module cannot be loaded.
+const SoundEffectModule &soundEffectModule()
 {
-    static const CreateSoundEffect create = [] {
+    static const SoundEffectModule module = [] {
         const QStringList candidates = {
             QString::fromUtf8(ZQ_SOUND_EFFECT_MODULE),
-            QDir(QCoreApplication::applicationDirPath()).filePath(QString::fromUtf8(ZQ_SOUND_EFFECT_MODULE_NAME)),
+            QDir(QCoreApplication::applicationDirPath())
+                .filePath(QString::fromUtf8(ZQ_SOUND_EFFECT_MODULE_NAME)),
         };
         QString errors;
         for (const QString &path : candidates) {
             // Never unloaded: sounds may still be playing at exit.
             QLibrary library(path);
-            if (auto *found = reinterpret_cast<CreateSoundEffect>(library.resolve("zq_create_sound_effect")))
+            SoundEffectModule found;
+            found.create = reinterpret_cast<CreateSoundEffect>(library.resolve("zq_create_sound_effect"));
+            found.countOutputs =
+                reinterpret_cast<CountAudioOutputs>(library.resolve("zq_audio_output_count"));
+            if (found.create && found.countOutputs)
                 return found;
             errors += QLatin1Char(' ') + library.errorString();
         }
         std::fprintf(stderr, "No test-sound player:%s\n", qPrintable(errors));
-        return CreateSoundEffect(nullptr);
+        return SoundEffectModule();
     }();
-    return create;
+    return module;
+}
+
+UserWavePlayer::OutputProbe &audioOutputProbe()
+{
+    static UserWavePlayer::OutputProbe probe;
+    return probe;
 }
 
 class UserWaveSoundEffectPlayer : public UserWavePlayer
 {
 public:
-    explicit UserWaveSoundEffectPlayer(CreateSoundEffect create)
-        : m_effect(create([](void *player) { emit static_cast<UserWaveSoundEffectPlayer *>(player)->failed(); }, this))
+    explicit UserWaveSoundEffectPlayer(const SoundEffectModule &module)
+        : m_module(module)
+        , m_effect(module.create(
+              [](void *context) {
+                  auto *player = static_cast<UserWaveSoundEffectPlayer *>(context);
+                  player->setFailure(Failure::SoundFailed);
+                  emit player->failed();
+              },
+              this))
     {
         if (m_effect)
             m_effect->setParent(this);  // it goes, and stops reporting, with the player
     }
     bool play(const QString &path) override
     {
+        // Without an output the sound would "play" its whole length into nothing.
+        const UserWavePlayer::OutputProbe &probe = audioOutputProbe();
+        if (!(probe ? probe() : m_module.countOutputs() > 0)) {
+            setFailure(Failure::NoAudioOutput);
+            return false;
+        }
+        setFailure(Failure::SoundFailed);
         if (!m_effect)
             return false;
         m_effect->setProperty("source", QUrl::fromLocalFile(path));
-        if (failedStatus())
+        if (failedStatus() || !QMetaObject::invokeMethod(m_effect, "play"))
             return false;
-        return QMetaObject::invokeMethod(m_effect, "play");
+        setFailure(Failure::None);
+        return true;
     }
     void stop() override
     {
@@ -69,31 +101,41 @@ private:
         return m_effect->property("status").toInt() == error;
     }
 
+    const SoundEffectModule &m_module;
     QObject *m_effect;
 };
 
-// Without the module every sound fails to start, as without an audio device.
+// Without the module every sound fails to start.
 class UserWaveSilentPlayer : public UserWavePlayer
 {
 public:
-    bool play(const QString &) override { return false; }
-    void stop() override {}
+    bool play(const QString &) override
+    {
+        setFailure(Failure::NoPlayer);
+        return false;
+    }
+    void stop() override { }
 };
 
 }  // namespace
 
 UserWavePlayer::UserWavePlayer(QObject *parent)
     : QObject(parent)
-{
-}
+{ }
 
 UserWavePlayer::~UserWavePlayer() = default;
 
 std::unique_ptr<UserWavePlayer> UserWavePlayer::createDefault()
 {
-    if (const CreateSoundEffect create = soundEffectFactory())
-        return std::make_unique<UserWaveSoundEffectPlayer>(create);
+    const SoundEffectModule &module = soundEffectModule();
+    if (module.create)
+        return std::make_unique<UserWaveSoundEffectPlayer>(module);
     return std::make_unique<UserWaveSilentPlayer>();
+}
+
+void UserWavePlayer::setAudioOutputProbe(OutputProbe probe)
+{
+    audioOutputProbe() = std::move(probe);
 }
 
 }  // namespace kyv::vyro::gui

@@ -164,6 +164,36 @@ QList<UserWaveRules::Point3> UserWaveRules::importPoints(const QList<LoopInfo> &
     return points;
 }
 
+QList<UserWaveRules::ImportShare> UserWaveRules::importShares(const QList<LoopInfo> &loops,
+                                                              quint64 totalFrames, double ratio, quint32 kept)
+{
+    // Counted as the split points are: frames times the ratio, truncated.
+    const auto points = [ratio](quint64 frames) { return std::trunc(double(frames) * ratio); };
+    QList<ImportShare> shares;
+    for (qsizetype k = 0; k < loops.size(); ++k) {
+        const quint64 from = loops.at(k).start;
+        quint64 to = totalFrames;
+        if (k + 1 < loops.size()) {
+            const quint64 next = loops.at(k + 1).start;
+            to = next > from + kSplitGap ? next - kSplitGap : from;
+        }
+        const double first = points(from);
+        const double last = points(std::max(to, from));
+        ImportShare share;
+        if (last <= double(kept)) {
+            share.kind = ImportShare::Whole;
+            share.keptPoints = quint32(last - first);
+        } else if (first >= double(kept)) {
+            share.kind = ImportShare::LeftOut;
+        } else {
+            share.kind = ImportShare::Cut;
+            share.keptPoints = quint32(double(kept) - first);
+        }
+        shares.append(share);
+    }
+    return shares;
+}
+
 QByteArray UserWaveRules::waveFromFrames(QByteArray frames, bool stereo, bool hasRight)
 {
     if (stereo)

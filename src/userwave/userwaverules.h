@@ -39,6 +39,13 @@ public:
         bool stereo = false;
         quint32 sampleRate = 0;
     };
+    // How much of one imported file the wave keeps, in points of the selected format.
+    struct ImportShare {
+        enum Kind { Whole, Cut, LeftOut };
+        Kind kind = Whole;
+        quint32 keptPoints = 0;
+        bool operator==(const ImportShare &) const = default;
+    };
     // One step of the WAV converter.
     struct ConvType {
         enum E { SamplingRate = 0, BitRate = 1, Stereo = 2, Cut = 3, Uniformize = 4 };
@@ -87,6 +94,11 @@ public:
     // format, from one loop description per split (counted at ratio points per frame),
     // before the editor's ordering rules move them.
     static QList<Point3> importPoints(const QList<LoopInfo> &loops, double ratio, quint32 length);
+    // What an import keeps of each of its files. File k runs from loops[k].start to the
+    // next file's start less the gap (the last one to totalFrames), in frames of the
+    // imported wave; at ratio points per frame the splits hold the first `kept` points.
+    static QList<ImportShare> importShares(const QList<LoopInfo> &loops, quint64 totalFrames, double ratio,
+                                           quint32 kept);
     // The wave in the selected format from 16-bit stereo frames: the frames themselves
     // for stereo; for mono the left samples, or the mix of both sides when the source had
     // a right side.

@@ -174,6 +174,22 @@ TEST_F(StartupSimEditAreasTest, EditAreasHoldTheEmptySetsOfTheDataFiles)
     }
     EXPECT_GE(compared, 10);
     EXPECT_FALSE(m_keyboard->areaExists(PS::Patch, PS::Store, 0)) << "only the edit areas are filled";
+
+    // A Store area the keyboard list clears (its category's empty data sent in its place)
+    // holds nothing afterwards; other data stays.
+    const kyv::vyro::data::DataCategory *patch = kyv::vyro::data::DataCategory::fromPsId(PS::Patch, 0);
+    const QSharedPointer<kyv::vyro::file::ZqFile> empty =
+        patch->getFileFormatter().dynamicCast<kyv::vyro::file::ZqFile>();
+    ASSERT_TRUE(empty);
+    ASSERT_EQ(empty->load(patch->emptyData(0)), kyv::vyro::file::AbstractFile::Error::None);
+    QByteArray edited = empty->body();
+    edited[0] = char(edited[0] ^ 1);
+    m_keyboard->setArea(PS::Patch, PS::Store, 3, edited, QStringLiteral("Mine"));
+    m_keyboard->setArea(PS::Patch, PS::Store, 4, edited, QStringLiteral("Kept"));
+    ASSERT_TRUE(m_comm->sendBulkData(PS::Patch, empty->body(), 3, PS::Store));
+    ASSERT_TRUE(m_comm->sendBulkData(PS::Patch, edited, 4, PS::Store));
+    EXPECT_FALSE(m_keyboard->areaExists(PS::Patch, PS::Store, 3));
+    EXPECT_TRUE(m_keyboard->areaExists(PS::Patch, PS::Store, 4));
 }
 
 }  // namespace

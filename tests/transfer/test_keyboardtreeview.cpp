@@ -2,20 +2,21 @@
 #include "base/datacategories.h"
 #include "base/keyboardinfo.h"
 #include "base/settings.h"
+#include "files/bulkdumpdatalist.h"
 #include "files/mimedata.h"
 #include "files/zqdatafilefactory.h"
 #include "files/zqfile.h"
 #include "messageboxrecorder.h"
 #include "midi/sysex.h"
+#include "packagetesthelpers.h"
 #include "simkeyboardtest.h"
 #include "transfer/keyboardtreeview.h"
 #include "transfer/keyboardtreeviewdelegate.h"
 #include "transfer/pctreeview.h"
 #include "transfer/trashlabel.h"
-#include "packagetesthelpers.h"
 #include "transfertesthelpers.h"
-#include "unreadablefiles.h"
 #include "ui/datareplaceuserconfirmchecker.h"
+#include "unreadablefiles.h"
 
 #include <QImage>
 #include <QPainter>
@@ -47,6 +48,7 @@ protected:
     {
         SimKeyboardTest::SetUp();
         ASSERT_TRUE(m_dir.isValid());
+        m_keyboard->setEmptySets(data::clearingBodies());
         m_list.m_communicator = m_comm;
         m_list.m_replaceConfirmChecker = &m_alwaysReplace;
         m_list.setDragDropMode(QAbstractItemView::DragDrop);
@@ -452,9 +454,25 @@ TEST_F(KeyboardListTest, RowsDraggedToTheTrashAreCleared)
     m_list.sendToTrash();
     QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 15000);
     m_keyboard->waitIdle(2000);
+    // The category's empty data went in the area's place; the keyboard holds nothing there
+    // now, and the row shows it empty once its name has been fetched again.
     auto empty = arp->getFileFormatter().dynamicCast<file::ZqFile>();
     ASSERT_EQ(empty->load(arp->emptyData(first + 1)), file::AbstractFile::Error::None);
-    EXPECT_EQ(m_keyboard->areaData(PS::ArpeggioDir, PS::Store, quint32(first + 1)), empty->body());
+    const QList<comm::BulkDumpData> sentBlocks = data::zqFileToBulkDumpDataList(arp, empty.data(), first + 1);
+    ASSERT_EQ(sentBlocks.size(), 1);
+    EXPECT_EQ(sentBlocks.first().data, empty->body());
+    EXPECT_FALSE(m_keyboard->areaExists(PS::ArpeggioDir, PS::Store, quint32(first + 1)));
+    QTRY_VERIFY_WITH_TIMEOUT(rowsSettled(1, 1) && name(1) != QStringLiteral("<Queued>"), 5000);
+    EXPECT_EQ(name(1), QString());
+    EXPECT_EQ(sizeText(1), QString());
+    EXPECT_EQ(m_list.model()->index(1, 2).data(Qt::UserRole + 100).toInt(), 0);
+    // An empty row cannot be dragged again.
+    m_list.selectionModel()->clearSelection();
+    m_list.selectionModel()->select(m_list.model()->index(1, 0),
+                                    QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    EXPECT_EQ(m_list.createMimeData(m_list.selectionModel()->selectedIndexes()), nullptr);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(m_boxes.shown.isEmpty()) << m_boxes.texts().join('|').toStdString();
 }
 
 // Areas dropped on the trash are cleared only when the musician agrees: the question

@@ -273,6 +273,11 @@ TEST_F(MessageDialogTest, ANameWithLineBreaksIsShownOnOneLine)
     EXPECT_EQ(MessageDialog::oneLine(name), flat);
     EXPECT_EQ(MessageDialog::errorText(int(kyv::vyro::gui::MessageDialogType::FileRead), name),
               QStringLiteral("File Read Error\n") + flat);
+    // A detail of several lines (a name, then why): each entry its own line, each flat,
+    // empty ones left out.
+    const QStringList lines{name, QString(), QStringLiteral("It is not a WAVE file.")};
+    EXPECT_EQ(MessageDialog::errorText(int(kyv::vyro::gui::MessageDialogType::FileFormat), lines),
+              QStringLiteral("File Format Error\n") + flat + QStringLiteral("\nIt is not a WAVE file."));
     boxes.answers = {QMessageBox::No, QMessageBox::No, QMessageBox::No};
     MessageDialog::confirmPackageSend(name);
     MessageDialog::confirmBackupSend(name);

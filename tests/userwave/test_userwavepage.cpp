@@ -1,6 +1,6 @@
-#include "userwave/userwaveconvertwidget.h"
 #include "userwave/userwaveconvertgaindialog.h"
 #include "userwave/userwaveconvertwavmultiselectdialog.h"
+#include "userwave/userwaveconvertwidget.h"
 
 #include "base/directorymanager.h"
 #include "editor/splitpointeditor.h"
@@ -26,10 +26,12 @@
 #include <QTest>
 #include <QToolButton>
 #include <QUrl>
+#include <QtEndian>
 
 #include <cmath>
 #include <functional>
 #include <unistd.h>
+#include <utility>
 
 using kyv::vyro::gui::ContentsOnShow;
 using kyv::vyro::gui::MessageDialog;
@@ -83,8 +85,10 @@ protected:
     QString constantWav(const QString &name, quint32 frames, quint32 rate, int channels, qint16 value,
                         const QList<kyv::vyro::file::WaveFileHeader::Loop> &loops = {})
     {
-        return wav(name, userwavetest::wavImage(userwavetest::pcm16(frames, channels, [=](quint32, int) { return value; }),
-                                                rate, 16, quint16(channels), loops));
+        return wav(
+            name,
+            userwavetest::wavImage(userwavetest::pcm16(frames, channels, [=](quint32, int) { return value; }),
+                                   rate, 16, quint16(channels), loops));
     }
     void selectFormat(int index) { format->setCurrentIndex(index); }
     // Moves a bar as the user would, through the editor's signal.
@@ -141,7 +145,8 @@ TEST_F(UserWavePageTest, FormatFunctions)
         quint32 freq;
         bool stereo;
     };
-    for (const Row &row : {Row{0, 21409, false}, Row{1, 21409, true}, Row{2, 42819, false}, Row{3, 42819, true}}) {
+    for (const Row &row :
+         {Row{0, 21409, false}, Row{1, 21409, true}, Row{2, 42819, false}, Row{3, 42819, true}}) {
         selectFormat(row.index);
         EXPECT_EQ(page->currentFreq(), row.freq) << row.index;
         EXPECT_EQ(page->isStereoSelected(), row.stereo) << row.index;
@@ -250,8 +255,9 @@ TEST_F(UserWavePageTest, Zoom)
         bool inEnabled;
         bool outEnabled;
     };
-    for (const Row &row : {Row{500.2, 500.2, true, true}, Row{500.3, 500.0, false, true}, Row{1.19, 1.0, true, false},
-                           Row{1.2, 1.2, true, true}, Row{0.0, 1.0, true, false}}) {
+    for (const Row &row :
+         {Row{500.2, 500.2, true, true}, Row{500.3, 500.0, false, true}, Row{1.19, 1.0, true, false},
+          Row{1.2, 1.2, true, true}, Row{0.0, 1.0, true, false}}) {
         page->setMagnification(row.requested);
         EXPECT_DOUBLE_EQ(page->magnification(), row.result) << row.requested;
         EXPECT_EQ(zoomIn->isEnabled(), row.inEnabled) << row.requested;
@@ -342,7 +348,9 @@ TEST_F(UserWavePageTest, HugeWavIsReadOnlyUpToItsUsableLength)
         ASSERT_TRUE(file.resize(44 + qint64(dataBytes)));
     }
     page->openWavFile(path, {path}, {});
-    ASSERT_TRUE(boxes.shown.isEmpty());
+    ASSERT_EQ(boxes.texts(),
+              QStringList{"Not all of the sound was taken into the user wave:\n"
+                          "huge.wav: cut after 4.79 s\n42kHz Stereo holds 4.79 s."});
     EXPECT_EQ(page->pcmL().size(), 821019 * 2 + 410000);
     EXPECT_EQ(page->pcmR().size(), page->pcmL().size());
     // The whole valid range, less the five points the editor keeps for each later split.
@@ -353,8 +361,11 @@ TEST_F(UserWavePageTest, HugeWavIsReadOnlyUpToItsUsableLength)
 TEST_F(UserWavePageTest, StereoImportKeepsBothChannelsAndMixesForMono)
 {
     selectFormat(kPage42kMono);
-    const QString path = wav("lr.wav", userwavetest::wavImage(
-        userwavetest::pcm16(1000, 2, [](quint32, int c) { return qint16(c == 0 ? 3 : -6); }), 42819, 16, 2));
+    const QString path =
+        wav("lr.wav",
+            userwavetest::wavImage(
+                userwavetest::pcm16(1000, 2, [](quint32, int c) { return qint16(c == 0 ? 3 : -6); }), 42819,
+                16, 2));
     page->openWavFile(path, {path}, {});
     ASSERT_TRUE(boxes.shown.isEmpty());
     EXPECT_EQ(page->pcmL().size(), 2000 + 410000);
@@ -398,6 +409,69 @@ TEST_F(UserWavePageTest, JoinedImportLinesRangesUpWithTheirSamples)
     EXPECT_EQ(page->getCurrentDefaultSaveBaseName(), "a");
     EXPECT_FALSE(page->isModified());
     EXPECT_TRUE(userWaveScratchLeftovers().isEmpty());
+}
+
+// An import says which files it left out or cut, once it is done; what fits says nothing.
+TEST_F(UserWavePageTest, ImportNamesTheFilesLeftOutOrCut)
+{
+    selectFormat(kPage42kStereo);
+    const auto files = [&](const QList<std::pair<const char *, quint32>> &lengths) {
+        QStringList paths;
+        for (const auto &[name, frames] : lengths)
+            paths.append(constantWav(name, frames, 42819, 2, 77));
+        return paths;
+    };
+    const QString full = QStringLiteral("\n42kHz Stereo holds 4.79 s.");
+    struct Case {
+        const char *name;
+        QStringList paths;
+        QString text;
+        QStringList taken;
+    };
+    const QList<Case> cases = {
+        {"seven files, the wave full in the third",
+         files({{"a.wav", 100000},
+                {"b.wav", 90000},
+                {"c.wav", 50000},
+                {"d.wav", 1000},
+                {"e.wav", 1000},
+                {"f.wav", 10},
+                {"g.wav", 10}}),
+         "Not all of the sound was taken into the user wave:\n"
+         "c.wav: cut after 0.35 s\n"
+         "d.wav: left out, the wave is full before it\n"
+         "e.wav: left out, the wave is full before it\n"
+         "f.wav, g.wav: left out, a user wave takes at most 5 files" +
+             full,
+         {"a.wav", "b.wav", "c.wav", "d.wav", "e.wav"}},
+        {"six short files",
+         files({{"s1.wav", 10},
+                {"s2.wav", 10},
+                {"s3.wav", 10},
+                {"s4.wav", 10},
+                {"s5.wav", 10},
+                {"s6.wav", 10}}),
+         "Not all of the sound was taken into the user wave:\n"
+         "s6.wav: left out, a user wave takes at most 5 files",
+         {"s1.wav", "s2.wav", "s3.wav", "s4.wav", "s5.wav"}},
+        {"one long file",
+         files({{"long.wav", 300000}}),
+         "Not all of the sound was taken into the user wave:\nlong.wav: cut after 4.79 s" + full,
+         {"long.wav"}},
+        {"five that fit exactly",
+         files(
+             {{"x1.wav", 41000}, {"x2.wav", 41000}, {"x3.wav", 41000}, {"x4.wav", 41000}, {"x5.wav", 40984}}),
+         QString(),
+         {"x1.wav", "x2.wav", "x3.wav", "x4.wav", "x5.wav"}},
+    };
+    for (const Case &c : cases) {
+        boxes.shown.clear();
+        page->importWavFiles(c.paths);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(boxes.texts(), c.text.isEmpty() ? QStringList() : QStringList{c.text}) << c.name;
+        EXPECT_EQ(page->wavFileNames(), c.taken) << c.name;
+        EXPECT_TRUE(userWaveScratchLeftovers().isEmpty()) << c.name;
+    }
 }
 
 TEST_F(UserWavePageTest, JoinedImportConvertsRatesAndScalesLoops)
@@ -447,8 +521,8 @@ TEST_F(UserWaveBadInputTest, EachFailureShowsOneBoxAndChangesNothing)
     ASSERT_TRUE(page->isModified());
     ASSERT_TRUE(boxes.shown.isEmpty());
 
-    QByteArray valid = userwavetest::wavImage(userwavetest::pcm16(1000, 2, [](quint32, int) { return qint16(5); }),
-                                              44100, 16, 2);
+    QByteArray valid = userwavetest::wavImage(
+        userwavetest::pcm16(1000, 2, [](quint32, int) { return qint16(5); }), 44100, 16, 2);
     QByteArray truncated = valid.left(30);
     QByteArray floatTag = valid;
     floatTag[20] = 3;
@@ -471,19 +545,45 @@ TEST_F(UserWaveBadInputTest, EachFailureShowsOneBoxAndChangesNothing)
         QString path;
         QString text;
     };
+    // The extensible form with samples that are not PCM, and 12-bit PCM.
+    QByteArray extensibleFloat = userwavetest::wavImage(QByteArray(800, '\0'), 44100, 32, 2);
+    extensibleFloat.replace(12, 24,
+                            QByteArray("fmt ") + QByteArray::fromHex("28000000feff0200") +
+                                extensibleFloat.mid(24, 12) +
+                                QByteArray::fromHex("16002000030000000300000000001000800000aa00389b71"));
+    qToLittleEndian<quint32>(quint32(extensibleFloat.size() - 8), extensibleFloat.data() + 4);
+    QByteArray twelveBits = valid;
+    twelveBits[34] = 12;
+
+    const QString taken = QStringLiteral(
+        "WAVE files of integer PCM samples with 8, 16, 24 or 32 bits, at 8000 to 384000 Hz, are taken.");
+    const auto refused = [&](const char *name, const char *why) {
+        return QStringLiteral("File Format Error\n%1\n%2\n%3")
+            .arg(QLatin1String(name), QLatin1String(why), taken);
+    };
+    const char *damaged = "Its header is damaged or cut short.";
+    const char *contradicts =
+        "Its header contradicts itself (two format or data chunks, or a frame size that "
+        "does not match its channels).";
     QList<Case> cases = {
-        {"truncated", wav("truncated.wav", truncated), "File Format Error\ntruncated.wav"},
-        {"format tag 3", wav("float.wav", floatTag), "File Format Error\nfloat.wav"},
-        {"zero rate", wav("zerorate.wav", zeroRate), "File Format Error\nzerorate.wav"},
+        {"truncated", wav("truncated.wav", truncated), refused("truncated.wav", damaged)},
+        {"format tag 3", wav("float.wav", floatTag),
+         refused("float.wav", "Its samples are floating-point numbers.")},
+        {"extensible floating point", wav("xfloat.wav", extensibleFloat),
+         refused("xfloat.wav", "Its samples are floating-point numbers.")},
+        {"12 bits", wav("twelve.wav", twelveBits), refused("twelve.wav", "Its samples have 12 bits.")},
+        {"text", wav("notes.wav", "some notes"), refused("notes.wav", "It is not a WAVE file.")},
+        {"zero rate", wav("zerorate.wav", zeroRate), refused("zerorate.wav", damaged)},
         {"directory", folder.filePath("folder.wav"), "File Read Error\nfolder.wav"},
         {"missing", folder.filePath("missing.wav"), "File Read Error\nmissing.wav"},
         {"no frames", wav("empty.wav", userwavetest::wavImage(QByteArray(), 44100, 16, 2)),
-         "File Format Error\nempty.wav"},
+         refused("empty.wav", "It holds no sound.")},
         {"10^9 Hz", wav("fast.wav", userwavetest::wavImage(frames8, 1000000000, 8, 1)),
-         "File Format Error\nfast.wav"},
-        {"1 Hz", wav("slow.wav", userwavetest::wavImage(frames8, 1, 8, 1)), "File Format Error\nslow.wav"},
-        {"block align against the channels", wav("align.wav", blockAlign), "File Format Error\nalign.wav"},
-        {"two data chunks", wav("twodata.wav", twoData), "File Format Error\ntwodata.wav"},
+         refused("fast.wav", "Its sample rate of 1000000000 Hz is out of range.")},
+        {"1 Hz", wav("slow.wav", userwavetest::wavImage(frames8, 1, 8, 1)),
+         refused("slow.wav", "Its sample rate of 1 Hz is out of range.")},
+        {"block align against the channels", wav("align.wav", blockAlign), refused("align.wav", contradicts)},
+        {"two data chunks", wav("twodata.wav", twoData), refused("twodata.wav", contradicts)},
     };
     if (geteuid() != 0) {
         const QString locked = wav("locked.wav", valid);
@@ -515,7 +615,7 @@ TEST_F(UserWaveBadInputTest, EachFailureShowsOneBoxAndChangesNothing)
     page->importWavFiles({good, cases.at(1).path});
     QCoreApplication::processEvents();
     ASSERT_EQ(boxes.shown.size(), 1);
-    EXPECT_EQ(boxes.shown.first().text, "File Format Error\nfloat.wav");
+    EXPECT_EQ(boxes.shown.first().text, cases.at(1).text);
     EXPECT_EQ(page->points(), points);
     EXPECT_EQ(page->wavFileNames(), QStringList{"good.wav"});
     EXPECT_TRUE(userWaveScratchLeftovers().isEmpty());
@@ -608,20 +708,20 @@ TEST_F(UserWavePageTest, ImportThroughTheChoosers)
     const QString one = constantWav("one.wav", 2000, 42819, 1, 3);
     const QString two = constantWav("two.wav", 3000, 42819, 1, 4);
     QString caption, filter;
-    UserWaveConvertWidget::setFileChooser([&](QWidget *, const QString &c, const QString &, const QString &f) {
-        caption = c;
-        filter = f;
-        return one;
-    });
+    UserWaveConvertWidget::setFileChooser(
+        [&](QWidget *, const QString &c, const QString &, const QString &f) {
+            caption = c;
+            filter = f;
+            return one;
+        });
     ASSERT_TRUE(QMetaObject::invokeMethod(page.get(), "openWavFile"));
     EXPECT_EQ(caption, "Import WAVE File");
     EXPECT_EQ(filter, "WAVE File (*.WAV)");
     EXPECT_EQ(page->wavFileNames(), QStringList{"one.wav"});
 
     // Cancelled dialogs change nothing.
-    UserWaveConvertWidget::setFileChooser([](QWidget *, const QString &, const QString &, const QString &) {
-        return QString();
-    });
+    UserWaveConvertWidget::setFileChooser(
+        [](QWidget *, const QString &, const QString &, const QString &) { return QString(); });
     ASSERT_TRUE(QMetaObject::invokeMethod(page.get(), "openWavFile"));
     UserWaveConvertWidget::setMultiSelectRunner([&](QWidget *, QStringList *paths) {
         *paths = {two, one};
@@ -723,6 +823,37 @@ TEST_F(UserWavePageTest, AFifoIsRefusedAtEveryImport)
     EXPECT_FALSE(watchdog.fired());
 }
 
+// Most tools write 24-bit files in the extensible form: with PCM samples it imports
+// exactly as the plain form does.
+TEST_F(UserWavePageTest, AnExtensible24BitWavImportsAsThePlainOne)
+{
+    selectFormat(kPage42kStereo);
+    QByteArray data(3000 * 6, '\0');
+    for (int i = 0; i < data.size(); ++i)
+        data[i] = char((i * 37 + i / 7) & 0xFF);
+    const QByteArray plainImage = userwavetest::wavImage(data, 44100, 24, 2);
+    // The same fmt chunk in the extensible form (40 bytes, PCM sub-format).
+    QByteArray extensible = QByteArray("fmt ") + QByteArray::fromHex("28000000feff") +
+        plainImage.mid(22, 14) + QByteArray::fromHex("16001800030000000100000000001000800000aa00389b71");
+    QByteArray extensibleImage = plainImage.left(12) + extensible + plainImage.mid(36);
+    qToLittleEndian<quint32>(quint32(extensibleImage.size() - 8), extensibleImage.data() + 4);
+
+    page->openWavFile(wav("plain24.wav", plainImage), {"plain24.wav"}, {});
+    const QByteArray plainLeft = page->pcmL();
+    const QByteArray plainRight = page->pcmR();
+    const QList<UwPagePoint> plainPoints = page->points();
+    const QString path = wav("ext24.wav", extensibleImage);
+    page->openWavFile(path, {path}, {});
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(boxes.shown.isEmpty()) << boxes.texts().join('|').toStdString();
+    EXPECT_EQ(page->wavFileNames(), QStringList{"ext24.wav"});
+    EXPECT_EQ(page->pcmRate(), 44100u);
+    ASSERT_FALSE(plainLeft.isEmpty());
+    EXPECT_EQ(page->pcmL(), plainLeft);
+    EXPECT_EQ(page->pcmR(), plainRight);
+    EXPECT_EQ(page->points(), plainPoints);
+}
+
 // Many writers leave out the pad byte behind an odd-sized 8-bit data chunk at the end of
 // the file: such a file imports with all its samples.
 TEST_F(UserWavePageTest, AnOddEightBitWavWithoutPadByteImports)
@@ -748,7 +879,8 @@ TEST_F(UserWavePageTest, GrabForALook)
     const QString out = QString::fromLocal8Bit(dir);
     selectFormat(kPage42kStereo);
     page->importWavFiles({constantWav("kick.wav", 30000, 44100, 1, 900, {{2000, 25000}}),
-                          constantWav("snare.wav", 50000, 48000, 2, 900), constantWav("hat.wav", 12000, 42819, 2, 9)});
+                          constantWav("snare.wav", 50000, 48000, 2, 900),
+                          constantWav("hat.wav", 12000, 42819, 2, 9)});
     page->resize(760, 420);
     page->show();
     page->grab().save(out + QStringLiteral("/userwave.png"));
@@ -827,7 +959,8 @@ TEST_F(UserWavePageTest, AnEntryThatNeedsTheContentsMakesThemFirst)
         {"setMagnification", [](Page &p) { p.setMagnification(3.0); },
          [](Page &p) { EXPECT_DOUBLE_EQ(p.magnification(), 3.0); }},
         {"createWaveData",
-         [&](Page &p) { EXPECT_EQ(p.createWaveData(-2, 0, false, false, false, nullptr), newToneWave); }, {}},
+         [&](Page &p) { EXPECT_EQ(p.createWaveData(-2, 0, false, false, false, nullptr), newToneWave); },
+         {}},
         {"currentFreq", [&](Page &p) { EXPECT_EQ(p.currentFreq(), page->currentFreq()); }, {}},
         {"gainDialog", [](Page &p) { EXPECT_TRUE(p.gainDialog()); }, {}},
     };

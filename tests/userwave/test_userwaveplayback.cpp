@@ -29,11 +29,14 @@ using kyv::vyro::gui::WaitingNotifierWindow;
 namespace {
 
 // Records what the page asks of its player.
+class UwPlaybackFakePlayer;
+
 struct UwPlaybackLog {
     QStringList played;
     int stops = 0;
     bool refuse = false;
-    UserWavePlayer *current = nullptr;
+    UserWavePlayer::Failure refusal = UserWavePlayer::Failure::NoAudioOutput;
+    UwPlaybackFakePlayer *current = nullptr;
 };
 
 class UwPlaybackFakePlayer : public UserWavePlayer
@@ -52,9 +55,17 @@ public:
     bool play(const QString &path) override
     {
         m_log->played.append(path);
+        if (m_log->refuse)
+            setFailure(m_log->refusal);
         return !m_log->refuse;
     }
     void stop() override { ++m_log->stops; }
+    // The sound's output fails while it plays.
+    void fail()
+    {
+        setFailure(Failure::SoundFailed);
+        emit failed();
+    }
 
 private:
     UwPlaybackLog *m_log;
@@ -78,17 +89,21 @@ protected:
         WaitingNotifierWindow::setSuppression(true);
         ASSERT_TRUE(folder.isValid());
         kyv::vyro::etc::Settings::get()->m_waveDataDirectory = folder.filePath("wave");
-        UserWaveConvertWidget::setPlayerFactory([this] { return std::make_unique<UwPlaybackFakePlayer>(&log); });
-        UserWaveConvertWidget::setGainDialogRunner([](kyv::vyro::gui::UserWaveConvertGainDialog *) { return 1; });
-        SaveFileNameGetter::setDialog([this](QWidget *, const QString &, const QString &, const QString &, QString *,
-                                             QFileDialog::Options) { return exportPath; });
+        UserWaveConvertWidget::setPlayerFactory(
+            [this] { return std::make_unique<UwPlaybackFakePlayer>(&log); });
+        UserWaveConvertWidget::setGainDialogRunner(
+            [](kyv::vyro::gui::UserWaveConvertGainDialog *) { return 1; });
+        SaveFileNameGetter::setDialog([this](QWidget *, const QString &, const QString &, const QString &,
+                                             QString *, QFileDialog::Options) { return exportPath; });
         page = std::make_unique<UserWaveConvertWidget>();
         format = page->findChild<QComboBox *>("format");
         editor = page->findChild<kyv::ted::gui::SplitPointEditor *>("splitPointEditor");
         // 42819 Hz stereo: the page keeps the samples as they are.
         const QString path = folder.filePath("wave.wav");
         ASSERT_TRUE(userwavetest::writeBytes(
-            path, userwavetest::wavImage(userwavetest::pcm16(kUwPlaybackFrames, 2, uwPlaybackSample), 42819, 16, 2)));
+            path,
+            userwavetest::wavImage(userwavetest::pcm16(kUwPlaybackFrames, 2, uwPlaybackSample), 42819, 16,
+                                   2)));
         page->importWavFiles({path});
         QCoreApplication::processEvents();
         format->setCurrentIndex(3);
@@ -99,6 +114,7 @@ protected:
     {
         page.reset();
         UserWaveConvertWidget::setPlayerFactory({});
+        UserWavePlayer::setAudioOutputProbe({});
         UserWaveConvertWidget::setGainDialogRunner({});
         UserWaveConvertWidget::setClock({});
         SaveFileNameGetter::setDialog({});
@@ -113,7 +129,10 @@ protected:
         editor->setSplitPoint(split, kyv::ted::gui::SplitPointType::End, end / full);
         ASSERT_EQ(page->points().at(int(split)), (UserWaveConvertWidget::Point3{start, loop, end}));
     }
-    QByteArray frames(quint32 from, quint32 to) const { return page->waveInfo().data.mid(4 * from, 4 * (to - from)); }
+    QByteArray frames(quint32 from, quint32 to) const
+    {
+        return page->waveInfo().data.mid(4 * from, 4 * (to - from));
+    }
     QToolButton *button(const char *name) const { return page->findChild<QToolButton *>(name); }
 
     QTemporaryDir folder;
@@ -129,8 +148,8 @@ TEST_F(UserWavePlaybackTest, CreateWaveData)
 {
     setSplit(0, 1000, 1000, 1100);
     setSplit(1, 2000, 2050, 2100);
-    setSplit(2, 3000, 3100, 3100);   // empty loop section
-    setSplit(3, 5000, 4000, 4500);   // end before start
+    setSplit(2, 3000, 3100, 3100);  // empty loop section
+    setSplit(3, 5000, 4000, 4500);  // end before start
     setSplit(4, 0, 0, 200000);
     int duration = -1;
     // Loop at the start: the range eleven times.
@@ -201,28 +220,62 @@ TEST_F(UserWavePlaybackTest, PlayButtons)
     EXPECT_TRUE(button("newButton")->isEnabled());
     EXPECT_FALSE(log.current);
 
-    // A sound that fails on its way (no audio device) leaves the page idle.
+    EXPECT_TRUE(boxes.shown.isEmpty());
+
+    // A sound whose output fails on its way leaves the page idle and says so.
     looper->click();
     ASSERT_TRUE(log.current);
     EXPECT_TRUE(looper->property("PLAYING").toBool());
-    emit log.current->failed();
+    log.current->fail();
     QCoreApplication::processEvents();
     EXPECT_FALSE(looper->property("PLAYING").toBool());
     EXPECT_TRUE(format->isEnabled());
-    // One that cannot start at all too.
+    EXPECT_EQ(boxes.texts(),
+              QStringList{"The test sound could not be played: the audio output reported an error."});
+    // One that cannot start at all too, at once, saying why.
+    boxes.shown.clear();
     log.refuse = true;
     enabling.clear();
     split1->click();
     EXPECT_FALSE(split1->property("PLAYING").toBool());
     EXPECT_TRUE(format->isEnabled());
     EXPECT_EQ(enabling.count(), 7);
+    EXPECT_EQ(boxes.texts(), QStringList{"No audio output is available: the test sound cannot be played."});
+
+    // The report of a sound already stopped says nothing and stops nothing.
+    boxes.shown.clear();
+    log.refuse = false;
+    split1->click();
+    ASSERT_TRUE(log.current);
+    log.current->fail();
+    looper->click();  // stops the failed sound before its report arrives
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(looper->property("PLAYING").toBool());
     EXPECT_TRUE(boxes.shown.isEmpty());
+    looper->click();
+}
+
+// Without an audio output the system's player does not start, so the page says at once
+// that no audio output is available instead of staying locked for the sound's length.
+TEST_F(UserWavePlaybackTest, WithoutAnAudioOutputThePageSaysSoAtOnce)
+{
+    UserWavePlayer::setAudioOutputProbe([] { return false; });
+    UserWaveConvertWidget::setPlayerFactory({});
+    setSplit(0, 1000, 1000, 1100);
+    QSignalSpy disabling(page.get(), &UserWaveConvertWidget::disablingModeChangeRequired);
+    button("playSplit1")->click();
+    EXPECT_EQ(boxes.texts(), QStringList{"No audio output is available: the test sound cannot be played."});
+    EXPECT_FALSE(button("playSplit1")->property("PLAYING").toBool());
+    EXPECT_TRUE(format->isEnabled());
+    EXPECT_TRUE(button("saveButton")->isEnabled());
+    EXPECT_EQ(disabling.count(), 0);
+    UserWavePlayer::setAudioOutputProbe({});
 }
 
 TEST_F(UserWavePlaybackTest, Export)
 {
     setSplit(0, 1000, 1500, 2000);
-    setSplit(1, 3000, 2500, 3500);   // loop before start
+    setSplit(1, 3000, 2500, 3500);  // loop before start
     setSplit(2, 4000, 4000, 4500);
     setSplit(3, 5000, 5000, 5500);
     setSplit(4, 6000, 6000, 9000);
@@ -266,7 +319,8 @@ TEST_F(UserWavePlaybackTest, Export)
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         const QByteArray bytes = file.readAll();
-        EXPECT_EQ(bytes.mid(112, 8), UserWaveConvertWidget::changeWaveGain(frames(row.firstFrame, row.firstFrame + 2), 0.5))
+        EXPECT_EQ(bytes.mid(112, 8),
+                  UserWaveConvertWidget::changeWaveGain(frames(row.firstFrame, row.firstFrame + 2), 0.5))
             << row.path.toStdString();
     }
     EXPECT_EQ(QDir(folder.filePath("out/Take-splits")).entryList(QDir::Files).size(), 5);
@@ -285,7 +339,9 @@ TEST_F(UserWavePlaybackTest, Export)
     EXPECT_EQ(boxes.shown.first().text, "File Write Error\nB.WAV");
     EXPECT_TRUE(QDir(folder.filePath("blocked/B-splits")).entryList(QDir::Files).isEmpty());
     EXPECT_FALSE(QFileInfo::exists(folder.filePath("blocked/B-splits")));
-    EXPECT_TRUE(QDir(folder.filePath("blocked")).entryList({"*.WAV.*", ".*WAV*"}, QDir::Files | QDir::Hidden).isEmpty());
+    EXPECT_TRUE(QDir(folder.filePath("blocked"))
+                    .entryList({"*.WAV.*", ".*WAV*"}, QDir::Files | QDir::Hidden)
+                    .isEmpty());
 }
 
 // The page while a split plays, for a look; run when ZQ_GRAB_DIR is set.
@@ -311,11 +367,14 @@ TEST(UserWaveSystemPlayerTest, LoadsOnFirstUseAndReportsAFailedSound)
     const QString notAWave = dir.filePath(QStringLiteral("broken.wav"));
     ASSERT_TRUE(userwavetest::writeBytes(notAWave, QByteArray("RIFF this is no wave")));
 
+    // As on a machine with an audio output, whatever this one has.
+    UserWavePlayer::setAudioOutputProbe([] { return true; });
     std::unique_ptr<UserWavePlayer> player = UserWavePlayer::createDefault();
     ASSERT_NE(player, nullptr);
     QSignalSpy failed(player.get(), &UserWavePlayer::failed);
     ASSERT_TRUE(player->play(notAWave)) << "the system player did not load";
     EXPECT_TRUE(failed.count() > 0 || failed.wait(5000));
+    EXPECT_EQ(player->failure(), UserWavePlayer::Failure::SoundFailed);
     player->stop();
 
     std::unique_ptr<UserWavePlayer> second = UserWavePlayer::createDefault();
@@ -323,4 +382,11 @@ TEST(UserWaveSystemPlayerTest, LoadsOnFirstUseAndReportsAFailedSound)
     EXPECT_TRUE(second->play(notAWave));
     second.reset();
     QCoreApplication::processEvents();
+
+    // Without an output no sound starts, and the player says why.
+    UserWavePlayer::setAudioOutputProbe([] { return false; });
+    std::unique_ptr<UserWavePlayer> silent = UserWavePlayer::createDefault();
+    EXPECT_FALSE(silent->play(notAWave));
+    EXPECT_EQ(silent->failure(), UserWavePlayer::Failure::NoAudioOutput);
+    UserWavePlayer::setAudioOutputProbe({});
 }

@@ -81,12 +81,12 @@ TEST(UserWaveRules, PositionToPointRoundsHalfUp)
     };
     const Row rows[] = {
         {0.25, 410000, 102500},
-        {0.5 / 410000, 410000, 1},         // exactly half a point goes up
+        {0.5 / 410000, 410000, 1},  // exactly half a point goes up
         {0.49 / 410000, 410000, 0},
         {1.0, 205000, 205000},
         {0.0, 205000, 0},
-        {-0.5, 205000, 0},                 // left of the scale: the first point, not a wrapped one
-        {1e6, 0xFFFFFFFFu, 0xFFFFFFFFu},   // held within 32 bits
+        {-0.5, 205000, 0},  // left of the scale: the first point, not a wrapped one
+        {1e6, 0xFFFFFFFFu, 0xFFFFFFFFu},  // held within 32 bits
     };
     for (const Row &row : rows)
         EXPECT_EQ(UserWaveConvertWidget::positionToPoint(row.value, row.full), row.point) << row.value;
@@ -114,16 +114,22 @@ TEST(UserWaveRules, ImportPoints)
     const double ratio = 42819.0 / 44100.0;
     const quint32 len = quint32(std::trunc(400000 * ratio * 0.25));
     ASSERT_EQ(len, 97095u);
-    const QList<UwPoint> plain = UserWaveConvertWidget::importPoints({UwLoop{false, 0, 0, 0, 44100}}, ratio, len);
-    const QList<UwPoint> expected = {{0, 97095, 97095}, {97094, 97095, 97095}, {97094, 97095, 97095},
-                                     {97094, 97095, 97095}, {97094, 97095, 97095}};
+    const QList<UwPoint> plain =
+        UserWaveConvertWidget::importPoints({UwLoop{false, 0, 0, 0, 44100}}, ratio, len);
+    const QList<UwPoint> expected = {{0, 97095, 97095},
+                                     {97094, 97095, 97095},
+                                     {97094, 97095, 97095},
+                                     {97094, 97095, 97095},
+                                     {97094, 97095, 97095}};
     EXPECT_EQ(plain, expected);
 
     // A sampler loop gives the split's loop and end.
-    const QList<UwPoint> looped = UserWaveConvertWidget::importPoints({UwLoop{true, 0, 1000, 5000, 42819}}, 1.0, 30000);
+    const QList<UwPoint> looped =
+        UserWaveConvertWidget::importPoints({UwLoop{true, 0, 1000, 5000, 42819}}, 1.0, 30000);
     EXPECT_EQ(looped.first(), (UwPoint{0, 1000, 5000}));
     // Loop points past the wave stop at its length.
-    const QList<UwPoint> beyond = UserWaveConvertWidget::importPoints({UwLoop{true, 0, 1000, 90000, 42819}}, 1.0, 30000);
+    const QList<UwPoint> beyond =
+        UserWaveConvertWidget::importPoints({UwLoop{true, 0, 1000, 90000, 42819}}, 1.0, 30000);
     EXPECT_EQ(beyond.first(), (UwPoint{0, 1000, 30000}));
     // A split without a loop starts four points after the previous one's end.
     const QList<UwPoint> chained = UserWaveConvertWidget::importPoints(
@@ -132,6 +138,66 @@ TEST(UserWaveRules, ImportPoints)
     // An empty wave: splits beyond the list start at 0, not at a wrapped "length - 1".
     const QList<UwPoint> empty = UserWaveConvertWidget::importPoints({UwLoop{false, 0, 0, 0, 42819}}, 1.0, 0);
     EXPECT_EQ(empty.at(4), (UwPoint{0, 0, 0}));
+}
+
+TEST(UserWaveRules, ImportSharesSayWhatTheWaveKeepsOfEachFile)
+{
+    using Share = UserWaveConvertWidget::ImportShare;
+    // Three joined files of 1000, 2000 and 500 frames with the gap of four between them.
+    const QList<UwLoop> joined = {UwLoop{true, 0, 0, 1000, 42819}, UwLoop{true, 1004, 1004, 3004, 42819},
+                                  UwLoop{true, 3008, 3008, 3508, 42819}};
+    struct Row {
+        const char *name;
+        QList<UwLoop> loops;
+        quint64 total;
+        double ratio;
+        quint32 kept;
+        QList<Share> shares;
+    };
+    const Row rows[] = {
+        {"all fit",
+         joined,
+         3508,
+         1.0,
+         3508,
+         {{Share::Whole, 1000}, {Share::Whole, 2000}, {Share::Whole, 500}}},
+        {"the last one cut",
+         joined,
+         3508,
+         1.0,
+         3200,
+         {{Share::Whole, 1000}, {Share::Whole, 2000}, {Share::Cut, 192}}},
+        {"the wave full inside the second",
+         joined,
+         3508,
+         1.0,
+         1500,
+         {{Share::Whole, 1000}, {Share::Cut, 496}, {Share::LeftOut, 0}}},
+        {"full right at a file's start",
+         joined,
+         3508,
+         1.0,
+         3008,
+         {{Share::Whole, 1000}, {Share::Whole, 2000}, {Share::LeftOut, 0}}},
+        {"at half the rate",
+         joined,
+         3508,
+         0.5,
+         1502,
+         {{Share::Whole, 500}, {Share::Whole, 1000}, {Share::LeftOut, 0}}},
+        // One file at its own rate: its length truncated as the points are counted.
+        {"one file that fits",
+         {UwLoop{false, 0, 0, 0, 44100}},
+         100000,
+         42819.0 / 44100.0,
+         97095,
+         {{Share::Whole, 97095}}},
+        {"one long file", {UwLoop{false, 0, 0, 0, 42819}}, 300000, 1.0, 205000, {{Share::Cut, 205000}}},
+        {"nothing imported", {}, 0, 1.0, 0, {}},
+    };
+    for (const Row &row : rows)
+        EXPECT_EQ(UserWaveConvertWidget::importShares(row.loops, row.total, row.ratio, row.kept), row.shares)
+            << row.name;
 }
 
 TEST(UserWaveRules, LoopInfoFromHeaderAndShift)

@@ -17,6 +17,19 @@ class WaveFileHeader
 public:
     using ParseResult = WaveParseResult;
 
+    // Why the last parse gave Unsupported.
+    enum class Refusal {
+        None,
+        NotWave,  // no RIFF/WAVE header
+        Damaged,  // a chunk cut short or malformed, the fmt or data chunk missing
+        Ambiguous,  // a second fmt or data chunk, a frame size against the channels
+        Encoding,  // samples that are not integer PCM (m_formatTag says which)
+    };
+    // The format tag of the plain PCM form and of the extensible form.
+    static constexpr quint16 kFormatPcm = 1;
+    static constexpr quint16 kFormatFloat = 3;
+    static constexpr quint16 kFormatExtensible = 0xFFFE;
+
     struct Loop {
         quint32 start = 0;  // sample frames, as the smpl chunk stores them
         quint32 end = 0;
@@ -40,22 +53,37 @@ public:
     static constexpr quint32 kMinImportRate = 8000;
     static constexpr quint32 kMaxImportRate = 384000;
 
-    quint32 m_dataSize = 0;       // as the data chunk declares it (without pad byte)
+    quint32 m_dataSize = 0;  // as the data chunk declares it (without pad byte)
     quint32 m_sampleRate = 0;
-    quint32 m_dataOffset = 0;     // file offset of the first sample byte
-    quint32 m_dataEnd = 0;        // file offset of the data chunk's last byte, pad included
+    quint32 m_dataOffset = 0;  // file offset of the first sample byte
+    quint32 m_dataEnd = 0;  // file offset of the data chunk's last byte, pad included
     quint16 m_bitsPerSample = 0;
     quint16 m_blockAlign = 0;
     quint16 m_channels = 0;
-    quint32 m_fmtOffset = 0;      // file offset of the fmt chunk's body
+    quint32 m_fmtOffset = 0;  // file offset of the fmt chunk's body
+    // The samples' encoding: the fmt chunk's format tag, or for the extensible form the
+    // code of its sub-format.
+    quint16 m_formatTag = 0;
+    // Whether the fmt chunk has the extensible form (then with PCM samples when parsed).
+    bool m_extensible = false;
+    Refusal m_refusal = Refusal::None;
     SmplChunkData m_smplChunkData;
 
-    // Reads the header of the WAV file at path. Anything malformed or not plain PCM gives
-    // Unsupported, and so does a header that leaves the samples ambiguous (a second fmt
-    // or data chunk, a block align other than channels x bytes per sample); an odd data
-    // chunk ending the file without its pad byte is taken. A file that cannot be opened,
-    // or is no regular file once links are followed (a FIFO), gives OpenFailed.
+    // Reads the header of the WAV file at path. Integer PCM is taken in the plain form
+    // and in the extensible form with the PCM sub-format (whose samples lie as in the
+    // plain form of the same bits per sample; valid bits fewer than those are the upper
+    // ones). Anything malformed or of another encoding gives Unsupported, and so does a
+    // header that leaves the samples ambiguous (a second fmt or data chunk, a block align
+    // other than channels x bytes per sample); m_refusal says which. An odd data chunk
+    // ending the file without its pad byte is taken. A file that cannot be opened, or is
+    // no regular file once links are followed (a FIFO), gives OpenFailed.
     ParseResult::E parse(const QString &path);
+
+    // Why a WAV file is not taken in, as a sentence: the parse's refusal, or for a
+    // parsed file what hasImportableSound() refuses; empty when it is taken.
+    QString importRefusalText() const;
+    // The WAV files hasImportableSound() takes, as a sentence.
+    static QString importableFormatText();
 
     // Header bytes up to and including the data chunk's size field.
     static QByteArray createHeader(quint32 dataSize, quint32 sampleRate, quint16 bitsPerSample,
@@ -73,10 +101,17 @@ public:
     bool availableOnKeyboardPlayer() const;
 
     // Whether the sound can be taken in: at least one whole frame, at a sample rate in
-    // [kMinImportRate, kMaxImportRate].
+    // [kMinImportRate, kMaxImportRate], of a sample size the converters read.
     bool hasImportableSound() const
     {
-        return frames() > 0 && m_sampleRate >= kMinImportRate && m_sampleRate <= kMaxImportRate;
+        return frames() > 0 && m_sampleRate >= kMinImportRate && m_sampleRate <= kMaxImportRate &&
+            hasConvertibleDepth();
+    }
+    // 8, 16, 24 or 32 bits per sample.
+    bool hasConvertibleDepth() const
+    {
+        return m_bitsPerSample == 8 || m_bitsPerSample == 16 || m_bitsPerSample == 24 ||
+            m_bitsPerSample == 32;
     }
     // Whole frames in the data chunk (0 when the block align is 0).
     quint32 frames() const { return m_blockAlign ? m_dataSize / m_blockAlign : 0; }

@@ -695,6 +695,14 @@ void SimKeyboard::storeBlock(const AreaKey &key, const QByteArray &data)
         m_images.append(data);
         return;
     }
+    if (key[1] == PS::Store) {
+        const auto empties = m_emptySets.equal_range(key[0]);
+        if (std::find(empties.first, empties.second, data) != empties.second) {
+            // An area given its category's empty set is cleared.
+            m_areas.erase(key);
+            return;
+        }
+    }
     Area &area = m_areas[key];
     const QString oldName = area.name;
     area.data = data;
@@ -996,6 +1004,12 @@ void SimKeyboard::setNamePadding(NamePadding padding)
 {
     std::lock_guard lock(m_mutex);
     m_namePadding = padding;
+}
+
+void SimKeyboard::setEmptySets(const QMultiHash<int, QByteArray> &sets)
+{
+    std::lock_guard lock(m_mutex);
+    m_emptySets = sets;
 }
 
 void SimKeyboard::setNameResolver(NameResolver resolver)

@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QMultiHash>
 #include <QString>
 
 #include <array>
@@ -136,6 +137,10 @@ public:
     // keyboard's name parameter holds them (the default), or NUL bytes.
     enum class NamePadding { Blank, Nul };
     void setNamePadding(NamePadding padding);
+    // The empty sets, by category: what the librarian sends in an area's place to clear
+    // it. A Store area that receives one holds no data afterwards (its existence, size
+    // and name read as those of an empty area); Edit areas always hold data.
+    void setEmptySets(const QMultiHash<int, QByteArray> &sets);
     // Display images (category 48) received in bulk sessions, oldest first.
     QList<QByteArray> receivedImages() const;
 
@@ -244,6 +249,7 @@ private:
     std::map<ParamKey, unsigned int> m_params;
     std::map<AreaKey, Area> m_areas;
     NameResolver m_nameResolver;
+    QMultiHash<int, QByteArray> m_emptySets;
     NamePadding m_namePadding = NamePadding::Blank;
     QList<QByteArray> m_images;
     QList<SimFault> m_faults;

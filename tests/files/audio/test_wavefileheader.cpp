@@ -1,3 +1,4 @@
+#include "files/audio/waveconverter.h"
 #include "files/audio/wavefileheader.h"
 #include "specialfiles.h"
 #include "wavtestutil.h"
@@ -27,8 +28,8 @@ protected:
 
 QByteArray smplBody(quint32 loops, quint32 samplerDataSize, quint32 note = 60)
 {
-    QByteArray b = le32(0) + le32(0) + le32(0) + le32(note) + le32(7) + le32(0) + le32(0)
-        + le32(loops) + le32(samplerDataSize);
+    QByteArray b = le32(0) + le32(0) + le32(0) + le32(note) + le32(7) + le32(0) + le32(0) + le32(loops) +
+        le32(samplerDataSize);
     for (quint32 i = 0; i < loops; ++i)
         b += le32(i) + le32(0) + le32(100 * (i + 1)) + le32(100 * (i + 1) + 50) + le32(0) + le32(0);
     b += QByteArray(int(samplerDataSize), 'x');
@@ -37,6 +38,19 @@ QByteArray smplBody(quint32 loops, quint32 samplerDataSize, quint32 note = 60)
 
 const QByteArray kFmt16Stereo = chunk("fmt ", fmtBody(2, 44100, 16));
 const QByteArray kData8 = chunk("data", QByteArray(8, '\1'));
+
+// The extensible form of a fmt chunk: the plain 16 bytes (format tag 0xFFFE), the
+// extension's size, valid bits, speaker mask and the sub-format's GUID (its first two
+// bytes the plain form's tag), then `extra` bytes more.
+QByteArray extensibleFmt(quint16 channels, quint32 rate, quint16 bits, quint16 validBits, quint16 subTag,
+                         bool standardGuid = true, int extra = 0, qint64 extSize = -1)
+{
+    const QByteArray tail = standardGuid ? QByteArray::fromHex("000000001000800000aa00389b71")
+                                         : QByteArray::fromHex("0000000011d3b3c6000c29a0b98a");
+    QByteArray b = fmtBody(channels, rate, bits, 0xFFFE);
+    b += le16(quint16(extSize >= 0 ? extSize : 22 + extra)) + le16(validBits) + le32(3) + le16(subTag) + tail;
+    return chunk("fmt ", b + QByteArray(extra, '\0'));
+}
 
 struct ParseCase {
     const char *name;
@@ -59,8 +73,7 @@ TEST_F(WaveFileHeaderTest, ParsesOrRejectsByTheChunkRules)
         {"RIFF size beyond the file", riff(kFmt16Stereo + kData8, wholeFile.size() - 8 + 1),
          WaveParseResult::Unsupported},
         {"truncated download", wholeFile.left(wholeFile.size() - 2), WaveParseResult::Unsupported},
-        {"data chunk past the end",
-         riff(kFmt16Stereo + chunk("data", QByteArray(8, 0), 4000), 4 + 24 + 16),
+        {"data chunk past the end", riff(kFmt16Stereo + chunk("data", QByteArray(8, 0), 4000), 4 + 24 + 16),
          WaveParseResult::Unsupported},
         {"other chunk past the end after fmt and data",
          riff(kFmt16Stereo + kData8 + chunk("LIST", QByteArray(4, 0), 4000)), WaveParseResult::Success},
@@ -70,10 +83,12 @@ TEST_F(WaveFileHeaderTest, ParsesOrRejectsByTheChunkRules)
         {"no fmt chunk", riff(kData8), WaveParseResult::Unsupported},
         {"not RIFF", QByteArray("RIFX") + wholeFile.mid(4), WaveParseResult::Unsupported},
         {"not WAVE", wholeFile.left(8) + "AVI " + wholeFile.mid(12), WaveParseResult::Unsupported},
-        {"float format", riff(chunk("fmt ", fmtBody(2, 44100, 32, 3)) + kData8), WaveParseResult::Unsupported},
+        {"float format", riff(chunk("fmt ", fmtBody(2, 44100, 32, 3)) + kData8),
+         WaveParseResult::Unsupported},
         {"extensible format", riff(chunk("fmt ", fmtBody(2, 44100, 16, 0xFFFE)) + kData8),
          WaveParseResult::Unsupported},
-        {"zero channels", riff(chunk("fmt ", fmtBody(0, 44100, 16, 1, 4)) + kData8), WaveParseResult::Unsupported},
+        {"zero channels", riff(chunk("fmt ", fmtBody(0, 44100, 16, 1, 4)) + kData8),
+         WaveParseResult::Unsupported},
         {"byte rate mismatch", riff(chunk("fmt ", fmtBody(2, 44100, 16, 1, 4, 1000)) + kData8),
          WaveParseResult::Unsupported},
         {"block align 0", riff(chunk("fmt ", fmtBody(2, 44100, 16, 1, 0, 0)) + kData8),
@@ -174,12 +189,8 @@ TEST(WaveFileHeaderPlayability, FollowsTheKeyboardPlayersRule)
         int audioType;
         bool playable;
     } const cases[] = {
-        {16, 2, 4, 44100, 5999, 2, true},
-        {16, 2, 4, 44100, 6000, 2, false},
-        {16, 2, 4, 42819, 10, 1, true},
-        {16, 2, 4, 48000, 10, -1, false},
-        {16, 1, 2, 44100, 10, 2, false},
-        {24, 2, 6, 44100, 10, 2, false},
+        {16, 2, 4, 44100, 5999, 2, true}, {16, 2, 4, 44100, 6000, 2, false}, {16, 2, 4, 42819, 10, 1, true},
+        {16, 2, 4, 48000, 10, -1, false}, {16, 1, 2, 44100, 10, 2, false},   {24, 2, 6, 44100, 10, 2, false},
         {16, 2, 0, 44100, 10, 2, false},
     };
     for (const Case &c : cases) {
@@ -204,10 +215,11 @@ TEST_F(WaveFileHeaderTest, ReadsFilesWrittenBySox)
     for (int bits : {8, 16, 24}) {
         for (int channels : {1, 2}) {
             for (int rate : {22050, 42819, 48000}) {
-                const QString path = m_dir.filePath(QStringLiteral("sox_%1_%2_%3.wav").arg(bits).arg(channels).arg(rate));
-                ASSERT_FALSE(runSox({"-n", "-r", QString::number(rate), "-c", QString::number(channels),
-                                     "-b", QString::number(bits), "-t", "wavpcm", path, "synth", "0.05",
-                                     "sine", "440", "sine", "1000", "gain", "-3"})
+                const QString path =
+                    m_dir.filePath(QStringLiteral("sox_%1_%2_%3.wav").arg(bits).arg(channels).arg(rate));
+                ASSERT_FALSE(runSox({"-n", "-r", QString::number(rate), "-c", QString::number(channels), "-b",
+                                     QString::number(bits), "-t", "wavpcm", path, "synth", "0.05", "sine",
+                                     "440", "sine", "1000", "gain", "-3"})
                                  .isNull());
                 WaveFileHeader h;
                 ASSERT_EQ(h.parse(path), WaveParseResult::Success) << path.toStdString();
@@ -241,7 +253,8 @@ TEST_F(WaveFileHeaderTest, WritesFilesSoxReads)
         const QByteArray data = encodeSamples(samples, 16);
         const QByteArray bytes =
             WaveFileHeader::createHeader(quint32(data.size()), 42819, 16, 1,
-                                         withSmpl ? smpl : WaveFileHeader::SmplChunkData()) + data;
+                                         withSmpl ? smpl : WaveFileHeader::SmplChunkData()) +
+            data;
         const QString path = write(bytes);
         const std::vector<qint32> back = soxSamples32(path);
         ASSERT_EQ(back.size(), samples.size()) << withSmpl;
@@ -287,6 +300,133 @@ TEST_F(WaveFileHeaderTest, AmbiguousFilesAreRefusedAndAMissingLastPadByteIsToler
     ASSERT_EQ(h.parse(write(riff(odd8))), WaveParseResult::Success);
     EXPECT_EQ(h.m_dataSize, 7u);
     EXPECT_EQ(h.m_dataEnd, h.m_dataOffset + 6);
+}
+
+// Most tools write 24-bit and 32-bit files, and files of more than two channels, in the
+// extensible form: with PCM samples it is read as the plain form of the same bits per
+// sample; other encodings and broken extensions are refused, saying why.
+TEST_F(WaveFileHeaderTest, TheExtensibleFormWithPcmSamplesIsReadAsThePlainForm)
+{
+    using Refusal = WaveFileHeader::Refusal;
+    struct Case {
+        const char *name;
+        QByteArray fmt;
+        WaveParseResult::E result;
+        Refusal refusal;
+        quint16 formatTag;
+    };
+    const Case cases[] = {
+        {"24-bit PCM", extensibleFmt(2, 44100, 24, 24, 1), WaveParseResult::Success, Refusal::None, 1},
+        {"24 valid bits of 32", extensibleFmt(2, 44100, 32, 24, 1), WaveParseResult::Success, Refusal::None,
+         1},
+        {"16-bit PCM, two bytes more", extensibleFmt(1, 8000, 16, 16, 1, true, 2), WaveParseResult::Success,
+         Refusal::None, 1},
+        {"floating point", extensibleFmt(2, 44100, 32, 32, 3), WaveParseResult::Unsupported,
+         Refusal::Encoding, 3},
+        {"an unknown sub-format", extensibleFmt(2, 44100, 24, 24, 1, false), WaveParseResult::Unsupported,
+         Refusal::Encoding, 0xFFFE},
+        {"extension too short", extensibleFmt(2, 44100, 24, 24, 1, true, 0, 10), WaveParseResult::Unsupported,
+         Refusal::Damaged, 0xFFFE},
+        {"no extension", chunk("fmt ", fmtBody(2, 44100, 24, 0xFFFE)), WaveParseResult::Unsupported,
+         Refusal::Damaged, 0xFFFE},
+        {"more valid bits than stored", extensibleFmt(2, 44100, 16, 24, 1), WaveParseResult::Unsupported,
+         Refusal::Damaged, 1},
+    };
+    std::vector<qint64> samples;
+    for (int i = 0; i < 40; ++i)
+        samples.push_back(qint64(i * 104729) % 8388608 - 4194304);
+    for (const Case &c : cases) {
+        const int bits = qFromLittleEndian<quint16>(c.fmt.constData() + 8 + 14);
+        const QByteArray data = encodeSamples(samples, bits);
+        const QString path = write(riff(c.fmt + chunk("fact", le32(20)) + chunk("data", data)));
+        WaveFileHeader h;
+        ASSERT_EQ(h.parse(path), c.result) << c.name;
+        EXPECT_EQ(h.m_refusal, c.refusal) << c.name;
+        EXPECT_EQ(h.m_formatTag, c.formatTag) << c.name;
+        EXPECT_TRUE(h.m_extensible) << c.name;
+        if (c.result != WaveParseResult::Success)
+            continue;
+        // The same samples as the plain file of that depth, and a plain file once uniformized.
+        const QString plain = write(pcmWav(bits, 1, 8000, samples));
+        EXPECT_EQ(readSamples(path), readSamples(plain)) << c.name;
+        const QString uniform = m_dir.filePath(QStringLiteral("uniform.wav"));
+        kyv::vyro::audio::WaveConverter converter;
+        ASSERT_EQ(converter.uniformize(path, uniform), kyv::vyro::audio::WaveConvertResult::Done) << c.name;
+        WaveFileHeader out;
+        ASSERT_EQ(out.parse(uniform), WaveParseResult::Success);
+        EXPECT_FALSE(out.m_extensible);
+        EXPECT_EQ(readFile(uniform).mid(44), readFile(plain).mid(44)) << c.name;
+    }
+    // The keyboard's player reads only the plain form.
+    WaveFileHeader player;
+    ASSERT_EQ(player.parse(write(riff(extensibleFmt(2, 44100, 16, 16, 1) + kData8))),
+              WaveParseResult::Success);
+    EXPECT_FALSE(player.availableOnKeyboardPlayer());
+    ASSERT_EQ(player.parse(write(riff(kFmt16Stereo + kData8))), WaveParseResult::Success);
+    EXPECT_TRUE(player.availableOnKeyboardPlayer());
+}
+
+TEST_F(WaveFileHeaderTest, ReadsExtensibleFilesWrittenBySox)
+{
+    if (soxProgram().isEmpty())
+        GTEST_SKIP() << "sox is not installed (scripts/setup.sh installs it)";
+    for (int bits : {24, 32}) {
+        const QString path = m_dir.filePath(QStringLiteral("sox_ext_%1.wav").arg(bits));
+        ASSERT_FALSE(runSox({"-n", "-r", "48000", "-c", "2", "-b", QString::number(bits), "-t", "wav", path,
+                             "synth", "0.05", "sine", "440", "sine", "1000", "gain", "-3"})
+                         .isNull());
+        WaveFileHeader h;
+        ASSERT_EQ(h.parse(path), WaveParseResult::Success) << bits;
+        EXPECT_TRUE(h.m_extensible) << bits;
+        EXPECT_EQ(h.m_bitsPerSample, bits);
+        EXPECT_TRUE(h.hasImportableSound());
+        const std::vector<qint32> reference = soxSamples32(path);
+        const std::vector<qint64> ours = readSamples(path);
+        ASSERT_EQ(ours.size(), reference.size());
+        for (size_t i = 0; i < ours.size(); ++i)
+            ASSERT_EQ(ours[i] * (qint64(1) << (32 - bits)), reference[i]) << i;
+    }
+}
+
+// Why a file is not taken in, one sentence per reason.
+TEST_F(WaveFileHeaderTest, ARefusedFileSaysWhy)
+{
+    const QByteArray wholeFile = riff(kFmt16Stereo + kData8);
+    const struct {
+        const char *name;
+        QByteArray bytes;
+        QString text;
+    } cases[] = {
+        {"taken", wholeFile, QString()},
+        {"text", "hello", "It is not a WAVE file."},
+        {"cut short", wholeFile.left(wholeFile.size() - 2), "Its header is damaged or cut short."},
+        {"no data chunk", riff(kFmt16Stereo), "Its header is damaged or cut short."},
+        {"two data chunks", riff(kFmt16Stereo + kData8 + kData8),
+         "Its header contradicts itself (two format or data chunks, or a frame size that does not match its "
+         "channels)."},
+        {"float", riff(chunk("fmt ", fmtBody(2, 44100, 32, 3)) + kData8),
+         "Its samples are floating-point numbers."},
+        {"A-law", riff(chunk("fmt ", fmtBody(1, 8000, 8, 6)) + kData8),
+         "Its samples are compressed or encoded (format 0x0006)."},
+        {"extensible float", riff(extensibleFmt(2, 44100, 32, 32, 3) + kData8),
+         "Its samples are floating-point numbers."},
+        {"unknown sub-format", riff(extensibleFmt(2, 44100, 24, 24, 1, false) + kData8),
+         "Its samples are of an unknown encoding."},
+        {"no frames", riff(kFmt16Stereo + chunk("data", QByteArray())), "It holds no sound."},
+        {"1000 Hz", riff(chunk("fmt ", fmtBody(2, 1000, 16)) + kData8),
+         "Its sample rate of 1000 Hz is out of range."},
+        {"12 bits", riff(chunk("fmt ", fmtBody(1, 44100, 12)) + kData8), "Its samples have 12 bits."},
+    };
+    for (const auto &c : cases) {
+        WaveFileHeader h;
+        h.parse(write(c.bytes));
+        EXPECT_EQ(h.importRefusalText(), c.text) << c.name;
+        EXPECT_EQ(h.hasImportableSound() && h.m_refusal == WaveFileHeader::Refusal::None, c.text.isEmpty())
+            << c.name;
+    }
+    EXPECT_EQ(
+        WaveFileHeader::importableFormatText(),
+        "WAVE files of integer PCM samples with 8, 16, 24 or 32 bits, at 8000 to 384000 Hz, are taken.");
 }
 
 // What the import and the card copy take in: at least one frame at a rate from 8 kHz to

@@ -283,6 +283,60 @@ TEST_F(SimKeyboardTest, StoredDataIsNamedByItsNameField)
     EXPECT_TRUE(m_keyboard->violations().isEmpty());
 }
 
+// The librarian clears an area by sending its category's empty set in its place: a Store
+// area given it holds no data afterwards, so its existence, size and name read as an
+// empty area's; other data, and an Edit area given the empty set, are kept.
+TEST_F(SimKeyboardTest, AStoreAreaGivenTheEmptySetIsCleared)
+{
+    const QByteArray empty(120, '\x01');
+    const QByteArray other = QByteArray(119, '\x01') + '\x02';
+    QMultiHash<int, QByteArray> sets;
+    sets.insert(PS::ArpeggioDir, empty);
+    sets.insert(PS::ArpeggioDir, QByteArray(60, '\x03'));  // a category may have several
+    sets.insert(PS::Synth, other);
+    m_keyboard->setEmptySets(sets);
+    for (quint32 number : {1u, 2u, 3u})
+        m_keyboard->setArea(PS::ArpeggioDir, PS::Store, number, QByteArray(200, 'x'), QStringLiteral("Old"));
+    m_keyboard->setArea(PS::ArpeggioDir, PS::User, 0, QByteArray(200, 'x'));
+    const struct {
+        PS::MemType memType;
+        quint16 number;
+        QByteArray data;
+        bool holdsData;
+    } blocks[] = {
+        {PS::Store, 1, empty, false},
+        {PS::Store, 2, other, true},  // the empty set of another category
+        {PS::Store, 3, QByteArray(60, '\x03'), false},
+        {PS::User, 0, empty, true},
+    };
+    EXPECT_EQ(actionOf(exchange(encoded(SBSEncoder(ComputerToKeyboard)))), ACK);
+    for (const auto &block : blocks) {
+        for (qsizetype at = 0; at < block.data.size(); at += 100)
+            EXPECT_EQ(actionOf(exchange(
+                          hbs(PS::ArpeggioDir, block.memType, block.number, block.data.mid(at, 100)))),
+                      ACK);
+        EXPECT_EQ(actionOf(exchange(encoded(ESSEncoder(PS::ArpeggioDir, block.memType, block.number)))), ACK);
+    }
+    m_handler.send(encoded(EBSEncoder(PS::ArpeggioDir, PS::Store, 3)));
+    ASSERT_TRUE(m_keyboard->waitIdle(2000));
+
+    for (const auto &block : blocks) {
+        EXPECT_EQ(m_keyboard->areaExists(PS::ArpeggioDir, block.memType, block.number), block.holdsData)
+            << block.number;
+        EXPECT_EQ(m_keyboard->areaData(PS::ArpeggioDir, block.memType, block.number),
+                  block.holdsData ? block.data : QByteArray())
+            << block.number;
+    }
+    select(PS::ArpeggioDir, PS::Store, 1);
+    EXPECT_EQ(systemValue(29), 0u);
+    EXPECT_EQ(systemValue(31), 0u);
+    EXPECT_EQ(request(ipr(PS::System, 33, 0, 7)), QVector<unsigned int>(8, 0));
+    select(PS::ArpeggioDir, PS::Store, 2);
+    EXPECT_EQ(systemValue(29), 1u);
+    EXPECT_EQ(systemValue(31), 120u);
+    EXPECT_TRUE(m_keyboard->violations().isEmpty());
+}
+
 TEST_F(SimKeyboardTest, BulkSessionFromTheKeyboardAnswersHbr)
 {
     const QByteArray data = QByteArray(300, '\x5a') + QByteArray::fromHex("ff");

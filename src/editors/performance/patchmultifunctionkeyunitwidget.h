@@ -49,7 +49,6 @@ public:
     // The stored target's position in the target list; 0 when it is not in the list.
     int getTargetIndex() const;
     bool isExtended() const { return m_extended; }
-    Ui::PatchMultiFunctionKeyUnitWidget *getUi() const { return m_ui.get(); }
 
 signals:
     void targetChanged();
@@ -60,7 +59,8 @@ public slots:
     void assignPhraseOff(bool isAssign);
 
 private slots:
-    void onPsDataChanged(kyv::vyro::sysex::PS::Category category, uint id, QVector<unsigned short> block, uint index);
+    void onPsDataChanged(kyv::vyro::sysex::PS::Category category, uint id, QVector<unsigned short> block,
+                         uint index);
 
 private:
     void onTargetChanged(bool writeDefaults);

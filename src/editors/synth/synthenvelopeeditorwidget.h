@@ -61,10 +61,8 @@ private slots:
     void updateGraph();
     void updateGraph(kyv::vyro::sysex::PS::Category category, unsigned int psId);
 
-protected:
-    std::unique_ptr<Ui::SynthEnvelopeEditorWidget> m_ui;
-
 private:
+    std::unique_ptr<Ui::SynthEnvelopeEditorWidget> m_ui;
     Block m_block;
     TvaEnvelopeSimpleGraph *m_graph = nullptr;
 };

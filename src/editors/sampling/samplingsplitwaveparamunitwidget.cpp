@@ -11,8 +11,8 @@
 #include <QScopedValueRollback>
 
 #include <algorithm>
-#include <utility>
 #include <cmath>
+#include <utility>
 
 namespace kyv::ted::gui {
 
@@ -23,8 +23,7 @@ using kyv::ted::data::Sampling;
 
 SamplingSplitWaveParamUnitWidget::SamplingSplitWaveParamUnitWidget(QWidget *parent)
     : EditorWidgetBase(parent)
-{
-}
+{ }
 
 SamplingSplitWaveParamUnitWidget::~SamplingSplitWaveParamUnitWidget() = default;
 
@@ -145,7 +144,8 @@ void SamplingSplitWaveParamUnitWidget::setPsDataValueFromParts(QWidget *part, QS
     }
 
     const unsigned dialValue = dial->getWidgetValueAsString().toUInt();
-    EditorWidgetBase::setPsDataValueFromParts(part, QString::number(Sampling::calcPoint_GuiToPsData(loop, dialValue)));
+    EditorWidgetBase::setPsDataValueFromParts(
+        part, QString::number(Sampling::calcPoint_GuiToPsData(loop, dialValue)));
 
     // The keyboard may keep another point than the one sent (it snaps points to its
     // wave); while the unit can be seen, show what it kept.
@@ -200,8 +200,8 @@ void SamplingSplitWaveParamUnitWidget::setStereoOrMono(bool stereo)
     m_stereo = stereo;
     if (!own)
         return;
-    for (const PS::ParamId &id : {PsId::WaveParam::StartPointsPoint, PsId::WaveParam::LoopPointsTop,
-                                  PsId::WaveParam::LoopPointsEnd})
+    for (const PS::ParamId &id :
+         {PsId::WaveParam::StartPointsPoint, PsId::WaveParam::LoopPointsTop, PsId::WaveParam::LoopPointsEnd})
         onPointChanged(own, PsDataContainer::getKey(PS::WaveParam, id.id, {0}, 0));
 }
 
@@ -230,6 +230,8 @@ void SamplingSplitWaveParamUnitWidget::performMouseButtonToSplitPointParts(Split
         dial->performSliderRelease();
 }
 
+// No page builds this unit: the Parameter Edit mode makes it on its own, beside the
+// sampling page, so it is checked as a page of its own.
 ZQ_REGISTER_EDITOR_PAGE(SamplingSplitWaveParamUnitWidget)
 
 }  // namespace kyv::ted::gui

@@ -124,8 +124,8 @@ public:
     static std::function<int(EditDataSelector *)> s_runDataSelector;
 
 signals:
-    void keyboardCurrentAreaChanged(kyv::vyro::sysex::PS::Category category, kyv::vyro::sysex::PS::MemType memType,
-                                    int uiArea);
+    void keyboardCurrentAreaChanged(kyv::vyro::sysex::PS::Category category,
+                                    kyv::vyro::sysex::PS::MemType memType, int uiArea);
     void pcCurrentAreaChanged(kyv::vyro::sysex::PS::Category category, kyv::vyro::sysex::PS::MemType memType,
                               int area);
 
@@ -137,7 +137,8 @@ public slots:
     void setDetachedWindowVisibles(bool visible);
     void selectDataByKeyboardCurrent();
     bool changeKeyboardCurrentArea();
-    bool onSelectData(kyv::vyro::sysex::PS::Category category, kyv::vyro::sysex::PS::MemType memType, int area);
+    bool onSelectData(kyv::vyro::sysex::PS::Category category, kyv::vyro::sysex::PS::MemType memType,
+                      int area);
     void setWidgetVisiblesForDsp(bool normal);
 
 private slots:

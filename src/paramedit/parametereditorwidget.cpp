@@ -29,6 +29,7 @@
 #include "psdata/tonecommon.h"
 #include "ui/iconsonfirstshow.h"
 #include "ui/messagedialog.h"
+#include "ui/modaldialogrunner.h"
 #include "ui/savefilenamegetter.h"
 #include "ui/sharedstyle.h"
 #include "ui/waitingnotifierwindow.h"
@@ -73,8 +74,15 @@ void parameterEditorCommunicationError()
 
 }  // namespace
 
-std::function<int(EditDataSelector *)> ParameterEditorWidget::s_runDataSelector =
-    [](EditDataSelector *dialog) { return dialog->exec(); };
+void ParameterEditorWidget::setDataSelectorRunner(DataSelectorRunner runner)
+{
+    if (!runner) {
+        kyv::vyro::gui::ModalDialogRunner::setRunnerFor<EditDataSelector>({});
+        return;
+    }
+    kyv::vyro::gui::ModalDialogRunner::setRunnerFor<EditDataSelector>(
+        [runner = std::move(runner)](EditDataSelector &dialog) { return runner(&dialog); });
+}
 
 ParameterEditorWidget::ParameterEditorWidget(QWidget *parent)
     : QWidget(parent)
@@ -648,7 +656,7 @@ void ParameterEditorWidget::on_dataSelect_clicked()
     dialog->assignEditedInfo(edited);
     const EditDataSelector::Data state{int(m_pcMemType), int(m_pcCategory), m_pcArea, QString(), QString()};
     dialog->setState(&state);
-    if (s_runDataSelector(dialog) == 1) {
+    if (kyv::vyro::gui::ModalDialogRunner::run(*dialog) == 1) {
         kyv::vyro::gui::WaitingNotifierWindow wait(this);
         wait.display();
         const EditDataSelector::Data chosen = *dialog->m_data;
@@ -1158,7 +1166,7 @@ void ParameterEditorWidget::on_saveToMemory_clicked()
     dialog->setModal(true);
     dialog->hide();
     dialog->setupForUserAreaSelector(page->m_category, m_pcMemType == PS::Store ? m_pcArea : 0);
-    if (s_runDataSelector(dialog) != 1)
+    if (kyv::vyro::gui::ModalDialogRunner::run(*dialog) != 1)
         return;
 
     kyv::vyro::gui::WaitingNotifierWindow wait(this);

@@ -119,9 +119,11 @@ public:
     bool receiveAndAssignUserBulkData(ParameterEditorPage *page);
     void assignBulkData(const QByteArray &data, EditorWidgetBase *editorPage);
 
-    // How the data selector is run; tests replace it to answer without a dialog. It
-    // returns the dialog's result and leaves the choice in the dialog's record.
-    static std::function<int(EditDataSelector *)> s_runDataSelector;
+    // Sets the modal-dialog seam's (ModalDialogRunner) runner for data selectors; tests
+    // answer with it without a dialog. It returns the dialog's result and leaves the
+    // choice in the dialog's record; an empty runner removes it.
+    using DataSelectorRunner = std::function<int(EditDataSelector *dialog)>;
+    static void setDataSelectorRunner(DataSelectorRunner runner);
 
 signals:
     void keyboardCurrentAreaChanged(kyv::vyro::sysex::PS::Category category,

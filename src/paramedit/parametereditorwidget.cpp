@@ -18,6 +18,7 @@
 #include "files/zqfile.h"
 #include "paramedit/parametereditorfiles.h"
 #include "paramedit/parametereditorpage.h"
+#include "paramedit/parametereditorreselect.h"
 #include "paramedit/parametereditorrootwidget.h"
 #include "paramedit/parametereditorsamplingsend.h"
 #include "psdata/areaswitchinfo.h"
@@ -1215,27 +1216,12 @@ bool ParameterEditorWidget::resetData()
     removeTemp(areaText);
     unsetParameterEditedFlag();
 
-    // The keyboard's performance filter would keep the performance's own settings from
-    // being taken over while the area is selected again; it is lifted meanwhile.
-    kyv::ted::comm::KeyboardCommunicatorTed *comm = PsDataContainer::keyComm();
-    const auto filterId = kyv::PsId::Spec::PatchFilter;
-    bool filterRead = false;
-    unsigned int filter = 0;
-    bool ok = true;
-    if (m_pcCategory == PS::Patch) {
-        filter = comm->receiveParameter(filterId.category, filterId.id, 0, 0, {}, PS::User, &filterRead);
-        if (filterRead) {
-            comm->sendParameter(filterId.category, filterId.id, 0, 0, 0, {}, PS::User);
-        } else {
-            showCommunicationError();
-            ok = false;
-        }
-    }
-    if (ok) {
-        ok = onSelectData(m_pcCategory, m_pcMemType, m_pcArea);
-        if (filterRead)
-            comm->sendParameter(filterId.category, filterId.id, filter, 0, 0, {}, PS::User);
-    }
+    const ParameterEditorReselect::Outcome outcome = ParameterEditorReselect::withPerformanceFilterLifted(
+        PsDataContainer::keyComm(), m_pcCategory,
+        [this] { return onSelectData(m_pcCategory, m_pcMemType, m_pcArea); });
+    if (outcome == ParameterEditorReselect::Outcome::FilterUnread)
+        showCommunicationError();
+    const bool ok = outcome == ParameterEditorReselect::Outcome::Done;
     if (!ok) {
         if (wasEdited)
             setParameterEditedFlag();

@@ -3,6 +3,7 @@
 
 #include "paramedit/parametereditorareas.h"
 #include "paramedit/parametereditorfiles.h"
+#include "paramedit/parametereditorreselect.h"
 #include "paramedit/parametereditorsamplingsend.h"
 
 #include "../editor/editortesthelpers.h"
@@ -291,4 +292,72 @@ TEST(ParamEditCompute, SavedSetsLoadBackIntoTheSetsThatFitThem)
     const Loaded notOurs = ParameterEditorFiles::loadSets(*ParameterEditorFiles::dataFile(PS::Tone, nullptr),
                                                           garbage.fileName(), sets);
     EXPECT_NE(notOurs.fault, Loaded::Fault::None);
+}
+
+using ParamEditReselectTest = zqtest::EditorKeyboardTest;
+
+// A reset selects the area again; for a performance the keyboard's performance filter is
+// lifted meanwhile and put back to what it was, whatever the reselection gave.
+TEST_F(ParamEditReselectTest, APerformanceIsReselectedWithItsFilterLiftedAndPutBack)
+{
+    using kyv::ped::gui::ParameterEditorReselect;
+    using Outcome = ParameterEditorReselect::Outcome;
+    const unsigned int filterId = kyv::PsId::Spec::PatchFilter.id;
+    keyboard->setParameter(PS::Spec, filterId, 6);
+    struct Case {
+        const char *what;
+        PS::Category category;
+        bool reselected;
+        Outcome expected;
+        QList<unsigned int> filterSends;
+        unsigned int filterDuring;
+    };
+    const Case cases[] = {
+        {"a performance", PS::Patch, true, Outcome::Done, {0, 6}, 0},
+        {"a performance not reselected", PS::Patch, false, Outcome::Failed, {0, 6}, 0},
+        {"a tone", PS::Tone, true, Outcome::Done, {}, 6},
+        {"a tone not reselected", PS::Tone, false, Outcome::Failed, {}, 6},
+    };
+    for (const Case &c : cases) {
+        clearSent();
+        unsigned int during = 99;
+        const Outcome outcome = ParameterEditorReselect::withPerformanceFilterLifted(
+            kyv::ted::data::PsDataContainer::keyComm(), c.category, [&] {
+                drain();
+                during = keyboard->parameter(PS::Spec, filterId);
+                return c.reselected;
+            });
+        drain();
+        QList<unsigned int> filterSends;
+        for (const zqtest::ParamMessage &m : sentParams())
+            if (m.is(kyv::vyro::sysex::IPS, PS::Spec, filterId))
+                filterSends.append(m.value);
+        EXPECT_EQ(outcome, c.expected) << c.what;
+        EXPECT_EQ(filterSends, c.filterSends) << c.what;
+        EXPECT_EQ(during, c.filterDuring) << c.what;
+        EXPECT_EQ(keyboard->parameter(PS::Spec, filterId), 6u) << c.what;
+    }
+}
+
+TEST_F(ParamEditReselectTest, AnUnreadFilterChangesNothingAndDoesNotReselect)
+{
+    using kyv::ped::gui::ParameterEditorReselect;
+    const unsigned int filterId = kyv::PsId::Spec::PatchFilter.id;
+    keyboard->setParameter(PS::Spec, filterId, 6);
+    kyv::vyro::midi::sim::SimFault lost;
+    lost.kind = kyv::vyro::midi::sim::SimFault::NoAnswer;
+    lost.action = kyv::vyro::sysex::IPR;
+    clearSent();
+    keyboard->injectFault(lost);
+    bool ran = false;
+    const auto outcome = ParameterEditorReselect::withPerformanceFilterLifted(
+        kyv::ted::data::PsDataContainer::keyComm(), PS::Patch, [&] { return ran = true; });
+    keyboard->clearFaults();
+    drain();
+    EXPECT_EQ(outcome, ParameterEditorReselect::Outcome::FilterUnread);
+    EXPECT_FALSE(ran);
+    for (const zqtest::ParamMessage &m : sentParams())
+        EXPECT_NE(m.action, int(kyv::vyro::sysex::IPS))
+            << "nothing is sent: " << m.category << " " << m.id << " " << m.value;
+    EXPECT_EQ(keyboard->parameter(PS::Spec, filterId), 6u);
 }

@@ -1026,11 +1026,27 @@ bool ParameterEditorWidget::reloadPcToKeyboardInternal_Normal(ParameterEditorPag
 
 namespace {
 
-ParameterEditorWidget::OpenDialog &parameterEditorOpenDialog()
+// The open question of a load, a class of its own so that the modal-dialog seam answers
+// it on its own (see setOpenDialog).
+class ParameterEditorOpenDialog final : public QFileDialog
 {
-    static ParameterEditorWidget::OpenDialog dialog;
-    return dialog;
-}
+public:
+    ParameterEditorOpenDialog(QWidget *parent, const QString &caption, const QString &dir,
+                              const QString &filter)
+        : QFileDialog(parent, caption, dir, filter)
+        , m_dir(dir)
+        , m_filter(filter)
+    {
+        setFileMode(QFileDialog::ExistingFile);
+    }
+    // The chosen file; empty when cancelled.
+    QString chosenPath() const { return m_answered ? m_answer : selectedFiles().value(0); }
+
+    const QString m_dir;
+    const QString m_filter;
+    bool m_answered = false;
+    QString m_answer;
+};
 
 ParameterEditorWidget::Clock &parameterEditorClock()
 {
@@ -1041,17 +1057,27 @@ ParameterEditorWidget::Clock &parameterEditorClock()
 QString parameterEditorAskOpenPath(QWidget *parent, const QString &caption, const QString &dir,
                                    const QString &filter)
 {
-    const ParameterEditorWidget::OpenDialog dialog = parameterEditorOpenDialog();
-    if (dialog)
-        return dialog(parent, caption, dir, filter);
-    return QFileDialog::getOpenFileName(parent, caption, dir, filter);
+    ParameterEditorOpenDialog question(parent, caption, dir, filter);
+    if (kyv::vyro::gui::ModalDialogRunner::run(question) != QDialog::Accepted)
+        return QString();
+    return question.chosenPath();
 }
 
 }  // namespace
 
 void ParameterEditorWidget::setOpenDialog(OpenDialog dialog)
 {
-    parameterEditorOpenDialog() = std::move(dialog);
+    if (!dialog) {
+        kyv::vyro::gui::ModalDialogRunner::setRunnerFor<ParameterEditorOpenDialog>({});
+        return;
+    }
+    kyv::vyro::gui::ModalDialogRunner::setRunnerFor<ParameterEditorOpenDialog>(
+        [dialog = std::move(dialog)](ParameterEditorOpenDialog &question) {
+            question.m_answer =
+                dialog(question.parentWidget(), question.windowTitle(), question.m_dir, question.m_filter);
+            question.m_answered = true;
+            return int(question.m_answer.isEmpty() ? QDialog::Rejected : QDialog::Accepted);
+        });
 }
 
 void ParameterEditorWidget::setClock(Clock clock)

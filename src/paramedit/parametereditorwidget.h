@@ -185,8 +185,9 @@ public:
     // looks for no control of its name.
     void on_receiveAll_clicked();
 
-    // The open dialog (QFileDialog::getOpenFileName's arguments). Tests install their own
-    // so that nothing waits on a real dialog; an empty function restores Qt's.
+    // The open dialog (QFileDialog::getOpenFileName's arguments), a typed adapter onto the
+    // modal-dialog seam. Tests install their own so that nothing waits on a real dialog;
+    // an empty function restores the real one.
     using OpenDialog = std::function<QString(QWidget *parent, const QString &caption, const QString &dir,
                                              const QString &filter)>;
     static void setOpenDialog(OpenDialog dialog);

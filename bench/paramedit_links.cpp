@@ -42,7 +42,6 @@
 #include "editor/editorpartsdial2.h"
 #include "paramedit/melodyeditorwidgetforpublish.h"
 #include "paramedit/parametereditorpage.h"
-#include "ui_melodyeditorwidgetforpublish.h"
 
 #include <functional>
 #include <vector>
@@ -177,7 +176,7 @@ void BM_MusicianSession(benchmark::State &state)
                                           page->m_editorWidgets.value(0))
                                     : nullptr;
                 if (melody)
-                    melody->ui()->atkTime->setValue(70);
+                    melody->findChild<kyv::ted::gui::EditorPartsDial2 *>(QStringLiteral("atkTime"))->setValue(70);
             },
             [&] { tabs->setCurrentWidget(patch); },
             [&] { tabs->setCurrentWidget(tone); },

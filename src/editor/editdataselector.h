@@ -55,9 +55,9 @@ public:
     static QPair<QString, QString> getDataSelectorButtonText(Category category, MemType memType, int area,
                                                              const QStringList &options);
     static QPair<QString, QString> getDataSelectorButtonText(Category category, MemType memType, int area);
-    static QString areaNumberToUiString(Category category, MemType memType, int area, const QStringList &options);
+    static QString areaNumberToUiString(Category category, MemType memType, int area,
+                                        const QStringList &options);
 
-    std::unique_ptr<Ui_EditDataSelector> m_ui;
     Category m_category = kyv::vyro::sysex::PS::Synth;
     QHash<Category, QRadioButton *> m_timbreButtons;
     bool m_closed = false;
@@ -82,6 +82,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    std::unique_ptr<Ui_EditDataSelector> m_ui;
     void setupTimbreRadioButton(QRadioButton *button, Category category);
     int selectedMemType() const;
     QRadioButton *memTypeToRadioButton(int memType) const;

@@ -22,10 +22,10 @@ QMutex &editorPageRegistryMutex()
 
 }  // namespace
 
-bool EditorPageRegistry::add(const QString &className, Maker make)
+bool EditorPageRegistry::add(const QString &className, Maker make, const QString &pageClassName)
 {
     QMutexLocker locker(&editorPageRegistryMutex());
-    editorPageRegistryEntries().append({className, std::move(make)});
+    editorPageRegistryEntries().append({className, std::move(make), pageClassName});
     return true;
 }
 

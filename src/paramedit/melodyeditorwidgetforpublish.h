@@ -24,11 +24,9 @@ public:
 
     void initialize() override;
     // The vibrato type's names are among the fixed lists of the string table.
-    void reloadListItems_Substance() override {}
+    void reloadListItems_Substance() override { }
     Category category() const override { return kyv::vyro::sysex::PS::Melody; }
     void assignToneEditorWidget(ToneEditorWidget *tonePage) override;
-
-    Ui::MelodyEditorWidgetForPublish *ui() const { return m_ui.get(); }
 
 private:
     std::unique_ptr<Ui::MelodyEditorWidgetForPublish> m_ui;

@@ -29,4 +29,19 @@ bool ParameterEditorAreas::isLooperTone(Category category, MemType memType, int 
     return category == PS::Sampling && memType == PS::Store && area == 10;
 }
 
+QList<int> ParameterEditorAreas::storeAreas(Category category, int area, qsizetype setCount)
+{
+    const kyv::vyro::data::DataCategory *dataCategory = kyv::vyro::data::DataCategory::fromPsId(category, 0);
+    QList<int> areas = dataCategory
+        ? dataCategory->getStoreAreaCorresponding(dataCategory->uiPsIdIndex(), area)
+        : QList<int>{area};
+    if (areas.size() < setCount)
+        return {};
+    areas.resize(setCount);
+    for (int stored : std::as_const(areas))
+        if (stored < 0)
+            return {};
+    return areas;
+}
+
 }  // namespace kyv::ped::gui

@@ -2,6 +2,8 @@
 
 #include "catalogue/psutility.h"
 
+#include <QList>
+
 namespace kyv::vyro::data {
 class AreaSwitchInfo;
 }
@@ -21,6 +23,10 @@ public:
                            const kyv::vyro::data::AreaSwitchInfo *info);
     // The looper's sampled tone, whose data lives in the higher user areas.
     static bool isLooperTone(Category category, MemType memType, int area);
+    // The store areas a tab's `setCount` sets go to when the user picks store area
+    // `area` of `category`, one per set; empty when a set has no store area of its own
+    // (then nothing may be stored).
+    static QList<int> storeAreas(Category category, int area, qsizetype setCount);
 };
 
 }  // namespace kyv::ped::gui

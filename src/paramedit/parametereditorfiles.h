@@ -2,8 +2,14 @@
 
 #include "catalogue/psutility.h"
 
+#include "base/types/fileerrors.h"
+
+#include <QByteArray>
+#include <QList>
 #include <QSharedPointer>
 #include <QString>
+
+class QDateTime;
 
 namespace kyv::vyro::file {
 class ZqFile;
@@ -30,6 +36,42 @@ public:
     // message, not an exception escaping a slot.
     static bool saveSet(const kyv::ted::data::PsDataContainer *container, const QString &path);
     static QString categoryName(Category category);
+
+    // One set of a tab, as a file holds it: its category and its data.
+    struct Set {
+        Category category;
+        const kyv::ted::data::PsDataContainer *container = nullptr;
+    };
+
+    // The name a save offers: the set's name when it has one (trimmed), else the model's
+    // name and the time; made a usable file name either way.
+    static QString defaultFileName(const QString &setName, const QString &modelName, const QDateTime &now,
+                                   const QString &extension);
+    // Writes the sets, one body each and in order, into `file` at `path`.
+    static kyv::vyro::file::FileError::E saveSets(kyv::vyro::file::ZqFile &file, const QList<Set> &sets,
+                                                  const QString &path);
+
+    // What a file read for the sets of a tab gave.
+    struct Loaded {
+        enum class Fault {
+            None,
+            // The file could not be read: readError says why.
+            Read,
+            // The file is not of the format, or its bodies do not fit the sets one to one.
+            Format,
+        };
+        Fault fault = Fault::None;
+        kyv::vyro::file::FileError::E readError = kyv::vyro::file::FileError::None;
+        // For each body in the file's order, the set it goes to, and its data with the
+        // names made what the keyboard can store and show.
+        QList<qsizetype> setOfBody;
+        QList<QByteArray> data;
+    };
+    // Reads `path` into `file` and pairs its bodies with `sets`. Every body goes to a set
+    // of its own category, every set gets one, and each body is exactly its set's size: a
+    // body left over, missing, short or long would put one set's bytes into another's or
+    // send zeros to the keyboard.
+    static Loaded loadSets(kyv::vyro::file::ZqFile &file, const QString &path, const QList<Set> &sets);
 };
 
 }  // namespace kyv::ped::gui

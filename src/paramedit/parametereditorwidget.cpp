@@ -1,6 +1,5 @@
 #include "paramedit/parametereditorwidget.h"
 
-#include "base/availablefilename.h"
 #include "base/datacategory.h"
 #include "base/keyboardinfo.h"
 #include "base/keysorter.h"
@@ -16,14 +15,13 @@
 #include "editors/sampling/samplingeditorwidget.h"
 #include "editors/sampling/samplingsplitunitwidget.h"
 #include "editors/sampling/samplingsplitwaveparamunitwidget.h"
-#include "files/zqbodymatch.h"
 #include "files/zqfile.h"
 #include "paramedit/parametereditorfiles.h"
 #include "paramedit/parametereditorpage.h"
+#include "paramedit/parametereditorreselect.h"
 #include "paramedit/parametereditorrootwidget.h"
 #include "paramedit/parametereditorsamplingsend.h"
 #include "psdata/areaswitchinfo.h"
-#include "psdata/availabledatanames.h"
 #include "psdata/bitplacecsvhandler.h"
 #include "psdata/csourcegenerator.h"
 #include "psdata/psallparameterhandler.h"
@@ -32,6 +30,7 @@
 #include "psdata/tonecommon.h"
 #include "ui/iconsonfirstshow.h"
 #include "ui/messagedialog.h"
+#include "ui/modaldialogrunner.h"
 #include "ui/savefilenamegetter.h"
 #include "ui/sharedstyle.h"
 #include "ui/waitingnotifierwindow.h"
@@ -76,9 +75,15 @@ void parameterEditorCommunicationError()
 
 }  // namespace
 
-std::function<int(EditDataSelector *)> ParameterEditorWidget::s_runDataSelector = [](EditDataSelector *dialog) {
-    return dialog->exec();
-};
+void ParameterEditorWidget::setDataSelectorRunner(DataSelectorRunner runner)
+{
+    if (!runner) {
+        kyv::vyro::gui::ModalDialogRunner::setRunnerFor<EditDataSelector>({});
+        return;
+    }
+    kyv::vyro::gui::ModalDialogRunner::setRunnerFor<EditDataSelector>(
+        [runner = std::move(runner)](EditDataSelector &dialog) { return runner(&dialog); });
+}
 
 ParameterEditorWidget::ParameterEditorWidget(QWidget *parent)
     : QWidget(parent)
@@ -139,7 +144,8 @@ void ParameterEditorWidget::setupEditorWidget(EditorWidgetBase *editorPage)
     // that has the panel style already is styled as it is made.
     const QString panel = panelStyleSheet();
     bool styled = false;
-    for (const QWidget *holder = editorPage->parentWidget(); holder && !styled; holder = holder->parentWidget())
+    for (const QWidget *holder = editorPage->parentWidget(); holder && !styled;
+         holder = holder->parentWidget())
         styled = holder->styleSheet() == panel;
     if (!styled)
         editorPage->setStyleSheet(panel);
@@ -149,7 +155,8 @@ void ParameterEditorWidget::setupEditorWidget(EditorWidgetBase *editorPage)
     container->unlock();
 }
 
-void ParameterEditorWidget::initialize(const QList<ParameterEditorPage *> &pages, const QList<Category> &categories)
+void ParameterEditorWidget::initialize(const QList<ParameterEditorPage *> &pages,
+                                       const QList<Category> &categories)
 {
     for (ParameterEditorPage *page : pages) {
         // A page made on first need is wired once its editors exist.
@@ -214,7 +221,8 @@ QString ParameterEditorWidget::currentAreaString() const
 {
     if (m_pcArea < 0)
         return tr("Not Selected");
-    return kyv::vyro::data::KeyboardInfo::sm_nowKeyboard->areaNumberToUiString(m_pcCategory, m_pcMemType, m_pcArea);
+    return kyv::vyro::data::KeyboardInfo::sm_nowKeyboard->areaNumberToUiString(m_pcCategory, m_pcMemType,
+                                                                               m_pcArea);
 }
 
 void ParameterEditorWidget::onChangePage(int index)
@@ -272,7 +280,8 @@ void ParameterEditorWidget::updateWidgetPsNumber(ParameterEditorPage *page)
         if (!container)
             continue;
         const Category category = container->category();
-        container->setPsRelationship(container->memType(), getBaseUserNumber(category) + seen.value(category));
+        container->setPsRelationship(container->memType(),
+                                     getBaseUserNumber(category) + seen.value(category));
         seen[category] += 1;
     }
 }
@@ -290,15 +299,17 @@ void ParameterEditorWidget::setWidgetVisiblesForTone(Category category, int area
 
 void ParameterEditorWidget::setWidgetVisiblesForDsp(bool normal)
 {
-    for (QWidget *widget : {static_cast<QWidget *>(m_ui->dataSelect), m_ui->dataNameBaseWidget,
-                            static_cast<QWidget *>(m_ui->loadFromFile), static_cast<QWidget *>(m_ui->saveToFile),
-                            static_cast<QWidget *>(m_ui->saveToMemory)})
+    for (QWidget *widget :
+         {static_cast<QWidget *>(m_ui->dataSelect), m_ui->dataNameBaseWidget,
+          static_cast<QWidget *>(m_ui->loadFromFile), static_cast<QWidget *>(m_ui->saveToFile),
+          static_cast<QWidget *>(m_ui->saveToMemory)})
         widget->setVisible(normal);
 }
 
 void ParameterEditorWidget::hideWidgetsForMixer()
 {
-    for (QWidget *widget : {m_ui->dataSelect, m_ui->saveToFile, m_ui->saveToMemory, m_ui->loadFromFile, m_ui->reset})
+    for (QWidget *widget :
+         {m_ui->dataSelect, m_ui->saveToFile, m_ui->saveToMemory, m_ui->loadFromFile, m_ui->reset})
         widget->hide();
 }
 
@@ -335,7 +346,8 @@ void ParameterEditorWidget::setParameterEditedFlag()
         return;
     // A value stored without being sent is one the keyboard has already (relayed from
     // another tab, received back): no edit of this data.
-    if (const auto *container = qobject_cast<const PsDataContainer *>(sender()); container && container->sendEnableCount() < 0)
+    if (const auto *container = qobject_cast<const PsDataContainer *>(sender());
+        container && container->sendEnableCount() < 0)
         return;
     m_ui->dataSelect->setText(QStringLiteral("!") + currentAreaString());
     m_parameterEdited = true;
@@ -522,10 +534,11 @@ bool ParameterEditorWidget::changeKeyboardCurrentArea(Category category, MemType
     if (info->isSpecialWay())
         info->exeSpecialWay(number);
     else
-        comm->sendParameter(info->category(), info->psId(), number, info->psIndex(), 0, info->psBlock(), PS::User);
+        comm->sendParameter(info->category(), info->psId(), number, info->psIndex(), 0, info->psBlock(),
+                            PS::User);
 
-    const unsigned int readBack =
-        comm->receiveParameter(info->category(), info->psId(), info->psIndex(), 0, info->psBlock(), PS::User, &ok);
+    const unsigned int readBack = comm->receiveParameter(info->category(), info->psId(), info->psIndex(), 0,
+                                                         info->psBlock(), PS::User, &ok);
     // Only a keyboard that shows the area asked for has switched: the other tabs follow
     // this signal, and must not follow an area the keyboard refused.
     if (!ok || readBack != number)
@@ -644,7 +657,7 @@ void ParameterEditorWidget::on_dataSelect_clicked()
     dialog->assignEditedInfo(edited);
     const EditDataSelector::Data state{int(m_pcMemType), int(m_pcCategory), m_pcArea, QString(), QString()};
     dialog->setState(&state);
-    if (s_runDataSelector(dialog) == 1) {
+    if (kyv::vyro::gui::ModalDialogRunner::run(*dialog) == 1) {
         kyv::vyro::gui::WaitingNotifierWindow wait(this);
         wait.display();
         const EditDataSelector::Data chosen = *dialog->m_data;
@@ -809,9 +822,11 @@ bool ParameterEditorWidget::reloadPcToKeyboard(int reloadMode)
         // A DSP page showing the other kind of algorithm list than part 1's tone needs
         // would send a DSP the tone cannot use.
         auto *dsp = page->editorWidgets().isEmpty()
-                        ? nullptr
-                        : qobject_cast<kyv::ted::gui::DspEditorWidget *>(page->editorWidgets().first());
-        if (dsp && ((dsp->algorithmListType() == 1 && timbre != 5) || (dsp->algorithmListType() == 0 && timbre == 5)))
+            ? nullptr
+            : qobject_cast<kyv::ted::gui::DspEditorWidget *>(page->editorWidgets().first());
+        if (dsp &&
+            ((dsp->algorithmListType() == 1 && timbre != 5) ||
+             (dsp->algorithmListType() == 0 && timbre == 5)))
             return false;
     }
 
@@ -889,7 +904,8 @@ bool ParameterEditorWidget::reloadPcToKeyboardInternal_Sampling(ParameterEditorP
     // overwritten with a guess (the performance would then play another sampled tone).
     const auto samplingNumber = kyv::PsId::Patch::EtcSamplingNumber;
     bool ok = false;
-    const unsigned int current = comm->receiveParameter(PS::Patch, samplingNumber.id, 0, 0, {}, PS::User, &ok);
+    const unsigned int current =
+        comm->receiveParameter(PS::Patch, samplingNumber.id, 0, 0, {}, PS::User, &ok);
     if (!ok) {
         parameterEditorCommunicationError();
         return false;
@@ -904,7 +920,8 @@ bool ParameterEditorWidget::reloadPcToKeyboardInternal_Sampling(ParameterEditorP
     return true;
 }
 
-void ParameterEditorWidget::mergeSamplingPageValues(EditorWidgetBase *samplingPage, QHash<QString, uint> *table)
+void ParameterEditorWidget::mergeSamplingPageValues(EditorWidgetBase *samplingPage,
+                                                    QHash<QString, uint> *table)
 {
     using kyv::ted::gui::SamplingSplitUnitWidget;
     PsDataContainer *sampling = samplingPage->container();
@@ -929,7 +946,8 @@ void ParameterEditorWidget::mergeSamplingPageValues(EditorWidgetBase *samplingPa
                 continue;
             const QString partnerKey = keyOfPart(part, SamplingSplitUnitWidget::VisibleSplits);
             // The right channel plays the left one's split, except for its own pan.
-            const bool ownValue = EditorWidgetBase::getPsIdFromParts(part) == kyv::PsId::Sampling::SplitPan.id;
+            const bool ownValue =
+                EditorWidgetBase::getPsIdFromParts(part) == kyv::PsId::Sampling::SplitPan.id;
             table->insert(partnerKey, sampling->getDataAsPsValue(ownValue ? partnerKey : key));
         }
     };
@@ -956,14 +974,16 @@ void ParameterEditorWidget::resendSamplingWavePoints(const QList<EditorWidgetBas
     // return from the last split down, each split's loop end first, so that none is
     // pushed back by a neighbour that still holds an old value.
     for (SamplingSplitWaveParamUnitWidget *unit : units) {
-        for (QWidget *part : {static_cast<QWidget *>(unit->startPart()), static_cast<QWidget *>(unit->loopPart()),
-                              static_cast<QWidget *>(unit->endPart())})
+        for (QWidget *part :
+             {static_cast<QWidget *>(unit->startPart()), static_cast<QWidget *>(unit->loopPart()),
+              static_cast<QWidget *>(unit->endPart())})
             unit->container()->sendData(unit->getPsKeyFromParts(part), QStringLiteral("0"));
     }
     for (auto it = units.crbegin(); it != units.crend(); ++it) {
         SamplingSplitWaveParamUnitWidget *unit = *it;
-        for (QWidget *part : {static_cast<QWidget *>(unit->endPart()), static_cast<QWidget *>(unit->loopPart()),
-                              static_cast<QWidget *>(unit->startPart())})
+        for (QWidget *part :
+             {static_cast<QWidget *>(unit->endPart()), static_cast<QWidget *>(unit->loopPart()),
+              static_cast<QWidget *>(unit->startPart())})
             unit->container()->sendCurrentData(unit->getPsKeyFromParts(part));
     }
 }
@@ -1006,11 +1026,27 @@ bool ParameterEditorWidget::reloadPcToKeyboardInternal_Normal(ParameterEditorPag
 
 namespace {
 
-ParameterEditorWidget::OpenDialog &parameterEditorOpenDialog()
+// The open question of a load, a class of its own so that the modal-dialog seam answers
+// it on its own (see setOpenDialog).
+class ParameterEditorOpenDialog final : public QFileDialog
 {
-    static ParameterEditorWidget::OpenDialog dialog;
-    return dialog;
-}
+public:
+    ParameterEditorOpenDialog(QWidget *parent, const QString &caption, const QString &dir,
+                              const QString &filter)
+        : QFileDialog(parent, caption, dir, filter)
+        , m_dir(dir)
+        , m_filter(filter)
+    {
+        setFileMode(QFileDialog::ExistingFile);
+    }
+    // The chosen file; empty when cancelled.
+    QString chosenPath() const { return m_answered ? m_answer : selectedFiles().value(0); }
+
+    const QString m_dir;
+    const QString m_filter;
+    bool m_answered = false;
+    QString m_answer;
+};
 
 ParameterEditorWidget::Clock &parameterEditorClock()
 {
@@ -1018,19 +1054,30 @@ ParameterEditorWidget::Clock &parameterEditorClock()
     return clock;
 }
 
-QString parameterEditorAskOpenPath(QWidget *parent, const QString &caption, const QString &dir, const QString &filter)
+QString parameterEditorAskOpenPath(QWidget *parent, const QString &caption, const QString &dir,
+                                   const QString &filter)
 {
-    const ParameterEditorWidget::OpenDialog dialog = parameterEditorOpenDialog();
-    if (dialog)
-        return dialog(parent, caption, dir, filter);
-    return QFileDialog::getOpenFileName(parent, caption, dir, filter);
+    ParameterEditorOpenDialog question(parent, caption, dir, filter);
+    if (kyv::vyro::gui::ModalDialogRunner::run(question) != QDialog::Accepted)
+        return QString();
+    return question.chosenPath();
 }
 
 }  // namespace
 
 void ParameterEditorWidget::setOpenDialog(OpenDialog dialog)
 {
-    parameterEditorOpenDialog() = std::move(dialog);
+    if (!dialog) {
+        kyv::vyro::gui::ModalDialogRunner::setRunnerFor<ParameterEditorOpenDialog>({});
+        return;
+    }
+    kyv::vyro::gui::ModalDialogRunner::setRunnerFor<ParameterEditorOpenDialog>(
+        [dialog = std::move(dialog)](ParameterEditorOpenDialog &question) {
+            question.m_answer =
+                dialog(question.parentWidget(), question.windowTitle(), question.m_dir, question.m_filter);
+            question.m_answered = true;
+            return int(question.m_answer.isEmpty() ? QDialog::Rejected : QDialog::Accepted);
+        });
 }
 
 void ParameterEditorWidget::setClock(Clock clock)
@@ -1038,21 +1085,31 @@ void ParameterEditorWidget::setClock(Clock clock)
     parameterEditorClock() = std::move(clock);
 }
 
+namespace {
+
+// The sets of a tab as its data file holds them, one per editor page.
+QList<ParameterEditorFiles::Set> parameterEditorFileSets(ParameterEditorPage *page)
+{
+    QList<ParameterEditorFiles::Set> sets;
+    for (kyv::ted::gui::EditorWidgetBase *editor : page->editorWidgets())
+        sets.append({editor->category(), editor->container()});
+    return sets;
+}
+
+}  // namespace
+
 QString ParameterEditorWidget::defaultFileName(ParameterEditorPage *page, const QString &extension) const
 {
+    QString setName;
     if (page && page->m_dataNameLineEdit) {
         // The field commits a pending edit of the name when it loses focus.
         page->m_dataNameLineEdit->clearFocus();
-        const QString name = page->m_dataNameLineEdit->text().trimmed();
-        // A blank name would make a hidden file of the bare extension.
-        if (!name.isEmpty())
-            return kyv::vyro::etc::AvailableFileName::get(name + extension);
+        setName = page->m_dataNameLineEdit->text();
     }
     const Clock clock = parameterEditorClock();
     const QDateTime now = clock ? clock() : QDateTime::currentDateTime();
-    const QString model = kyv::vyro::data::KeyboardInfo::sm_nowKeyboard->unifiedModelName().trimmed();
-    return kyv::vyro::etc::AvailableFileName::get(model + QLatin1Char('_') + now.toString(QStringLiteral("yyMMdd-hhmmss"))
-                                                  + extension);
+    return ParameterEditorFiles::defaultFileName(
+        setName, kyv::vyro::data::KeyboardInfo::sm_nowKeyboard->unifiedModelName(), now, extension);
 }
 
 void ParameterEditorWidget::on_saveToFile_clicked()
@@ -1063,12 +1120,13 @@ void ParameterEditorWidget::on_saveToFile_clicked()
         page ? ParameterEditorFiles::dataFile(page->m_category, &filter) : nullptr;
     if (!file)
         return;
-    const kyv::vyro::data::DataCategory *dataCategory = kyv::vyro::data::DataCategory::fromPsId(page->m_category, 0);
+    const kyv::vyro::data::DataCategory *dataCategory =
+        kyv::vyro::data::DataCategory::fromPsId(page->m_category, 0);
     const QString name = defaultFileName(page, dataCategory->fileExtension());
     const QString folder = ParameterEditorFiles::mainDataDirectory();
     kyv::vyro::etc::Settings::setupDir(folder);
-    const QString path =
-        kyv::vyro::etc::SaveFileNameGetter::get(this, tr("Save User Data File"), QDir(folder).filePath(name), filter);
+    const QString path = kyv::vyro::etc::SaveFileNameGetter::get(this, tr("Save User Data File"),
+                                                                 QDir(folder).filePath(name), filter);
     if (path.isEmpty())
         return;
 
@@ -1080,11 +1138,8 @@ void ParameterEditorWidget::on_saveToFile_clicked()
     if (!reloadKeyboardToPc())
         return;
 
-    QList<kyv::vyro::file::ZqFileBody> bodies;
-    for (EditorWidgetBase *editor : page->editorWidgets())
-        bodies.append({editor->category(), PsAllParameterHandler::psDataToBinary(editor->container())});
-    file->setDataList(bodies);
-    const kyv::vyro::file::FileError::E error = file->saveToFile(path);
+    const kyv::vyro::file::FileError::E error =
+        ParameterEditorFiles::saveSets(*file, parameterEditorFileSets(page), path);
     if (error != kyv::vyro::file::FileError::None)
         kyv::vyro::gui::MessageDialog::request(error, path);
 }
@@ -1107,39 +1162,23 @@ void ParameterEditorWidget::on_loadFromFile_clicked()
     kyv::vyro::gui::WaitingNotifierWindow wait(this);
     wait.display();
     const QString fileName = QFileInfo(path).fileName();
-    // An unreadable file has no version to compare: its own error comes first.
-    const kyv::vyro::file::FileError::E error = file->loadFromFile(path);
-    if (error != kyv::vyro::file::FileError::None) {
-        kyv::vyro::gui::MessageDialog::request(error, fileName);
+    const ParameterEditorFiles::Loaded loaded =
+        ParameterEditorFiles::loadSets(*file, path, parameterEditorFileSets(page));
+    switch (loaded.fault) {
+    case ParameterEditorFiles::Loaded::Fault::Read:
+        kyv::vyro::gui::MessageDialog::request(loaded.readError, fileName);
         return;
-    }
-    if (!file->verifyData()) {
+    case ParameterEditorFiles::Loaded::Fault::Format:
         kyv::vyro::gui::MessageDialog::request(kyv::vyro::gui::MessageDialogType::FileFormat, fileName);
         return;
-    }
-
-    // Every body goes to an editor page of its own category, every editor page gets one,
-    // and each body is exactly its set's size: a body left over, missing, short or long
-    // would put one set's bytes into another's page or send zeros to the keyboard.
-    const QList<kyv::vyro::file::ZqFileBody> bodies = file->dataList();
-    QList<kyv::vyro::file::ZqSetShape> sets;
-    for (EditorWidgetBase *editor : page->editorWidgets())
-        sets.append({editor->category(), PsAllParameterHandler::psDataToBinary(editor->container()).size()});
-    const QList<qsizetype> paired = kyv::vyro::file::matchBodiesToSets(bodies, sets);
-    if (paired.isEmpty()) {
-        kyv::vyro::gui::MessageDialog::request(kyv::vyro::gui::MessageDialogType::FileFormat, fileName);
-        return;
+    case ParameterEditorFiles::Loaded::Fault::None:
+        break;
     }
 
     if (m_pcArea < 0)
         changePcCurrentArea(m_pcCategory, m_pcMemType, 0);
-    // A name written elsewhere may hold characters the keyboard cannot store or show: the
-    // page shows and sends them as the keyboard's name rules replace them.
-    for (qsizetype i = 0; i < paired.size(); ++i) {
-        EditorWidgetBase *editor = page->editorWidgets().at(paired.at(i));
-        assignBulkData(kyv::ted::data::AvailableDataNames::toAvailable(editor->category(), bodies.at(i).data),
-                       editor);
-    }
+    for (qsizetype i = 0; i < loaded.setOfBody.size(); ++i)
+        assignBulkData(loaded.data.at(i), page->editorWidgets().at(loaded.setOfBody.at(i)));
     emit syncDspRequired(this);
     reloadPcToKeyboard(2);
 }
@@ -1154,25 +1193,18 @@ void ParameterEditorWidget::on_saveToMemory_clicked()
     dialog->setModal(true);
     dialog->hide();
     dialog->setupForUserAreaSelector(page->m_category, m_pcMemType == PS::Store ? m_pcArea : 0);
-    if (s_runDataSelector(dialog) != 1)
+    if (kyv::vyro::gui::ModalDialogRunner::run(*dialog) != 1)
         return;
 
     kyv::vyro::gui::WaitingNotifierWindow wait(this);
     wait.display();
     const EditDataSelector::Data chosen = *dialog->m_data;
-    const kyv::vyro::data::DataCategory *dataCategory = kyv::vyro::data::DataCategory::fromPsId(page->m_category, 0);
-    const QList<int> areas = dataCategory
-                                 ? dataCategory->getStoreAreaCorresponding(dataCategory->uiPsIdIndex(), chosen.area)
-                                 : QList<int>{chosen.area};
+    // A set without a store area of its own has nowhere to go: nothing is stored.
+    const QList<int> areas =
+        ParameterEditorAreas::storeAreas(page->m_category, chosen.area, page->editorWidgets().size());
     QList<PsAllParameterHandler::BulkDumpData> sets;
-    for (qsizetype i = 0; i < page->editorWidgets().size(); ++i) {
-        // A set without a store area of its own has nowhere to go: nothing is stored.
-        if (i >= areas.size() || areas.at(i) < 0) {
-            sets.clear();
-            break;
-        }
+    for (qsizetype i = 0; i < areas.size(); ++i)
         sets.append({page->editorWidgets().at(i)->container(), PS::Store, quint32(areas.at(i))});
-    }
     const bool stored = !sets.isEmpty() && PsAllParameterHandler::sendAllByBulkDump(sets);
     if (!stored) {
         parameterEditorCommunicationError();
@@ -1210,27 +1242,12 @@ bool ParameterEditorWidget::resetData()
     removeTemp(areaText);
     unsetParameterEditedFlag();
 
-    // The keyboard's performance filter would keep the performance's own settings from
-    // being taken over while the area is selected again; it is lifted meanwhile.
-    kyv::ted::comm::KeyboardCommunicatorTed *comm = PsDataContainer::keyComm();
-    const auto filterId = kyv::PsId::Spec::PatchFilter;
-    bool filterRead = false;
-    unsigned int filter = 0;
-    bool ok = true;
-    if (m_pcCategory == PS::Patch) {
-        filter = comm->receiveParameter(filterId.category, filterId.id, 0, 0, {}, PS::User, &filterRead);
-        if (filterRead) {
-            comm->sendParameter(filterId.category, filterId.id, 0, 0, 0, {}, PS::User);
-        } else {
-            showCommunicationError();
-            ok = false;
-        }
-    }
-    if (ok) {
-        ok = onSelectData(m_pcCategory, m_pcMemType, m_pcArea);
-        if (filterRead)
-            comm->sendParameter(filterId.category, filterId.id, filter, 0, 0, {}, PS::User);
-    }
+    const ParameterEditorReselect::Outcome outcome = ParameterEditorReselect::withPerformanceFilterLifted(
+        PsDataContainer::keyComm(), m_pcCategory,
+        [this] { return onSelectData(m_pcCategory, m_pcMemType, m_pcArea); });
+    if (outcome == ParameterEditorReselect::Outcome::FilterUnread)
+        showCommunicationError();
+    const bool ok = outcome == ParameterEditorReselect::Outcome::Done;
     if (!ok) {
         if (wasEdited)
             setParameterEditedFlag();
@@ -1286,7 +1303,8 @@ void ParameterEditorWidget::on_exportToSource_clicked()
         try {
             kyv::ted::data::CSourceGenerator::generateOne(category, PS::Preset, set.fileName(), &out, true);
         } catch (const QString &) {
-            kyv::vyro::gui::MessageDialog::request(kyv::vyro::file::FileError::Write, QFileInfo(path).fileName());
+            kyv::vyro::gui::MessageDialog::request(kyv::vyro::file::FileError::Write,
+                                                   QFileInfo(path).fileName());
         }
     }
 }

@@ -119,13 +119,15 @@ public:
     bool receiveAndAssignUserBulkData(ParameterEditorPage *page);
     void assignBulkData(const QByteArray &data, EditorWidgetBase *editorPage);
 
-    // How the data selector is run; tests replace it to answer without a dialog. It
-    // returns the dialog's result and leaves the choice in the dialog's record.
-    static std::function<int(EditDataSelector *)> s_runDataSelector;
+    // Sets the modal-dialog seam's (ModalDialogRunner) runner for data selectors; tests
+    // answer with it without a dialog. It returns the dialog's result and leaves the
+    // choice in the dialog's record; an empty runner removes it.
+    using DataSelectorRunner = std::function<int(EditDataSelector *dialog)>;
+    static void setDataSelectorRunner(DataSelectorRunner runner);
 
 signals:
-    void keyboardCurrentAreaChanged(kyv::vyro::sysex::PS::Category category, kyv::vyro::sysex::PS::MemType memType,
-                                    int uiArea);
+    void keyboardCurrentAreaChanged(kyv::vyro::sysex::PS::Category category,
+                                    kyv::vyro::sysex::PS::MemType memType, int uiArea);
     void pcCurrentAreaChanged(kyv::vyro::sysex::PS::Category category, kyv::vyro::sysex::PS::MemType memType,
                               int area);
 
@@ -137,7 +139,8 @@ public slots:
     void setDetachedWindowVisibles(bool visible);
     void selectDataByKeyboardCurrent();
     bool changeKeyboardCurrentArea();
-    bool onSelectData(kyv::vyro::sysex::PS::Category category, kyv::vyro::sysex::PS::MemType memType, int area);
+    bool onSelectData(kyv::vyro::sysex::PS::Category category, kyv::vyro::sysex::PS::MemType memType,
+                      int area);
     void setWidgetVisiblesForDsp(bool normal);
 
 private slots:
@@ -182,8 +185,9 @@ public:
     // looks for no control of its name.
     void on_receiveAll_clicked();
 
-    // The open dialog (QFileDialog::getOpenFileName's arguments). Tests install their own
-    // so that nothing waits on a real dialog; an empty function restores Qt's.
+    // The open dialog (QFileDialog::getOpenFileName's arguments), a typed adapter onto the
+    // modal-dialog seam. Tests install their own so that nothing waits on a real dialog;
+    // an empty function restores the real one.
     using OpenDialog = std::function<QString(QWidget *parent, const QString &caption, const QString &dir,
                                              const QString &filter)>;
     static void setOpenDialog(OpenDialog dialog);

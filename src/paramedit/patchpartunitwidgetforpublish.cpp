@@ -37,8 +37,7 @@ PatchPartUnitWidgetForPublish::PatchPartUnitWidgetForPublish(int part, PatchEdit
 
 void PatchPartUnitWidgetForPublish::setSelectorRunner(SelectorRunner runner)
 {
-    kyv::vyro::gui::ModalDialogRunner::setRunner(
-        kyv::vyro::gui::ModalDialogRunner::forClass<kyv::ped::gui::EditDataSelector>(std::move(runner)));
+    kyv::vyro::gui::ModalDialogRunner::setRunnerFor<kyv::ped::gui::EditDataSelector>(std::move(runner));
 }
 
 QPair<QString, QString> PatchPartUnitWidgetForPublish::toneNumToAreaAndNameText(unsigned int toneNumber)
@@ -48,7 +47,7 @@ QPair<QString, QString> PatchPartUnitWidgetForPublish::toneNumToAreaAndNameText(
 
 void PatchPartUnitWidgetForPublish::initialize()
 {
-    QToolButton *button = getUi()->toneSelect;
+    QToolButton *button = ui()->toneSelect;
     QFont font = kyv::vyro::gui::fixedPitchFont();
     button->setFont(font);
     button->setFixedWidth(QFontMetrics(font).horizontalAdvance(QLatin1Char('M')) *
@@ -61,7 +60,7 @@ void PatchPartUnitWidgetForPublish::initialize()
     if (!qobject_cast<PatchEditorWidgetForPublish *>(page()))
         return;
 
-    EditorPartsComboBox *tone = getUi()->tone;
+    EditorPartsComboBox *tone = ui()->tone;
     tone->hide();
     button->show();
     connect(button, &QToolButton::clicked, this, &PatchPartUnitWidgetForPublish::onToneSelectClick);
@@ -83,7 +82,7 @@ void PatchPartUnitWidgetForPublish::initialize()
 
 unsigned int PatchPartUnitWidgetForPublish::currentToneNumber() const
 {
-    EditorPartsComboBox *tone = getUi()->tone;
+    EditorPartsComboBox *tone = ui()->tone;
     if (!container())
         return 0;
     return container()->stringToPsValue(tone->currentText(), getPsKeyFromParts(tone));
@@ -91,12 +90,12 @@ unsigned int PatchPartUnitWidgetForPublish::currentToneNumber() const
 
 void PatchPartUnitWidgetForPublish::onToneComboBoxIndexChanged(QString text)
 {
-    EditorPartsComboBox *tone = getUi()->tone;
+    EditorPartsComboBox *tone = ui()->tone;
     if (!container())
         return;
     const unsigned int toneNumber = container()->stringToPsValue(text, getPsKeyFromParts(tone));
     const QPair<QString, QString> labels = toneNumToAreaAndNameText(toneNumber);
-    getUi()->toneSelect->setText(labels.first + QLatin1Char('\n') + labels.second);
+    ui()->toneSelect->setText(labels.first + QLatin1Char('\n') + labels.second);
 }
 
 void PatchPartUnitWidgetForPublish::onToneSelectClick()
@@ -142,7 +141,7 @@ void PatchPartUnitWidgetForPublish::onSelectTone(bool preset, PS::Category categ
             unsigned(kyv::vyro::data::KeyboardInfo::sm_nowKeyboard->getPresetDataList(dataCategory).size());
     }
     const unsigned int toneNumber = kyv::vyro::data::ToneAreaSwitchInfo(category).listIndexToArea(position);
-    EditorPartsComboBox *tone = getUi()->tone;
+    EditorPartsComboBox *tone = ui()->tone;
     // An area the model's table does not list has no tone number; choosing it would
     // empty the list and store the default tone in its place.
     if (toneNumber >= unsigned(tone->count()))
@@ -154,7 +153,7 @@ void PatchPartUnitWidgetForPublish::setPart1ToneAreaWithoutSend(int toneNumber)
 {
     if (part() != 0)
         return;
-    EditorPartsComboBox *tone = getUi()->tone;
+    EditorPartsComboBox *tone = ui()->tone;
     // Outside the list the box would empty itself and store the default tone.
     if (toneNumber < 0 || toneNumber >= tone->count())
         return;

@@ -33,8 +33,8 @@ public:
 
     // The area label and data name a tone-select button shows for a tone number.
     static QPair<QString, QString> toneNumToAreaAndNameText(unsigned int toneNumber);
-    // Sets the one modal-dialog seam (ModalDialogRunner) to answer data selectors with
-    // `runner`; an empty runner brings the real dialog back.
+    // Sets the modal-dialog seam's (ModalDialogRunner) runner for data selectors to
+    // `runner`; an empty runner removes it.
     static void setSelectorRunner(SelectorRunner runner);
 
 signals:

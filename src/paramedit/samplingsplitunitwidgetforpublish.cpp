@@ -11,10 +11,10 @@
 
 namespace kyv::ted::gui {
 
-SamplingSplitUnitWidgetForPublish::SamplingSplitUnitWidgetForPublish(int splitNumber, SamplingEditorWidget *page)
+SamplingSplitUnitWidgetForPublish::SamplingSplitUnitWidgetForPublish(int splitNumber,
+                                                                     SamplingEditorWidget *page)
     : SamplingSplitUnitWidget(splitNumber, page)
-{
-}
+{ }
 
 void SamplingSplitUnitWidgetForPublish::initialize()
 {
@@ -28,7 +28,7 @@ void SamplingSplitUnitWidgetForPublish::assignWaveParamUnit(EditorWidgetBase *un
     if (!waveParam || m_waveParamUnit)
         return;
 
-    QWidget *pointsBase = getUi()->pointsBase;
+    QWidget *pointsBase = ui()->pointsBase;
     auto *column = new QVBoxLayout(pointsBase);
     const struct {
         const char *text;
@@ -69,7 +69,7 @@ void SamplingSplitUnitWidgetForPublish::setStereoOrMono(bool stereo)
 }
 
 void SamplingSplitUnitWidgetForPublish::performMouseButtonToSplitPointParts(unsigned int split,
-                                                                           SplitPointType::E type, bool down)
+                                                                            SplitPointType::E type, bool down)
 {
     if (m_waveParamUnit && split == unsigned(splitNumber()))
         m_waveParamUnit->performMouseButtonToSplitPointParts(type, down);

@@ -63,19 +63,20 @@ void SynthOscUnitWidgetForPublish::initializeSplitWidget()
     // The wave/split selection and the type stay unbound: the UI number decides both.
     if (oscillator() == OSC_UNIT_EXT)
         return;
-    setupParts({{m_ui->splitNumber, SynthId::OscSplitUiNumber, oscBlock(), 0}});
+    setupParts({{ui()->splitNumber, SynthId::OscSplitUiNumber, oscBlock(), 0}});
 }
 
 void SynthOscUnitWidgetForPublish::assignItemListToParts(EditorPartsMixin *part)
 {
     // One delegate serves every oscillator: it must be told whose list is asked for.
-    if (part->asWidget() == m_ui->splitNumber)
-        kyv::ted::data::PsItemStringTable::s_instance.setDelegateMode({PS::Synth, splitNumberPsId()}, container(),
-                                                                     oscBlock(), 0);
+    if (part->asWidget() == ui()->splitNumber)
+        kyv::ted::data::PsItemStringTable::s_instance.setDelegateMode({PS::Synth, splitNumberPsId()},
+                                                                      container(), oscBlock(), 0);
     SynthOscUnitWidget::assignItemListToParts(part);
 }
 
-void SynthOscUnitWidgetForPublish::addEnvelopeTab(const QString &title, QWidget *groupBox, QWidget *envelopeEditor)
+void SynthOscUnitWidgetForPublish::addEnvelopeTab(const QString &title, QWidget *groupBox,
+                                                  QWidget *envelopeEditor)
 {
     // The holder takes its place in the tabs while it is empty: every move of a filled
     // holder would re-polish all the dials and lists in it once more.
@@ -104,29 +105,29 @@ void SynthOscUnitWidgetForPublish::addNewTab(QTabWidget *tabs, QWidget *content,
 void SynthOscUnitWidgetForPublish::setupForPublish()
 {
     const int osc = oscillator();
-    m_ui->splitWaveSelect->hide();
-    m_ui->type->hide();
+    ui()->splitWaveSelect->hide();
+    ui()->type->hide();
     if (osc == OSC_UNIT_EXT) {
-        m_ui->splitNumberLabel->hide();
-        m_ui->splitNumber->hide();
+        ui()->splitNumberLabel->hide();
+        ui()->splitNumber->hide();
     } else if (osc == OSC_UNIT_NOISE) {
-        m_ui->splitNumberLabel->setText(QStringLiteral("Noise Type"));
+        ui()->splitNumberLabel->setText(QStringLiteral("Noise Type"));
     }
     // The frames that held the three groups with their envelope window buttons: the
     // groups and the envelopes move to the tabs below.
-    for (QWidget *frame : {m_ui->groupBox_5, m_ui->groupBox_4, m_ui->groupBox_7})
+    for (QWidget *frame : {ui()->groupBox_5, ui()->groupBox_4, ui()->groupBox_7})
         frame->hide();
 
     m_tabWidget = new kyv::vyro::gui::DetachableTabWidget(this);
     m_tabWidget->setProperty("ID", QStringLiteral("SynthOsc%1Edit").arg(osc + 1));
 
     if (osc != OSC_UNIT_NOISE)
-        addEnvelopeTab(QStringLiteral("Pitch"), m_ui->pitchGroupBox, pitchEnvelopeEditor());
-    addEnvelopeTab(QStringLiteral("Filter"), m_ui->filterGroupBox, filterEnvelopeEditor());
-    addEnvelopeTab(QStringLiteral("Amp"), m_ui->ampGroupBox, ampEnvelopeEditor());
+        addEnvelopeTab(QStringLiteral("Pitch"), ui()->pitchGroupBox, pitchEnvelopeEditor());
+    addEnvelopeTab(QStringLiteral("Filter"), ui()->filterGroupBox, filterEnvelopeEditor());
+    addEnvelopeTab(QStringLiteral("Amp"), ui()->ampGroupBox, ampEnvelopeEditor());
     if (osc < OSC_UNIT_PCM1 || osc == OSC_UNIT_EXT)
-        addEnvelopeTab(QStringLiteral("Etc"), osc == OSC_UNIT_EXT ? m_ui->extOscEtcWidget : m_ui->synthOscEtcWidget,
-                       nullptr);
+        addEnvelopeTab(QStringLiteral("Etc"),
+                       osc == OSC_UNIT_EXT ? ui()->extOscEtcWidget : ui()->synthOscEtcWidget, nullptr);
 
     if (QLayout *own = layout())
         own->addWidget(m_tabWidget);
@@ -147,19 +148,18 @@ void SynthOscUnitWidgetForPublish::setDetachedWindowVisibles(bool visible)
 
 void SynthOscUnitWidgetForPublish::reloadWidget(EditorPartsMixin *part)
 {
-    if (part->asWidget() != m_ui->splitNumber) {
+    if (part->asWidget() != ui()->splitNumber) {
         SynthOscUnitWidget::reloadWidget(part);
         return;
     }
     OscUnitSplitToUiNumber converter;
-    reloadSplitNumberWidget(getPsData(part), container(), m_ui->splitNumber, oscillator(),
+    reloadSplitNumberWidget(getPsData(part), container(), ui()->splitNumber, oscillator(),
                             SynthId::OscSplitNumber.id, SynthId::OscSplitUiNumber.id, &converter);
 }
 
-void SynthOscUnitWidgetForPublish::reloadSplitNumberWidget(QString value, kyv::ted::data::PsDataContainer *container,
-                                                           EditorPartsComboBox *combo, int oscillator,
-                                                           unsigned int splitNumberPsId, unsigned int uiNumberPsId,
-                                                           kyv::VariantConverter *converter)
+void SynthOscUnitWidgetForPublish::reloadSplitNumberWidget(
+    QString value, kyv::ted::data::PsDataContainer *container, EditorPartsComboBox *combo, int oscillator,
+    unsigned int splitNumberPsId, unsigned int uiNumberPsId, kyv::VariantConverter *converter)
 {
     if (!combo)
         return;

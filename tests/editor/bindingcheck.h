@@ -1,8 +1,9 @@
 #pragma once
 
 // Checks a page's binding table against the catalogue. Test folders of page libraries
-// run checkRegisteredPages() over every page the registry knows; a page is covered as
-// soon as its .cpp registers it (and its library's objects are linked into the test).
+// run checkRegisteredPages() over every page the registry knows, and through each page
+// over its units; a page is covered as soon as its .cpp registers it (and its library's
+// objects are linked into the test).
 
 #include "catalogue/psutility.h"
 #include "editor/editorpageregistry.h"
@@ -12,6 +13,8 @@
 #include "psdata/psitemstringtable.h"
 
 #include <QComboBox>
+#include <QHash>
+#include <QSet>
 #include <QStringList>
 #include <QWidget>
 
@@ -110,13 +113,27 @@ inline QStringList buildAndCheckPage(kyv::ted::gui::EditorWidgetBase *page,
     return checkPageBindings(page);
 }
 
-// Every registered page's faults, and the number of pages checked.
+// The class names (without namespace) of a page's units, at every depth.
+inline void collectUnitClassNames(const kyv::ted::gui::EditorWidgetBase *page, QSet<QString> &names)
+{
+    for (const kyv::ted::gui::EditorWidgetBase *unit : page->subUnits()) {
+        names.insert(QString::fromLatin1(unit->metaObject()->className()).section(QStringLiteral("::"), -1));
+        collectUnitClassNames(unit, names);
+    }
+}
+
+// Every registered page's faults, and the number of pages and listed units checked. A
+// unit listed with its page is checked through that page, which must reach it.
 inline QStringList checkRegisteredPages(int *checked = nullptr)
 {
     QStringList faults;
     int count = 0;
-    for (const kyv::ted::gui::EditorPageRegistry::Entry &entry :
-         kyv::ted::gui::EditorPageRegistry::entries()) {
+    const QList<kyv::ted::gui::EditorPageRegistry::Entry> entries =
+        kyv::ted::gui::EditorPageRegistry::entries();
+    QHash<QString, QSet<QString>> unitsOfPage;
+    for (const kyv::ted::gui::EditorPageRegistry::Entry &entry : entries) {
+        if (!entry.pageClassName.isEmpty())
+            continue;
         std::unique_ptr<kyv::ted::data::PsDataContainer> container;
         std::unique_ptr<kyv::ted::gui::EditorWidgetBase> page = entry.make();
         if (!page) {
@@ -125,7 +142,20 @@ inline QStringList checkRegisteredPages(int *checked = nullptr)
         }
         container = std::make_unique<kyv::ted::data::PsDataContainer>(page->category());
         faults += buildAndCheckPage(page.get(), container.get());
+        collectUnitClassNames(page.get(), unitsOfPage[entry.className]);
         ++count;
+    }
+    for (const kyv::ted::gui::EditorPageRegistry::Entry &entry : entries) {
+        if (entry.pageClassName.isEmpty())
+            continue;
+        if (!unitsOfPage.contains(entry.pageClassName))
+            faults << entry.className +
+                    QStringLiteral(": its page %1 is not registered").arg(entry.pageClassName);
+        else if (!unitsOfPage.value(entry.pageClassName).contains(entry.className))
+            faults << entry.className +
+                    QStringLiteral(": not reached through its page %1").arg(entry.pageClassName);
+        else
+            ++count;
     }
     if (checked)
         *checked = count;

@@ -105,6 +105,33 @@ public:
 
 ZQ_REGISTER_EDITOR_PAGE(PageKitMelodyPage)
 
+// A unit that can be made alone, listed as a unit of the page that builds it.
+class PageKitHostedUnit : public EditorWidgetBase
+{
+    Q_OBJECT
+
+public:
+    using EditorWidgetBase::EditorWidgetBase;
+    Category category() const override { return PS::Melody; }
+    void initialize() override
+    {
+        setupParts({{new EditorPartsDial2(this), PsId::Melody::EditVibratoSpeed, {}, 0}});
+    }
+};
+
+class PageKitHostPage : public EditorWidgetBase
+{
+    Q_OBJECT
+
+public:
+    using EditorWidgetBase::EditorWidgetBase;
+    Category category() const override { return PS::Melody; }
+    void initialize() override { initializeSubUnit(new PageKitHostedUnit(this)); }
+};
+
+ZQ_REGISTER_EDITOR_PAGE(PageKitHostPage)
+ZQ_REGISTER_EDITOR_UNIT_OF(PageKitHostedUnit, PageKitHostPage)
+
 // A page that leaves a unit for its first show, as a tab not shown yet; the unit binds
 // what the test gives it.
 class PageKitLatePage : public EditorWidgetBase
@@ -152,6 +179,26 @@ TEST_F(PageKitBindingTest, EveryRegisteredPageBindsParametersOfItsCategory)
     for (const auto &entry : kyv::ted::gui::EditorPageRegistry::entries())
         sampleRegistered |= entry.className == QStringLiteral("PageKitMelodyPage");
     EXPECT_TRUE(sampleRegistered);
+}
+
+TEST_F(PageKitBindingTest, AListedUnitIsCheckedThroughItsPageAndCounted)
+{
+    int checked = 0;
+    EXPECT_TRUE(zqtest::checkRegisteredPages(&checked).isEmpty());
+    EXPECT_EQ(checked, 3) << "the melody page, the host page and its unit";
+    QString pageOfUnit;
+    for (const auto &entry : kyv::ted::gui::EditorPageRegistry::entries())
+        if (entry.className == QStringLiteral("PageKitHostedUnit"))
+            pageOfUnit = entry.pageClassName;
+    EXPECT_EQ(pageOfUnit, QStringLiteral("PageKitHostPage"));
+    // Made alone, the unit binds its own row.
+    for (const auto &entry : kyv::ted::gui::EditorPageRegistry::entries())
+        if (entry.className == QStringLiteral("PageKitHostedUnit")) {
+            PsDataContainer container(PS::Melody);
+            std::unique_ptr<EditorWidgetBase> unit = entry.make();
+            EXPECT_TRUE(zqtest::buildAndCheckPage(unit.get(), &container).isEmpty());
+            EXPECT_EQ(unit->boundParts().size(), 1);
+        }
 }
 
 TEST_F(PageKitBindingTest, TheTableBindsEachRowAsTheOneRowFormDoes)

@@ -1,8 +1,9 @@
 // The area arithmetic and the files of a Parameter Edit tab on their own, without a
-// widget.
+// widget: store areas, offered file names, saving and loading a tab's sets.
 
 #include "paramedit/parametereditorareas.h"
 #include "paramedit/parametereditorfiles.h"
+#include "paramedit/parametereditorreselect.h"
 #include "paramedit/parametereditorsamplingsend.h"
 
 #include "../editor/editortesthelpers.h"
@@ -11,18 +12,26 @@
 #include "base/mx852info.h"
 #include "catalogue/psids.h"
 #include "currentmodelguard.h"
+#include "files/zq1file.h"
 #include "files/zqdatafilefactory.h"
 #include "files/zqfile.h"
 #include "messageboxrecorder.h"
+#include "psdata/availabledatanames.h"
 #include "psdata/dspareaswitchinfo.h"
+#include "psdata/psallparameterhandler.h"
 #include "psdata/psdatacontainer.h"
 #include "ui/messagedialog.h"
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -169,4 +178,186 @@ TEST_F(ParamEditSamplingEnvelopeTest, EachSplitsEnvelopesGoToItAndItsRightChanne
     EXPECT_TRUE(sent.contains(Send{7, attack.id, 77}));
     EXPECT_TRUE(sent.contains(Send{9, depth.id, 11}));
     EXPECT_FALSE(sent.contains(Send{7, attack.id, 5}));
+}
+
+// A tab stores each of its sets in the store area that corresponds to the chosen one, or
+// nothing at all when a set has none.
+TEST(ParamEditCompute, StoreAreasGiveEverySetItsOwnAreaOrNone)
+{
+    const zqtest::CurrentModelGuard model(kyv::vyro::data::mx852Info());
+    struct Case {
+        const char *what;
+        PS::Category category;
+        int area;
+        qsizetype sets;
+        QList<int> expected;
+    };
+    const Case cases[] = {
+        {"one set of a plain category", PS::Tone, 3, 1, {3}},
+        {"a sampled tone, its wave parameters and its instruments",
+         PS::Sampling,
+         3,
+         21,
+         {3, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39}},
+        {"the looper's tone", PS::Sampling, 10, 2, {10, 100}},
+        {"more sets than the category has areas for", PS::Sampling, 3, 24, {}},
+        {"no set", PS::Tone, 3, 0, {}},
+        {"a category without data files keeps the area", PS::System, 7, 1, {7}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(ParameterEditorAreas::storeAreas(c.category, c.area, c.sets), c.expected) << c.what;
+}
+
+TEST(ParamEditCompute, TheOfferedFileNameIsTheSetsNameElseTheModelAndTheTime)
+{
+    const QDateTime now(QDate(2026, 12, 15), QTime(14, 30, 5));
+    struct Case {
+        const char *setName;
+        const char *expected;
+    };
+    const Case cases[] = {
+        {"  Grand Piano ", "Grand Piano.ZQT"},
+        {"   ", "ZQ-M4_261215-143005.ZQT"},
+        {"", "ZQ-M4_261215-143005.ZQT"},
+        {"a/b", "a_b.ZQT"},  // a typed name never becomes a folder
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(ParameterEditorFiles::defaultFileName(
+                      QString::fromLatin1(c.setName), QStringLiteral(" ZQ-M4 "), now, QStringLiteral(".ZQT")),
+                  QString::fromLatin1(c.expected))
+            << '"' << c.setName << '"';
+}
+
+// A saved set reads back into a tab of the same sets, with its names made what the
+// keyboard can show; a file that cannot be read or does not fit the sets is refused.
+TEST(ParamEditCompute, SavedSetsLoadBackIntoTheSetsThatFitThem)
+{
+    const zqtest::CurrentModelGuard model(kyv::vyro::data::mx852Info());
+    kyv::vyro::file::registerDataFileFactory();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    using Loaded = ParameterEditorFiles::Loaded;
+    const auto file = ParameterEditorFiles::dataFile(PS::Tone, nullptr);
+    ASSERT_TRUE(file);
+    // The tone file holds one set of each of its categories, the tone's among them.
+    const auto tonesFile = file.dynamicCast<kyv::vyro::file::Zq1File>();
+    ASSERT_TRUE(tonesFile);
+    std::vector<std::unique_ptr<kyv::ted::data::PsDataContainer>> containers;
+    QList<ParameterEditorFiles::Set> sets;
+    for (PS::Category category : tonesFile->categories()) {
+        containers.push_back(std::make_unique<kyv::ted::data::PsDataContainer>(category));
+        sets.append({category, containers.back().get()});
+    }
+    const qsizetype toneSet = tonesFile->categories().indexOf(PS::Tone);
+    ASSERT_GE(toneSet, 0);
+    kyv::ted::data::PsDataContainer &tone = *containers.at(toneSet);
+    tone.unlock();
+    const QList<PS::ParamId> names = kyv::ted::data::AvailableDataNames::nameParameters(PS::Tone);
+    ASSERT_FALSE(names.isEmpty());
+    // A control character in the name: the keyboard cannot show it.
+    tone.setData(1u, names.first().id, {}, 0, false);
+    const QString path = dir.filePath(QStringLiteral("tone.zqt"));
+    ASSERT_EQ(ParameterEditorFiles::saveSets(*file, sets, path), kyv::vyro::file::FileError::None);
+
+    const QByteArray raw = kyv::ted::data::PsAllParameterHandler::psDataToBinary(&tone);
+    const Loaded loaded =
+        ParameterEditorFiles::loadSets(*ParameterEditorFiles::dataFile(PS::Tone, nullptr), path, sets);
+    ASSERT_EQ(loaded.fault, Loaded::Fault::None);
+    ASSERT_EQ(loaded.setOfBody.size(), sets.size());
+    ASSERT_EQ(loaded.data.size(), sets.size());
+    const qsizetype toneBody = loaded.setOfBody.indexOf(toneSet);
+    ASSERT_GE(toneBody, 0);
+    EXPECT_EQ(loaded.data.at(toneBody), kyv::ted::data::AvailableDataNames::toAvailable(PS::Tone, raw));
+    EXPECT_NE(loaded.data.at(toneBody), raw) << "the name was made showable";
+    QList<qsizetype> everySet = loaded.setOfBody;
+    std::sort(everySet.begin(), everySet.end());
+    for (qsizetype set = 0; set < everySet.size(); ++set)
+        EXPECT_EQ(everySet.at(set), set) << "every set gets one body";
+
+    kyv::ted::data::PsDataContainer melody(PS::Melody);
+    const Loaded wrongSets = ParameterEditorFiles::loadSets(
+        *ParameterEditorFiles::dataFile(PS::Tone, nullptr), path, {{PS::Melody, &melody}});
+    EXPECT_EQ(wrongSets.fault, Loaded::Fault::Format);
+    EXPECT_TRUE(wrongSets.data.isEmpty());
+
+    const Loaded missing = ParameterEditorFiles::loadSets(*ParameterEditorFiles::dataFile(PS::Tone, nullptr),
+                                                          dir.filePath(QStringLiteral("none.zqt")), sets);
+    EXPECT_EQ(missing.fault, Loaded::Fault::Read);
+    EXPECT_NE(missing.readError, kyv::vyro::file::FileError::None);
+
+    QFile garbage(dir.filePath(QStringLiteral("garbage.zqt")));
+    ASSERT_TRUE(garbage.open(QIODevice::WriteOnly));
+    garbage.write(QByteArray(64, 'x'));
+    garbage.close();
+    const Loaded notOurs = ParameterEditorFiles::loadSets(*ParameterEditorFiles::dataFile(PS::Tone, nullptr),
+                                                          garbage.fileName(), sets);
+    EXPECT_NE(notOurs.fault, Loaded::Fault::None);
+}
+
+using ParamEditReselectTest = zqtest::EditorKeyboardTest;
+
+// A reset selects the area again; for a performance the keyboard's performance filter is
+// lifted meanwhile and put back to what it was, whatever the reselection gave.
+TEST_F(ParamEditReselectTest, APerformanceIsReselectedWithItsFilterLiftedAndPutBack)
+{
+    using kyv::ped::gui::ParameterEditorReselect;
+    using Outcome = ParameterEditorReselect::Outcome;
+    const unsigned int filterId = kyv::PsId::Spec::PatchFilter.id;
+    keyboard->setParameter(PS::Spec, filterId, 6);
+    struct Case {
+        const char *what;
+        PS::Category category;
+        bool reselected;
+        Outcome expected;
+        QList<unsigned int> filterSends;
+        unsigned int filterDuring;
+    };
+    const Case cases[] = {
+        {"a performance", PS::Patch, true, Outcome::Done, {0, 6}, 0},
+        {"a performance not reselected", PS::Patch, false, Outcome::Failed, {0, 6}, 0},
+        {"a tone", PS::Tone, true, Outcome::Done, {}, 6},
+        {"a tone not reselected", PS::Tone, false, Outcome::Failed, {}, 6},
+    };
+    for (const Case &c : cases) {
+        clearSent();
+        unsigned int during = 99;
+        const Outcome outcome = ParameterEditorReselect::withPerformanceFilterLifted(
+            kyv::ted::data::PsDataContainer::keyComm(), c.category, [&] {
+                drain();
+                during = keyboard->parameter(PS::Spec, filterId);
+                return c.reselected;
+            });
+        drain();
+        QList<unsigned int> filterSends;
+        for (const zqtest::ParamMessage &m : sentParams())
+            if (m.is(kyv::vyro::sysex::IPS, PS::Spec, filterId))
+                filterSends.append(m.value);
+        EXPECT_EQ(outcome, c.expected) << c.what;
+        EXPECT_EQ(filterSends, c.filterSends) << c.what;
+        EXPECT_EQ(during, c.filterDuring) << c.what;
+        EXPECT_EQ(keyboard->parameter(PS::Spec, filterId), 6u) << c.what;
+    }
+}
+
+TEST_F(ParamEditReselectTest, AnUnreadFilterChangesNothingAndDoesNotReselect)
+{
+    using kyv::ped::gui::ParameterEditorReselect;
+    const unsigned int filterId = kyv::PsId::Spec::PatchFilter.id;
+    keyboard->setParameter(PS::Spec, filterId, 6);
+    kyv::vyro::midi::sim::SimFault lost;
+    lost.kind = kyv::vyro::midi::sim::SimFault::NoAnswer;
+    lost.action = kyv::vyro::sysex::IPR;
+    clearSent();
+    keyboard->injectFault(lost);
+    bool ran = false;
+    const auto outcome = ParameterEditorReselect::withPerformanceFilterLifted(
+        kyv::ted::data::PsDataContainer::keyComm(), PS::Patch, [&] { return ran = true; });
+    keyboard->clearFaults();
+    drain();
+    EXPECT_EQ(outcome, ParameterEditorReselect::Outcome::FilterUnread);
+    EXPECT_FALSE(ran);
+    for (const zqtest::ParamMessage &m : sentParams())
+        EXPECT_NE(m.action, int(kyv::vyro::sysex::IPS))
+            << "nothing is sent: " << m.category << " " << m.id << " " << m.value;
+    EXPECT_EQ(keyboard->parameter(PS::Spec, filterId), 6u);
 }

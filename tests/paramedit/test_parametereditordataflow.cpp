@@ -41,8 +41,8 @@ protected:
     }
     unsigned int toneNumber(int melodyArea) const
     {
-        return unsigned(ParameterEditorWidget::getPsNumber(PS::Melody, PS::Preset, melodyArea,
-                                                           melody->m_areaSwitchInfo));
+        return unsigned(
+            ParameterEditorWidget::getPsNumber(PS::Melody, PS::Preset, melodyArea, melody->m_areaSwitchInfo));
     }
     // The exchange of a switch to `tone`: bulk sessions enabled?, the switch, the read-back.
     QList<QString> switchExchange()
@@ -63,7 +63,8 @@ protected:
     QString buttonText() const { return tab->findChild<QToolButton *>(QStringLiteral("dataSelect"))->text(); }
     QString areaText(int area) const
     {
-        return kyv::vyro::data::KeyboardInfo::sm_nowKeyboard->areaNumberToUiString(PS::Melody, PS::Preset, area);
+        return kyv::vyro::data::KeyboardInfo::sm_nowKeyboard->areaNumberToUiString(PS::Melody, PS::Preset,
+                                                                                   area);
     }
 
     Page *melody = nullptr;
@@ -153,7 +154,8 @@ TEST_F(ParamEditFlowTest, AFailedChoiceSaysWhatDidNotAnswer)
 {
     namespace PsUtility = kyv::vyro::sysex::PS;
     const QString bulkEnable = PsUtility::PsUtility::idToString(PS::System, 40);
-    const QString toneNumber = PsUtility::PsUtility::idToString(PS::Patch, kyv::PsId::Patch::SgPartToneNum.id);
+    const QString toneNumber =
+        PsUtility::PsUtility::idToString(PS::Patch, kyv::PsId::Patch::SgPartToneNum.id);
     struct Case {
         int skip;  // parameter requests answered before the lost one
         int action;
@@ -223,7 +225,8 @@ TEST_F(ParamEditFlowTest, EditsOfAnAreaLeftBehindComeBackAndAreSentAgain)
     QObject owner;
     auto *back = new kyv::ted::data::PsDataContainer(PS::Melody, &owner);
     back->unlock();
-    kyv::ted::data::PsAllParameterHandler::assignBinaryToPsData(back, keyboard->areaData(PS::Melody, PS::User, 0));
+    kyv::ted::data::PsAllParameterHandler::assignBinaryToPsData(back,
+                                                                keyboard->areaData(PS::Melody, PS::User, 0));
     EXPECT_EQ(back->getData(keyOf(kyv::PsId::Melody::EditVibratoType)), QStringLiteral("Saw"));
 }
 
@@ -333,8 +336,8 @@ TEST_F(ParamEditFlowTest, NormalSendIsOneBulkTransferThenTheToneSettings)
 
     qsizetype bulkEnd = -1;
     for (qsizetype i = 0; i < messages.size(); ++i) {
-        if (zqtest::ParamMessage::parse(messages[i]).action < 0 && messages[i].size() > 5
-            && static_cast<unsigned char>(messages[i][5]) == SysEx::EBS)
+        if (zqtest::ParamMessage::parse(messages[i]).action < 0 && messages[i].size() > 5 &&
+            static_cast<unsigned char>(messages[i][5]) == SysEx::EBS)
             bulkEnd = i;
     }
     ASSERT_GE(bulkEnd, 0);
@@ -353,13 +356,13 @@ TEST_F(ParamEditFlowTest, DataSelectorChoiceIsSelectedAndKnowsTheEditedAreas)
     ASSERT_TRUE(tab->onSelectData(PS::Melody, PS::Preset, 1));
     edit(melody, 0, 2);
     QSet<QString> editedSeen;
-    ParameterEditorWidget::s_runDataSelector = [&editedSeen](EditDataSelector *dialog) {
+    ParameterEditorWidget::setDataSelectorRunner([&editedSeen](EditDataSelector *dialog) {
         editedSeen = dialog->m_editedAreaTexts;
         *dialog->m_data = EditDataSelector::Data{int(PS::Preset), int(PS::Melody), 3, QString(), QString()};
         return 1;
-    };
+    });
     tab->clickDataSelectButton();
-    ParameterEditorWidget::s_runDataSelector = [](EditDataSelector *dialog) { return dialog->exec(); };
+    ParameterEditorWidget::setDataSelectorRunner({});
     EXPECT_EQ(editedSeen, QSet<QString>{areaText(1)});
     EXPECT_EQ(tab->pcArea(), 3);
     EXPECT_EQ(part1Tone(), toneNumber(3));

@@ -46,22 +46,20 @@ protected:
         ASSERT_TRUE(folder.isValid());
         previousDataDirectory = kyv::vyro::etc::Settings::get()->m_mainDataDirectory;
         kyv::vyro::etc::Settings::get()->m_mainDataDirectory = folder.filePath(QStringLiteral("data"));
-        kyv::vyro::etc::SaveFileNameGetter::setDialog(
-            [this](QWidget *, const QString &caption, const QString &dir, const QString &filter, QString *selected,
-                   QFileDialog::Options) {
-                saveAsks.append({caption, dir, filter});
-                if (selected)
-                    *selected = filter.section(QStringLiteral(";;"), 0, 0);
-                return saveAnswers.isEmpty() ? QString() : saveAnswers.takeFirst();
-            });
+        kyv::vyro::etc::SaveFileNameGetter::setDialog([this](QWidget *, const QString &caption,
+                                                             const QString &dir, const QString &filter,
+                                                             QString *selected, QFileDialog::Options) {
+            saveAsks.append({caption, dir, filter});
+            if (selected)
+                *selected = filter.section(QStringLiteral(";;"), 0, 0);
+            return saveAnswers.isEmpty() ? QString() : saveAnswers.takeFirst();
+        });
         ParameterEditorWidget::setOpenDialog(
             [this](QWidget *, const QString &caption, const QString &dir, const QString &filter) {
                 openAsks.append({caption, dir, filter});
                 return openAnswer;
             });
-        ParameterEditorWidget::setClock([] {
-            return QDateTime(QDate(2026, 12, 15), QTime(3, 12, 45));
-        });
+        ParameterEditorWidget::setClock([] { return QDateTime(QDate(2026, 12, 15), QTime(3, 12, 45)); });
         tab->setStoreSettleWait(0);
     }
     void TearDown() override
@@ -69,7 +67,7 @@ protected:
         kyv::vyro::etc::SaveFileNameGetter::setDialog({});
         ParameterEditorWidget::setOpenDialog({});
         ParameterEditorWidget::setClock({});
-        ParameterEditorWidget::s_runDataSelector = [](EditDataSelector *dialog) { return dialog->exec(); };
+        ParameterEditorWidget::setDataSelectorRunner({});
         kyv::vyro::etc::Settings::get()->m_mainDataDirectory = previousDataDirectory;
         ParamEditTabTest::TearDown();
     }
@@ -90,13 +88,14 @@ protected:
     }
     unsigned int toneNumber(Page *page, PS::MemType memType, int area) const
     {
-        return unsigned(ParameterEditorWidget::getPsNumber(PS::Melody, memType, area, page->m_areaSwitchInfo));
+        return unsigned(
+            ParameterEditorWidget::getPsNumber(PS::Melody, memType, area, page->m_areaSwitchInfo));
     }
     // Part 1 plays that melody area on the keyboard, which makes it the keyboard's current.
     void playOnKeyboard(Page *page, PS::MemType memType, int area)
     {
-        keyboard->setParameter(PS::Patch, kyv::PsId::Patch::SgPartToneNum.id, toneNumber(page, memType, area), 0,
-                               PS::User, 0, {0});
+        keyboard->setParameter(PS::Patch, kyv::PsId::Patch::SgPartToneNum.id, toneNumber(page, memType, area),
+                               0, PS::User, 0, {0});
     }
     QString keyboardValue(PS::Category category, PS::MemType memType, quint32 number,
                           const kyv::vyro::sysex::PS::ParamId &id)
@@ -105,7 +104,8 @@ protected:
         QObject owner;
         auto *set = new kyv::ted::data::PsDataContainer(category, &owner);
         set->unlock();
-        kyv::ted::data::PsAllParameterHandler::assignBinaryToPsData(set, keyboard->areaData(category, memType, number));
+        kyv::ted::data::PsAllParameterHandler::assignBinaryToPsData(
+            set, keyboard->areaData(category, memType, number));
         return set->getData(keyOf(id));
     }
 
@@ -204,7 +204,8 @@ TEST_F(ParamEditFilesTest, SaveOffersTheDataNameOrTheModelAndTime)
         button(tab.get(), "saveToFile")->click();  // the dialog is cancelled
         ASSERT_EQ(saveAsks.size(), 1) << c.what;
         EXPECT_EQ(saveAsks[0].caption, QStringLiteral("Save User Data File"));
-        EXPECT_EQ(saveAsks[0].dir, QDir(folder.filePath(QStringLiteral("data"))).filePath(c.expected)) << c.what;
+        EXPECT_EQ(saveAsks[0].dir, QDir(folder.filePath(QStringLiteral("data"))).filePath(c.expected))
+            << c.what;
         EXPECT_EQ(saveAsks[0].filter.right(8), QStringLiteral(" (*.ZTN)"));
         EXPECT_TRUE(QFileInfo(folder.filePath(QStringLiteral("data"))).isDir()) << "the folder is made first";
         EXPECT_TRUE(messagesSent().isEmpty()) << c.what << ": a cancelled save exchanges nothing";
@@ -243,7 +244,8 @@ TEST_F(ParamEditFilesTest, SaveSendsWhenAnAreaIsSelectedThenTakesTheKeyboardsDat
         saveAnswers = {path};
         button(tab.get(), "saveToFile")->click();
         EXPECT_EQ(boxTexts(), QStringList()) << c.what;
-        EXPECT_EQ(keyboardValue(PS::Melody, PS::User, 0, kyv::PsId::Melody::EditVibratoType), c.inFile) << c.what;
+        EXPECT_EQ(keyboardValue(PS::Melody, PS::User, 0, kyv::PsId::Melody::EditVibratoType), c.inFile)
+            << c.what;
 
         const auto file = kyv::vyro::data::DataCategory::fromPsId(PS::Melody, 0)
                               ->getFileFormatter()
@@ -324,7 +326,8 @@ TEST_F(ParamEditFilesTest, SaveThenLoadGivesTheSameValuesOnEveryPage)
     EXPECT_EQ(shown(page, 0), QStringLiteral("Saw"));
     EXPECT_EQ(shown(page, 1), QStringLiteral("On"));
     EXPECT_EQ(dspSync.count(), 1);
-    EXPECT_EQ(keyboardValue(PS::Melody, PS::User, 0, kyv::PsId::Melody::EditVibratoType), QStringLiteral("Saw"));
+    EXPECT_EQ(keyboardValue(PS::Melody, PS::User, 0, kyv::PsId::Melody::EditVibratoType),
+              QStringLiteral("Saw"));
     EXPECT_EQ(keyboardValue(PS::Tone, PS::User, 0, kyv::PsId::Tone::LineSelect), QStringLiteral("On"));
     EXPECT_EQ(boxTexts(), QStringList());
     EXPECT_FALSE(editor(page, 0)->undoEnabled()) << "a loaded file starts a new history";
@@ -333,14 +336,16 @@ TEST_F(ParamEditFilesTest, SaveThenLoadGivesTheSameValuesOnEveryPage)
 TEST_F(ParamEditFilesTest, LoadWithNoAreaSelectedTakesAreaZero)
 {
     Page *page = melodyPage();
-    openAnswer = writeFile(QStringLiteral("Lead.ZTN"), melodyFileBytes(QStringLiteral("Saw"), QStringLiteral("On")));
+    openAnswer =
+        writeFile(QStringLiteral("Lead.ZTN"), melodyFileBytes(QStringLiteral("Saw"), QStringLiteral("On")));
     button(tab.get(), "loadFromFile")->click();
     EXPECT_EQ(tab->pcArea(), 0);
     EXPECT_EQ(shown(page, 0), QStringLiteral("Saw"));
     drain();
     EXPECT_EQ(keyboard->parameter(PS::Patch, kyv::PsId::Patch::SgPartToneNum.id, 0, PS::User, 0, {0}),
               toneNumber(page, PS::Preset, 0));
-    EXPECT_EQ(keyboardValue(PS::Melody, PS::User, 0, kyv::PsId::Melody::EditVibratoType), QStringLiteral("Saw"));
+    EXPECT_EQ(keyboardValue(PS::Melody, PS::User, 0, kyv::PsId::Melody::EditVibratoType),
+              QStringLiteral("Saw"));
 }
 
 // A refused file leaves the tab as it was and sends nothing: another data version and
@@ -358,22 +363,60 @@ TEST_F(ParamEditFilesTest, RefusedFilesChangeNothingAndSendNothing)
     };
     const QByteArray good = melodyFileBytes(QStringLiteral("Saw"), QStringLiteral("On"));
     const QList<Case> cases = {
-        {"another version", {PS::Melody, PS::Tone}, melodyFileBytes(QStringLiteral("Saw"), QStringLiteral("On"), 77), true, true,
+        {"another version",
+         {PS::Melody, PS::Tone},
+         melodyFileBytes(QStringLiteral("Saw"), QStringLiteral("On"), 77),
+         true,
+         true,
          QStringLiteral("File Format Error")},
         {"a body without a page", {PS::Melody}, good, true, true, QStringLiteral("File Format Error")},
-        {"a page without a body", {PS::Melody, PS::Tone, PS::Tone}, good, true, true,
+        {"a page without a body",
+         {PS::Melody, PS::Tone, PS::Tone},
+         good,
+         true,
+         true,
          QStringLiteral("File Format Error")},
-        {"bodies of other categories", {PS::Melody, PS::Drum}, good, true, true, QStringLiteral("File Format Error")},
-        {"not a melody file", {PS::Melody, PS::Tone}, QByteArray("garbage of some length, no header"), true, true,
+        {"bodies of other categories",
+         {PS::Melody, PS::Drum},
+         good,
+         true,
+         true,
          QStringLiteral("File Format Error")},
-        {"no such file", {PS::Melody, PS::Tone}, QByteArray(), false, true, QStringLiteral("File Read Error")},
-        {"the first body 4 bytes short", {PS::Melody, PS::Tone}, melodyFileWithResizedBodies(-4, 0), true, true,
+        {"not a melody file",
+         {PS::Melody, PS::Tone},
+         QByteArray("garbage of some length, no header"),
+         true,
+         true,
          QStringLiteral("File Format Error")},
-        {"the second body 4 bytes short", {PS::Melody, PS::Tone}, melodyFileWithResizedBodies(0, -4), true, true,
+        {"no such file",
+         {PS::Melody, PS::Tone},
+         QByteArray(),
+         false,
+         true,
+         QStringLiteral("File Read Error")},
+        {"the first body 4 bytes short",
+         {PS::Melody, PS::Tone},
+         melodyFileWithResizedBodies(-4, 0),
+         true,
+         true,
          QStringLiteral("File Format Error")},
-        {"an empty body", {PS::Melody, PS::Tone}, melodyFileWithResizedBodies(0, -100000), true, true,
+        {"the second body 4 bytes short",
+         {PS::Melody, PS::Tone},
+         melodyFileWithResizedBodies(0, -4),
+         true,
+         true,
          QStringLiteral("File Format Error")},
-        {"a body 4 bytes long", {PS::Melody, PS::Tone}, melodyFileWithResizedBodies(4, 0), true, true,
+        {"an empty body",
+         {PS::Melody, PS::Tone},
+         melodyFileWithResizedBodies(0, -100000),
+         true,
+         true,
+         QStringLiteral("File Format Error")},
+        {"a body 4 bytes long",
+         {PS::Melody, PS::Tone},
+         melodyFileWithResizedBodies(4, 0),
+         true,
+         true,
          QStringLiteral("File Format Error")},
     };
     int round = 0;
@@ -451,7 +494,8 @@ TEST_F(ParamEditFilesTest, SettingTabSavesAndLoadsItsSettingsFile)
     QObject owner;
     auto *back = new kyv::ted::data::PsDataContainer(PS::Spec, &owner);
     back->unlock();
-    kyv::ted::data::PsAllParameterHandler::assignBinaryToPsData(back, keyboard->areaData(PS::Spec, PS::User, 0));
+    kyv::ted::data::PsAllParameterHandler::assignBinaryToPsData(back,
+                                                                keyboard->areaData(PS::Spec, PS::User, 0));
     EXPECT_EQ(back->getDataAsPsValue(SpecId::DeviceId.id, {}, 0), 5u);
     EXPECT_EQ(boxTexts(), QStringList());
 }
@@ -468,18 +512,19 @@ TEST_F(ParamEditFilesTest, StoreWritesTheStoreAreasAndStandsOnThem)
     // What the keyboard's edit area holds once the store area is selected.
     putUserArea(PS::Melody, 0, {{keyOf(kyv::PsId::Melody::EditVibratoType), QStringLiteral("Triangle")}});
     edit(page, 0, 2);  // Saw, kept for Store 3 below
-    tab->saveToTemp(page, kyv::vyro::data::KeyboardInfo::sm_nowKeyboard->areaNumberToUiString(PS::Melody, PS::Store, 3));
+    tab->saveToTemp(
+        page, kyv::vyro::data::KeyboardInfo::sm_nowKeyboard->areaNumberToUiString(PS::Melody, PS::Store, 3));
     edit(page, 1, 1);  // line select on
     ASSERT_TRUE(tab->isParameterEdited());
     const QString oldText = tab->currentAreaString();
 
     int preselected = -2;
-    ParameterEditorWidget::s_runDataSelector = [&preselected](EditDataSelector *dialog) {
+    ParameterEditorWidget::setDataSelectorRunner([&preselected](EditDataSelector *dialog) {
         if (auto *list = dialog->findChild<QTreeWidget *>(QStringLiteral("dataList")))
             preselected = list->currentIndex().row();
         *dialog->m_data = EditDataSelector::Data{int(PS::Store), int(PS::Melody), 3, QString(), QString()};
         return 1;
-    };
+    });
     button(tab.get(), "saveToMemory")->click();
     EXPECT_EQ(preselected, 0) << "from a preset the chooser starts on the first store area";
 
@@ -503,10 +548,10 @@ TEST_F(ParamEditFilesTest, StoreWritesTheStoreAreasAndStandsOnThem)
     EXPECT_EQ(boxTexts(), QStringList());
 
     // Standing on a store area, the chooser starts there.
-    ParameterEditorWidget::s_runDataSelector = [&preselected](EditDataSelector *dialog) {
+    ParameterEditorWidget::setDataSelectorRunner([&preselected](EditDataSelector *dialog) {
         preselected = dialog->findChild<QTreeWidget *>(QStringLiteral("dataList"))->currentIndex().row();
         return 0;
-    };
+    });
     const int sessionsBefore = keyboard->sessionEndCount();
     button(tab.get(), "saveToMemory")->click();
     EXPECT_EQ(preselected, 3);
@@ -522,10 +567,10 @@ TEST_F(ParamEditFilesTest, FailedStoreLeavesTheTabAsItWas)
     ASSERT_TRUE(tab->onSelectData(PS::Melody, PS::Preset, 1));
     edit(page, 0, 2);
     const QString text = buttonText();
-    ParameterEditorWidget::s_runDataSelector = [](EditDataSelector *dialog) {
+    ParameterEditorWidget::setDataSelectorRunner([](EditDataSelector *dialog) {
         *dialog->m_data = EditDataSelector::Data{int(PS::Store), int(PS::Melody), 3, QString(), QString()};
         return 1;
-    };
+    });
     SimFault reject;
     reject.kind = SimFault::Rjc;
     reject.action = SysEx::SBS;
@@ -632,7 +677,8 @@ TEST_F(ParamEditResetTest, FailedResetKeepsTheEdits)
              keyboard->injectFault(lost);
          },
          {}},
-        {"area not switched", [this] { keyboard->setBulkSessionEnabled(0); },
+        {"area not switched",
+         [this] { keyboard->setBulkSessionEnabled(0); },
          {QStringLiteral("42:1=0"), QStringLiteral("42:1=6")}},
     };
     for (const Case &c : cases) {
@@ -706,8 +752,9 @@ TEST_F(ParamEditFilesTest, ExportToAnUnwritablePlaceIsReported)
     saveAnswers = {set, source};
     QMetaObject::invokeMethod(tab.get(), "on_exportToToneEditorFile_clicked");
     QMetaObject::invokeMethod(tab.get(), "on_exportToSource_clicked");
-    EXPECT_EQ(boxTexts(), (QStringList{QStringLiteral("File Write Error\nlead.melody"),
-                                      QStringLiteral("File Write Error\nlead.c")}));
+    EXPECT_EQ(boxTexts(),
+              (QStringList{QStringLiteral("File Write Error\nlead.melody"),
+                           QStringLiteral("File Write Error\nlead.c")}));
 }
 
 // Receive-all reads each page's set from the keyboard one value at a time and writes it

@@ -55,9 +55,7 @@ protected:
     }
     void TearDown() override
     {
-        ParameterEditorWidget::s_runDataSelector = [](kyv::ped::gui::EditDataSelector *dialog) {
-            return dialog->exec();
-        };
+        ParameterEditorWidget::setDataSelectorRunner({});
         root.reset();
         ParamEditTabTest::TearDown();
     }
@@ -271,11 +269,11 @@ TEST_F(ParamEditLinksTest, TheEffectUnitsDspButtonOpensTheDspTabsSelector)
 
     int opened = 0;
     QString title;
-    ParameterEditorWidget::s_runDataSelector = [&](kyv::ped::gui::EditDataSelector *dialog) {
+    ParameterEditorWidget::setDataSelectorRunner([&](kyv::ped::gui::EditDataSelector *dialog) {
         ++opened;
         title = dialog->windowTitle();
         return 0;
-    };
+    });
     emit root->patchEditorWidget()->effectUnit()->dspSelectRequired();
     EXPECT_EQ(tabOf("tabDsp")->pages()->count(), 1);
     EXPECT_EQ(opened, 1);

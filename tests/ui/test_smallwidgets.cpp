@@ -51,16 +51,22 @@ TEST(FolderChooser, ButtonAndFieldFollowEachOther)
 
 }  // namespace
 
-// The one modal-dialog seam: a runner answers every dialog run through it, a runner for
-// one class answers that class's dialogs.
+// The one modal-dialog seam: a runner answers every dialog run through it; runners for
+// single classes stand beside it and beside each other, the nearest class answering.
 TEST(ModalDialogRunnerTest, RunnersAnswerInsteadOfExec)
 {
     using kyv::vyro::gui::ModalDialogRunner;
     struct NamedDialog : QDialog {
         int answer = 5;
     };
+    struct OtherDialog : QDialog {
+    };
+    struct DerivedDialog : NamedDialog {
+    };
     QDialog plain;
     NamedDialog named;
+    OtherDialog other;
+    DerivedDialog derived;
     QList<QDialog *> seen;
     ModalDialogRunner::setRunner([&seen](QDialog &dialog) {
         seen.append(&dialog);
@@ -69,10 +75,24 @@ TEST(ModalDialogRunnerTest, RunnersAnswerInsteadOfExec)
     EXPECT_EQ(ModalDialogRunner::run(plain), 7);
     EXPECT_EQ(ModalDialogRunner::run(named), 7);
     EXPECT_EQ(seen, (QList<QDialog *>{&plain, &named}));
-    ModalDialogRunner::setRunner(ModalDialogRunner::forClass<NamedDialog>(
-        std::function<int(NamedDialog &)>([](NamedDialog &d) { return d.answer; })));
+
+    ModalDialogRunner::setRunnerFor<NamedDialog>([](NamedDialog &d) { return d.answer; });
+    ModalDialogRunner::setRunnerFor<OtherDialog>([](OtherDialog &) { return 3; });
     EXPECT_EQ(ModalDialogRunner::run(named), 5);
-    EXPECT_FALSE(ModalDialogRunner::forClass<NamedDialog>({})) << "an empty runner stays empty";
+    EXPECT_EQ(ModalDialogRunner::run(other), 3) << "runners of two classes stand side by side";
+    EXPECT_EQ(ModalDialogRunner::run(derived), 5) << "a derived class without a runner goes to its base's";
+    EXPECT_EQ(ModalDialogRunner::run(plain), 7) << "others still go to the runner for every dialog";
+
+    ModalDialogRunner::setRunnerFor<DerivedDialog>([](DerivedDialog &) { return 9; });
+    ModalDialogRunner::setRunnerFor<NamedDialog>([](NamedDialog &) { return 4; });
+    EXPECT_EQ(ModalDialogRunner::run(derived), 9) << "the dialog's own class comes first";
+    EXPECT_EQ(ModalDialogRunner::run(named), 4) << "a class's runner is replaced";
+
+    ModalDialogRunner::setRunnerFor<NamedDialog>({});
+    ModalDialogRunner::setRunnerFor<DerivedDialog>({});
+    EXPECT_EQ(ModalDialogRunner::run(named), 7) << "a removed class runner leaves the general one";
+    EXPECT_EQ(ModalDialogRunner::run(other), 3);
+    ModalDialogRunner::setRunnerFor<OtherDialog>({});
     ModalDialogRunner::setRunner({});
     EXPECT_FALSE(plain.isVisible());
 }

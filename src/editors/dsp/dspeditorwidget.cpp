@@ -36,18 +36,18 @@ namespace kyv::ted::gui {
 
 namespace PS = kyv::vyro::sysex::PS;
 
-namespace dspeditorwidget {
+namespace {
 
 // The rotary switch's assignment is edited in block 1.
-const QVector<unsigned short> rotBlock{1};
+const QVector<unsigned short> dspPageRotBlock{1};
 
 // Timbre type of a solo-synth tone.
-constexpr uint soloSynthTimbre = 5;
+constexpr uint dspPageSoloSynthTimbre = 5;
 
 // The keyboard's screen-state event that leaves its DSP edit screen.
-constexpr unsigned int leaveDspEditEvent = 15;
+constexpr unsigned int dspPageLeaveDspEditEvent = 15;
 
-const QHash<QString, int> &divisionTable()
+const QHash<QString, int> &dspPageDivisionTable()
 {
     static const QHash<QString, int> table = [] {
         QHash<QString, int> t;
@@ -66,7 +66,7 @@ const QHash<QString, int> &divisionTable()
     return table;
 }
 
-}  // namespace dspeditorwidget
+}  // namespace
 
 DspEditorWidget::DspEditorWidget(QWidget *parent)
     : EditorWidgetBase(parent)
@@ -143,15 +143,14 @@ EditorPartsDial2 *DspEditorWidget::rotarySwOffValueDial() const
 
 void DspEditorWidget::initialize()
 {
-    using dspeditorwidget::rotBlock;
     setupParts({
         {m_ui->name, nameId(), {}, 0},
         {m_ui->algorithm, algorithmId(), {}, 0},
         {m_ui->reverbSend, revSendId(), {}, 0},
         {m_ui->rotarySwOnOff, rotSwOnOffId(), {}, 0},
-        {m_ui->rotarySwTarget, assignTargetId(), rotBlock, 0},
-        {m_ui->rotarySwOnValueDial, assignOnValueId(), rotBlock, 0},
-        {m_ui->rotarySwOffValueDial, assignOffValueId(), rotBlock, 0},
+        {m_ui->rotarySwTarget, assignTargetId(), dspPageRotBlock, 0},
+        {m_ui->rotarySwOnValueDial, assignOnValueId(), dspPageRotBlock, 0},
+        {m_ui->rotarySwOffValueDial, assignOffValueId(), dspPageRotBlock, 0},
     });
 
     m_parameter7Units.clear();
@@ -226,7 +225,7 @@ void DspEditorWidget::reloadAlgorithmList()
 
 void DspEditorWidget::reloadAlgorithmList(uint timbre)
 {
-    const bool solo = timbre == dspeditorwidget::soloSynthTimbre;
+    const bool solo = timbre == dspPageSoloSynthTimbre;
     // A choice made while the list is rebuilt is checked against the list being built.
     if (m_rebuildingAlgorithmList || (m_algorithmListType == 1 && solo) ||
         (m_algorithmListType == 0 && !solo))
@@ -292,7 +291,7 @@ void DspEditorWidget::assignDspParameterInfo(bool setDefault)
 
 int DspEditorWidget::parameterDivision(const QString &name)
 {
-    return dspeditorwidget::divisionTable().value(name, 0);
+    return dspPageDivisionTable().value(name, 0);
 }
 
 void DspEditorWidget::setupParameter7UnitsLayout(int division)
@@ -339,7 +338,6 @@ void DspEditorWidget::algorithmChanged()
 
 void DspEditorWidget::exitOzvDspEdit()
 {
-    using namespace dspeditorwidget;
     kyv::ted::comm::KeyboardCommunicatorTed *comm = kyv::ted::data::PsDataContainer::keyComm();
     if (!comm)
         return;
@@ -357,7 +355,8 @@ void DspEditorWidget::exitOzvDspEdit()
         return;
     comm->sendParameter(PS::System, kyv::PsId::System::UimEventParam1.id, 0, 0, 0, {}, PS::User);
     comm->sendParameter(PS::System, kyv::PsId::System::UimEventParam2.id, 0, 0, 0, {}, PS::User);
-    comm->sendParameter(PS::System, kyv::PsId::System::UimEvent.id, leaveDspEditEvent, 0, 0, {}, PS::User);
+    comm->sendParameter(PS::System, kyv::PsId::System::UimEvent.id, dspPageLeaveDspEditEvent, 0, 0, {},
+                        PS::User);
 }
 
 // --- storing ---
@@ -381,7 +380,7 @@ bool DspEditorWidget::storeFromPart(QWidget *part, const QString &value)
             reloadAlgorithmPart();
             return false;
         }
-        const bool solo = uint(timbre) == dspeditorwidget::soloSynthTimbre;
+        const bool solo = uint(timbre) == dspPageSoloSynthTimbre;
         if (m_algorithmListType == 2 || (m_algorithmListType == 0 && solo) ||
             (m_algorithmListType == 1 && !solo)) {
             {

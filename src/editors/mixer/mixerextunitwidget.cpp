@@ -38,6 +38,6 @@ void MixerExtUnitWidget::reloadListItems_Substance()
     installMixerItemListsIfMissing();
 }
 
-ZQ_REGISTER_EDITOR_PAGE(MixerExtUnitWidget)
+ZQ_REGISTER_EDITOR_UNIT_OF(MixerExtUnitWidget, MixerEditorWidget)
 
 }  // namespace kyv::ted::gui

@@ -24,6 +24,6 @@ void MixerMasterUnitWidget::initialize()
     });
 }
 
-ZQ_REGISTER_EDITOR_PAGE(MixerMasterUnitWidget)
+ZQ_REGISTER_EDITOR_UNIT_OF(MixerMasterUnitWidget, MixerEditorWidget)
 
 }  // namespace kyv::ted::gui

@@ -52,8 +52,7 @@ MixerPartUnitWidget::~MixerPartUnitWidget() = default;
 
 void MixerPartUnitWidget::setToneDialogRunner(ToneDialogRunner runner)
 {
-    kyv::vyro::gui::ModalDialogRunner::setRunner(
-        kyv::vyro::gui::ModalDialogRunner::forClass<kyv::ped::gui::EditDataSelector>(std::move(runner)));
+    kyv::vyro::gui::ModalDialogRunner::setRunnerFor<kyv::ped::gui::EditDataSelector>(std::move(runner));
 }
 
 void MixerPartUnitWidget::initialize()

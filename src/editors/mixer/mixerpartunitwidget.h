@@ -55,7 +55,6 @@ public:
 
     int part() const { return m_part; }
     int linkedStripPart() const override { return m_part; }
-    Ui::MixerPartUnitWidget *getUi() const { return m_ui.get(); }
     PartsSyncButton *syncButton() const { return m_syncButton; }
     // Volume, pan and reverb send, which a change of the master line select rewrites.
     QList<EditorPartsMixin *> getMasterLineSelectLinkagePartsList() const override;
@@ -64,8 +63,8 @@ public:
     // The strip's control shown to other tabs for a parameter; null for the others.
     EditorPartsMixin *getPartsByPsId(unsigned int psId) const;
 
-    // Sets the one modal-dialog seam (ModalDialogRunner) to answer data selectors with
-    // `runner`; an empty runner restores exec().
+    // Sets the modal-dialog seam's (ModalDialogRunner) runner for data selectors to
+    // `runner`; an empty runner removes it.
     static void setToneDialogRunner(ToneDialogRunner runner);
 
 signals:

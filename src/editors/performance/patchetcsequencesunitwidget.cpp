@@ -83,8 +83,7 @@ void PatchEtcSequencesUnitWidget::indexToAreaAndMemType(Category category, int i
 
 void PatchEtcSequencesUnitWidget::setDataSelectorRunner(DataSelectorRunner runner)
 {
-    kyv::vyro::gui::ModalDialogRunner::setRunner(
-        kyv::vyro::gui::ModalDialogRunner::forClass<EditDataSelector>(std::move(runner)));
+    kyv::vyro::gui::ModalDialogRunner::setRunnerFor<EditDataSelector>(std::move(runner));
 }
 
 void PatchEtcSequencesUnitWidget::execDataSelect(Category category, QComboBox *numberCombo)

@@ -49,8 +49,8 @@ public:
     // leaves the text as it is.
     static void setDataSelectButtonText(int index, Category category, QToolButton *button);
 
-    // Sets the one modal-dialog seam (ModalDialogRunner) to answer data selectors with
-    // `runner`; an empty runner restores exec().
+    // Sets the modal-dialog seam's (ModalDialogRunner) runner for data selectors to
+    // `runner`; an empty runner removes it.
     static void setDataSelectorRunner(DataSelectorRunner runner);
 
 private slots:

@@ -47,7 +47,6 @@ public:
     Category category() const override { return kyv::vyro::sysex::PS::Patch; }
 
     const QList<PatchMultiFunctionKeyUnitWidget *> &keyUnits() const { return m_keyUnits; }
-    Ui::PatchMultiFunctionKeyBaseWidget *getUi() const { return m_ui.get(); }
 
 signals:
     void keyboardConnected();

@@ -30,8 +30,6 @@ public:
     QList<EditorPartsMixin *> getLinkagePartsListForUndo(EditorPartsMixin *part) override;
     Category category() const override { return kyv::vyro::sysex::PS::Patch; }
 
-    // For the publishing subclass, which replaces the tone list by its selector button.
-    Ui::PatchPartUnitWidget *getUi() const { return m_ui.get(); }
     int part() const { return m_part; }
     // The page the zone was made for (its parent widget may be a holder in the page).
     PatchEditorWidget *page() const { return m_page; }
@@ -52,6 +50,10 @@ public slots:
 private slots:
     void copyCurrentPart();
     void pasteCurrentPart();
+
+protected:
+    // The form, for the publishing variant, which replaces the tone list by its selector button.
+    Ui::PatchPartUnitWidget *ui() const { return m_ui.get(); }
 
 private:
     bool isKeyRange(QWidget *control) const;

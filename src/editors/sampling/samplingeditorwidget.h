@@ -45,7 +45,6 @@ public:
     virtual unsigned int samplingBaseArea(unsigned int toneNumber);
 
     const QList<SamplingSplitUnitWidget *> &splitUnits() const { return m_splitUnits; }
-    Ui::SamplingEditorWidget *ui() const { return m_ui.get(); }
 
 signals:
     void pointChanged(unsigned splitNumber, kyv::ted::gui::SplitPointType::E type, double d);
@@ -55,6 +54,10 @@ public slots:
 
 private slots:
     void goToPointEdit();
+
+protected:
+    // The form, for the variants that rearrange it.
+    Ui::SamplingEditorWidget *ui() const { return m_ui.get(); }
 
 private:
     std::unique_ptr<Ui::SamplingEditorWidget> m_ui;

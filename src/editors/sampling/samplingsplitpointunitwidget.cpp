@@ -102,11 +102,12 @@ void SamplingSplitPointUnitWidget::on_reduction_clicked()
 
 void SamplingSplitPointUnitWidget::updateWaveFormatText()
 {
-    const QString rate = m_samplingFreq == SamplingFreq42k ? QStringLiteral("42kHz") : QStringLiteral("21kHz");
+    const QString rate =
+        m_samplingFreq == SamplingFreq42k ? QStringLiteral("42kHz") : QStringLiteral("21kHz");
     const QString layout = m_stereo ? QStringLiteral("Stereo") : QStringLiteral("Mono");
     m_ui->waveFormat->setText(rate + QLatin1Char(' ') + layout);
 }
 
-ZQ_REGISTER_EDITOR_PAGE(SamplingSplitPointUnitWidget)
+ZQ_REGISTER_EDITOR_UNIT_OF(SamplingSplitPointUnitWidget, SamplingEditorWidget)
 
 }  // namespace kyv::ted::gui

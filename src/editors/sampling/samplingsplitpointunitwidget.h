@@ -43,7 +43,6 @@ public:
     double magnification() const { return m_magnification; }
     unsigned int samplingFreq() const { return m_samplingFreq; }
     bool stereo() const { return m_stereo; }
-    Ui::SamplingSplitPointUnitWidget *ui() const { return m_ui.get(); }
 
 signals:
     void splitPointChanged(unsigned splitNumber, kyv::ted::gui::SplitPointType::E type, double value);

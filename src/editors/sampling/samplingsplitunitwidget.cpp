@@ -175,9 +175,4 @@ void SamplingSplitUnitWidget::setStereoOrMono(bool stereo)
     m_stereo = stereo;
 }
 
-Ui::SamplingSplitUnitWidget *SamplingSplitUnitWidget::getUi() const
-{
-    return m_ui.get();
-}
-
 }  // namespace kyv::ted::gui

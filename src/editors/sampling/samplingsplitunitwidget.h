@@ -43,7 +43,6 @@ public:
     // A point moved in the split-point editor for this split; a variant applies it.
     virtual void setSplitPoint(kyv::ted::gui::SplitPointType::E type, double value);
     virtual void setStereoOrMono(bool stereo);
-    virtual Ui::SamplingSplitUnitWidget *getUi() const;
 
     int splitNumber() const { return m_splitNumber; }
     bool amILch() const { return m_splitNumber < VisibleSplits; }
@@ -56,6 +55,10 @@ public:
 signals:
     void pointChanged(unsigned splitNumber, kyv::ted::gui::SplitPointType::E type, double d);
     void pointEditRequired();
+
+protected:
+    // The form, for the variants that rearrange it.
+    Ui::SamplingSplitUnitWidget *ui() const { return m_ui.get(); }
 
 private:
     // Whether the tone in the container is stereo (its looper channel is not 0).

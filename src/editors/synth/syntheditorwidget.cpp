@@ -23,23 +23,16 @@
 namespace kyv::ted::gui {
 
 namespace {
-namespace syntheditorwidget {
 
-namespace PS = kyv::vyro::sysex::PS;
-namespace SynthId = kyv::PsId::Synth;
-
-constexpr int oscillatorCount = 6;
-constexpr int extOscillator = 4;
-constexpr int lfoCount = 2;
-constexpr int virtualControllerCount = 8;
-constexpr int virtualControllerRows = 4;
+constexpr int synthPageOscillatorCount = 6;
+constexpr int synthPageExtOscillator = 4;
+constexpr int synthPageLfoCount = 2;
+constexpr int synthPageVirtualControllerCount = 8;
+constexpr int synthPageVirtualControllerRows = 4;
 // The pitch envelope's levels are shown around their centre.
-constexpr int pitchEnvelopeLevelCentre = 64;
+constexpr int synthPagePitchEnvelopeLevelCentre = 64;
 
-}  // namespace syntheditorwidget
 }  // namespace
-
-namespace synthpage = syntheditorwidget;
 
 SynthEditorWidget::SynthEditorWidget(QWidget *parent)
     : EditorWidgetBase(parent)
@@ -67,7 +60,7 @@ void SynthEditorWidget::initialize()
 
     buildVirtualControllerWindow();
 
-    namespace SynthId = synthpage::SynthId;
+    namespace SynthId = kyv::PsId::Synth;
     setupParts({
         {m_ui->totalFilterType, SynthId::TotalFilterType, {}, 0},
         {m_ui->cutoff, SynthId::TotalFilterCutoff, {}, 0},
@@ -99,8 +92,8 @@ void SynthEditorWidget::initialize()
 
 void SynthEditorWidget::registerSpecialAttributes()
 {
-    namespace PS = synthpage::PS;
-    namespace SynthId = synthpage::SynthId;
+    namespace PS = kyv::vyro::sysex::PS;
+    namespace SynthId = kyv::PsId::Synth;
     const auto attribOf = [this](PS::ParamId id) {
         return PS::PsUtility::categoryInfo(category()).attribTable[id.id];
     };
@@ -112,31 +105,31 @@ void SynthEditorWidget::registerSpecialAttributes()
          {SynthId::OscAmpLevel, SynthId::OscAmpEnvelopeAttackLevel, SynthId::OscAmpEnvelopeSustainLevel}) {
         PS::ParameterAttrib attrib = attribOf(id);
         attrib.defaultValue = attrib.maxValue;
-        data::PsDataContainer::setSpecialAttribute(keyOf(id, synthpage::extOscillator), attrib);
+        data::PsDataContainer::setSpecialAttribute(keyOf(id, synthPageExtOscillator), attrib);
     }
     for (const PS::ParamId id :
          {SynthId::OscPitchEnvelopeInitLevel, SynthId::OscPitchEnvelopeAttackLevel,
           SynthId::OscPitchEnvelopeSustainLevel, SynthId::OscPitchEnvelopeRelease1Level,
           SynthId::OscPitchEnvelopeRelease2Level}) {
         PS::ParameterAttrib attrib = attribOf(id);
-        attrib.defaultValue = synthpage::pitchEnvelopeLevelCentre;
-        attrib.displayOffset = synthpage::pitchEnvelopeLevelCentre;
-        for (int oscillator = 0; oscillator < synthpage::oscillatorCount; ++oscillator)
+        attrib.defaultValue = synthPagePitchEnvelopeLevelCentre;
+        attrib.displayOffset = synthPagePitchEnvelopeLevelCentre;
+        for (int oscillator = 0; oscillator < synthPageOscillatorCount; ++oscillator)
             data::PsDataContainer::setSpecialAttribute(keyOf(id, oscillator), attrib);
     }
 }
 
 QPushButton *SynthEditorWidget::oscButton(int oscillator) const
 {
-    QPushButton *const buttons[synthpage::oscillatorCount] = {m_ui->synthOsc1Button, m_ui->synthOsc2Button,
-                                                              m_ui->pcmOsc1Button,   m_ui->pcmOsc2Button,
-                                                              m_ui->extOscButton,    m_ui->noiseOscButton};
+    QPushButton *const buttons[synthPageOscillatorCount] = {m_ui->synthOsc1Button, m_ui->synthOsc2Button,
+                                                            m_ui->pcmOsc1Button,   m_ui->pcmOsc2Button,
+                                                            m_ui->extOscButton,    m_ui->noiseOscButton};
     return buttons[oscillator];
 }
 
 void SynthEditorWidget::buildOscWindows()
 {
-    for (int oscillator = 0; oscillator < synthpage::oscillatorCount; ++oscillator) {
+    for (int oscillator = 0; oscillator < synthPageOscillatorCount; ++oscillator) {
         if (!defersOscUnit(oscillator)) {
             m_oscUnits.append(buildOscUnit(oscillator));
             connect(oscButton(oscillator), &QPushButton::clicked, m_oscUnits.last(), &QWidget::showNormal);
@@ -199,7 +192,7 @@ void SynthEditorWidget::virtualControllersMadeLate() { }
 void SynthEditorWidget::buildLfoUnits()
 {
     auto *row = new QHBoxLayout;
-    for (int lfo = 0; lfo < synthpage::lfoCount; ++lfo) {
+    for (int lfo = 0; lfo < synthPageLfoCount; ++lfo) {
         auto *unit = new SynthLfoUnitWidget(lfo, this);
         initializeSubUnit(unit);
         row->addWidget(unit);
@@ -244,7 +237,7 @@ void SynthEditorWidget::buildVirtualControllerUnits()
     // would size itself for another font. Once the window sits in the page, the units
     // are made in their boxes (see UnitsMadeIn).
     const bool inPage = !m_virtualControllerWindow->isWindow();
-    for (int controller = 0; controller < synthpage::virtualControllerCount; ++controller) {
+    for (int controller = 0; controller < synthPageVirtualControllerCount; ++controller) {
         auto *box = new QGroupBox(QStringLiteral(" %1 ").arg(controller + 1), m_virtualControllerWindow);
         auto *boxLayout = new QHBoxLayout(box);
         boxLayout->setContentsMargins(3, 12, 3, 3);
@@ -252,8 +245,8 @@ void SynthEditorWidget::buildVirtualControllerUnits()
         auto *unit = new SynthVirtualControllerUnitWidget(controller, this);
         initializeSubUnit(unit);
         boxLayout->addWidget(unit);
-        grid->addWidget(box, controller % synthpage::virtualControllerRows,
-                        controller / synthpage::virtualControllerRows);
+        grid->addWidget(box, controller % synthPageVirtualControllerRows,
+                        controller / synthPageVirtualControllerRows);
         connect(this, &SynthEditorWidget::keyboardConnected, unit,
                 &SynthVirtualControllerUnitWidget::setAllOscMenuVisibleByKeyboard);
         if (m_keyboardConnectedSeen)

@@ -48,7 +48,6 @@ public:
     // is bound; only the copy/paste groups are registered after it. Nothing to do here.
     virtual void modifyWidgetPlacement();
 
-    Ui::SynthEditorWidget *ui() const { return m_ui.get(); }
     // Position = oscillator number (0 Synth OSC 1 ... 5 Noise OSC); null for a unit the
     // page leaves until it is first needed (see defersOscUnit).
     const QList<SynthOscUnitWidget *> &oscUnits() const { return m_oscUnits; }
@@ -74,6 +73,8 @@ signals:
     void keyboardConnected();
 
 protected:
+    // The form, for the variants that rearrange it.
+    Ui::SynthEditorWidget *ui() const { return m_ui.get(); }
     // A page that shows one oscillator or the virtual controllers at a time may leave
     // the others until they are first needed: building them all is most of the page's
     // cost. The base page makes everything in initialize().

@@ -60,10 +60,8 @@ public:
 private slots:
     void updateGraph();
 
-protected:
-    std::unique_ptr<Ui::SynthEnvelopeEditorWidget> m_ui;
-
 private:
+    std::unique_ptr<Ui::SynthEnvelopeEditorWidget> m_ui;
     Block m_block;
     TvaEnvelopeSimpleGraph *m_graph = nullptr;
 };

@@ -67,13 +67,15 @@ private slots:
 
 protected:
     Block oscBlock() const { return {static_cast<unsigned short>(m_oscillator)}; }
+    // The form, for the variants that rearrange it.
+    Ui::SynthOscUnitWidget *ui() const { return m_ui.get(); }
 
-    std::unique_ptr<Ui::SynthOscUnitWidget> m_ui;
     SynthOscPitchEnvelopeEditorWidget *m_pitchEnvelope = nullptr;
     SynthOscFilterEnvelopeEditorWidget *m_filterEnvelope = nullptr;
     SynthOscAmpEnvelopeEditorWidget *m_ampEnvelope = nullptr;
 
 private:
+    std::unique_ptr<Ui::SynthOscUnitWidget> m_ui;
     void hideGroupsOfOtherKinds();
     // Gives one of the two own-scale dials its value with the container locked: the dial
     // moving would otherwise store its (rounded) position over the stored value.

@@ -22,33 +22,35 @@
 namespace kyv::ted::gui {
 
 namespace {
-namespace synthvirtualcontrollerunitwidget {
 
 namespace PS = kyv::vyro::sysex::PS;
 namespace SynthId = kyv::PsId::Synth;
 
 // Parameters with one element get no index in their destination value.
-constexpr int noIndex = -1;
+constexpr int vcUnitNoIndex = -1;
 // The destination block of parameters that have no block of their own (the total
 // filter, the DSP, the external input's own settings).
-constexpr int noOwnBlock = 0;
+constexpr int vcUnitNoOwnBlock = 0;
 // The destination block that reaches every oscillator at once.
-constexpr int allOscBlock = 6;
-constexpr int noiseOscillator = 5;
-constexpr int extOscillator = 4;
+constexpr int vcUnitAllOscBlock = 6;
+constexpr int vcUnitNoiseOscillator = 5;
+constexpr int vcUnitExtOscillator = 4;
 
 // The nine parameters of an envelope follow each other from the initial level on.
-constexpr int envelopeLength = 9;
-static_assert(SynthId::OscPitchEnvelopeRelease2Level.id - SynthId::OscPitchEnvelopeInitLevel.id == envelopeLength - 1);
-static_assert(SynthId::OscFilterEnvelopeRelease2Level.id - SynthId::OscFilterEnvelopeInitLevel.id == envelopeLength - 1);
-static_assert(SynthId::OscAmpEnvelopeRelease2Level.id - SynthId::OscAmpEnvelopeInitLevel.id == envelopeLength - 1);
-static_assert(SynthId::TotalFilterEnvelopeRelease2Level.id - SynthId::TotalFilterEnvelopeInitLevel.id
-              == envelopeLength - 1);
+constexpr int vcUnitEnvelopeLength = 9;
+static_assert(SynthId::OscPitchEnvelopeRelease2Level.id - SynthId::OscPitchEnvelopeInitLevel.id ==
+              vcUnitEnvelopeLength - 1);
+static_assert(SynthId::OscFilterEnvelopeRelease2Level.id - SynthId::OscFilterEnvelopeInitLevel.id ==
+              vcUnitEnvelopeLength - 1);
+static_assert(SynthId::OscAmpEnvelopeRelease2Level.id - SynthId::OscAmpEnvelopeInitLevel.id ==
+              vcUnitEnvelopeLength - 1);
+static_assert(SynthId::TotalFilterEnvelopeRelease2Level.id - SynthId::TotalFilterEnvelopeInitLevel.id ==
+              vcUnitEnvelopeLength - 1);
 
-const char *const envelopeLabels[envelopeLength] = {"Init Lv",   "Atk Time", "Atk Lv",    "Dec Time", "Sus Lv",
-                                                    "Rel1 Time", "Rel1 Lv",  "Rel2 Time", "Rel2 Lv"};
+const char *const vcUnitEnvelopeLabels[vcUnitEnvelopeLength] = {
+    "Init Lv", "Atk Time", "Atk Lv", "Dec Time", "Sus Lv", "Rel1 Time", "Rel1 Lv", "Rel2 Time", "Rel2 Lv"};
 
-QString appendBlockAndIndex(const QString &name, int block, int index)
+QString vcUnitAppendBlockAndIndex(const QString &name, int block, int index)
 {
     const QString blockAndName = QStringLiteral("%1|%2").arg(QString::number(block), name);
     if (index < 0)
@@ -56,28 +58,28 @@ QString appendBlockAndIndex(const QString &name, int block, int index)
     return QStringLiteral("%1|%2").arg(blockAndName, QString::number(index));
 }
 
-QString makeStr(PS::ParamId id, int block, int index)
+QString vcUnitMakeStr(PS::ParamId id, int block, int index)
 {
-    return appendBlockAndIndex(PS::PsUtility::idToString(id.category, id.id), block, index);
+    return vcUnitAppendBlockAndIndex(PS::PsUtility::idToString(id.category, id.id), block, index);
 }
 
-void addActInternal(QMenu *menu, const QString &label, const QString &value)
+void vcUnitAddActInternal(QMenu *menu, const QString &label, const QString &value)
 {
     QAction *action = menu->addAction(label);
     action->setProperty("VALUE", value);
 }
 
-void addAct(QMenu *menu, const char *label, PS::ParamId id, int block, int index = noIndex)
+void vcUnitAddAct(QMenu *menu, const char *label, PS::ParamId id, int block, int index = vcUnitNoIndex)
 {
-    addActInternal(menu, QString::fromLatin1(label), makeStr(id, block, index));
+    vcUnitAddActInternal(menu, QString::fromLatin1(label), vcUnitMakeStr(id, block, index));
 }
 
-void addActForAllOsc(QMenu *menu, const QString &label, const QString &key)
+void vcUnitAddActForAllOsc(QMenu *menu, const QString &label, const QString &key)
 {
-    addActInternal(menu, label, appendBlockAndIndex(key, allOscBlock, noIndex));
+    vcUnitAddActInternal(menu, label, vcUnitAppendBlockAndIndex(key, vcUnitAllOscBlock, vcUnitNoIndex));
 }
 
-struct MenuRow {
+struct VcUnitMenuRow {
     const char *label;
     PS::ParamId id;
 };
@@ -85,97 +87,95 @@ struct MenuRow {
 // One group of a destination (an oscillator's pitch, filter or amp, the total filter):
 // its plain parameters, an "Env" submenu with the depth (where there is one) and the
 // nine envelope entries, then both elements of its LFO depth.
-struct Section {
-    std::initializer_list<MenuRow> plain;
+struct VcUnitSection {
+    std::initializer_list<VcUnitMenuRow> plain;
     std::optional<PS::ParamId> envelopeDepth;
     PS::ParamId envelopeFirst;
     PS::ParamId lfoDepth;
 };
 
-void fillSection(QMenu *menu, const Section &section, int block)
+void vcUnitFillSection(QMenu *menu, const VcUnitSection &section, int block)
 {
-    for (const MenuRow &row : section.plain)
-        addAct(menu, row.label, row.id, block);
+    for (const VcUnitMenuRow &row : section.plain)
+        vcUnitAddAct(menu, row.label, row.id, block);
     QMenu *envelope = menu->addMenu(QStringLiteral("Env"));
     if (section.envelopeDepth)
-        addAct(envelope, "Depth", *section.envelopeDepth, block);
-    for (unsigned int step = 0; step < envelopeLength; ++step)
-        addAct(envelope, envelopeLabels[step], {section.envelopeFirst.category, section.envelopeFirst.id + step},
-               block);
-    addAct(menu, "LFO1 Depth", section.lfoDepth, block, 0);
-    addAct(menu, "LFO2 Depth", section.lfoDepth, block, 1);
+        vcUnitAddAct(envelope, "Depth", *section.envelopeDepth, block);
+    for (unsigned int step = 0; step < vcUnitEnvelopeLength; ++step)
+        vcUnitAddAct(envelope, vcUnitEnvelopeLabels[step],
+                     {section.envelopeFirst.category, section.envelopeFirst.id + step}, block);
+    vcUnitAddAct(menu, "LFO1 Depth", section.lfoDepth, block, 0);
+    vcUnitAddAct(menu, "LFO2 Depth", section.lfoDepth, block, 1);
 }
 
-void addOscillatorMenu(QMenu *menu, const QString &title, int oscillator)
+void vcUnitAddOscillatorMenu(QMenu *menu, const QString &title, int oscillator)
 {
     QMenu *sub = menu->addMenu(title);
     const bool hasPwm = oscillator <= 1;
-    if (oscillator != noiseOscillator) {
-        addAct(sub, "Porta Time", SynthId::OscPortamentoTime, oscillator);
+    if (oscillator != vcUnitNoiseOscillator) {
+        vcUnitAddAct(sub, "Porta Time", SynthId::OscPortamentoTime, oscillator);
         QMenu *osc = sub->addMenu(QStringLiteral("OSC"));
-        fillSection(osc,
-                    {{{"Pitch", SynthId::OscPitchOffsetPitchKeyCent},
-                      {"Detune", SynthId::OscPitchDetune},
-                      {"Key Follow", SynthId::OscPitchKeyFollow},
-                      {"Key Follow Base", SynthId::OscPitchKeyFollowBase}},
-                     SynthId::OscPitchEnvelopeDepth,
-                     SynthId::OscPitchEnvelopeInitLevel,
-                     SynthId::OscPitchLfoDepth},
-                    oscillator);
+        vcUnitFillSection(osc,
+                          {{{"Pitch", SynthId::OscPitchOffsetPitchKeyCent},
+                            {"Detune", SynthId::OscPitchDetune},
+                            {"Key Follow", SynthId::OscPitchKeyFollow},
+                            {"Key Follow Base", SynthId::OscPitchKeyFollowBase}},
+                           SynthId::OscPitchEnvelopeDepth,
+                           SynthId::OscPitchEnvelopeInitLevel,
+                           SynthId::OscPitchLfoDepth},
+                          oscillator);
         if (hasPwm) {
-            addAct(osc, "PWM Pulse Width", SynthId::OscPwmPulseWidth, oscillator);
-            addAct(osc, "PWM LFO1 Depth", SynthId::OscPwmLfoDepth, oscillator, 0);
-            addAct(osc, "PWM LFO2 Depth", SynthId::OscPwmLfoDepth, oscillator, 1);
+            vcUnitAddAct(osc, "PWM Pulse Width", SynthId::OscPwmPulseWidth, oscillator);
+            vcUnitAddAct(osc, "PWM LFO1 Depth", SynthId::OscPwmLfoDepth, oscillator, 0);
+            vcUnitAddAct(osc, "PWM LFO2 Depth", SynthId::OscPwmLfoDepth, oscillator, 1);
         }
-        if (oscillator == extOscillator) {
+        if (oscillator == vcUnitExtOscillator) {
             // The external input exists once, so its own settings have no oscillator block.
-            addAct(osc, "Original Key", SynthId::ExtOscOriginalKey, noOwnBlock);
-            addAct(osc, "Mic/Inst Level", SynthId::ExtOscMicInstLevel, noOwnBlock);
-            addAct(osc, "Noise Gate Threshold", SynthId::ExtOscNoiseGateThreshold, noOwnBlock);
-            addAct(osc, "Noise Gate Release", SynthId::ExtOscNoiseGateRelease, noOwnBlock);
+            vcUnitAddAct(osc, "Original Key", SynthId::ExtOscOriginalKey, vcUnitNoOwnBlock);
+            vcUnitAddAct(osc, "Mic/Inst Level", SynthId::ExtOscMicInstLevel, vcUnitNoOwnBlock);
+            vcUnitAddAct(osc, "Noise Gate Threshold", SynthId::ExtOscNoiseGateThreshold, vcUnitNoOwnBlock);
+            vcUnitAddAct(osc, "Noise Gate Release", SynthId::ExtOscNoiseGateRelease, vcUnitNoOwnBlock);
         }
     }
-    fillSection(sub->addMenu(QStringLiteral("Filter")),
-                {{{"Cutoff", SynthId::OscFilterCutoff},
-                  {"Touch Sense", SynthId::OscFilterTouchSensitivity},
-                  {"Key Follow", SynthId::OscFilterKeyFollow},
-                  {"Key Follow Base", SynthId::OscFilterKeyFollowBase}},
-                 SynthId::OscFilterEnvelopeDepth,
-                 SynthId::OscFilterEnvelopeInitLevel,
-                 SynthId::OscFilterLfoDepth},
-                oscillator);
-    fillSection(sub->addMenu(QStringLiteral("Amp")),
-                {{{"Volume", SynthId::OscAmpLevel},
-                  {"Touch Sense", SynthId::OscAmpTouchSensitivity},
-                  {"Key Follow", SynthId::OscAmpKeyFollow},
-                  {"Key Follow Base", SynthId::OscAmpKeyFollowBase}},
-                 std::nullopt,
-                 SynthId::OscAmpEnvelopeInitLevel,
-                 SynthId::OscAmpLfoDepth},
-                oscillator);
+    vcUnitFillSection(sub->addMenu(QStringLiteral("Filter")),
+                      {{{"Cutoff", SynthId::OscFilterCutoff},
+                        {"Touch Sense", SynthId::OscFilterTouchSensitivity},
+                        {"Key Follow", SynthId::OscFilterKeyFollow},
+                        {"Key Follow Base", SynthId::OscFilterKeyFollowBase}},
+                       SynthId::OscFilterEnvelopeDepth,
+                       SynthId::OscFilterEnvelopeInitLevel,
+                       SynthId::OscFilterLfoDepth},
+                      oscillator);
+    vcUnitFillSection(sub->addMenu(QStringLiteral("Amp")),
+                      {{{"Volume", SynthId::OscAmpLevel},
+                        {"Touch Sense", SynthId::OscAmpTouchSensitivity},
+                        {"Key Follow", SynthId::OscAmpKeyFollow},
+                        {"Key Follow Base", SynthId::OscAmpKeyFollowBase}},
+                       std::nullopt,
+                       SynthId::OscAmpEnvelopeInitLevel,
+                       SynthId::OscAmpLfoDepth},
+                      oscillator);
 }
 
-QMenu *addAllOscMenu(QMenu *menu)
+QMenu *vcUnitAddAllOscMenu(QMenu *menu)
 {
     QMenu *allOsc = menu->addMenu(QStringLiteral("All OSC"));
     QStringList labels{QStringLiteral("Porta Time")};
-    for (const char *label : envelopeLabels)
+    for (const char *label : vcUnitEnvelopeLabels)
         labels.append(QString::fromLatin1(label));
     const QStringList keys = SynthVirtualControllerUnitWidget::allOscKeyStrings();
-    addActForAllOsc(allOsc, labels.first(), keys.first());
+    vcUnitAddActForAllOsc(allOsc, labels.first(), keys.first());
     // "&&" shows one ampersand in a menu.
     QMenu *envelope = allOsc->addMenu(QStringLiteral("F&&A Env"));
     for (qsizetype i = 1; i < labels.size() && i < keys.size(); ++i)
-        addActForAllOsc(envelope, labels.at(i), keys.at(i));
+        vcUnitAddActForAllOsc(envelope, labels.at(i), keys.at(i));
     return allOsc;
 }
 
-}  // namespace synthvirtualcontrollerunitwidget
 }  // namespace
 
-namespace vcunit = synthvirtualcontrollerunitwidget;
-
-SynthVirtualControllerUnitWidget::SynthVirtualControllerUnitWidget(int controllerNumber, SynthEditorWidget *page)
+SynthVirtualControllerUnitWidget::SynthVirtualControllerUnitWidget(int controllerNumber,
+                                                                   SynthEditorWidget *page)
     : EditorWidgetBase(page ? page->newUnitParent() : nullptr)
     , m_ui(std::make_unique<Ui::SynthVirtualControllerUnitWidget>())
     , m_controllerNumber(controllerNumber)
@@ -200,33 +200,33 @@ QMenu *SynthVirtualControllerUnitWidget::createDestinationMenu(QWidget *parent)
     auto *menu = new QMenu(parent);
     const char *const oscillatorTitles[] = {"Synth1", "Synth2", "PCM1", "PCM2", "Ext", "Noise"};
     for (int oscillator = 0; oscillator < 6; ++oscillator)
-        vcunit::addOscillatorMenu(menu, QString::fromLatin1(oscillatorTitles[oscillator]), oscillator);
-    m_allOscMenu = vcunit::addAllOscMenu(menu);
+        vcUnitAddOscillatorMenu(menu, QString::fromLatin1(oscillatorTitles[oscillator]), oscillator);
+    m_allOscMenu = vcUnitAddAllOscMenu(menu);
 
-    vcunit::fillSection(menu->addMenu(QStringLiteral("Total Filter")),
-                        {{{"Cutoff", SynthId::TotalFilterCutoff},
-                          {"Resonance", SynthId::TotalFilterResonance},
-                          {"Touch Sense", SynthId::TotalFilterTouchSensitivity},
-                          {"Key Follow", SynthId::TotalFilterKeyFollow},
-                          {"Key Follow Base", SynthId::TotalFilterKeyFollowBase}},
-                         SynthId::TotalFilterEnvelopeDepth,
-                         SynthId::TotalFilterEnvelopeInitLevel,
-                         SynthId::TotalFilterLfoDepth},
-                        vcunit::noOwnBlock);
+    vcUnitFillSection(menu->addMenu(QStringLiteral("Total Filter")),
+                      {{{"Cutoff", SynthId::TotalFilterCutoff},
+                        {"Resonance", SynthId::TotalFilterResonance},
+                        {"Touch Sense", SynthId::TotalFilterTouchSensitivity},
+                        {"Key Follow", SynthId::TotalFilterKeyFollow},
+                        {"Key Follow Base", SynthId::TotalFilterKeyFollowBase}},
+                       SynthId::TotalFilterEnvelopeDepth,
+                       SynthId::TotalFilterEnvelopeInitLevel,
+                       SynthId::TotalFilterLfoDepth},
+                      vcUnitNoOwnBlock);
 
     for (int lfo = 0; lfo < 2; ++lfo) {
         QMenu *sub = menu->addMenu(QStringLiteral("LFO%1").arg(lfo + 1));
-        vcunit::addAct(sub, "Rate", SynthId::LfoRate, lfo);
-        vcunit::addAct(sub, "Depth", SynthId::LfoDepth, lfo);
-        vcunit::addAct(sub, "Delay", SynthId::LfoDelay, lfo);
-        vcunit::addAct(sub, "Rise", SynthId::LfoRise, lfo);
-        vcunit::addAct(sub, "Mod Depth", SynthId::LfoModulationDepth, lfo);
+        vcUnitAddAct(sub, "Rate", SynthId::LfoRate, lfo);
+        vcUnitAddAct(sub, "Depth", SynthId::LfoDepth, lfo);
+        vcUnitAddAct(sub, "Delay", SynthId::LfoDelay, lfo);
+        vcUnitAddAct(sub, "Rise", SynthId::LfoRise, lfo);
+        vcUnitAddAct(sub, "Mod Depth", SynthId::LfoModulationDepth, lfo);
     }
 
     QMenu *dsp = menu->addMenu(QStringLiteral("DSP"));
     for (int element = 0; element < 8; ++element)
-        vcunit::addActInternal(dsp, QStringLiteral("Parameter%1").arg(element + 1),
-                               vcunit::makeStr(kyv::PsId::Dsp::DspParameter7, vcunit::noOwnBlock, element));
+        vcUnitAddActInternal(dsp, QStringLiteral("Parameter%1").arg(element + 1),
+                             vcUnitMakeStr(kyv::PsId::Dsp::DspParameter7, vcUnitNoOwnBlock, element));
     return menu;
 }
 
@@ -261,7 +261,8 @@ void SynthVirtualControllerUnitWidget::setPsDataValueFromParts(QWidget *part, QS
     namespace SynthId = kyv::PsId::Synth;
     // The keyboard takes the parameter first, then its block; the block's store belongs
     // to the same step as the parameter's, recorded by the page base for both parts.
-    container()->setData(value.mid(bar + 1), SynthId::ControllerDestinationParameter.id, controllerBlock(), 0, true);
+    container()->setData(value.mid(bar + 1), SynthId::ControllerDestinationParameter.id, controllerBlock(), 0,
+                         true);
     UndoLock undoLock(this);
     container()->setData(value.left(bar), SynthId::ControllerDestinationIndex.id, controllerBlock(), 0, true);
 }
@@ -298,7 +299,8 @@ QList<EditorPartsMixin *> SynthVirtualControllerUnitWidget::getLinkagePartsListF
 void SynthVirtualControllerUnitWidget::setAllOscMenuVisibleByKeyboard()
 {
     if (m_allOscMenu)
-        m_allOscMenu->menuAction()->setVisible(kyv::vyro::data::KeyboardInfo::sm_nowKeyboard->syncVcExtended());
+        m_allOscMenu->menuAction()->setVisible(
+            kyv::vyro::data::KeyboardInfo::sm_nowKeyboard->syncVcExtended());
 }
 
 }  // namespace kyv::ted::gui

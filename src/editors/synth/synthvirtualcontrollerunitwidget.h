@@ -45,7 +45,6 @@ public:
     static QStringList allOscKeyStrings();
 
     int controllerNumber() const { return m_controllerNumber; }
-    Ui::SynthVirtualControllerUnitWidget *ui() const { return m_ui.get(); }
     EditorPartsHidden *indexPart() const { return m_indexPart; }
     QMenu *allOscMenu() const { return m_allOscMenu; }
 

@@ -40,7 +40,6 @@ public:
 
     // The empty group a host may fill (with a tone page's common row).
     QWidget *toneBase() const;
-    Ui::DrumEditorWidget *ui() const { return m_ui.get(); }
 
 private slots:
     void changeInstBlock(int bn);

@@ -34,7 +34,6 @@ public:
     void initialize() override;
 
     unsigned step() const { return m_step; }
-    Ui::EnvelopeStepUnitWidget *ui() const { return m_ui.get(); }
 
 public slots:
     void switchEnvelopeNumber(unsigned number);
@@ -68,7 +67,6 @@ public:
     virtual unsigned stepCount() const = 0;
 
     const QList<EnvelopeStepUnitWidget *> &stepUnits() const { return m_stepUnits; }
-    Ui::EnvelopeEditorWidget *ui() const { return m_ui.get(); }
 
     // A graph point's level: the stored level on the graph's scale of 0 to 12287.
     static quint32 graphLevel(unsigned stored, unsigned maximum);

@@ -38,7 +38,6 @@ public:
     void reloadListItems_Substance() override;
     QList<EditorPartsMixin *> getLinkagePartsListForUndo(EditorPartsMixin *part) override;
 
-    Ui::InstEditorWidget *ui() const { return m_ui.get(); }
     InstTvaEnvelopeEditorWidget *tvaEnvelopeEditor() const { return m_tvaEditor; }
     InstTvfEnvelopeEditorWidget *tvfEnvelopeEditor() const { return m_tvfEditor; }
     InstPitchEnvelopeEditorWidget *pitchEnvelopeEditor() const { return m_pitchEditor; }

@@ -39,7 +39,6 @@ public:
     QList<EditorPartsMixin *> getLinkagePartsListForUndo(EditorPartsMixin *part) override;
 
     PitchEnvelopeStep getStep();
-    Ui::PitchEnvelopeStepUnitWidget *ui() const { return m_ui.get(); }
 
 private:
     // The two level faders on the step's one stored level.
@@ -67,7 +66,6 @@ public:
     virtual unsigned stepCount() const = 0;
 
     const QList<PitchEnvelopeStepUnitWidget *> &stepUnits() const { return m_stepUnits; }
-    Ui::PitchEnvelopeEditorWindow *ui() const { return m_ui.get(); }
 
 private slots:
     void reloadGraph();

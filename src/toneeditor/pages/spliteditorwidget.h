@@ -35,7 +35,6 @@ public:
     SplitTvaEnvelopeEditorWidget *tvaEnvelopeEditor() const { return m_tvaEditor; }
     SplitTvfEnvelopeEditorWidget *tvfEnvelopeEditor() const { return m_tvfEditor; }
     SplitPitchEnvelopeEditorWidget *pitchEnvelopeEditor() const { return m_pitchEditor; }
-    Ui::SplitEditorWidget *ui() const { return m_ui.get(); }
 
 private slots:
     void on_dcoPitchEnvButton_clicked();

@@ -42,8 +42,6 @@ public:
     int blockNumber() const { return m_blockNumber; }
     void reloadKeyRange();
 
-    Ui::WaveSplitUnitWidget *ui() const { return m_ui.get(); }
-
 private slots:
     // Every value of this wave split but its key range, into and out of the page's
     // "WaveSplitBlock" buffer.
@@ -70,7 +68,6 @@ public:
     void reload() override;
 
     const QList<WaveSplitUnitWidget *> &units() const { return m_units; }
-    Ui::WaveSplitEditorWidget *ui() const { return m_ui.get(); }
 
     // Brings every stored key range in line with the upper keys, storing (and so sending)
     // only the values that change. Runs once at a time across all editors: the changes it

@@ -17,6 +17,7 @@
 #include "toneeditor/tools/parameterlistgenerator.h"
 #include "toneeditor/tools/progressbarform.h"
 #include "ui/messagedialog.h"
+#include "ui/modaldialogrunner.h"
 
 #include <QAction>
 #include <QApplication>
@@ -49,6 +50,7 @@ namespace PS = kyv::vyro::sysex::PS;
 using kyv::ted::data::PsDataContainer;
 using kyv::ted::data::PsDataList;
 using kyv::ted::data::Settings;
+using kyv::vyro::gui::ModalDialogRunner;
 
 Settings::PsDataType::E memTypeComboBoxIndexToListPathDataType(int index)
 {
@@ -73,41 +75,55 @@ PS::MemType memTypeComboBoxTextToMemType(const QString &text)
 
 namespace {
 
-EditorFormBase::NameDialog &nameDialog()
+// The window's own questions, each a class of its own so that the modal-dialog seam can
+// answer each on its own (see the setters on EditorFormBase).
+class EditorFormNameDialog final : public QInputDialog
 {
-    static EditorFormBase::NameDialog dialog;
-    return dialog;
-}
+public:
+    EditorFormNameDialog(QWidget *parent, const QString &caption, const QString &label)
+        : QInputDialog(parent)
+    {
+        setWindowTitle(caption);
+        setLabelText(label);
+        setTextValue(QString());
+        setTextEchoMode(QLineEdit::Normal);
+    }
+};
 
-EditorFormBase::OpenDialog &openDialog()
+class EditorFormOpenDialog final : public QFileDialog
 {
-    static EditorFormBase::OpenDialog dialog;
-    return dialog;
-}
+public:
+    EditorFormOpenDialog(QWidget *parent, const QString &caption, const QString &dir, const QString &filter)
+        : QFileDialog(parent, caption, dir, filter)
+        , m_dir(dir)
+        , m_filter(filter)
+    {
+        setFileMode(QFileDialog::ExistingFile);
+    }
+    // The chosen file; empty when cancelled.
+    QString chosenPath() const { return m_answered ? m_answer : selectedFiles().value(0); }
 
-EditorFormBase::WarningBox &warningBox()
-{
-    static EditorFormBase::WarningBox box;
-    return box;
-}
+    const QString m_dir;
+    const QString m_filter;
+    bool m_answered = false;
+    QString m_answer;
+};
 
-EditorFormBase::CheckFormRunner &checkFormRunner()
+class EditorFormWarningBox final : public QMessageBox
 {
-    static EditorFormBase::CheckFormRunner runner;
-    return runner;
-}
+public:
+    EditorFormWarningBox(QWidget *parent, const QString &title, const QString &text)
+        : QMessageBox(QMessageBox::Warning, title, text, QMessageBox::Ok, parent)
+    { }
+};
 
-EditorFormBase::SelectionRunner &selectionRunner()
+class EditorFormOutcomeBox final : public QMessageBox
 {
-    static EditorFormBase::SelectionRunner runner;
-    return runner;
-}
-
-EditorFormBase::WarningBox &outcomeBox()
-{
-    static EditorFormBase::WarningBox box;
-    return box;
-}
+public:
+    EditorFormOutcomeBox(QWidget *parent, const QString &title, const QString &text)
+        : QMessageBox(QMessageBox::Information, title, text, QMessageBox::Ok, parent)
+    { }
+};
 
 EditorFormBase::FolderDialog &folderDialog()
 {
@@ -182,24 +198,69 @@ QByteArray fileBytes(const QString &path)
 
 }  // namespace
 
+// The setters adapt their typed questions onto the one modal-dialog seam.
 void EditorFormBase::setNameDialog(NameDialog dialog)
 {
-    nameDialog() = std::move(dialog);
+    if (!dialog) {
+        ModalDialogRunner::setRunnerFor<EditorFormNameDialog>({});
+        return;
+    }
+    ModalDialogRunner::setRunnerFor<EditorFormNameDialog>(
+        [dialog = std::move(dialog)](EditorFormNameDialog &question) {
+            bool ok = false;
+            const QString name =
+                dialog(question.parentWidget(), question.windowTitle(), question.labelText(), &ok);
+            if (!ok)
+                return int(QDialog::Rejected);
+            question.setTextValue(name);
+            return int(QDialog::Accepted);
+        });
 }
 
 void EditorFormBase::setOpenDialog(OpenDialog dialog)
 {
-    openDialog() = std::move(dialog);
+    if (!dialog) {
+        ModalDialogRunner::setRunnerFor<EditorFormOpenDialog>({});
+        return;
+    }
+    ModalDialogRunner::setRunnerFor<EditorFormOpenDialog>(
+        [dialog = std::move(dialog)](EditorFormOpenDialog &question) {
+            question.m_answer =
+                dialog(question.parentWidget(), question.windowTitle(), question.m_dir, question.m_filter);
+            question.m_answered = true;
+            return int(question.m_answer.isEmpty() ? QDialog::Rejected : QDialog::Accepted);
+        });
 }
 
 void EditorFormBase::setSelectionRunner(SelectionRunner runner)
 {
-    selectionRunner() = std::move(runner);
+    if (!runner) {
+        ModalDialogRunner::setRunnerFor<PsSelectionDialog>({});
+        return;
+    }
+    ModalDialogRunner::setRunnerFor<PsSelectionDialog>(
+        [runner = std::move(runner)](PsSelectionDialog &dialog) { return runner(&dialog); });
 }
+
+namespace {
+
+template<typename Box> void editorFormSetBox(EditorFormBase::WarningBox box)
+{
+    if (!box) {
+        ModalDialogRunner::setRunnerFor<Box>({});
+        return;
+    }
+    ModalDialogRunner::setRunnerFor<Box>([box = std::move(box)](Box &shown) {
+        box(shown.parentWidget(), shown.windowTitle(), shown.text());
+        return int(QMessageBox::Ok);
+    });
+}
+
+}  // namespace
 
 void EditorFormBase::setOutcomeBox(WarningBox box)
 {
-    outcomeBox() = std::move(box);
+    editorFormSetBox<EditorFormOutcomeBox>(std::move(box));
 }
 
 void EditorFormBase::setFolderDialog(FolderDialog dialog)
@@ -214,12 +275,17 @@ void EditorFormBase::setSaveDialog(OpenDialog dialog)
 
 void EditorFormBase::setWarningBox(WarningBox box)
 {
-    warningBox() = std::move(box);
+    editorFormSetBox<EditorFormWarningBox>(std::move(box));
 }
 
 void EditorFormBase::setCheckFormRunner(CheckFormRunner runner)
 {
-    checkFormRunner() = std::move(runner);
+    if (!runner) {
+        ModalDialogRunner::setRunnerFor<UnsavedFileCheckForm>({});
+        return;
+    }
+    ModalDialogRunner::setRunnerFor<UnsavedFileCheckForm>(
+        [runner = std::move(runner)](UnsavedFileCheckForm &form) { return runner(&form); });
 }
 
 bool isUsablePsBaseName(const QString &baseName)
@@ -769,11 +835,9 @@ void EditorFormBase::redoCurrentData()
 QString EditorFormBase::getNewPsName(const QString &caption)
 {
     for (;;) {
-        bool ok = false;
-        const QString label = QStringLiteral("File Name");
-        const QString name = nameDialog()
-            ? nameDialog()(this, caption, label, &ok)
-            : QInputDialog::getText(this, caption, label, QLineEdit::Normal, QString(), &ok);
+        EditorFormNameDialog question(this, caption, QStringLiteral("File Name"));
+        const bool ok = ModalDialogRunner::run(question) == QDialog::Accepted;
+        const QString name = ok ? question.textValue() : QString();
         if (!ok || name.isEmpty())
             return QString();
         // Typed names become paths: no folders, no empty-slot mark.
@@ -793,16 +857,16 @@ QString EditorFormBase::getOpenFilePath(const QString &caption)
 {
     const QString filter = QStringLiteral("ps files (*.%1);;all files (*.*)")
                                .arg(PS::PsUtility::categoryInfo(m_category).name.toLower());
-    return openDialog() ? openDialog()(this, caption, getPsFileDir(), filter)
-                        : QFileDialog::getOpenFileName(this, caption, getPsFileDir(), filter);
+    EditorFormOpenDialog question(this, caption, getPsFileDir(), filter);
+    if (ModalDialogRunner::run(question) != QDialog::Accepted)
+        return QString();
+    return question.chosenPath();
 }
 
 void EditorFormBase::warn(const QString &text)
 {
-    if (warningBox())
-        warningBox()(this, QStringLiteral("warning"), text);
-    else
-        QMessageBox::warning(this, QStringLiteral("warning"), text, QMessageBox::Ok);
+    EditorFormWarningBox box(this, QStringLiteral("warning"), text);
+    ModalDialogRunner::run(box);
 }
 
 // --- set files ---
@@ -1273,7 +1337,7 @@ void EditorFormBase::getAllStoreDataAndSaveToCSource()
 bool EditorFormBase::askTransferTarget(PS::MemType &memType, int &number)
 {
     auto dialog = QSharedPointer<PsSelectionDialog>::create(m_category, this);
-    const int result = selectionRunner() ? selectionRunner()(dialog.data()) : dialog->exec();
+    const int result = ModalDialogRunner::run(*dialog);
     if (result != QDialog::Accepted)
         return false;
     memType = static_cast<PS::MemType>(dialog->m_memType);
@@ -1345,10 +1409,8 @@ void EditorFormBase::tellOutcome(const QString &text)
 {
     m_lastTransferOutcome = text;
     const QString title = windowTitle().isEmpty() ? QStringLiteral("Transfer") : windowTitle();
-    if (outcomeBox())
-        outcomeBox()(this, title, text);
-    else
-        QMessageBox::information(this, title, text, QMessageBox::Ok);
+    EditorFormOutcomeBox box(this, title, text);
+    ModalDialogRunner::run(box);
 }
 
 void EditorFormBase::sendAllParameters()
@@ -1591,7 +1653,7 @@ void EditorFormBase::closeEvent(QCloseEvent *event)
         for (const QString &name : names)
             files.append({name, m_category});
         form.setFileList(files);
-        const int result = checkFormRunner() ? checkFormRunner()(&form) : form.exec();
+        const int result = ModalDialogRunner::run(form);
         if (result != QDialog::Accepted) {
             event->ignore();
             return;

@@ -101,8 +101,10 @@ public:
     bool registerPsList(const QString &baseName);
 
     // The questions the window asks. Tests install their own so that nothing waits on a
-    // real dialog; an empty function restores the real one. The replace question of an
-    // import goes through the message dialog's presenter.
+    // real dialog; an empty function restores the real one. Each setter is a typed
+    // adapter onto the one modal-dialog seam (ModalDialogRunner), where they stand side
+    // by side with the runners of other dialogs. The replace question of an import goes
+    // through the message dialog's presenter.
     // A name (QInputDialog::getText's parent, title and label); *ok false when cancelled.
     using NameDialog =
         std::function<QString(QWidget *parent, const QString &caption, const QString &label, bool *ok)>;

@@ -26,7 +26,6 @@ public:
     PsSelectionDialog(kyv::vyro::sysex::PS::Category category, QWidget *parent = nullptr);
     ~PsSelectionDialog() override;
 
-    std::unique_ptr<Ui::PsSelectionDialog> m_ui;
     kyv::vyro::sysex::PS::PsCategoryInfo m_categoryInfo;
     int m_category = 0;
     int m_memType = kyv::vyro::sysex::PS::Preset;
@@ -34,6 +33,9 @@ public:
 
     // How many sets the memory type at combo `index` holds (0 Preset, 1 User, 2 Store).
     int countOf(int index) const;
+
+private:
+    std::unique_ptr<Ui::PsSelectionDialog> m_ui;
 
 private slots:
     void resetNumberFader();

@@ -6,11 +6,16 @@
 #include "../../editor/editortesthelpers.h"
 
 #include "catalogue/psids.h"
+#include "editor/dsplineselectbutton.h"
+#include "editor/editorpartsdial2.h"
+#include "editor/editorpartsilluminatedswitchbutton.h"
+#include "editor/editorpartsslider.h"
+#include "editor/pslookupcombobox.h"
 #include "editor/undobuffer.h"
 #include "editors/mixer/mixereditorwidget.h"
 #include "editors/mixer/mixerpartunitwidget.h"
+#include "formchild.h"
 #include "psdata/psdatacontainer.h"
-#include "ui_mixerpartunitwidget.h"
 
 #include <QList>
 
@@ -63,7 +68,6 @@ protected:
     }
 
     kyv::ted::gui::MixerPartUnitWidget *strip(int part) const { return page->partUnits().at(part); }
-    Ui::MixerPartUnitWidget *stripUi(int part) const { return strip(part)->getUi(); }
     kyv::ted::gui::UndoBuffer *history() const { return page->getCurrentUndoBuffer(); }
     int steps() const { return history()->position(); }
 

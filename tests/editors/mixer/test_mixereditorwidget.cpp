@@ -18,6 +18,7 @@
 #include <QSignalSpy>
 #include <QTabWidget>
 
+#include "formchild.h"
 #include <gtest/gtest.h>
 
 namespace mixerpagetest {
@@ -34,13 +35,11 @@ using mixertest::MixerSentParam;
 class MixerPageLayoutTest : public MixerPageTest
 {
 protected:
-    template <class T>
-    T *extPart(const char *name) const
+    template<class T> T *extPart(const char *name) const
     {
         return page->extUnit()->findChild<T *>(QString::fromLatin1(name));
     }
-    template <class T>
-    T *masterPart(const char *name) const
+    template<class T> T *masterPart(const char *name) const
     {
         return page->masterUnit()->findChild<T *>(QString::fromLatin1(name));
     }
@@ -98,7 +97,7 @@ TEST_F(MixerPageLayoutTest, SyncedStripsRepeatAnEdit)
 {
     strip(1)->setSyncButtonState(true);
     strip(10)->setSyncButtonState(true);
-    stripUi(1)->chorusSend->setValue(44);
+    formChild<EditorPartsDial2>(strip(1), "chorusSend")->setValue(44);
     EXPECT_EQ(raw(PatchId::SgPartChoSend, 10), 44u);
     EXPECT_EQ(raw(PatchId::SgPartChoSend, 2), 0u);
     EXPECT_EQ(sentPatchParams().size(), 2);
@@ -117,17 +116,18 @@ TEST_F(MixerPageLayoutTest, MasterLineSelectSharesTheFirstDspPartsValues)
 
     container->setData(1u, PatchId::SgMasterLineSelect.id, {}, 0, true);
 
-    EXPECT_EQ(sentPatchParams(), (QList<MixerSentParam>{{PatchId::SgMasterLineSelect.id, 0, 1},
-                                                         {PatchId::SgPartVolume.id, 2, 70},
-                                                         {PatchId::SgPartPan.id, 2, 30},
-                                                         {PatchId::SgPartRevSend.id, 2, 12}}))
+    EXPECT_EQ(sentPatchParams(),
+              (QList<MixerSentParam>{{PatchId::SgMasterLineSelect.id, 0, 1},
+                                     {PatchId::SgPartVolume.id, 2, 70},
+                                     {PatchId::SgPartPan.id, 2, 30},
+                                     {PatchId::SgPartRevSend.id, 2, 12}}))
         << "part 2's values go out again, the copies do not";
     for (int part : {4, 8}) {
         EXPECT_EQ(raw(PatchId::SgPartVolume, part), 70u) << part;
         EXPECT_EQ(raw(PatchId::SgPartPan, part), 30u) << part;
         EXPECT_EQ(raw(PatchId::SgPartRevSend, part), 12u) << part;
-        EXPECT_EQ(stripUi(part)->volume->value(), 70) << part;
-        EXPECT_EQ(stripUi(part)->pan->value(), 30) << part;
+        EXPECT_EQ(formChild<EditorPartsSlider>(strip(part), "volume")->value(), 70) << part;
+        EXPECT_EQ(formChild<EditorPartsDial2>(strip(part), "pan")->value(), 30) << part;
     }
     EXPECT_EQ(raw(PatchId::SgPartVolume, 3), 100u) << "off the line";
     ASSERT_EQ(dspForTone.count(), 1);
@@ -156,7 +156,7 @@ TEST_F(MixerPageLayoutTest, OtherChangesLeaveThePageAlone)
     lineUp(true, {2, 4});
     QSignalSpy dspForTone(page.get(), &kyv::ted::gui::MixerEditorWidget::dspStateChangedForTone);
     container->setData(1u, PatchId::SgMasterFineTune.id, {}, 0, true);
-    stripUi(6)->dsp->click();
+    formChild<kyv::ted::gui::DspLineSelectButton>(strip(6), "dsp")->click();
     EXPECT_EQ(dspForTone.count(), 0);
     EXPECT_EQ(sentPatchParams().size(), 2);
 }
@@ -169,10 +169,11 @@ TEST_F(MixerPageLayoutTest, ExternalInputStripEditsItsOwnParametersOnly)
     extPart<EditorPartsSlider>("volume")->setValue(60);
     extPart<EditorPartsDial2>("reverbSend")->setValue(9);
 
-    EXPECT_EQ(sentPatchParams(), (QList<MixerSentParam>{{PatchId::SgAnalogInputLineSelect.id, 0, 1},
-                                                         {PatchId::SgAnalogInputPan.id, 0, 30},
-                                                         {PatchId::SgAnalogInputLevel.id, 0, 60},
-                                                         {PatchId::SgAnalogInputRevSend.id, 0, 9}}));
+    EXPECT_EQ(sentPatchParams(),
+              (QList<MixerSentParam>{{PatchId::SgAnalogInputLineSelect.id, 0, 1},
+                                     {PatchId::SgAnalogInputPan.id, 0, 30},
+                                     {PatchId::SgAnalogInputLevel.id, 0, 60},
+                                     {PatchId::SgAnalogInputRevSend.id, 0, 9}}));
     EXPECT_EQ(container->getData(PatchId::SgAnalogInputPan.id, {}, 0), QStringLiteral("30"));
     for (int part : {2, 4}) {
         EXPECT_EQ(raw(PatchId::SgPartVolume, part), 100u);
@@ -180,7 +181,8 @@ TEST_F(MixerPageLayoutTest, ExternalInputStripEditsItsOwnParametersOnly)
     }
 
     // Undo takes back the one control.
-    const auto *step = dynamic_cast<const kyv::ted::gui::EditorPartsUndoBufferItem *>(history()->peek(steps()));
+    const auto *step =
+        dynamic_cast<const kyv::ted::gui::EditorPartsUndoBufferItem *>(history()->peek(steps()));
     ASSERT_NE(step, nullptr);
     EXPECT_EQ(step->transitions.size(), 1);
     page->undoCurrentData();
@@ -202,8 +204,9 @@ TEST_F(MixerPageLayoutTest, AutoLevelListAndMasterStrip)
     EXPECT_EQ(masterPart<EditorPartsSlider>("volume")->value(), 127);
     masterPan->setValue(0);
 
-    EXPECT_EQ(sentPatchParams(), (QList<MixerSentParam>{{PatchId::SgAnalogInputAutoLevelControl.id, 0, 2},
-                                                         {PatchId::SgMasterPan.id, 0, 0}}));
+    EXPECT_EQ(sentPatchParams(),
+              (QList<MixerSentParam>{{PatchId::SgAnalogInputAutoLevelControl.id, 0, 2},
+                                     {PatchId::SgMasterPan.id, 0, 0}}));
     page->undoCurrentData();
     EXPECT_EQ(masterPan->value(), 64);
     EXPECT_EQ(autoLevel->currentText(), QStringLiteral("2"));
@@ -224,7 +227,8 @@ class MixerPageEffectTest : public MixerPageTest
 protected:
     kyv::ted::gui::DspLineSelectButton *masterLine() const
     {
-        auto *button = page->effectUnit()->findChild<kyv::ted::gui::DspLineSelectButton *>(QStringLiteral("lineSelect"));
+        auto *button =
+            page->effectUnit()->findChild<kyv::ted::gui::DspLineSelectButton *>(QStringLiteral("lineSelect"));
         // Part 1 plays a melody tone: the switch follows the clicks.
         if (button)
             button->setTimbreQuery([] { return 0; });
@@ -260,14 +264,15 @@ TEST_F(MixerPageEffectTest, MasterLineSwitchIsOneStepOverEveryStrip)
     ASSERT_NE(step, nullptr);
     ASSERT_EQ(step->transitions.size(), 1 + 16 * 3);
     EXPECT_EQ(step->transitions.at(0).part, static_cast<EditorPartsMixin *>(line));
-    EXPECT_EQ(step->transitions.at(1 + 3 * 8).part, static_cast<EditorPartsMixin *>(stripUi(8)->volume));
+    EXPECT_EQ(step->transitions.at(1 + 3 * 8).part,
+              static_cast<EditorPartsMixin *>(formChild<kyv::ted::gui::EditorPartsSlider>(strip(8), "volume")));
 
     page->undoCurrentData();
     EXPECT_TRUE(line->isOff());
     EXPECT_EQ(container->getDataAsPsValue(PatchId::SgMasterLineSelect.id, {}, 0), 0u);
     EXPECT_EQ(raw(PatchId::SgPartVolume, 8), 20u);
     EXPECT_EQ(raw(PatchId::SgPartVolume, 4), 100u);
-    EXPECT_EQ(stripUi(8)->volume->value(), 20);
+    EXPECT_EQ(formChild<kyv::ted::gui::EditorPartsSlider>(strip(8), "volume")->value(), 20);
 }
 
 }  // namespace mixerpageeffecttest

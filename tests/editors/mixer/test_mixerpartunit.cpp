@@ -13,6 +13,7 @@
 #include <QRadioButton>
 #include <QSignalSpy>
 
+#include "formchild.h"
 #include <gtest/gtest.h>
 
 namespace mixerstriptest {
@@ -55,11 +56,12 @@ TEST_F(MixerStripTest, StripsAreTitledAndGroupedByPartNumber)
 {
     ASSERT_EQ(page->partUnits().size(), 16);
     for (int part = 0; part < 16; ++part) {
-        EXPECT_EQ(stripUi(part)->partGroupBox->title(), QStringLiteral("Part %1").arg(part + 1));
+        EXPECT_EQ(formChild<QGroupBox>(strip(part), "partGroupBox")->title(),
+                  QStringLiteral("Part %1").arg(part + 1));
         EXPECT_EQ(strip(part)->syncButton()->group(), QString::number(part));
         EXPECT_TRUE(strip(part)->syncButton()->isOff());
         EXPECT_EQ(strip(part)->boundParts().size(), 10);
-        EXPECT_TRUE(stripUi(part)->tone->isHidden());
+        EXPECT_TRUE(formChild<kyv::ted::gui::PsLookupComboBox>(strip(part), "tone")->isHidden());
     }
 }
 
@@ -70,16 +72,19 @@ TEST_F(MixerStripTest, DialsShowRawValuesLessTheirOffsets)
         unsigned int raw;
         int shown;
     } cases[] = {
-        {PatchId::SgPartCoarseTune, 40, -24}, {PatchId::SgPartCoarseTune, 64, 0},  {PatchId::SgPartCoarseTune, 88, 24},
-        {PatchId::SgPartPan, 0, -64},         {PatchId::SgPartPan, 127, 63},       {PatchId::SgPartFineTune, 512, 0},
+        {PatchId::SgPartCoarseTune, 40, -24}, {PatchId::SgPartCoarseTune, 64, 0},
+        {PatchId::SgPartCoarseTune, 88, 24},  {PatchId::SgPartPan, 0, -64},
+        {PatchId::SgPartPan, 127, 63},        {PatchId::SgPartFineTune, 512, 0},
         {PatchId::SgPartFineTune, 5, -99},    {PatchId::SgPartFineTune, 1018, 99},
     };
     for (const auto &c : cases) {
         store(c.id, 4, c.raw);
         page->reload();
-        auto *dial = c.id.id == PatchId::SgPartCoarseTune.id ? stripUi(4)->coarseTune
-                     : c.id.id == PatchId::SgPartPan.id      ? stripUi(4)->pan
-                                                              : stripUi(4)->fineTune;
+        auto *dial = c.id.id == PatchId::SgPartCoarseTune.id
+            ? formChild<kyv::ted::gui::EditorPartsDial2>(strip(4), "coarseTune")
+            : c.id.id == PatchId::SgPartPan.id
+            ? formChild<kyv::ted::gui::EditorPartsDial2>(strip(4), "pan")
+            : formChild<kyv::ted::gui::EditorPartsDial2>(strip(4), "fineTune");
         EXPECT_EQ(dial->value() - dial->displayOffset(), c.shown) << "id " << c.id.id << " raw " << c.raw;
     }
     EXPECT_EQ(sendCount(), 0);
@@ -92,23 +97,25 @@ TEST_F(MixerStripTest, FineTuneStoresCentsAsRawValues)
         unsigned int raw;
     } cases[] = {{-99, 5}, {99, 1018}, {0, 512}};
     for (const auto &c : cases) {
-        stripUi(6)->fineTune->setValue(c.cents);
+        formChild<kyv::ted::gui::EditorPartsDial2>(strip(6), "fineTune")->setValue(c.cents);
         EXPECT_EQ(raw(PatchId::SgPartFineTune, 6), c.raw) << c.cents << " cents";
     }
-    EXPECT_EQ(sentPatchParams(), (QList<MixerSentParam>{{PatchId::SgPartFineTune.id, 6, 5},
-                                                         {PatchId::SgPartFineTune.id, 6, 1018},
-                                                         {PatchId::SgPartFineTune.id, 6, 512}}));
+    EXPECT_EQ(sentPatchParams(),
+              (QList<MixerSentParam>{{PatchId::SgPartFineTune.id, 6, 5},
+                                     {PatchId::SgPartFineTune.id, 6, 1018},
+                                     {PatchId::SgPartFineTune.id, 6, 512}}));
 }
 
 TEST_F(MixerStripTest, LinkedVolumeReachesOtherDspPartsUnsent)
 {
     lineUp(true, {3, 7});
-    stripUi(3)->volume->setValue(90);
+    formChild<kyv::ted::gui::EditorPartsSlider>(strip(3), "volume")->setValue(90);
 
     EXPECT_EQ(raw(PatchId::SgPartVolume, 7), 90u);
-    EXPECT_EQ(stripUi(7)->volume->value(), 90) << "strip 7 redrawn";
+    EXPECT_EQ(formChild<kyv::ted::gui::EditorPartsSlider>(strip(7), "volume")->value(), 90)
+        << "strip 7 redrawn";
     EXPECT_EQ(raw(PatchId::SgPartVolume, 5), 100u) << "part 5 is off the line";
-    EXPECT_EQ(stripUi(5)->volume->value(), 100);
+    EXPECT_EQ(formChild<kyv::ted::gui::EditorPartsSlider>(strip(5), "volume")->value(), 100);
     EXPECT_EQ(sentPatchParams(), (QList<MixerSentParam>{{PatchId::SgPartVolume.id, 3, 90}}))
         << "only the edit itself goes out";
     EXPECT_EQ(steps(), 1);
@@ -117,13 +124,13 @@ TEST_F(MixerStripTest, LinkedVolumeReachesOtherDspPartsUnsent)
 TEST_F(MixerStripTest, PanAndReverbAreLinkedChorusIsNot)
 {
     lineUp(true, {3, 7});
-    stripUi(7)->pan->setValue(20);
-    stripUi(7)->reverbSend->setValue(11);
-    stripUi(7)->chorusSend->setValue(33);
+    formChild<kyv::ted::gui::EditorPartsDial2>(strip(7), "pan")->setValue(20);
+    formChild<kyv::ted::gui::EditorPartsDial2>(strip(7), "reverbSend")->setValue(11);
+    formChild<kyv::ted::gui::EditorPartsDial2>(strip(7), "chorusSend")->setValue(33);
 
     EXPECT_EQ(raw(PatchId::SgPartPan, 3), 20u);
     EXPECT_EQ(raw(PatchId::SgPartRevSend, 3), 11u);
-    EXPECT_EQ(stripUi(3)->reverbSend->value(), 11);
+    EXPECT_EQ(formChild<kyv::ted::gui::EditorPartsDial2>(strip(3), "reverbSend")->value(), 11);
     EXPECT_EQ(raw(PatchId::SgPartChoSend, 3), 0u) << "the chorus send is each part's own";
     EXPECT_EQ(sentPatchParams().size(), 3);
 }
@@ -132,13 +139,13 @@ TEST_F(MixerStripTest, NothingIsLinkedWithoutTheMasterLineOrOffTheLine)
 {
     // Master off: DSP-on parts keep their own values.
     lineUp(false, {3, 7});
-    stripUi(3)->volume->setValue(90);
+    formChild<kyv::ted::gui::EditorPartsSlider>(strip(3), "volume")->setValue(90);
     EXPECT_EQ(raw(PatchId::SgPartVolume, 7), 100u);
 
     // Master on (which shares part 3's volume), but the edited part is off the line.
     lineUp(true, {});
     ASSERT_EQ(raw(PatchId::SgPartVolume, 7), 90u);
-    stripUi(5)->volume->setValue(70);
+    formChild<kyv::ted::gui::EditorPartsSlider>(strip(5), "volume")->setValue(70);
     EXPECT_EQ(raw(PatchId::SgPartVolume, 3), 90u);
     EXPECT_EQ(raw(PatchId::SgPartVolume, 7), 90u);
     EXPECT_EQ(sentPatchParams(), (QList<MixerSentParam>{{PatchId::SgPartVolume.id, 5, 70}}));
@@ -152,19 +159,19 @@ TEST_F(MixerStripTest, PartSwitchedOntoTheLineTakesTheLowestOthersValues)
     lineUp(true, {2, 9});
     ASSERT_EQ(raw(PatchId::SgPartVolume, 9), 70u) << "the master line select shared part 2's values";
 
-    stripUi(12)->dsp->click();
+    formChild<kyv::ted::gui::DspLineSelectButton>(strip(12), "dsp")->click();
     EXPECT_EQ(raw(PatchId::SgPartLineSelect, 12), 1u);
     EXPECT_EQ(raw(PatchId::SgPartVolume, 12), 70u);
     EXPECT_EQ(raw(PatchId::SgPartPan, 12), 30u);
     EXPECT_EQ(raw(PatchId::SgPartRevSend, 12), 12u);
-    EXPECT_EQ(stripUi(12)->pan->value(), 30);
+    EXPECT_EQ(formChild<kyv::ted::gui::EditorPartsDial2>(strip(12), "pan")->value(), 30);
     EXPECT_EQ(sentPatchParams(), (QList<MixerSentParam>{{PatchId::SgPartLineSelect.id, 12, 1}}));
 
     // Off again: nothing is copied anywhere.
-    stripUi(9)->volume->setValue(50);
-    stripUi(12)->dsp->click();
+    formChild<kyv::ted::gui::EditorPartsSlider>(strip(9), "volume")->setValue(50);
+    formChild<kyv::ted::gui::DspLineSelectButton>(strip(12), "dsp")->click();
     EXPECT_EQ(raw(PatchId::SgPartVolume, 12), 50u);
-    stripUi(9)->volume->setValue(40);
+    formChild<kyv::ted::gui::EditorPartsSlider>(strip(9), "volume")->setValue(40);
     EXPECT_EQ(raw(PatchId::SgPartVolume, 12), 50u) << "part 12 is off the line now";
     EXPECT_EQ(raw(PatchId::SgPartVolume, 2), 40u);
 }
@@ -173,7 +180,7 @@ TEST_F(MixerStripTest, PartSwitchedOntoAnEmptyLineCopiesNothing)
 {
     store(PatchId::SgPartVolume, 12, 33);
     lineUp(true, {});
-    stripUi(12)->dsp->click();
+    formChild<kyv::ted::gui::DspLineSelectButton>(strip(12), "dsp")->click();
     EXPECT_EQ(raw(PatchId::SgPartVolume, 12), 33u);
     EXPECT_EQ(sentPatchParams(), (QList<MixerSentParam>{{PatchId::SgPartLineSelect.id, 12, 1}}));
 }
@@ -181,18 +188,20 @@ TEST_F(MixerStripTest, PartSwitchedOntoAnEmptyLineCopiesNothing)
 TEST_F(MixerStripTest, UndoOfALinkedEditRestoresEveryStripInOneStep)
 {
     lineUp(true, {3, 7});
-    stripUi(3)->volume->setValue(90);
+    formChild<kyv::ted::gui::EditorPartsSlider>(strip(3), "volume")->setValue(90);
     ASSERT_EQ(steps(), 1);
     const auto *step = dynamic_cast<const kyv::ted::gui::EditorPartsUndoBufferItem *>(history()->peek(1));
     ASSERT_NE(step, nullptr);
     ASSERT_EQ(step->transitions.size(), 16);
     for (int part = 0; part < 16; ++part)
-        EXPECT_EQ(step->transitions.at(part).part, static_cast<EditorPartsMixin *>(stripUi(part)->volume));
+        EXPECT_EQ(step->transitions.at(part).part,
+                  static_cast<EditorPartsMixin *>(
+                      formChild<kyv::ted::gui::EditorPartsSlider>(strip(part), "volume")));
 
     page->undoCurrentData();
     for (int part : {3, 7}) {
         EXPECT_EQ(raw(PatchId::SgPartVolume, part), 100u) << part;
-        EXPECT_EQ(stripUi(part)->volume->value(), 100) << part;
+        EXPECT_EQ(formChild<kyv::ted::gui::EditorPartsSlider>(strip(part), "volume")->value(), 100) << part;
     }
     page->redoCurrentData();
     EXPECT_EQ(raw(PatchId::SgPartVolume, 7), 90u);
@@ -203,7 +212,8 @@ TEST_F(MixerStripTest, AnUndoStepIsNotLinkedWhileItIsApplied)
     lineUp(true, {3, 7});
     // A step that names part 3 alone: applying it must not spread the value.
     kyv::ted::gui::EditorPartsUndoBufferItem item;
-    item.transitions.append({stripUi(3)->volume, QStringLiteral("60"), QStringLiteral("100")});
+    item.transitions.append({formChild<kyv::ted::gui::EditorPartsSlider>(strip(3), "volume"),
+                             QStringLiteral("60"), QStringLiteral("100")});
     page->appendToUndoBuffer(&item);
     page->undoCurrentData();
     EXPECT_EQ(raw(PatchId::SgPartVolume, 3), 60u);
@@ -215,13 +225,13 @@ TEST_F(MixerStripTest, UndoOfADspSwitchRestoresLineAndSharedValuesTogether)
     store(PatchId::SgPartVolume, 2, 70);
     store(PatchId::SgPartPan, 12, 20);
     lineUp(true, {2});
-    stripUi(12)->dsp->click();
+    formChild<kyv::ted::gui::DspLineSelectButton>(strip(12), "dsp")->click();
     ASSERT_EQ(raw(PatchId::SgPartVolume, 12), 70u);
     ASSERT_EQ(steps(), 1);
 
     page->undoCurrentData();
     EXPECT_EQ(raw(PatchId::SgPartLineSelect, 12), 0u);
-    EXPECT_TRUE(stripUi(12)->dsp->isOff());
+    EXPECT_TRUE(formChild<kyv::ted::gui::DspLineSelectButton>(strip(12), "dsp")->isOff());
     EXPECT_EQ(raw(PatchId::SgPartVolume, 12), 100u);
     EXPECT_EQ(raw(PatchId::SgPartPan, 12), 20u);
     EXPECT_EQ(raw(PatchId::SgPartVolume, 2), 70u) << "the part it copied from is untouched";
@@ -229,21 +239,30 @@ TEST_F(MixerStripTest, UndoOfADspSwitchRestoresLineAndSharedValuesTogether)
 
 TEST_F(MixerStripTest, UndoListsNameTheStripsALinkedEditCanTouch)
 {
-    const QList<EditorPartsMixin *> dspList = strip(5)->getLinkagePartsListForUndo(stripUi(5)->dsp);
-    EXPECT_EQ(dspList, (QList<EditorPartsMixin *>{stripUi(5)->dsp, stripUi(5)->volume, stripUi(5)->pan,
-                                                   stripUi(5)->reverbSend}));
-    const QList<EditorPartsMixin *> panList = strip(5)->getLinkagePartsListForUndo(stripUi(5)->pan);
+    const QList<EditorPartsMixin *> dspList =
+        strip(5)->getLinkagePartsListForUndo(formChild<kyv::ted::gui::DspLineSelectButton>(strip(5), "dsp"));
+    EXPECT_EQ(
+        dspList,
+        (QList<EditorPartsMixin *>{formChild<kyv::ted::gui::DspLineSelectButton>(strip(5), "dsp"),
+                                   formChild<kyv::ted::gui::EditorPartsSlider>(strip(5), "volume"),
+                                   formChild<kyv::ted::gui::EditorPartsDial2>(strip(5), "pan"),
+                                   formChild<kyv::ted::gui::EditorPartsDial2>(strip(5), "reverbSend")}));
+    const QList<EditorPartsMixin *> panList =
+        strip(5)->getLinkagePartsListForUndo(formChild<kyv::ted::gui::EditorPartsDial2>(strip(5), "pan"));
     ASSERT_EQ(panList.size(), 16);
-    EXPECT_EQ(panList.at(15), static_cast<EditorPartsMixin *>(stripUi(15)->pan));
-    EXPECT_EQ(strip(5)->getLinkagePartsListForUndo(stripUi(5)->chorusSend),
-              (QList<EditorPartsMixin *>{stripUi(5)->chorusSend}));
+    EXPECT_EQ(panList.at(15),
+              static_cast<EditorPartsMixin *>(formChild<kyv::ted::gui::EditorPartsDial2>(strip(15), "pan")));
+    EXPECT_EQ(
+        strip(5)->getLinkagePartsListForUndo(
+            formChild<kyv::ted::gui::EditorPartsDial2>(strip(5), "chorusSend")),
+        (QList<EditorPartsMixin *>{formChild<kyv::ted::gui::EditorPartsDial2>(strip(5), "chorusSend")}));
 }
 
 TEST_F(MixerStripTest, PartsOneToFourAnnounceTheirChanges)
 {
     QSignalSpy announced(page.get(), &kyv::ted::gui::MixerEditorWidget::part1234ChangedFromInternal);
-    stripUi(2)->volume->setValue(80);
-    stripUi(4)->volume->setValue(80);
+    formChild<kyv::ted::gui::EditorPartsSlider>(strip(2), "volume")->setValue(80);
+    formChild<kyv::ted::gui::EditorPartsSlider>(strip(4), "volume")->setValue(80);
     ASSERT_EQ(announced.count(), 1);
     EXPECT_EQ(announced.at(0).at(0).toUInt(), 2u);
     EXPECT_EQ(announced.at(0).at(1).toUInt(), PatchId::SgPartVolume.id);
@@ -260,12 +279,13 @@ TEST_F(MixerStripTest, ValuesFromOtherTabsAreTakenByTheirStripUnsent)
 
     emit page->part1234ChangedFromExternal(2, PatchId::SgPartVolume.id, QStringLiteral("55"));
     EXPECT_EQ(raw(PatchId::SgPartVolume, 2), 55u);
-    EXPECT_EQ(stripUi(2)->volume->value(), 55);
+    EXPECT_EQ(formChild<kyv::ted::gui::EditorPartsSlider>(strip(2), "volume")->value(), 55);
     for (int part : {0, 1, 3})
         EXPECT_EQ(raw(PatchId::SgPartVolume, part), 100u) << "synced strip " << part;
 
     emit page->part1234ChangedFromExternal(1, PatchId::SgPartFineTune.id, QStringLiteral("1018"));
-    EXPECT_EQ(stripUi(1)->fineTune->value(), 99) << "shown in cents";
+    EXPECT_EQ(formChild<kyv::ted::gui::EditorPartsDial2>(strip(1), "fineTune")->value(), 99)
+        << "shown in cents";
 
     emit page->part1234ChangedFromExternal(4, PatchId::SgPartVolume.id, QStringLiteral("10"));
     EXPECT_EQ(raw(PatchId::SgPartVolume, 4), 100u) << "parts past 4 are not fed from outside";
@@ -282,7 +302,7 @@ TEST_F(MixerStripTest, PartOneTakesToneAndDspLineFromOtherTabsUnsent)
     emit page->part1ToneAreaChangedFromExternal(123);
     EXPECT_EQ(raw(PatchId::SgPartToneNum, 0), 123u);
     EXPECT_EQ(raw(PatchId::SgPartToneNum, 1), 0u);
-    EXPECT_FALSE(stripUi(0)->toneSelect->text().trimmed().isEmpty());
+    EXPECT_FALSE(formChild<QToolButton>(strip(0), "toneSelect")->text().trimmed().isEmpty());
 
     strip(1)->setPart1ToneAreaWithoutSend(50);
     strip(1)->setPart1DspLineWithoutSend(true);
@@ -300,9 +320,9 @@ TEST_F(MixerStripTest, PartOneTakesToneAndDspLineFromOtherTabsUnsent)
 TEST_F(MixerStripTest, OnlyPartOneReportsItsToneSent)
 {
     QSignalSpy toneSent(page.get(), &kyv::ted::gui::MixerEditorWidget::part1ToneSent);
-    stripUi(1)->tone->setCurrentIndex(20);
+    formChild<kyv::ted::gui::PsLookupComboBox>(strip(1), "tone")->setCurrentIndex(20);
     EXPECT_EQ(toneSent.count(), 0);
-    stripUi(0)->tone->setCurrentIndex(20);
+    formChild<kyv::ted::gui::PsLookupComboBox>(strip(0), "tone")->setCurrentIndex(20);
     EXPECT_EQ(toneSent.count(), 1);
     emit page->part1ToneAreaChangedFromExternal(30);
     EXPECT_EQ(toneSent.count(), 1) << "a tone taken unsent was not sent";
@@ -314,20 +334,21 @@ TEST_F(MixerStripTest, ChosenToneIsStoredSentAndShown)
     const int presets = int(kyv::vyro::data::KeyboardInfo::sm_nowKeyboard
                                 ->getPresetDataList(kyv::vyro::data::DataCategory::fromPsId(timbre, 0))
                                 .size());
-    const unsigned int expected = kyv::vyro::data::ToneAreaSwitchInfo(timbre).listIndexToArea(unsigned(presets + 3));
-    ASSERT_LT(int(expected), stripUi(5)->tone->count());
+    const unsigned int expected =
+        kyv::vyro::data::ToneAreaSwitchInfo(timbre).listIndexToArea(unsigned(presets + 3));
+    ASSERT_LT(int(expected), formChild<kyv::ted::gui::PsLookupComboBox>(strip(5), "tone")->count());
 
     strip(5)->selectTone(PS::Store, timbre, 3);
     EXPECT_EQ(raw(PatchId::SgPartToneNum, 5), expected);
     EXPECT_EQ(sentPatchParams(), (QList<MixerSentParam>{{PatchId::SgPartToneNum.id, 5, expected}}));
     EXPECT_EQ(steps(), 1);
-    EXPECT_TRUE(stripUi(5)->toneSelect->text().contains(QLatin1Char('\n')));
+    EXPECT_TRUE(formChild<QToolButton>(strip(5), "toneSelect")->text().contains(QLatin1Char('\n')));
 
     strip(5)->selectTone(PS::Preset, timbre, -1);
     EXPECT_EQ(raw(PatchId::SgPartToneNum, 5), expected) << "a negative area is no choice";
     strip(5)->selectTone(PS::Store, timbre, 100000);
     EXPECT_EQ(raw(PatchId::SgPartToneNum, 5), expected) << "an area the model does not list keeps the tone";
-    EXPECT_EQ(stripUi(5)->tone->currentIndex(), int(expected));
+    EXPECT_EQ(formChild<kyv::ted::gui::PsLookupComboBox>(strip(5), "tone")->currentIndex(), int(expected));
     EXPECT_EQ(steps(), 1);
 }
 
@@ -335,7 +356,7 @@ TEST_F(MixerStripTest, ToneDialogOffersWholeEngineTonesToPartOneOnly)
 {
     {
         MixerStripToneDialogAnswer answer(0, PS::Preset, PS::Melody, 2);
-        stripUi(3)->toneSelect->click();
+        formChild<QToolButton>(strip(3), "toneSelect")->click();
         ASSERT_EQ(answer.shown, 1);
         EXPECT_FALSE(answer.offered.value(PS::Synth, true));
         EXPECT_FALSE(answer.offered.value(PS::LayerTone, true));
@@ -345,7 +366,7 @@ TEST_F(MixerStripTest, ToneDialogOffersWholeEngineTonesToPartOneOnly)
     }
     {
         MixerStripToneDialogAnswer answer(0, PS::Preset, PS::Melody, 2);
-        stripUi(0)->toneSelect->click();
+        formChild<QToolButton>(strip(0), "toneSelect")->click();
         EXPECT_TRUE(answer.offered.value(PS::Synth, false));
     }
 }
@@ -355,7 +376,7 @@ TEST_F(MixerStripTest, AcceptedToneNeedsTheKeyboardsBulkSession)
     const unsigned int expected = kyv::vyro::data::ToneAreaSwitchInfo(PS::Melody).listIndexToArea(2);
     {
         MixerStripToneDialogAnswer answer(1, PS::Preset, PS::Melody, 2);
-        stripUi(3)->toneSelect->click();
+        formChild<QToolButton>(strip(3), "toneSelect")->click();
     }
     EXPECT_EQ(raw(PatchId::SgPartToneNum, 3), expected);
 
@@ -363,7 +384,7 @@ TEST_F(MixerStripTest, AcceptedToneNeedsTheKeyboardsBulkSession)
     QSignalSpy failed(page.get(), &kyv::ted::gui::EditorWidgetBase::communicationErrorOccured);
     {
         MixerStripToneDialogAnswer answer(1, PS::Preset, PS::Melody, 5);
-        stripUi(3)->toneSelect->click();
+        formChild<QToolButton>(strip(3), "toneSelect")->click();
     }
     EXPECT_EQ(raw(PatchId::SgPartToneNum, 3), expected) << "the keyboard refused";
     EXPECT_EQ(failed.count(), 1);

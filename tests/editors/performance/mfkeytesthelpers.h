@@ -6,12 +6,13 @@
 #include "../../editor/editortesthelpers.h"
 
 #include "catalogue/psids.h"
+#include "editor/editorpartsilluminatedswitchbutton.h"
+#include "editor/lookupcombobox.h"
 #include "editor/undobuffer.h"
 #include "editors/performance/patchmultifunctionkeybasewidget.h"
 #include "editors/performance/patchmultifunctionkeyunitwidget.h"
+#include "formchild.h"
 #include "psdata/psdatacontainer.h"
-#include "ui_patchmultifunctionkeybasewidget.h"
-#include "ui_patchmultifunctionkeyunitwidget.h"
 
 #include <QStringList>
 
@@ -43,7 +44,6 @@ protected:
     }
 
     kyv::ted::gui::PatchMultiFunctionKeyUnitWidget *unit(int key) const { return page->keyUnits().at(key); }
-    Ui::PatchMultiFunctionKeyUnitWidget *keyUi(int key) const { return unit(key)->getUi(); }
 
     // What the user does: picks the item of that text (it must exist).
     static void choose(QComboBox *box, const QString &text)
@@ -52,7 +52,10 @@ protected:
         ASSERT_GE(index, 0) << text.toStdString() << " is not offered";
         box->setCurrentIndex(index);
     }
-    void chooseTarget(int key, const QString &text) { choose(keyUi(key)->target, text); }
+    void chooseTarget(int key, const QString &text)
+    {
+        choose(formChild<kyv::ted::gui::LookupComboBox>(unit(key), "target"), text);
+    }
 
     QString stored(kyv::vyro::sysex::PS::ParamId id, unsigned short key) const
     {
@@ -66,7 +69,8 @@ protected:
     unsigned int onKeyboard(kyv::vyro::sysex::PS::ParamId id, unsigned short key)
     {
         drain();
-        return keyboard->parameter(kyv::vyro::sysex::PS::Patch, id.id, 0, kyv::vyro::sysex::PS::User, 0, {key});
+        return keyboard->parameter(kyv::vyro::sysex::PS::Patch, id.id, 0, kyv::vyro::sysex::PS::User, 0,
+                                   {key});
     }
     static QStringList items(QComboBox *box)
     {

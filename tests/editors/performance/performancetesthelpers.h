@@ -6,11 +6,17 @@
 #include "../../editor/editortesthelpers.h"
 
 #include "catalogue/psids.h"
+#include "editor/dsplineselectbutton.h"
+#include "editor/editorpartsdial2.h"
+#include "editor/editorpartsilluminatedswitchbutton.h"
+#include "editor/editorpartsslider.h"
+#include "editor/lookupcombobox.h"
+#include "editor/pslookupcombobox.h"
 #include "editor/undobuffer.h"
 #include "editors/performance/patcheditorwidget.h"
 #include "editors/performance/patchpartunitwidget.h"
+#include "formchild.h"
 #include "psdata/psdatacontainer.h"
-#include "ui_patchpartunitwidget.h"
 
 #include <QList>
 
@@ -57,7 +63,6 @@ protected:
     }
 
     kyv::ted::gui::PatchPartUnitWidget *unit(int zone) const { return page->partUnits().at(zone - 1); }
-    Ui::PatchPartUnitWidget *zoneUi(int zone) const { return unit(zone)->getUi(); }
     kyv::ted::gui::UndoBuffer *history() const { return page->getCurrentUndoBuffer(); }
     // Steps recorded since SetUp.
     int steps() const { return history()->position(); }

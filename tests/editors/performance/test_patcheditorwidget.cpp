@@ -118,7 +118,7 @@ TEST_F(PerformancePageTest, TheCheckWalksTheRowsOfEveryTabsUnits)
 TEST_F(PerformancePageTest, OneVolumeChangeIsOneStoreOneMessageAndOneStep)
 {
     QSignalSpy stores(container.get(), qOverload<PsDataContainer *, QString>(&PsDataContainer::changed));
-    zoneUi(2)->volume->setValue(90);
+    formChild<kyv::ted::gui::EditorPartsSlider>(unit(2), "volume")->setValue(90);
 
     EXPECT_EQ(stores.count(), 1);
     EXPECT_EQ(stored(PatchId::SgPartVolume, 1), QStringLiteral("90"));
@@ -128,12 +128,14 @@ TEST_F(PerformancePageTest, OneVolumeChangeIsOneStoreOneMessageAndOneStep)
     ASSERT_NE(step, nullptr);
     ASSERT_EQ(step->transitions.size(), 4) << "the volumes of all four zones";
     for (int zone = 1; zone <= 4; ++zone)
-        EXPECT_EQ(step->transitions.at(zone - 1).part, static_cast<EditorPartsMixin *>(zoneUi(zone)->volume));
+        EXPECT_EQ(step->transitions.at(zone - 1).part,
+                  static_cast<EditorPartsMixin *>(
+                      formChild<kyv::ted::gui::EditorPartsSlider>(unit(zone), "volume")));
 
     clearSent();
     page->undoCurrentData();
     EXPECT_EQ(stored(PatchId::SgPartVolume, 1), QStringLiteral("100"));
-    EXPECT_EQ(zoneUi(2)->volume->value(), 100);
+    EXPECT_EQ(formChild<kyv::ted::gui::EditorPartsSlider>(unit(2), "volume")->value(), 100);
     const QList<PerformanceSentParam> back = sentPatchParams();
     EXPECT_TRUE(back.contains(PerformanceSentParam{PatchId::SgPartVolume.id, 1, 100}));
     EXPECT_EQ(back.size(), 4) << "each recorded zone's volume is written back";
@@ -141,48 +143,61 @@ TEST_F(PerformancePageTest, OneVolumeChangeIsOneStoreOneMessageAndOneStep)
 
 TEST_F(PerformancePageTest, PanAndReverbStepsRecordEveryZoneAndTheDspLineItsOwnLevels)
 {
-    zoneUi(2)->pan->setValue(30);
+    formChild<kyv::ted::gui::EditorPartsDial2>(unit(2), "pan")->setValue(30);
     ASSERT_EQ(steps(), 1);
     auto *step = dynamic_cast<const EditorPartsUndoBufferItem *>(history()->peek(1));
     ASSERT_NE(step, nullptr);
     ASSERT_EQ(step->transitions.size(), 4);
     for (int zone = 1; zone <= 4; ++zone)
-        EXPECT_EQ(step->transitions.at(zone - 1).part, static_cast<EditorPartsMixin *>(zoneUi(zone)->pan));
+        EXPECT_EQ(
+            step->transitions.at(zone - 1).part,
+            static_cast<EditorPartsMixin *>(formChild<kyv::ted::gui::EditorPartsDial2>(unit(zone), "pan")));
 
-    zoneUi(3)->reverbSend->setValue(10);
+    formChild<kyv::ted::gui::EditorPartsDial2>(unit(3), "reverbSend")->setValue(10);
     step = dynamic_cast<const EditorPartsUndoBufferItem *>(history()->peek(2));
     ASSERT_NE(step, nullptr);
     EXPECT_EQ(step->transitions.size(), 4);
-    EXPECT_EQ(step->transitions.at(0).part, static_cast<EditorPartsMixin *>(zoneUi(1)->reverbSend));
+    EXPECT_EQ(
+        step->transitions.at(0).part,
+        static_cast<EditorPartsMixin *>(formChild<kyv::ted::gui::EditorPartsDial2>(unit(1), "reverbSend")));
 
-    const QList<EditorPartsMixin *> dspLinked = unit(2)->getLinkagePartsListForUndo(zoneUi(2)->dsp);
+    const QList<EditorPartsMixin *> dspLinked =
+        unit(2)->getLinkagePartsListForUndo(formChild<kyv::ted::gui::DspLineSelectButton>(unit(2), "dsp"));
     EXPECT_EQ(dspLinked,
-              (QList<EditorPartsMixin *>{zoneUi(2)->dsp, zoneUi(2)->volume, zoneUi(2)->pan,
-                                         zoneUi(2)->reverbSend}));
-    EXPECT_EQ(unit(2)->getLinkagePartsListForUndo(zoneUi(2)->transpose),
-              (QList<EditorPartsMixin *>{zoneUi(2)->transpose}));
+              (QList<EditorPartsMixin *>{formChild<kyv::ted::gui::DspLineSelectButton>(unit(2), "dsp"),
+                                         formChild<kyv::ted::gui::EditorPartsSlider>(unit(2), "volume"),
+                                         formChild<kyv::ted::gui::EditorPartsDial2>(unit(2), "pan"),
+                                         formChild<kyv::ted::gui::EditorPartsDial2>(unit(2), "reverbSend")}));
+    EXPECT_EQ(
+        unit(2)->getLinkagePartsListForUndo(formChild<kyv::ted::gui::EditorPartsDial2>(unit(2), "transpose")),
+        (QList<EditorPartsMixin *>{formChild<kyv::ted::gui::EditorPartsDial2>(unit(2), "transpose")}));
     EXPECT_EQ(unit(4)->getMasterLineSelectLinkagePartsList(),
-              (QList<EditorPartsMixin *>{zoneUi(4)->volume, zoneUi(4)->pan, zoneUi(4)->reverbSend}));
+              (QList<EditorPartsMixin *>{formChild<kyv::ted::gui::EditorPartsSlider>(unit(4), "volume"),
+                                         formChild<kyv::ted::gui::EditorPartsDial2>(unit(4), "pan"),
+                                         formChild<kyv::ted::gui::EditorPartsDial2>(unit(4), "reverbSend")}));
 }
 
 TEST_F(PerformancePageTest, AValueFromOutsideChangesOnlyItsZoneAndIsNotSent)
 {
     page->setAllSyncButtonState(true);
     emit page->part1234ChangedFromExternal(2, PatchId::SgPartVolume.id, QStringLiteral("77"));
-    EXPECT_EQ(zoneUi(3)->volume->value(), 77);
+    EXPECT_EQ(formChild<kyv::ted::gui::EditorPartsSlider>(unit(3), "volume")->value(), 77);
     EXPECT_EQ(stored(PatchId::SgPartVolume, 2), QStringLiteral("77"));
     for (int zone : {1, 2, 4})
-        EXPECT_EQ(zoneUi(zone)->volume->value(), 100) << "zone " << zone;
+        EXPECT_EQ(formChild<kyv::ted::gui::EditorPartsSlider>(unit(zone), "volume")->value(), 100)
+            << "zone " << zone;
     EXPECT_EQ(sendCount(), 0);
     EXPECT_EQ(steps(), 0);
 
     // Only the zone parameters the mixer shares are taken.
     emit page->part1234ChangedFromExternal(1, PatchId::EtcZoneZoneEnable.id, QStringLiteral("0"));
     EXPECT_EQ(stored(PatchId::EtcZoneZoneEnable, 1), QStringLiteral("1"));
-    EXPECT_TRUE(zoneUi(2)->zoneEnable->isOn());
+    EXPECT_TRUE(formChild<kyv::ted::gui::EditorPartsIlluminatedSwitchButton>(unit(2), "zoneEnable")->isOn());
     emit page->part1234ChangedFromExternal(1, PatchId::SgPartToneNum.id, QStringLiteral("123"));
-    EXPECT_EQ(zoneUi(2)->tone->currentText(), QStringLiteral("123"));
-    EXPECT_EQ(zoneUi(1)->tone->currentText(), QStringLiteral("0"));
+    EXPECT_EQ(formChild<kyv::ted::gui::PsLookupComboBox>(unit(2), "tone")->currentText(),
+              QStringLiteral("123"));
+    EXPECT_EQ(formChild<kyv::ted::gui::PsLookupComboBox>(unit(1), "tone")->currentText(),
+              QStringLiteral("0"));
     EXPECT_EQ(sendCount(), 0);
     EXPECT_TRUE(kyv::ted::gui::PartsSynchronizer::isAllSyncEnabled());
 }
@@ -191,10 +206,10 @@ TEST_F(PerformancePageTest, SyncedZonesFollowWithOneMessageEachAndOneStep)
 {
     unit(1)->setSyncButtonState(true);
     unit(3)->setSyncButtonState(true);
-    zoneUi(1)->volume->setValue(64);
+    formChild<kyv::ted::gui::EditorPartsSlider>(unit(1), "volume")->setValue(64);
 
-    EXPECT_EQ(zoneUi(3)->volume->value(), 64);
-    EXPECT_EQ(zoneUi(2)->volume->value(), 100);
+    EXPECT_EQ(formChild<kyv::ted::gui::EditorPartsSlider>(unit(3), "volume")->value(), 64);
+    EXPECT_EQ(formChild<kyv::ted::gui::EditorPartsSlider>(unit(2), "volume")->value(), 100);
     EXPECT_EQ(stored(PatchId::SgPartVolume, 2), QStringLiteral("64"));
     QList<PerformanceSentParam> sentParams = sentPatchParams();
     EXPECT_EQ(sentParams.size(), 2);
@@ -203,8 +218,8 @@ TEST_F(PerformancePageTest, SyncedZonesFollowWithOneMessageEachAndOneStep)
     EXPECT_EQ(steps(), 1);
 
     page->undoCurrentData();
-    EXPECT_EQ(zoneUi(1)->volume->value(), 100);
-    EXPECT_EQ(zoneUi(3)->volume->value(), 100);
+    EXPECT_EQ(formChild<kyv::ted::gui::EditorPartsSlider>(unit(1), "volume")->value(), 100);
+    EXPECT_EQ(formChild<kyv::ted::gui::EditorPartsSlider>(unit(3), "volume")->value(), 100);
 }
 
 TEST_F(PerformancePageTest, AToneThatNeedsTheWholeEngineStaysInZoneOne)
@@ -212,68 +227,87 @@ TEST_F(PerformancePageTest, AToneThatNeedsTheWholeEngineStaysInZoneOne)
     unit(1)->setSyncButtonState(true);
     unit(2)->setSyncButtonState(true);
     // Tone 0 is a solo-synth tone and tone 100 a melody tone of the model.
-    zoneUi(1)->tone->setCurrentIndex(100);
-    EXPECT_EQ(zoneUi(2)->tone->currentText(), QStringLiteral("100")) << "a melody tone is copied";
+    formChild<kyv::ted::gui::PsLookupComboBox>(unit(1), "tone")->setCurrentIndex(100);
+    EXPECT_EQ(formChild<kyv::ted::gui::PsLookupComboBox>(unit(2), "tone")->currentText(),
+              QStringLiteral("100"))
+        << "a melody tone is copied";
 
-    zoneUi(1)->tone->setCurrentIndex(0);
-    EXPECT_EQ(zoneUi(1)->tone->currentText(), QStringLiteral("0"));
-    EXPECT_EQ(zoneUi(2)->tone->currentText(), QStringLiteral("100"))
+    formChild<kyv::ted::gui::PsLookupComboBox>(unit(1), "tone")->setCurrentIndex(0);
+    EXPECT_EQ(formChild<kyv::ted::gui::PsLookupComboBox>(unit(1), "tone")->currentText(),
+              QStringLiteral("0"));
+    EXPECT_EQ(formChild<kyv::ted::gui::PsLookupComboBox>(unit(2), "tone")->currentText(),
+              QStringLiteral("100"))
         << "a solo-synth tone from zone 1 is not";
 
-    zoneUi(1)->fineTune->setValue(10);
-    EXPECT_EQ(zoneUi(2)->fineTune->value(), 10) << "zone 1's fine tune is";
+    formChild<kyv::ted::gui::EditorPartsDial2>(unit(1), "fineTune")->setValue(10);
+    EXPECT_EQ(formChild<kyv::ted::gui::EditorPartsDial2>(unit(2), "fineTune")->value(), 10)
+        << "zone 1's fine tune is";
     EXPECT_EQ(stored(PatchId::SgPartFineTune, 1),
               QString::number(kyv::ted::data::PsDataConverter::OzvCentPitch::toPs(10)));
 
-    zoneUi(2)->tone->setCurrentIndex(0);
-    EXPECT_EQ(zoneUi(1)->tone->currentText(), QStringLiteral("0"));
-    zoneUi(2)->tone->setCurrentIndex(5);
-    EXPECT_EQ(zoneUi(1)->tone->currentText(), QStringLiteral("5")) << "a zone 2 -> zone 1 tone is copied";
+    formChild<kyv::ted::gui::PsLookupComboBox>(unit(2), "tone")->setCurrentIndex(0);
+    EXPECT_EQ(formChild<kyv::ted::gui::PsLookupComboBox>(unit(1), "tone")->currentText(),
+              QStringLiteral("0"));
+    formChild<kyv::ted::gui::PsLookupComboBox>(unit(2), "tone")->setCurrentIndex(5);
+    EXPECT_EQ(formChild<kyv::ted::gui::PsLookupComboBox>(unit(1), "tone")->currentText(), QStringLiteral("5"))
+        << "a zone 2 -> zone 1 tone is copied";
 
     // The rule itself: only zone 1's tone number is looked at.
     using kyv::ted::gui::PatchPartsSynchronizer;
-    EXPECT_TRUE(PatchPartsSynchronizer::isSkip(container.get(), zoneUi(1)->tone, zoneUi(3)->tone));
-    EXPECT_FALSE(PatchPartsSynchronizer::isSkip(container.get(), zoneUi(2)->tone, zoneUi(1)->tone));
-    EXPECT_FALSE(PatchPartsSynchronizer::isSkip(container.get(), zoneUi(1)->volume, zoneUi(2)->volume));
-    EXPECT_FALSE(PatchPartsSynchronizer::isSkip(nullptr, zoneUi(1)->tone, zoneUi(2)->tone));
+    EXPECT_TRUE(PatchPartsSynchronizer::isSkip(container.get(),
+                                               formChild<kyv::ted::gui::PsLookupComboBox>(unit(1), "tone"),
+                                               formChild<kyv::ted::gui::PsLookupComboBox>(unit(3), "tone")));
+    EXPECT_FALSE(PatchPartsSynchronizer::isSkip(container.get(),
+                                                formChild<kyv::ted::gui::PsLookupComboBox>(unit(2), "tone"),
+                                                formChild<kyv::ted::gui::PsLookupComboBox>(unit(1), "tone")));
+    EXPECT_FALSE(PatchPartsSynchronizer::isSkip(
+        container.get(), formChild<kyv::ted::gui::EditorPartsSlider>(unit(1), "volume"),
+        formChild<kyv::ted::gui::EditorPartsSlider>(unit(2), "volume")));
+    EXPECT_FALSE(PatchPartsSynchronizer::isSkip(nullptr,
+                                                formChild<kyv::ted::gui::PsLookupComboBox>(unit(1), "tone"),
+                                                formChild<kyv::ted::gui::PsLookupComboBox>(unit(2), "tone")));
 }
 
 TEST_F(PerformancePageTest, KeyRangeKeepsLowBelowHigh)
 {
-    Ui::PatchPartUnitWidget *ui = zoneUi(1);
-    ui->keyRangeHigh->setCurrentIndex(60);
-    ASSERT_EQ(ui->keyRangeHigh->currentText(), QStringLiteral("C  4"));
+    const QObject *form = unit(1);
+    formChild<kyv::ted::gui::LookupComboBox>(form, "keyRangeHigh")->setCurrentIndex(60);
+    ASSERT_EQ(formChild<kyv::ted::gui::LookupComboBox>(form, "keyRangeHigh")->currentText(),
+              QStringLiteral("C  4"));
     history()->clear();
     clearSent();
 
-    ui->keyRangeLow->setCurrentIndex(62);
-    EXPECT_EQ(ui->keyRangeLow->currentIndex(), 59);
-    EXPECT_EQ(ui->keyRangeLow->currentText(), QStringLiteral("B  3"));
+    formChild<kyv::ted::gui::LookupComboBox>(form, "keyRangeLow")->setCurrentIndex(62);
+    EXPECT_EQ(formChild<kyv::ted::gui::LookupComboBox>(form, "keyRangeLow")->currentIndex(), 59);
+    EXPECT_EQ(formChild<kyv::ted::gui::LookupComboBox>(form, "keyRangeLow")->currentText(),
+              QStringLiteral("B  3"));
     EXPECT_EQ(container->getDataAsPsValue(PatchId::EtcZoneKeyrangeLow.id, {0}, 0), 59u);
     EXPECT_EQ(sentPatchParams(), (QList<PerformanceSentParam>{{PatchId::EtcZoneKeyrangeLow.id, 0, 59}}));
     EXPECT_EQ(steps(), 1) << "the correction is the edit's one step";
 
-    ui->keyRangeHigh->setCurrentIndex(57);
-    EXPECT_EQ(ui->keyRangeHigh->currentIndex(), 60);
+    formChild<kyv::ted::gui::LookupComboBox>(form, "keyRangeHigh")->setCurrentIndex(57);
+    EXPECT_EQ(formChild<kyv::ted::gui::LookupComboBox>(form, "keyRangeHigh")->currentIndex(), 60);
     EXPECT_EQ(container->getDataAsPsValue(PatchId::EtcZoneKeyrangeHi.id, {0}, 0), 60u);
 
-    ui->keyRangeLow->setCurrentIndex(60);
-    EXPECT_LT(ui->keyRangeLow->currentIndex(), ui->keyRangeHigh->currentIndex()) << "never equal";
+    formChild<kyv::ted::gui::LookupComboBox>(form, "keyRangeLow")->setCurrentIndex(60);
+    EXPECT_LT(formChild<kyv::ted::gui::LookupComboBox>(form, "keyRangeLow")->currentIndex(),
+              formChild<kyv::ted::gui::LookupComboBox>(form, "keyRangeHigh")->currentIndex())
+        << "never equal";
 }
 
 TEST_F(PerformancePageTest, SyncedKeyRangesAreCorrectedInEveryZone)
 {
     unit(1)->setSyncButtonState(true);
     unit(2)->setSyncButtonState(true);
-    zoneUi(1)->keyRangeHigh->setCurrentIndex(60);
-    ASSERT_EQ(zoneUi(2)->keyRangeHigh->currentIndex(), 60);
+    formChild<kyv::ted::gui::LookupComboBox>(unit(1), "keyRangeHigh")->setCurrentIndex(60);
+    ASSERT_EQ(formChild<kyv::ted::gui::LookupComboBox>(unit(2), "keyRangeHigh")->currentIndex(), 60);
     history()->clear();
     clearSent();
 
-    zoneUi(1)->keyRangeLow->setCurrentIndex(62);
+    formChild<kyv::ted::gui::LookupComboBox>(unit(1), "keyRangeLow")->setCurrentIndex(62);
     for (int zone : {1, 2}) {
         SCOPED_TRACE(zone);
-        EXPECT_EQ(zoneUi(zone)->keyRangeLow->currentIndex(), 59);
+        EXPECT_EQ(formChild<kyv::ted::gui::LookupComboBox>(unit(zone), "keyRangeLow")->currentIndex(), 59);
         EXPECT_EQ(container->getDataAsPsValue(PatchId::EtcZoneKeyrangeLow.id,
                                               {static_cast<unsigned short>(zone - 1)}, 0),
                   59u);
@@ -284,8 +318,8 @@ TEST_F(PerformancePageTest, SyncedKeyRangesAreCorrectedInEveryZone)
     EXPECT_TRUE(sentParams.contains(PerformanceSentParam{PatchId::EtcZoneKeyrangeLow.id, 1, 59}));
     EXPECT_EQ(steps(), 1);
     page->undoCurrentData();
-    EXPECT_EQ(zoneUi(1)->keyRangeLow->currentIndex(), 0);
-    EXPECT_EQ(zoneUi(2)->keyRangeLow->currentIndex(), 0);
+    EXPECT_EQ(formChild<kyv::ted::gui::LookupComboBox>(unit(1), "keyRangeLow")->currentIndex(), 0);
+    EXPECT_EQ(formChild<kyv::ted::gui::LookupComboBox>(unit(2), "keyRangeLow")->currentIndex(), 0);
 }
 
 TEST_F(PerformancePageTest, KeyRangeAtTheEndsOfTheListIsRefused)
@@ -309,10 +343,14 @@ TEST_F(PerformancePageTest, KeyRangeAtTheEndsOfTheListIsRefused)
         history()->clear();
         clearSent();
 
-        Ui::PatchPartUnitWidget *ui = zoneUi(1);
-        (c.changeLow ? ui->keyRangeLow : ui->keyRangeHigh)->setCurrentIndex(c.chosen);
-        EXPECT_EQ(ui->keyRangeLow->currentIndex(), int(c.low)) << "both lists show the stored range";
-        EXPECT_EQ(ui->keyRangeHigh->currentIndex(), int(c.high));
+        const QObject *form = unit(1);
+        (c.changeLow ? formChild<kyv::ted::gui::LookupComboBox>(form, "keyRangeLow")
+                     : formChild<kyv::ted::gui::LookupComboBox>(form, "keyRangeHigh"))
+            ->setCurrentIndex(c.chosen);
+        EXPECT_EQ(formChild<kyv::ted::gui::LookupComboBox>(form, "keyRangeLow")->currentIndex(), int(c.low))
+            << "both lists show the stored range";
+        EXPECT_EQ(formChild<kyv::ted::gui::LookupComboBox>(form, "keyRangeHigh")->currentIndex(),
+                  int(c.high));
         EXPECT_EQ(container->getDataAsPsValue(PatchId::EtcZoneKeyrangeLow.id, {0}, 0), c.low);
         EXPECT_EQ(container->getDataAsPsValue(PatchId::EtcZoneKeyrangeHi.id, {0}, 0), c.high);
         EXPECT_EQ(sendCount(), 0);
@@ -323,7 +361,7 @@ TEST_F(PerformancePageTest, KeyRangeAtTheEndsOfTheListIsRefused)
 TEST_F(PerformancePageTest, FineTuneInCentsRoundTripsEveryValueOfTheDial)
 {
     using kyv::ted::data::PsDataConverter::OzvCentPitch;
-    auto *dial = zoneUi(2)->fineTune;
+    auto *dial = formChild<kyv::ted::gui::EditorPartsDial2>(unit(2), "fineTune");
     ASSERT_EQ(dial->minimum(), -99);
     ASSERT_EQ(dial->maximum(), 99);
     EXPECT_EQ(dial->value(), OzvCentPitch::fromPs(512)) << "the default raw value shows as cents";
@@ -415,7 +453,8 @@ TEST_F(PerformancePageTest, SyncButtonsTitlesAndTheHiddenNameEditor)
     for (int zone = 1; zone <= 4; ++zone) {
         EXPECT_EQ(buttons.at(zone - 1), unit(zone)->syncButton());
         EXPECT_EQ(buttons.at(zone - 1)->group(), QString::number(zone - 1));
-        EXPECT_EQ(zoneUi(zone)->partGroupBox->title(), QStringLiteral("Zone %1").arg(zone));
+        EXPECT_EQ(formChild<QGroupBox>(unit(zone), "partGroupBox")->title(),
+                  QStringLiteral("Zone %1").arg(zone));
         EXPECT_TRUE(buttons.at(zone - 1)->isOff());
     }
     // "Sync All On" on any zone's button switches all four.
@@ -431,8 +470,8 @@ TEST_F(PerformancePageTest, SyncButtonsTitlesAndTheHiddenNameEditor)
     ASSERT_NE(name, nullptr);
     EXPECT_FALSE(name->isVisible());
     EXPECT_EQ(name->property("PSID").toUInt(), PatchId::EtcName.id);
-    EXPECT_FALSE(zoneUi(1)->toneSelect->isVisible());
-    EXPECT_TRUE(zoneUi(1)->tone->isVisible());
+    EXPECT_FALSE(formChild<QToolButton>(unit(1), "toneSelect")->isVisible());
+    EXPECT_TRUE(formChild<kyv::ted::gui::PsLookupComboBox>(unit(1), "tone")->isVisible());
 }
 
 TEST_F(PerformancePageTest, ZoneOnesDspLineFromOutsideIsNeitherSentNorRecorded)
@@ -440,27 +479,30 @@ TEST_F(PerformancePageTest, ZoneOnesDspLineFromOutsideIsNeitherSentNorRecorded)
     unit(1)->setSyncButtonState(true);
     unit(2)->setSyncButtonState(true);
     emit page->part1DspLineChangedFromExternal(true);
-    EXPECT_TRUE(zoneUi(1)->dsp->isOn());
+    EXPECT_TRUE(formChild<kyv::ted::gui::DspLineSelectButton>(unit(1), "dsp")->isOn());
     EXPECT_EQ(stored(PatchId::SgPartLineSelect, 0), QStringLiteral("1"));
-    EXPECT_TRUE(zoneUi(2)->dsp->isOff()) << "other zones do not follow";
+    EXPECT_TRUE(formChild<kyv::ted::gui::DspLineSelectButton>(unit(2), "dsp")->isOff())
+        << "other zones do not follow";
     EXPECT_EQ(stored(PatchId::SgPartLineSelect, 1), QStringLiteral("0"));
     EXPECT_EQ(sendCount(), 0);
     EXPECT_EQ(steps(), 0);
     EXPECT_EQ(container->sendEnableCount(), 0);
 
     unit(2)->setPart1DspLineWithoutSend(true);
-    EXPECT_TRUE(zoneUi(2)->dsp->isOff()) << "only zone 1 takes it";
+    EXPECT_TRUE(formChild<kyv::ted::gui::DspLineSelectButton>(unit(2), "dsp")->isOff())
+        << "only zone 1 takes it";
 }
 
 TEST_F(PerformancePageTest, CopyAndPasteOfAZone)
 {
-    zoneUi(1)->volume->setValue(33);
-    zoneUi(1)->transpose->setValue(70);
+    formChild<kyv::ted::gui::EditorPartsSlider>(unit(1), "volume")->setValue(33);
+    formChild<kyv::ted::gui::EditorPartsDial2>(unit(1), "transpose")->setValue(70);
     QMetaObject::invokeMethod(unit(1), "copyCurrentPart");
     QMetaObject::invokeMethod(unit(4), "pasteCurrentPart");
-    EXPECT_EQ(zoneUi(4)->volume->value(), 33);
+    EXPECT_EQ(formChild<kyv::ted::gui::EditorPartsSlider>(unit(4), "volume")->value(), 33);
     EXPECT_EQ(stored(PatchId::SgPartVolume, 3), QStringLiteral("33"));
-    EXPECT_EQ(zoneUi(4)->transpose->value(), 64) << "only the part sound parameters are copied";
+    EXPECT_EQ(formChild<kyv::ted::gui::EditorPartsDial2>(unit(4), "transpose")->value(), 64)
+        << "only the part sound parameters are copied";
 }
 
 TEST(PerformancePageSetupTest, TheToneAreaReachesOnlyAUnitWithItsSlotAndAMissingSlotIsReported)
@@ -495,11 +537,11 @@ TEST_F(PerformancePageTest, GrabForALook)
     if (dir.isEmpty())
         GTEST_SKIP();
     const QString out = QString::fromLocal8Bit(dir);
-    zoneUi(1)->keyRangeHigh->setCurrentIndex(59);
-    zoneUi(2)->keyRangeLow->setCurrentIndex(60);
-    zoneUi(2)->tone->setCurrentIndex(112);
-    zoneUi(3)->pan->setValue(20);
-    zoneUi(3)->fineTune->setValue(-12);
+    formChild<kyv::ted::gui::LookupComboBox>(unit(1), "keyRangeHigh")->setCurrentIndex(59);
+    formChild<kyv::ted::gui::LookupComboBox>(unit(2), "keyRangeLow")->setCurrentIndex(60);
+    formChild<kyv::ted::gui::PsLookupComboBox>(unit(2), "tone")->setCurrentIndex(112);
+    formChild<kyv::ted::gui::EditorPartsDial2>(unit(3), "pan")->setValue(20);
+    formChild<kyv::ted::gui::EditorPartsDial2>(unit(3), "fineTune")->setValue(-12);
     unit(3)->setSyncButtonState(true);
     unit(4)->setSyncButtonState(true);
     page->resize(702, 504);
@@ -519,4 +561,5 @@ TEST_F(PerformancePageTest, GrabForALook)
     }
 }
 
+#include "formchild.h"
 #include "test_patcheditorwidget.moc"

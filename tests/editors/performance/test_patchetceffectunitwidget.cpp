@@ -18,17 +18,18 @@
 
 #include <gtest/gtest.h>
 
+#include "formchild.h"
 #include <stdexcept>
 
 namespace PS = kyv::vyro::sysex::PS;
 namespace PatchId = kyv::PsId::Patch;
 using kyv::ted::data::PsDataContainer;
-using kyv::vyro::data::DataCategory;
 using kyv::ted::gui::DspLineSelectButton;
 using kyv::ted::gui::EditorPartsMixin;
 using kyv::ted::gui::EditorPartsUndoBufferItem;
 using kyv::ted::gui::EditorWidgetBase;
 using kyv::ted::gui::PatchEtcEffectUnitWidget;
+using kyv::vyro::data::DataCategory;
 
 namespace effectunittest {
 
@@ -96,8 +97,7 @@ private:
     }
 };
 
-template<typename T>
-T *effectPart(PatchEtcEffectUnitWidget *unit, const char *name)
+template<typename T> T *effectPart(PatchEtcEffectUnitWidget *unit, const char *name)
 {
     T *part = unit->findChild<T *>(QLatin1String(name));
     EXPECT_NE(part, nullptr) << name;
@@ -138,7 +138,7 @@ protected:
                                  if (throwOnSelect)
                                      throw std::runtime_error("the DSP tab failed");
                                  const int number = memType == PS::MemTypeNone ? 0
-                                                    : memType == PS::Preset    ? area + 1
+                                     : memType == PS::Preset                   ? area + 1
                                                                                : area + 101;
                                  dspAreaChanged(number);
                              });
@@ -167,8 +167,14 @@ protected:
     {
         return effectPart<DspLineSelectButton>(unit, "lineSelect");
     }
-    static QComboBox *dspSetup(PatchEtcEffectUnitWidget *unit) { return effectPart<QComboBox>(unit, "dspSetup"); }
-    static QToolButton *dspSelect(PatchEtcEffectUnitWidget *unit) { return effectPart<QToolButton>(unit, "dspSelect"); }
+    static QComboBox *dspSetup(PatchEtcEffectUnitWidget *unit)
+    {
+        return effectPart<QComboBox>(unit, "dspSetup");
+    }
+    static QToolButton *dspSelect(PatchEtcEffectUnitWidget *unit)
+    {
+        return effectPart<QToolButton>(unit, "dspSelect");
+    }
     kyv::ted::gui::UndoBuffer *mixerHistory() const { return mixer->getCurrentUndoBuffer(); }
     unsigned int perfValue(PS::ParamId id, const EditorWidgetBase::Block &block = {}) const
     {
@@ -219,8 +225,12 @@ TEST(PatchEffectUnitEncodingTest, DspNumbersMapToMemoryTypeAndArea)
         int memType;
         int area;
     } cases[] = {
-        {0, true, PS::MemTypeNone, 0}, {1, true, PS::Preset, 0},  {100, true, PS::Preset, 99},
-        {101, true, PS::Store, 0},     {200, true, PS::Store, 99}, {-1, false, 7, 7},
+        {0, true, PS::MemTypeNone, 0},
+        {1, true, PS::Preset, 0},
+        {100, true, PS::Preset, 99},
+        {101, true, PS::Store, 0},
+        {200, true, PS::Store, 99},
+        {-1, false, 7, 7},
         {201, false, 7, 7},
     };
     for (const auto &c : cases) {
@@ -240,8 +250,8 @@ TEST_F(PatchEffectUnitTest, BindingsAndTheSelectButtonText)
     EXPECT_EQ(dspSelect(perf())->text(), QStringLiteral("ton")) << "the stored default, number 0";
 
     const DataCategory *dsp = DataCategory::fromPsId(PS::Dsp, 0);
-    keyboard->setArea(dsp->areaDataCategory(), PS::Store, quint32(dsp->uiStoreAreaToBaseArea(99)), QByteArray(16, '\0'),
-                      QStringLiteral("My Rotary"));
+    keyboard->setArea(dsp->areaDataCategory(), PS::Store, quint32(dsp->uiStoreAreaToBaseArea(99)),
+                      QByteArray(16, '\0'), QStringLiteral("My Rotary"));
     const QStringList presets = kyv::vyro::data::KeyboardInfo::sm_nowKeyboard->getPresetDataList(dsp);
     ASSERT_GE(presets.size(), 100);
     const struct {
@@ -344,7 +354,8 @@ TEST_F(PatchEffectUnitTest, NumbersOutsideTheEncodingAreNeitherStoredSentNorMirr
     dspAreaChanged(42);
     clearSent();
     QSignalSpy perfChanges(container.get(), qOverload<PsDataContainer *, QString>(&PsDataContainer::changed));
-    QSignalSpy mixChanges(mixerContainer.get(), qOverload<PsDataContainer *, QString>(&PsDataContainer::changed));
+    QSignalSpy mixChanges(mixerContainer.get(),
+                          qOverload<PsDataContainer *, QString>(&PsDataContainer::changed));
     for (int number : {-1, 201, 255, 100000}) {
         SCOPED_TRACE(number);
         dspAreaChanged(number);
@@ -367,7 +378,8 @@ TEST_F(PatchEffectUnitTest, TheTwinsContainerFollowsEveryEditWithoutSending)
         const char *name;
         std::function<void()> edit;
     } edits[] = {
-        {"zone 2 volume on the performance page", [&] { zoneUi(2)->volume->setValue(90); }},
+        {"zone 2 volume on the performance page",
+         [&] { formChild<kyv::ted::gui::EditorPartsSlider>(unit(2), "volume")->setValue(90); }},
         {"reverb level on the performance page", [&] { revLevel->setValue(33); }},
         {"EQ low frequency on the mixer", [&] { mixLowFreq->setCurrentIndex(2); }},
         {"part 12 pan on the mixer", [&] { mixer->strip(11)->pan->setValue(20); }},
@@ -444,7 +456,8 @@ TEST_F(PatchEffectUnitTest, OneMasterLineStepRestoresTheLevelsItMovedOnEitherPag
     EXPECT_EQ(step->transitions.at(0).part, static_cast<EditorPartsMixin *>(lineSelect(mix())));
     for (int p = 0; p < 16; ++p) {
         SCOPED_TRACE(p);
-        EXPECT_EQ(step->transitions.at(1 + 3 * p).part, static_cast<EditorPartsMixin *>(mixer->strip(p)->volume))
+        EXPECT_EQ(step->transitions.at(1 + 3 * p).part,
+                  static_cast<EditorPartsMixin *>(mixer->strip(p)->volume))
             << "strips in part order";
         EXPECT_EQ(step->transitions.at(1 + 3 * p).newValue, QString::number(10 + p));
     }
@@ -465,11 +478,13 @@ TEST_F(PatchEffectUnitTest, OneMasterLineStepRestoresTheLevelsItMovedOnEitherPag
     step = dynamic_cast<const EditorPartsUndoBufferItem *>(history()->peek(1));
     ASSERT_NE(step, nullptr);
     ASSERT_EQ(step->transitions.size(), 1 + 3 * 4);
-    EXPECT_EQ(step->transitions.at(1 + 3 * 2).part, static_cast<EditorPartsMixin *>(zoneUi(3)->volume));
+    EXPECT_EQ(
+        step->transitions.at(1 + 3 * 2).part,
+        static_cast<EditorPartsMixin *>(formChild<kyv::ted::gui::EditorPartsSlider>(unit(3), "volume")));
     page->undoCurrentData();
     EXPECT_TRUE(lineSelect(perf())->isOff());
     for (unsigned short p = 0; p < 4; ++p) {
-        EXPECT_EQ(zoneUi(p + 1)->volume->value(), 100) << p;
+        EXPECT_EQ(formChild<kyv::ted::gui::EditorPartsSlider>(unit(p + 1), "volume")->value(), 100) << p;
         EXPECT_EQ(perfValue(PatchId::SgPartPan, {p}), 64u) << p;
         EXPECT_EQ(perfValue(PatchId::SgPartRevSend, {p}), 40u) << p;
     }

@@ -7,7 +7,7 @@
 #include "editor/editdataselector.h"
 #include "editor/lookupcombobox.h"
 #include "editors/performance/patchetcsequencesunitwidget.h"
-#include "ui_editdataselector.h"
+#include "formchild.h"
 
 #include <QRadioButton>
 #include <QToolButton>
@@ -41,8 +41,7 @@ protected:
     }
 
     PatchEtcSequencesUnitWidget *seq() const { return page->sequencesUnit(); }
-    template<typename T = kyv::ted::gui::LookupComboBox>
-    T *child(const char *name) const
+    template<typename T = kyv::ted::gui::LookupComboBox> T *child(const char *name) const
     {
         T *w = seq()->findChild<T *>(QLatin1String(name));
         EXPECT_NE(w, nullptr) << name;
@@ -64,7 +63,8 @@ protected:
     }
     static QString preset(PS::Category category, int area)
     {
-        return kyv::vyro::data::KeyboardInfo::sm_nowKeyboard->getPresetDataList(DataCategory::fromPsId(category, 0))
+        return kyv::vyro::data::KeyboardInfo::sm_nowKeyboard
+            ->getPresetDataList(DataCategory::fromPsId(category, 0))
             .value(area);
     }
     // Answers the next selectors: records what each showed, then picks `row` of the
@@ -72,16 +72,20 @@ protected:
     void answerSelector(int memType, int row)
     {
         PatchEtcSequencesUnitWidget::setDataSelectorRunner([this, memType, row](EditDataSelector &d) {
-            visits.append({d.windowTitle(), !d.m_ui->memTypeGroupBox->isHidden(), d.m_ui->user->isChecked(),
-                           d.m_ui->dataList->indexOfTopLevelItem(d.m_ui->dataList->currentItem())});
+            visits.append({d.windowTitle(), !formChild<QGroupBox>(d, "memTypeGroupBox")->isHidden(),
+                           formChild<QRadioButton>(d, "user")->isChecked(),
+                           formChild<QTreeWidget>(d, "dataList")
+                               ->indexOfTopLevelItem(formChild<QTreeWidget>(d, "dataList")->currentItem())});
             if (row < 0) {
                 d.on_cancel_clicked();
                 return d.result();
             }
-            QRadioButton *choice = memType == PS::Store ? d.m_ui->user : d.m_ui->preset;
-            if (!choice->isChecked() && !d.m_ui->memTypeGroupBox->isHidden())
+            QRadioButton *choice = memType == PS::Store ? formChild<QRadioButton>(d, "user")
+                                                        : formChild<QRadioButton>(d, "preset");
+            if (!choice->isChecked() && !formChild<QGroupBox>(d, "memTypeGroupBox")->isHidden())
                 choice->click();
-            d.m_ui->dataList->setCurrentItem(d.m_ui->dataList->topLevelItem(row));
+            formChild<QTreeWidget>(d, "dataList")
+                ->setCurrentItem(formChild<QTreeWidget>(d, "dataList")->topLevelItem(row));
             d.on_ok_clicked();
             return d.result();
         });
@@ -102,8 +106,9 @@ TEST(PatchSequencesUnitIndexTest, IndexesArePresetsFirstThenStoreAreas)
         int area;
         int memType;
     } cases[] = {
-        {PS::StepSeq, 0, 0, PS::Preset},      {PS::StepSeq, 99, 99, PS::Preset}, {PS::StepSeq, 100, 0, PS::Store},
-        {PS::ArpeggioDir, 199, 99, PS::Store}, {PS::PhraseDir, 142, 42, PS::Store}, {PS::Sampling, 0, 0, PS::Store},
+        {PS::StepSeq, 0, 0, PS::Preset},     {PS::StepSeq, 99, 99, PS::Preset},
+        {PS::StepSeq, 100, 0, PS::Store},    {PS::ArpeggioDir, 199, 99, PS::Store},
+        {PS::PhraseDir, 142, 42, PS::Store}, {PS::Sampling, 0, 0, PS::Store},
         {PS::Sampling, 9, 9, PS::Store},
     };
     for (const auto &c : cases) {
@@ -203,10 +208,14 @@ TEST_F(PatchSequencesUnitTest, TheSelectorOpensOnTheCurrentNumber)
         bool user;
         int row;
     } cases[] = {
-        {"stepSeqNumberButton", PatchId::EtcStepseqNumber, 130, QStringLiteral("Step Sequence Data Selector"), true, 30},
-        {"stepSeqNumberButton", PatchId::EtcStepseqNumber, 64, QStringLiteral("Step Sequence Data Selector"), false, 64},
-        {"arpeggioTypeButton", PatchId::EtcArpeggioNumber, 100, QStringLiteral("Arpeggio Data Selector"), true, 0},
-        {"looperNumberButton", PatchId::EtcSamplingNumber, 6, QStringLiteral("Looper Data Selector"), true, 6},
+        {"stepSeqNumberButton", PatchId::EtcStepseqNumber, 130, QStringLiteral("Step Sequence Data Selector"),
+         true, 30},
+        {"stepSeqNumberButton", PatchId::EtcStepseqNumber, 64, QStringLiteral("Step Sequence Data Selector"),
+         false, 64},
+        {"arpeggioTypeButton", PatchId::EtcArpeggioNumber, 100, QStringLiteral("Arpeggio Data Selector"),
+         true, 0},
+        {"looperNumberButton", PatchId::EtcSamplingNumber, 6, QStringLiteral("Looper Data Selector"), true,
+         6},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.raw);
@@ -230,8 +239,10 @@ TEST_F(PatchSequencesUnitTest, KeyRangePairsKeepLowBelowHigh)
         PS::ParamId lowId;
         PS::ParamId highId;
     } pairs[] = {
-        {"arpeggioKeyRangeLow", "arpeggioKeyRangeHigh", PatchId::EtcArpeggioKeyrangeLow, PatchId::EtcArpeggioKeyrangeHi},
-        {"phraseKeyRangeLow", "phraseKeyRangeHigh", PatchId::EtcPhraseKeyrangeLow, PatchId::EtcPhraseKeyrangeHi},
+        {"arpeggioKeyRangeLow", "arpeggioKeyRangeHigh", PatchId::EtcArpeggioKeyrangeLow,
+         PatchId::EtcArpeggioKeyrangeHi},
+        {"phraseKeyRangeLow", "phraseKeyRangeHigh", PatchId::EtcPhraseKeyrangeLow,
+         PatchId::EtcPhraseKeyrangeHi},
     };
     const struct {
         const char *name;
@@ -272,7 +283,8 @@ TEST_F(PatchSequencesUnitTest, KeyRangePairsKeepLowBelowHigh)
             } else {
                 const PS::ParamId moved = c.changeLow ? pair.lowId : pair.highId;
                 const unsigned int movedValue = c.changeLow ? c.storedLow : c.storedHigh;
-                EXPECT_EQ(sentParams, (QList<performancetest::PerformanceSentParam>{{moved.id, 0, movedValue}}));
+                EXPECT_EQ(sentParams,
+                          (QList<performancetest::PerformanceSentParam>{{moved.id, 0, movedValue}}));
                 EXPECT_EQ(steps(), 1) << "the correction is the edit's one step";
             }
         }

@@ -10,6 +10,7 @@
 #include <QScrollArea>
 #include <QTabWidget>
 
+#include "formchild.h"
 #include <gtest/gtest.h>
 
 namespace PS = kyv::vyro::sysex::PS;
@@ -30,22 +31,23 @@ using mfkeypagetest::mfPageNoteName;
 
 TEST_F(MfKeyPageTest, TheLowestKeyIsOneOfTheTwentyFiveNotesFromC5)
 {
-    const QStringList notes = items(page->getUi()->keyRangeLow);
+    const QStringList notes = items(formChild<kyv::ted::gui::LookupComboBox>(page, "keyRangeLow"));
     ASSERT_EQ(notes.size(), 25);
     EXPECT_EQ(notes.first(), QStringLiteral("C  5"));
     EXPECT_EQ(notes.last(), QStringLiteral("C  7"));
 
-    choose(page->getUi()->keyRangeLow, QStringLiteral("Eb 5"));
-    page->getUi()->keyRangeLow->setCurrentIndex(0);
+    choose(formChild<kyv::ted::gui::LookupComboBox>(page, "keyRangeLow"), QStringLiteral("Eb 5"));
+    formChild<kyv::ted::gui::LookupComboBox>(page, "keyRangeLow")->setCurrentIndex(0);
     EXPECT_EQ(onKeyboard(PatchId::EtcMultifunckeyLowkey, 0), 72u);
     page->reloadListItems();
-    EXPECT_EQ(page->getUi()->keyRangeLow->count(), 25);
-    EXPECT_EQ(page->getUi()->keyRangeLow->currentText(), QStringLiteral("C  5"));
+    EXPECT_EQ(formChild<kyv::ted::gui::LookupComboBox>(page, "keyRangeLow")->count(), 25);
+    EXPECT_EQ(formChild<kyv::ted::gui::LookupComboBox>(page, "keyRangeLow")->currentText(),
+              QStringLiteral("C  5"));
 }
 
 TEST_F(MfKeyPageTest, KeysFillTheGridFiveToARowAndTheTargetListIsTheKeyboards)
 {
-    auto *grid = qobject_cast<QGridLayout *>(page->getUi()->unitBase->widget()->layout());
+    auto *grid = qobject_cast<QGridLayout *>(formChild<QScrollArea>(page, "unitBase")->widget()->layout());
     ASSERT_NE(grid, nullptr);
     ASSERT_EQ(page->keyUnits().size(), 25);
     for (int key : {0, 7, 24}) {
@@ -76,7 +78,8 @@ protected:
     }
     bool isStopKey(int key) const
     {
-        return keyUi(key)->labelTarget->text().endsWith(QStringLiteral(" Stop")) && keyUi(key)->target->isHidden();
+        return formChild<QLabel>(unit(key), "labelTarget")->text().endsWith(QStringLiteral(" Stop")) &&
+            formChild<kyv::ted::gui::LookupComboBox>(unit(key), "target")->isHidden();
     }
 };
 
@@ -93,8 +96,9 @@ TEST_F(MfKeyPhraseStopTest, StopKeysFollowThePhrasesAndTheRoomTheLowestKeyLeaves
         bool stop2;
     };
     const QList<Case> cases = {
-        {72, true, true, true},   {82, true, true, true},   {83, true, false, true}, {94, true, false, true},
-        {95, true, false, false}, {96, true, false, false}, {72, false, false, false},
+        {72, true, true, true},    {82, true, true, true},   {83, true, false, true},
+        {94, true, false, true},   {95, true, false, false}, {96, true, false, false},
+        {72, false, false, false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << "lowest key " << c.low << (c.phrases ? " with phrases" : ""));
@@ -103,26 +107,27 @@ TEST_F(MfKeyPhraseStopTest, StopKeysFollowThePhrasesAndTheRoomTheLowestKeyLeaves
         storeLowKey(c.low);
         EXPECT_EQ(isStopKey(11), c.stop1);
         EXPECT_EQ(isStopKey(23), c.stop2);
-        EXPECT_EQ(keyUi(23)->labelTarget->text() == QStringLiteral("Phrase 2 Stop"), c.stop2);
+        EXPECT_EQ(formChild<QLabel>(unit(23), "labelTarget")->text() == QStringLiteral("Phrase 2 Stop"),
+                  c.stop2);
     }
 }
 
 TEST_F(MfKeyPhraseStopTest, RaisingTheLowestKeyPastB5EndsThePhrase1StopAtOnce)
 {
     storeTarget(0, QStringLiteral("Pharse 1"));
-    choose(page->getUi()->keyRangeLow, mfPageNoteName(82));
+    choose(formChild<kyv::ted::gui::LookupComboBox>(page, "keyRangeLow"), mfPageNoteName(82));
     ASSERT_TRUE(isStopKey(11));
     // A reload moves the stop key's boxes about again; they stay hidden.
     page->reload();
     ASSERT_TRUE(isStopKey(11));
-    EXPECT_TRUE(keyUi(11)->index2->isHidden());
-    choose(page->getUi()->keyRangeLow, mfPageNoteName(83));
+    EXPECT_TRUE(formChild<kyv::ted::gui::LookupComboBox>(unit(11), "index2")->isHidden());
+    choose(formChild<kyv::ted::gui::LookupComboBox>(page, "keyRangeLow"), mfPageNoteName(83));
     EXPECT_FALSE(isStopKey(11));
-    EXPECT_EQ(keyUi(11)->labelTarget->text(), QStringLiteral("Target"));
+    EXPECT_EQ(formChild<QLabel>(unit(11), "labelTarget")->text(), QStringLiteral("Target"));
     EXPECT_EQ(onKeyboard(PatchId::EtcMultifunckeyLowkey, 0), 83u);
 
     // A target change reaches the rule too.
-    choose(page->getUi()->keyRangeLow, mfPageNoteName(72));
+    choose(formChild<kyv::ted::gui::LookupComboBox>(page, "keyRangeLow"), mfPageNoteName(72));
     ASSERT_TRUE(isStopKey(11));
     chooseTarget(0, QStringLiteral("Tone"));
     EXPECT_FALSE(isStopKey(11));
@@ -196,7 +201,7 @@ TEST_F(MfKeyPageTest, GrabForALook)
     emit page->keyboardConnected();
     chooseTarget(0, QStringLiteral("Pharse 1"));
     chooseTarget(1, QStringLiteral("Tone"));
-    choose(keyUi(1)->index2, QStringLiteral("U:300"));
+    choose(formChild<kyv::ted::gui::LookupComboBox>(unit(1), "index2"), QStringLiteral("U:300"));
     chooseTarget(2, QStringLiteral("Note"));
     chooseTarget(5, QStringLiteral("Step Seq"));
     chooseTarget(13, QStringLiteral("Pitch Bend"));

@@ -6,8 +6,8 @@
 #include "editor/editdataselector.h"
 #include "editors/performance/patchetceffectunitwidget.h"
 #include "editors/performance/patchetcsequencesunitwidget.h"
+#include "formchild.h"
 #include "midi/devicehandler.h"
-#include "ui_editdataselector.h"
 
 #include <QElapsedTimer>
 #include <QRadioButton>
@@ -121,14 +121,15 @@ TEST_F(PatchPageDisconnectedTest, BuildingThePageAndPressingEverySelectButtonNev
     // Each selector is answered with its fourth store area; the DSP tab answers the
     // effect unit with user DSP 60.
     PatchEtcSequencesUnitWidget::setDataSelectorRunner([](EditDataSelector &d) {
-        if (!d.m_ui->memTypeGroupBox->isHidden())
-            d.m_ui->user->click();
-        d.m_ui->dataList->setCurrentItem(d.m_ui->dataList->topLevelItem(3));
+        if (!formChild<QGroupBox>(d, "memTypeGroupBox")->isHidden())
+            formChild<QRadioButton>(d, "user")->click();
+        formChild<QTreeWidget>(d, "dataList")
+            ->setCurrentItem(formChild<QTreeWidget>(d, "dataList")->topLevelItem(3));
         d.on_ok_clicked();
         return d.result();
     });
-    QObject::connect(page->effectUnit(), &kyv::ted::gui::PatchEtcEffectUnitWidget::dspSelectRequired, page.get(),
-                     [this] { emit page->dspNumberChangedFromExternal(160); });
+    QObject::connect(page->effectUnit(), &kyv::ted::gui::PatchEtcEffectUnitWidget::dspSelectRequired,
+                     page.get(), [this] { emit page->dspNumberChangedFromExternal(160); });
     const struct {
         QWidget *unit;
         const char *button;

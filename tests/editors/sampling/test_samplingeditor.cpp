@@ -4,12 +4,12 @@
 
 #include "../../editor/bindingcheck.h"
 
+#include "editor/editorpartsilluminatedswitchbutton.h"
+#include "editor/lookupcombobox.h"
 #include "editors/sampling/samplingeditorwidget.h"
 #include "editors/sampling/samplingsplitpointunitwidget.h"
 #include "editors/sampling/samplingsplitunitwidget.h"
-#include "ui_samplingeditorwidget.h"
-#include "ui_samplingsplitpointunitwidget.h"
-#include "ui_samplingsplitunitwidget.h"
+#include "ui/detachabletabwidget.h"
 
 #include "editor/editorpartsdial2.h"
 #include "editor/editorscopedguards.h"
@@ -25,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include "formchild.h"
 #include <memory>
 
 using kyv::ted::data::PsDataContainer;
@@ -48,7 +49,10 @@ public:
 class SamplingEditorRecordingPage : public SamplingEditorWidget
 {
 public:
-    SamplingSplitUnitWidget *createSplitUnit(int n) override { return new SamplingEditorRecordingSplit(n, this); }
+    SamplingSplitUnitWidget *createSplitUnit(int n) override
+    {
+        return new SamplingEditorRecordingSplit(n, this);
+    }
     SamplingEditorRecordingSplit *recording(int n) const
     {
         return static_cast<SamplingEditorRecordingSplit *>(splitUnits().at(n));
@@ -69,7 +73,12 @@ protected:
         page->initialize();
         clearSent();
     }
-    QString label() const { return page->ui()->splitPoints->ui()->waveFormat->text(); }
+    QString label() const
+    {
+        return formChild<QLabel>(formChild<kyv::ted::gui::SamplingSplitPointUnitWidget>(page, "splitPoints"),
+                                 "waveFormat")
+            ->text();
+    }
     void failRead(int skip)
     {
         kyv::vyro::midi::sim::SimFault fault;
@@ -99,7 +108,7 @@ TEST_F(SamplingEditorTest, EveryRegisteredPageBindsWhatTheCatalogueHas)
 
 TEST_F(SamplingEditorTest, SplitTabsCarrySyncButtonsAndStartOnSplitOne)
 {
-    auto *tabs = page->ui()->splitTabWidget;
+    auto *tabs = formChild<kyv::vyro::gui::DetachableTabWidget>(page, "splitTabWidget");
     EXPECT_EQ(tabs->property("ID").toString(), QStringLiteral("UserWaveEdit"));
     ASSERT_EQ(tabs->count(), 7);
     EXPECT_EQ(tabs->currentIndex(), 0);
@@ -126,11 +135,11 @@ TEST_F(SamplingEditorTest, SyncButtonLinksOnlyItsSplit)
 {
     page->syncButtons().at(1)->setOnOff(true);
     page->syncButtons().at(3)->setOnOff(true);
-    page->splitUnits().at(1)->getUi()->volume->setValue(20);
+    formChild<kyv::ted::gui::EditorPartsDial2>(page->splitUnits().at(1), "volume")->setValue(20);
     EXPECT_EQ(container->getDataAsPsValue(PsId::Sampling::SplitVolume.id, {3}, 0), 20u);
     EXPECT_EQ(container->getDataAsPsValue(PsId::Sampling::SplitVolume.id, {2}, 0), 127u);
     page->syncButtons().at(3)->setOnOff(false);
-    page->splitUnits().at(1)->getUi()->volume->setValue(30);
+    formChild<kyv::ted::gui::EditorPartsDial2>(page->splitUnits().at(1), "volume")->setValue(30);
     EXPECT_EQ(container->getDataAsPsValue(PsId::Sampling::SplitVolume.id, {3}, 0), 20u);
 
     page->setAllSyncButtonState(true);
@@ -141,9 +150,10 @@ TEST_F(SamplingEditorTest, SyncButtonLinksOnlyItsSplit)
 TEST_F(SamplingEditorTest, EditPointsShowsThePointsTab)
 {
     for (int n = 0; n < 5; ++n) {
-        page->ui()->splitTabWidget->setCurrentIndex(n);
-        page->splitUnits().at(n)->getUi()->goToPoints->click();
-        EXPECT_EQ(page->ui()->splitTabWidget->currentWidget(), page->ui()->points);
+        formChild<kyv::vyro::gui::DetachableTabWidget>(page, "splitTabWidget")->setCurrentIndex(n);
+        formChild<QPushButton>(page->splitUnits().at(n), "goToPoints")->click();
+        EXPECT_EQ(formChild<kyv::vyro::gui::DetachableTabWidget>(page, "splitTabWidget")->currentWidget(),
+                  formChild<QWidget>(page, "points"));
     }
 }
 
@@ -173,17 +183,17 @@ TEST_F(SamplingEditorTest, ReloadReadsRateAndLayoutFromTheKeyboard)
     setKeyboardTone(42819, 1);
     page->reload();
     EXPECT_EQ(label(), QStringLiteral("42kHz Stereo"));
-    EXPECT_EQ(page->ui()->splitPoints->ui()->splitPoints->resolution(), 205000u);
+    EXPECT_EQ(formChild<kyv::ted::gui::SplitPointEditor>(page, "splitPoints")->resolution(), 205000u);
     for (SamplingSplitUnitWidget *unit : page->splitUnits())
         EXPECT_TRUE(unit->stereo());
-    EXPECT_EQ(page->ui()->lfoVibRate->value(), 33);
+    EXPECT_EQ(formChild<kyv::ted::gui::EditorPartsDial2>(page, "lfoVibRate")->value(), 33);
     EXPECT_EQ(traffic(PS::Sampling), QStringList({"?47"}));
     EXPECT_EQ(traffic(PS::WaveParam), QStringList({"?4", "?0"}));
 
     setKeyboardTone(0, 0);
     page->reload();
     EXPECT_EQ(label(), QStringLiteral("21kHz Mono"));
-    EXPECT_EQ(page->ui()->splitPoints->ui()->splitPoints->resolution(), 410000u);
+    EXPECT_EQ(formChild<kyv::ted::gui::SplitPointEditor>(page, "splitPoints")->resolution(), 410000u);
     EXPECT_FALSE(page->splitUnits().at(0)->stereo());
 }
 
@@ -212,7 +222,7 @@ TEST_F(SamplingEditorTest, AWaveThatCannotBeLoadedReloadsNothing)
     QSignalSpy errors(page.get(), &SamplingEditorWidget::communicationErrorOccured);
     page->reload();
     EXPECT_EQ(errors.size(), 1);
-    EXPECT_NE(page->ui()->lfoVibRate->value(), 33);
+    EXPECT_NE(formChild<kyv::ted::gui::EditorPartsDial2>(page, "lfoVibRate")->value(), 33);
     EXPECT_EQ(traffic(PS::Sampling), QStringList());
 }
 
@@ -224,8 +234,10 @@ TEST_F(SamplingEditorTest, PlainPageIgnoresBarMovesInItsData)
     plain.initialize();
     clearSent();
     const QMap<QString, QString> before = container->data();
-    plain.ui()->splitPoints->setSplitPoint(0, SplitPointType::Start, 0.5);
-    plain.ui()->splitPoints->setSplitPoint(4, SplitPointType::End, 0.25);
+    formChild<kyv::ted::gui::SamplingSplitPointUnitWidget>(plain, "splitPoints")
+        ->setSplitPoint(0, SplitPointType::Start, 0.5);
+    formChild<kyv::ted::gui::SamplingSplitPointUnitWidget>(plain, "splitPoints")
+        ->setSplitPoint(4, SplitPointType::End, 0.25);
     EXPECT_EQ(container->data(), before);
     EXPECT_EQ(sendCount(), 0);
 }

@@ -1,7 +1,6 @@
 // The split-point unit: zoom steps and their limits, the scroll position across a zoom,
 // the wave-format label and the point scale of each layout.
 #include "editors/sampling/samplingsplitpointunitwidget.h"
-#include "ui_samplingsplitpointunitwidget.h"
 
 #include "editor/splitpointeditor.h"
 
@@ -10,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "formchild.h"
 #include <cmath>
 
 using kyv::ted::gui::SamplingSplitPointUnitWidget;
@@ -25,9 +25,12 @@ protected:
         unit.initialize();
         unit.show();
     }
-    QToolButton *expansion() const { return unit.ui()->expansion; }
-    QToolButton *reduction() const { return unit.ui()->reduction; }
-    QScrollBar *bar() const { return unit.ui()->splitPoints->horizontalScrollBar(); }
+    QToolButton *expansion() const { return formChild<QToolButton>(unit, "expansion"); }
+    QToolButton *reduction() const { return formChild<QToolButton>(unit, "reduction"); }
+    QScrollBar *bar() const
+    {
+        return formChild<kyv::ted::gui::SplitPointEditor>(unit, "splitPoints")->horizontalScrollBar();
+    }
 
     SamplingSplitPointUnitWidget unit;
 };
@@ -39,7 +42,7 @@ TEST_F(SplitPointUnitTest, StartsUnzoomedWithOnlyExpansionEnabled)
     EXPECT_DOUBLE_EQ(unit.magnification(), 1.0);
     EXPECT_TRUE(expansion()->isEnabled());
     EXPECT_FALSE(reduction()->isEnabled());
-    EXPECT_DOUBLE_EQ(unit.ui()->splitPoints->magnification(), 1.0);
+    EXPECT_DOUBLE_EQ(formChild<kyv::ted::gui::SplitPointEditor>(unit, "splitPoints")->magnification(), 1.0);
 }
 
 TEST_F(SplitPointUnitTest, ZoomStepsStopAtFiveHundredAndAtOne)
@@ -53,7 +56,7 @@ TEST_F(SplitPointUnitTest, ZoomStepsStopAtFiveHundredAndAtOne)
     expansion()->click();  // asks for about 597.6
     EXPECT_DOUBLE_EQ(unit.magnification(), 500.0);
     EXPECT_FALSE(expansion()->isEnabled());
-    EXPECT_DOUBLE_EQ(unit.ui()->splitPoints->magnification(), 500.0);
+    EXPECT_DOUBLE_EQ(formChild<kyv::ted::gui::SplitPointEditor>(unit, "splitPoints")->magnification(), 500.0);
 
     reduction()->click();
     EXPECT_NEAR(unit.magnification(), 500.0 / 1.4, 1e-9);
@@ -92,7 +95,8 @@ TEST_F(SplitPointUnitTest, ScrollPositionStaysProportionalAcrossAZoom)
 
 TEST_F(SplitPointUnitTest, LabelNamesRateAndLayout)
 {
-    EXPECT_EQ(unit.ui()->waveFormat->text(), QStringLiteral("42kHz Mono")) << "before the first reload";
+    EXPECT_EQ(formChild<QLabel>(unit, "waveFormat")->text(), QStringLiteral("42kHz Mono"))
+        << "before the first reload";
     EXPECT_EQ(unit.samplingFreq(), 42819u);
     EXPECT_FALSE(unit.stereo());
 
@@ -108,13 +112,13 @@ TEST_F(SplitPointUnitTest, LabelNamesRateAndLayout)
     for (const Case &c : cases) {
         unit.setSamplingFreq(c.rate);
         unit.setStereoOrMono(c.stereo);
-        EXPECT_EQ(unit.ui()->waveFormat->text(), QString::fromLatin1(c.text)) << c.rate;
+        EXPECT_EQ(formChild<QLabel>(unit, "waveFormat")->text(), QString::fromLatin1(c.text)) << c.rate;
     }
 }
 
 TEST_F(SplitPointUnitTest, LayoutSetsThePointScale)
 {
-    kyv::ted::gui::SplitPointEditor *editor = unit.ui()->splitPoints;
+    kyv::ted::gui::SplitPointEditor *editor = formChild<kyv::ted::gui::SplitPointEditor>(unit, "splitPoints");
     unit.setStereoOrMono(true);
     EXPECT_EQ(editor->resolution(), 205000u);
     EXPECT_DOUBLE_EQ(editor->resolution() * 0.5, 102500.0);

@@ -2,9 +2,9 @@
 // coarse range and the default pan.
 #include "samplingtesthelpers.h"
 
+#include "editor/lookupcombobox.h"
 #include "editors/sampling/samplingeditorwidget.h"
 #include "editors/sampling/samplingsplitunitwidget.h"
-#include "ui_samplingsplitunitwidget.h"
 
 #include "editor/editorpartsdial2.h"
 #include "editor/editorscopedguards.h"
@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include "formchild.h"
 #include <memory>
 
 using kyv::ted::data::PsDataContainer;
@@ -68,7 +69,7 @@ TEST_F(SamplingSplitUnitTest, StereoPanWritesBothChannelsAndReloadsEveryValue)
 {
     setStereo(true);
     SamplingSplitUnitWidget *unit = split(0);
-    kyv::ted::gui::EditorPartsDial2 *dial = unit->getUi()->pan;
+    kyv::ted::gui::EditorPartsDial2 *dial = formChild<kyv::ted::gui::EditorPartsDial2>(unit, "pan");
     for (int v = 0; v <= 127; ++v) {
         SCOPED_TRACE(v);
         dial->setValue(v == 64 ? 63 : 64);
@@ -86,11 +87,11 @@ TEST_F(SamplingSplitUnitTest, RightChannelUnitWritesLeftToItsPartner)
     page->initializeSubUnit(unit);
     EXPECT_FALSE(unit->amILch());
     EXPECT_EQ(unit->getPartnerSplitNumber(), 2);
-    unit->getUi()->pan->setValue(100);
+    formChild<kyv::ted::gui::EditorPartsDial2>(unit, "pan")->setValue(100);
     EXPECT_EQ(pan(2), 37u) << "left channel";
     EXPECT_EQ(pan(7), 127u) << "right channel";
     EXPECT_EQ(traffic(PS::Sampling), QStringList({"2=37", "2=127"}));
-    EXPECT_EQ(reloaded(unit, unit->getUi()->pan), 100);
+    EXPECT_EQ(reloaded(unit, formChild<kyv::ted::gui::EditorPartsDial2>(unit, "pan")), 100);
 }
 
 TEST_F(SamplingSplitUnitTest, MonoPanWritesOnlyItsOwnSplit)
@@ -99,7 +100,7 @@ TEST_F(SamplingSplitUnitTest, MonoPanWritesOnlyItsOwnSplit)
         kyv::ted::gui::SendSuppression quiet(container.get());
         container->setData(99u, PsId::Sampling::SplitPan.id, {5}, 0, true);
     }
-    split(0)->getUi()->pan->setValue(30);
+    formChild<kyv::ted::gui::EditorPartsDial2>(split(0), "pan")->setValue(30);
     EXPECT_EQ(pan(0), 30u);
     EXPECT_EQ(pan(5), 99u);
     EXPECT_EQ(traffic(PS::Sampling), QStringList({"2=30"}));
@@ -110,7 +111,7 @@ TEST_F(SamplingSplitUnitTest, DefaultPanIsTheCentreOnBothLayouts)
     for (bool stereo : {false, true}) {
         SCOPED_TRACE(stereo);
         setStereo(stereo);
-        kyv::ted::gui::EditorPartsDial2 *dial = split(1)->getUi()->pan;
+        kyv::ted::gui::EditorPartsDial2 *dial = formChild<kyv::ted::gui::EditorPartsDial2>(split(1), "pan");
         dial->setValue(10);
         split(1)->partsToDefault(dial);
         EXPECT_EQ(dial->value(), 64);
@@ -124,7 +125,7 @@ TEST_F(SamplingSplitUnitTest, DefaultPanIsTheCentreOnBothLayouts)
 TEST_F(SamplingSplitUnitTest, FineTuneGoesThroughThePitchConverter)
 {
     SamplingSplitUnitWidget *unit = split(0);
-    kyv::ted::gui::EditorPartsDial2 *fine = unit->getUi()->fine;
+    kyv::ted::gui::EditorPartsDial2 *fine = formChild<kyv::ted::gui::EditorPartsDial2>(unit, "fine");
     EXPECT_EQ(fine->minimum(), 0);
     EXPECT_EQ(fine->maximum(), 511);
     EXPECT_EQ(fine->displayOffset(), 256);
@@ -143,7 +144,7 @@ TEST_F(SamplingSplitUnitTest, FineTuneGoesThroughThePitchConverter)
 
 TEST_F(SamplingSplitUnitTest, CoarseTuneTurnsTwoOctavesAroundTheCentre)
 {
-    kyv::ted::gui::EditorPartsDial2 *coarse = split(2)->getUi()->coarse;
+    kyv::ted::gui::EditorPartsDial2 *coarse = formChild<kyv::ted::gui::EditorPartsDial2>(split(2), "coarse");
     EXPECT_EQ(coarse->minimum(), 40);
     EXPECT_EQ(coarse->maximum(), 88);
     EXPECT_EQ(coarse->displayOffset(), 64);
@@ -155,17 +156,17 @@ TEST_F(SamplingSplitUnitTest, CoarseTuneTurnsTwoOctavesAroundTheCentre)
 
 TEST_F(SamplingSplitUnitTest, OrdinaryControlsStoreAtTheirSplit)
 {
-    split(3)->getUi()->volume->setValue(77);
-    split(3)->getUi()->keyRangeLow->setCurrentIndex(36);
+    formChild<kyv::ted::gui::EditorPartsDial2>(split(3), "volume")->setValue(77);
+    formChild<kyv::ted::gui::LookupComboBox>(split(3), "keyRangeLow")->setCurrentIndex(36);
     EXPECT_EQ(container->getDataAsPsValue(PsId::Sampling::SplitVolume.id, {3}, 0), 77u);
     EXPECT_EQ(container->getDataAsPsValue(PsId::Sampling::SplitKeyRangeLow.id, {3}, 0), 36u);
-    EXPECT_EQ(split(3)->getUi()->keyRangeLow->count(), 128);
+    EXPECT_EQ(formChild<kyv::ted::gui::LookupComboBox>(split(3), "keyRangeLow")->count(), 128);
 }
 
 TEST_F(SamplingSplitUnitTest, UndoOfAStereoPanRestoresBothChannels)
 {
     setStereo(true);
-    kyv::ted::gui::EditorPartsDial2 *dial = split(0)->getUi()->pan;
+    kyv::ted::gui::EditorPartsDial2 *dial = formChild<kyv::ted::gui::EditorPartsDial2>(split(0), "pan");
     dial->setValue(20);  // left 0, right 84
     dial->setValue(100);  // left 37, right 127
     ASSERT_EQ(pan(5), 127u);
@@ -184,8 +185,8 @@ TEST_F(SamplingSplitUnitTest, LinkedSplitsTakeThePanPairOfTheirOwn)
     setStereo(true);
     page->syncButtons().at(0)->setOnOff(true);
     page->syncButtons().at(2)->setOnOff(true);
-    split(0)->getUi()->pan->setValue(90);
-    EXPECT_EQ(split(2)->getUi()->pan->value(), 90);
+    formChild<kyv::ted::gui::EditorPartsDial2>(split(0), "pan")->setValue(90);
+    EXPECT_EQ(formChild<kyv::ted::gui::EditorPartsDial2>(split(2), "pan")->value(), 90);
     EXPECT_EQ(pan(2), 27u);
     EXPECT_EQ(pan(7), 127u);
     EXPECT_EQ(pan(1), 64u) << "an unlinked split keeps its pan";

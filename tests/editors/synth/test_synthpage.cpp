@@ -9,7 +9,6 @@
 #include "editors/synth/synthvirtualcontrollerunitwidget.h"
 
 #include "ui_syntheditorwidget.h"
-#include "ui_synthvirtualcontrollerunitwidget.h"
 
 #include <QAction>
 #include <QGridLayout>
@@ -18,6 +17,7 @@
 #include <QMenu>
 #include <QPushButton>
 
+#include "formchild.h"
 #include <gtest/gtest.h>
 
 namespace PS = kyv::vyro::sysex::PS;
@@ -73,7 +73,9 @@ public:
 
 TEST_F(SynthPageTest, ExtOscillatorAmpDefaultsToFullWhileOthersKeepTheCatalogues)
 {
-    const auto key = [this](PS::ParamId id, unsigned short block) { return container->getKey(id.id, {block}, 0); };
+    const auto key = [this](PS::ParamId id, unsigned short block) {
+        return container->getKey(id.id, {block}, 0);
+    };
     for (const PS::ParamId id :
          {SynthId::OscAmpLevel, SynthId::OscAmpEnvelopeAttackLevel, SynthId::OscAmpEnvelopeSustainLevel}) {
         SCOPED_TRACE(id.id);
@@ -97,7 +99,8 @@ TEST_F(SynthPageTest, ExtOscillatorAmpDefaultsToFullWhileOthersKeepTheCatalogues
 
 TEST_F(SynthPageTest, PitchEnvelopeLevelsBindAroundTheirCentreInEveryOscillator)
 {
-    const char *const levels[] = {"initLevel", "attackLevel", "sustainLevel", "release1Level", "release2Level"};
+    const char *const levels[] = {"initLevel", "attackLevel", "sustainLevel", "release1Level",
+                                  "release2Level"};
     for (int n = 0; n < 6; ++n) {
         for (const char *name : levels) {
             SCOPED_TRACE(std::to_string(n) + name);
@@ -130,20 +133,20 @@ TEST_F(SynthPageTest, ButtonsShowTheirOwnHiddenWindows)
     EXPECT_FALSE(controllers->isVisible());
     EXPECT_EQ(controllers->windowTitle(), "Virtual Controllers");
 
-    page->ui()->pcmOsc2Button->click();
+    formChild<QPushButton>(page, "pcmOsc2Button")->click();
     for (int n = 0; n < 6; ++n)
         EXPECT_EQ(osc(n)->isVisible(), n == 3) << n;
     EXPECT_FALSE(envelope->isVisible());
 
-    page->ui()->totalFilterEnvelope->click();
+    formChild<QPushButton>(page, "totalFilterEnvelope")->click();
     EXPECT_TRUE(envelope->isVisible());
-    page->ui()->virtualController->click();
+    formChild<QPushButton>(page, "virtualController")->click();
     EXPECT_TRUE(controllers->isVisible());
 
     // A closed window comes back from its button.
     osc(3)->close();
     EXPECT_FALSE(osc(3)->isVisible());
-    page->ui()->pcmOsc2Button->click();
+    formChild<QPushButton>(page, "pcmOsc2Button")->click();
     EXPECT_TRUE(osc(3)->isVisible());
 }
 
@@ -172,20 +175,20 @@ TEST_F(SynthPageTest, VirtualControllersFillTwoColumnsOfFourInTitledBoxes)
 
 TEST_F(SynthPageTest, TotalFilterControlsStoreTheirOwnParameter)
 {
-    const Ui::SynthEditorWidget *ui = page->ui();
+    const QObject *form = page.get();
     struct Case {
         EditorPartsDial2 *dial;
         PS::ParamId id;
         unsigned int index;
     };
     const Case cases[] = {
-        {ui->cutoff, SynthId::TotalFilterCutoff, 0},
-        {ui->resonance, SynthId::TotalFilterResonance, 0},
-        {ui->touchSensitivity, SynthId::TotalFilterTouchSensitivity, 0},
-        {ui->keyFollow, SynthId::TotalFilterKeyFollow, 0},
-        {ui->lfo1Depth, SynthId::TotalFilterLfoDepth, 0},
-        {ui->lfo2Depth, SynthId::TotalFilterLfoDepth, 1},
-        {ui->envelopeDepth, SynthId::TotalFilterEnvelopeDepth, 0},
+        {formChild<EditorPartsDial2>(form, "cutoff"), SynthId::TotalFilterCutoff, 0},
+        {formChild<EditorPartsDial2>(form, "resonance"), SynthId::TotalFilterResonance, 0},
+        {formChild<EditorPartsDial2>(form, "touchSensitivity"), SynthId::TotalFilterTouchSensitivity, 0},
+        {formChild<EditorPartsDial2>(form, "keyFollow"), SynthId::TotalFilterKeyFollow, 0},
+        {formChild<EditorPartsDial2>(form, "lfo1Depth"), SynthId::TotalFilterLfoDepth, 0},
+        {formChild<EditorPartsDial2>(form, "lfo2Depth"), SynthId::TotalFilterLfoDepth, 1},
+        {formChild<EditorPartsDial2>(form, "envelopeDepth"), SynthId::TotalFilterEnvelopeDepth, 0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.dial->objectName().toStdString());
@@ -198,19 +201,27 @@ TEST_F(SynthPageTest, TotalFilterControlsStoreTheirOwnParameter)
         }
     }
 
-    ui->totalFilterType->setCurrentIndex(ui->totalFilterType->findText("HPF"));
+    formChild<kyv::ted::gui::LookupComboBox>(form, "totalFilterType")
+        ->setCurrentIndex(formChild<kyv::ted::gui::LookupComboBox>(form, "totalFilterType")->findText("HPF"));
     EXPECT_EQ(stored(SynthId::TotalFilterType, {}), "HPF");
-    ui->totalFilterKeyFollowBase->setCurrentIndex(60);
+    formChild<kyv::ted::gui::LookupComboBox>(form, "totalFilterKeyFollowBase")->setCurrentIndex(60);
     EXPECT_EQ(stored(SynthId::TotalFilterKeyFollowBase, {}), "C  4");
-    EXPECT_EQ(ui->totalFilterKeyFollowBase->font().family(), "Monospace");
-    EXPECT_EQ(ui->totalFilterKeyFollowBase->lineEdit()->font().family(), "Monospace");
+    EXPECT_EQ(formChild<kyv::ted::gui::LookupComboBox>(form, "totalFilterKeyFollowBase")->font().family(),
+              "Monospace");
+    EXPECT_EQ(formChild<kyv::ted::gui::LookupComboBox>(form, "totalFilterKeyFollowBase")
+                  ->lineEdit()
+                  ->font()
+                  .family(),
+              "Monospace");
 
     // Shown from the container when it changes behind the page.
     container->setData(QStringLiteral("1"), SynthId::TotalFilterEgRetrigger.id, {}, 0, false);
     container->setData(QStringLiteral("77"), SynthId::TotalFilterLfoDepth.id, {}, 1, false);
     page->reload();
-    EXPECT_EQ(ui->lfo2Depth->value(), 77);
-    EXPECT_EQ(ui->egRetrigger->getWidgetValueAsString(), "1");
+    EXPECT_EQ(formChild<EditorPartsDial2>(form, "lfo2Depth")->value(), 77);
+    EXPECT_EQ(formChild<kyv::ted::gui::EditorPartsIlluminatedSwitchButton>(form, "egRetrigger")
+                  ->getWidgetValueAsString(),
+              "1");
 }
 
 TEST_F(SynthPageTest, DerivingPageGetsItsOscillatorsInOrderAndPlacesLast)
@@ -272,7 +283,7 @@ TEST_F(SynthPageTest, GrabsOfThePageAndItsWindows)
     QMenu *envelope = allOsc->actions().last()->menu();
     envelope->adjustSize();
     EXPECT_TRUE(envelope->grab().save(dir + QStringLiteral("/synth_page_allosc_menu.png")));
-    QMenu *top = unit->ui()->destination->menu();
+    QMenu *top = formChild<kyv::ted::gui::EditorPartsMenuButton>(unit, "destination")->menu();
     top->adjustSize();
     EXPECT_TRUE(top->grab().save(dir + QStringLiteral("/synth_page_destination_menu.png")));
 }

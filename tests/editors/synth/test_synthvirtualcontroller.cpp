@@ -13,12 +13,14 @@
 #include "editors/synth/synthitemlists.h"
 #include "editors/synth/synthvirtualcontrollerunitwidget.h"
 
-#include "ui_synthvirtualcontrollerunitwidget.h"
+#include "editor/editorpartsdial2.h"
+#include "editor/lookupcombobox.h"
 
 #include <QAction>
 #include <QMenu>
 #include <QSet>
 
+#include "formchild.h"
 #include <gtest/gtest.h>
 
 namespace PS = kyv::vyro::sysex::PS;
@@ -52,7 +54,10 @@ class SynthVirtualControllerTest : public SynthPageTest
 {
 protected:
     SynthVirtualControllerUnitWidget *vc(int n) const { return page->virtualControllerUnits().at(n); }
-    EditorPartsMenuButton *button(int n) const { return vc(n)->ui()->destination; }
+    EditorPartsMenuButton *button(int n) const
+    {
+        return formChild<EditorPartsMenuButton>(vc(n), "destination");
+    }
     QMenu *menu(int n) const { return button(n)->menu(); }
     QList<SynthVcLeaf> leaves(int n) const
     {
@@ -74,7 +79,10 @@ protected:
         ASSERT_NE(action, nullptr) << path.join(" > ").toStdString();
         action->trigger();
     }
-    QString storedParameter(int n) const { return stored(SynthId::ControllerDestinationParameter, {ushort(n)}); }
+    QString storedParameter(int n) const
+    {
+        return stored(SynthId::ControllerDestinationParameter, {ushort(n)});
+    }
     QString storedIndex(int n) const { return stored(SynthId::ControllerDestinationIndex, {ushort(n)}); }
     kyv::ted::gui::UndoBuffer *history() const { return page->getCurrentUndoBuffer(); }
     // The raw value the keyboard gets for a destination parameter's display string.
@@ -88,7 +96,7 @@ protected:
 
 TEST_F(SynthVirtualControllerTest, MenuHasEveryDestinationOnceAndEachIsAStorablePair)
 {
-    const QStringList titles{"Synth1", "Synth2", "PCM1", "PCM2",  "Ext", "Noise",
+    const QStringList titles{"Synth1",  "Synth2",       "PCM1", "PCM2", "Ext", "Noise",
                              "All OSC", "Total Filter", "LFO1", "LFO2", "DSP"};
     const QList<int> counts{51, 51, 48, 48, 52, 31, 10, 17, 5, 5, 8};
     QStringList topTitles;
@@ -158,10 +166,15 @@ TEST_F(SynthVirtualControllerTest, PickingStoresParameterThenIndexAsOneStep)
     };
     const Case cases[] = {
         {{"Ext", "OSC", "Original Key"}, "0", "SYNTH_EXT_OSC_ORIGINAL_KEY", "Ext > OSC > Original Key"},
-        {{"All OSC", "F&&A Env", "Sus Lv"}, "6", "SYNTH_OSC_ENVELOPE_SUSTAIN_LEVEL_ALL_ID",
+        {{"All OSC", "F&&A Env", "Sus Lv"},
+         "6",
+         "SYNTH_OSC_ENVELOPE_SUSTAIN_LEVEL_ALL_ID",
          "All OSC > F&&A Env > Sus Lv"},
         {{"PCM1", "Filter", "LFO2 Depth"}, "2", "SYNTH_OSC_FILTER_LFO_DEPTH|1", "PCM1 > Filter > LFO2 Depth"},
-        {{"Synth2", "OSC", "Env", "Depth"}, "1", "SYNTH_OSC_PITCH_ENVELOPE_DEPTH", "Synth2 > OSC > Env > Depth"},
+        {{"Synth2", "OSC", "Env", "Depth"},
+         "1",
+         "SYNTH_OSC_PITCH_ENVELOPE_DEPTH",
+         "Synth2 > OSC > Env > Depth"},
         {{"LFO2", "Mod Depth"}, "1", "SYNTH_LFO_MODULATION_DEPTH", "LFO2 > Mod Depth"},
         {{"DSP", "Parameter3"}, "0", "DSP_DSP_PARAMETER7|2", "DSP > Parameter3"},
     };
@@ -176,7 +189,9 @@ TEST_F(SynthVirtualControllerTest, PickingStoresParameterThenIndexAsOneStep)
         EXPECT_EQ(button(unit)->text(), c.shown);
         EXPECT_EQ(history()->position(), stepsBefore + 1);
         const QList<SynthSentParam> expected{
-            {SynthId::ControllerDestinationParameter.id, {unsigned(unit), 0, 0, 0}, destinationRaw(c.parameter)},
+            {SynthId::ControllerDestinationParameter.id,
+             {unsigned(unit), 0, 0, 0},
+             destinationRaw(c.parameter)},
             {SynthId::ControllerDestinationIndex.id, {unsigned(unit), 0, 0, 0}, c.index.toUInt()},
         };
         EXPECT_EQ(sentSynthParams(), expected);
@@ -216,18 +231,19 @@ TEST_F(SynthVirtualControllerTest, PairThatNoEntryCarriesShowsErrorAndKeepsTheVa
         const char *index;
         const char *parameter;
     } cases[] = {
-        {"2", "SYNTH_OSC_PWM_PULSE_WIDTH"},   // PCM oscillators have no pulse width
+        {"2", "SYNTH_OSC_PWM_PULSE_WIDTH"},  // PCM oscillators have no pulse width
         {"4", "SYNTH_EXT_OSC_ORIGINAL_KEY"},  // the external input's own settings sit at block 0
-        {"5", "SYNTH_OSC_PORTAMENTO_TIME"},   // the noise oscillator has no portamento
+        {"5", "SYNTH_OSC_PORTAMENTO_TIME"},  // the noise oscillator has no portamento
         {"6", "SYNTH_OSC_AMP_LEVEL"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.parameter);
         pick(1, {"LFO1", "Rate"});
         clearSent();
-        container->setData(QString::fromLatin1(c.index), SynthId::ControllerDestinationIndex.id, {1}, 0, false);
-        container->setData(QString::fromLatin1(c.parameter), SynthId::ControllerDestinationParameter.id, {1}, 0,
+        container->setData(QString::fromLatin1(c.index), SynthId::ControllerDestinationIndex.id, {1}, 0,
                            false);
+        container->setData(QString::fromLatin1(c.parameter), SynthId::ControllerDestinationParameter.id, {1},
+                           0, false);
         page->reload();
         EXPECT_EQ(button(1)->text(), "/ERROR");
         EXPECT_EQ(button(1)->getWidgetValueAsString(), QString());
@@ -266,7 +282,7 @@ TEST_F(SynthVirtualControllerTest, DefaultResetsIndexThenParameterAsTwoSteps)
 
     // Source and depth reset the ordinary way, one step each.
     clearSent();
-    vc(3)->partsToDefault(vc(3)->ui()->depth);
+    vc(3)->partsToDefault(formChild<kyv::ted::gui::EditorPartsDial2>(vc(3), "depth"));
     EXPECT_EQ(sentSynthParams().size(), 1);
 }
 
@@ -297,11 +313,11 @@ TEST_F(SynthVirtualControllerTest, AllOscMenuFollowsTheConnectedModel)
 
 TEST_F(SynthVirtualControllerTest, SourceAndDepthStoreInTheirOwnBlock)
 {
-    auto *source = vc(7)->ui()->source;
+    auto *source = formChild<kyv::ted::gui::LookupComboBox>(vc(7), "source");
     source->setCurrentIndex(source->findText("Control Change 001"));
     EXPECT_EQ(stored(SynthId::ControllerSource, {7}), "Control Change 001");
     EXPECT_EQ(stored(SynthId::ControllerSource, {0}), stored(SynthId::ControllerSource, {1}));
-    vc(7)->ui()->depth->setValue(10);
+    formChild<kyv::ted::gui::EditorPartsDial2>(vc(7), "depth")->setValue(10);
     const QList<SynthSentParam> sent = sentSynthParams();
     ASSERT_EQ(sent.size(), 2) << testing::PrintToString(sent);
     EXPECT_EQ(sent.at(0).id, SynthId::ControllerSource.id);

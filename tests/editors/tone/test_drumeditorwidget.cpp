@@ -2,7 +2,7 @@
 // parts, the split tops kept rising, block copy and paste, and what a published page hides.
 #include "tonetesthelpers.h"
 
-#include "ui_drumeditorwidget.h"
+#include "editor/editorpartsilluminatedswitchbutton.h"
 
 #include "catalogue/psids.h"
 #include "editor/editorpartsdial2.h"
@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include "formchild.h"
 #include <array>
 #include <memory>
 
@@ -60,10 +61,12 @@ protected:
         container->unlock();
         clearSent();
     }
-    Ui::DrumEditorWidget *ui() const { return page->ui(); }
     std::array<EditorPartsDial2 *, 4> tops() const
     {
-        return {ui()->velocityRangeHi0, ui()->velocityRangeHi1, ui()->velocityRangeHi2, ui()->velocityRangeHi3};
+        return {formChild<EditorPartsDial2>(page, "velocityRangeHi0"),
+                formChild<EditorPartsDial2>(page, "velocityRangeHi1"),
+                formChild<EditorPartsDial2>(page, "velocityRangeHi2"),
+                formChild<EditorPartsDial2>(page, "velocityRangeHi3")};
     }
     QList<int> shownTops() const
     {
@@ -76,19 +79,27 @@ protected:
     {
         QList<int> values;
         for (unsigned short split = 0; split < 4; ++split)
-            values.append(int(container->getDataAsPsValue(DrumId::InstrumentsSplitsRangeTop.id, {key, split}, 0)));
+            values.append(
+                int(container->getDataAsPsValue(DrumId::InstrumentsSplitsRangeTop.id, {key, split}, 0)));
         return values;
     }
     // Stores a key's tops without sending them, as loaded data does, and shows them.
     void loadTops(const QList<int> &values, unsigned short key = 0)
     {
         for (unsigned short split = 0; split < 4; ++split)
-            container->setData(uint(values.at(split)), DrumId::InstrumentsSplitsRangeTop.id, {key, split}, 0, false);
+            container->setData(uint(values.at(split)), DrumId::InstrumentsSplitsRangeTop.id, {key, split}, 0,
+                               false);
         page->reload();
         clearSent();
     }
-    void selectKey(int key) { ui()->assignKeySelect->setCurrentIndex(key); }
-    QString keyOf(kyv::ted::gui::EditorPartsMixin *part) const { return page->getPsKeyFromParts(part->asWidget()); }
+    void selectKey(int key)
+    {
+        formChild<kyv::ted::gui::LookupComboBox>(page, "assignKeySelect")->setCurrentIndex(key);
+    }
+    QString keyOf(kyv::ted::gui::EditorPartsMixin *part) const
+    {
+        return page->getPsKeyFromParts(part->asWidget());
+    }
 
     std::unique_ptr<DrumEditorWidget> page;
     PsDataContainer *container = nullptr;
@@ -99,14 +110,16 @@ protected:
 TEST_F(DrumEditorPageTest, TheSelectorListsTheNotesAndStartsOnKeyZero)
 {
     build();
-    auto *select = ui()->assignKeySelect;
+    auto *select = formChild<kyv::ted::gui::LookupComboBox>(page, "assignKeySelect");
     ASSERT_EQ(select->count(), 128);
     EXPECT_EQ(select->itemText(0), QStringLiteral("C -1"));
     EXPECT_EQ(select->itemText(60), QStringLiteral("C  4"));
     EXPECT_EQ(select->itemText(127), QStringLiteral("G  9"));
     EXPECT_EQ(select->currentText(), QStringLiteral("C -1"));
-    EXPECT_EQ(keyOf(ui()->volume), QStringLiteral("0|DRUM_INSTRUMENTS_VOLUME|0"));
-    EXPECT_EQ(keyOf(ui()->splitNumber3), QStringLiteral("0:3|DRUM_INSTRUMENTS_SPLITS_NUMBER|0"));
+    EXPECT_EQ(keyOf(formChild<EditorPartsDial2>(page, "volume")),
+              QStringLiteral("0|DRUM_INSTRUMENTS_VOLUME|0"));
+    EXPECT_EQ(keyOf(formChild<kyv::ted::gui::PsLookupComboBox>(page, "splitNumber3")),
+              QStringLiteral("0:3|DRUM_INSTRUMENTS_SPLITS_NUMBER|0"));
     EXPECT_GE(select->minimumWidth(), 80);
 }
 
@@ -125,32 +138,40 @@ TEST_F(DrumEditorPageTest, AKeyChangeRebindsTheKeysPartsWithoutStoringAndIsOneUn
     const int steps = undo->count();
 
     selectKey(60);
-    const QList<kyv::ted::gui::EditorPartsMixin *> keyParts{ui()->lineSelect, ui()->rxNoteOff, ui()->volume,
-                                                            ui()->reverbSend, ui()->assignGroup, ui()->pan,
-                                                            ui()->chorusSend};
+    const QList<kyv::ted::gui::EditorPartsMixin *> keyParts{
+        formChild<kyv::ted::gui::LookupComboBox>(page, "lineSelect"),
+        formChild<kyv::ted::gui::EditorPartsIlluminatedSwitchButton>(page, "rxNoteOff"),
+        formChild<EditorPartsDial2>(page, "volume"),
+        formChild<EditorPartsDial2>(page, "reverbSend"),
+        formChild<kyv::ted::gui::LookupComboBox>(page, "assignGroup"),
+        formChild<EditorPartsDial2>(page, "pan"),
+        formChild<EditorPartsDial2>(page, "chorusSend")};
     for (auto *part : keyParts)
         EXPECT_TRUE(keyOf(part).startsWith(QStringLiteral("60|"))) << keyOf(part).toStdString();
-    const std::array<kyv::ted::gui::EditorPartsMixin *, 4> numbers{ui()->splitNumber0, ui()->splitNumber1,
-                                                                   ui()->splitNumber2, ui()->splitNumber3};
+    const std::array<kyv::ted::gui::EditorPartsMixin *, 4> numbers{
+        formChild<kyv::ted::gui::PsLookupComboBox>(page, "splitNumber0"),
+        formChild<kyv::ted::gui::PsLookupComboBox>(page, "splitNumber1"),
+        formChild<kyv::ted::gui::PsLookupComboBox>(page, "splitNumber2"),
+        formChild<kyv::ted::gui::PsLookupComboBox>(page, "splitNumber3")};
     for (unsigned short split = 0; split < 4; ++split) {
         const QString prefix = QStringLiteral("60:%1|").arg(split);
         EXPECT_TRUE(keyOf(numbers[split]).startsWith(prefix)) << keyOf(numbers[split]).toStdString();
         EXPECT_TRUE(keyOf(tops()[split]).startsWith(prefix)) << keyOf(tops()[split]).toStdString();
     }
-    EXPECT_EQ(keyOf(ui()->lfoVibRate), QStringLiteral("|DRUM_LFO_VIB_RATE|0"));
-    EXPECT_EQ(ui()->volume->value(), 20);
+    EXPECT_EQ(keyOf(formChild<EditorPartsDial2>(page, "lfoVibRate")), QStringLiteral("|DRUM_LFO_VIB_RATE|0"));
+    EXPECT_EQ(formChild<EditorPartsDial2>(page, "volume")->value(), 20);
     EXPECT_EQ(shownTops(), QList<int>({100, 127, 127, 127}));
-    EXPECT_EQ(ui()->lfoVibRate->value(), 90);
+    EXPECT_EQ(formChild<EditorPartsDial2>(page, "lfoVibRate")->value(), 90);
     EXPECT_EQ(container->data(), before);
     EXPECT_EQ(sendCount(), 0);
     ASSERT_EQ(undo->count(), steps + 1);
 
     page->undoCurrentData();
-    EXPECT_EQ(ui()->assignKeySelect->currentIndex(), 0);
-    EXPECT_TRUE(keyOf(ui()->volume).startsWith(QStringLiteral("0|")));
+    EXPECT_EQ(formChild<kyv::ted::gui::LookupComboBox>(page, "assignKeySelect")->currentIndex(), 0);
+    EXPECT_TRUE(keyOf(formChild<EditorPartsDial2>(page, "volume")).startsWith(QStringLiteral("0|")));
     EXPECT_EQ(shownTops(), QList<int>({40, 80, 100, 127}));
     page->redoCurrentData();
-    EXPECT_EQ(ui()->assignKeySelect->currentIndex(), 60);
+    EXPECT_EQ(formChild<kyv::ted::gui::LookupComboBox>(page, "assignKeySelect")->currentIndex(), 60);
     EXPECT_EQ(undo->count(), steps + 1);
     EXPECT_EQ(container->data(), before);
     EXPECT_EQ(sendCount(), 0);
@@ -257,7 +278,7 @@ TEST_F(DrumEditorPageTest, DefaultUndoAndRedoOfASplitTopKeepTheTopsRising)
 TEST_F(DrumEditorPageTest, TheAssignGroupAndWaveListsAreTheKitsOwn)
 {
     build();
-    auto *group = ui()->assignGroup;
+    auto *group = formChild<kyv::ted::gui::LookupComboBox>(page, "assignGroup");
     ASSERT_EQ(group->count(), 16);
     container->setData(0u, DrumId::InstrumentsAssignGroup.id, {0}, 0, false);
     page->reload();
@@ -268,13 +289,14 @@ TEST_F(DrumEditorPageTest, TheAssignGroupAndWaveListsAreTheKitsOwn)
 
     // The kit's LFOs offer the seven waves of the shared list.
     const QStringList waves{"Sin", "Tri", "SawUp", "SawDown", "Puls_1:3", "Puls_2:2", "Puls_3:1"};
-    for (auto *wave : {ui()->lfoVibWave, ui()->lfoAmpWave}) {
+    for (auto *wave : {formChild<kyv::ted::gui::LookupComboBox>(page, "lfoVibWave"),
+                       formChild<kyv::ted::gui::LookupComboBox>(page, "lfoAmpWave")}) {
         QStringList items;
         for (int i = 0; i < wave->count(); ++i)
             items << wave->itemText(i);
         EXPECT_EQ(items, waves);
     }
-    EXPECT_EQ(ui()->lineSelect->count(), 3);
+    EXPECT_EQ(formChild<kyv::ted::gui::LookupComboBox>(page, "lineSelect")->count(), 3);
 }
 
 TEST_F(DrumEditorPageTest, ACopiedKeyBlockIsPastedOntoAnotherKey)
@@ -282,13 +304,15 @@ TEST_F(DrumEditorPageTest, ACopiedKeyBlockIsPastedOntoAnotherKey)
     build();
     page->setupForPublish();
     const QList<QPair<kyv::vyro::sysex::PS::ParamId, uint>> common{
-        {DrumId::InstrumentsAssignGroup, 3}, {DrumId::InstrumentsLineSelect, 2}, {DrumId::InstrumentsRxNoteoff, 1},
-        {DrumId::InstrumentsVolume, 150},    {DrumId::InstrumentsPan, 20},       {DrumId::InstrumentsChorusSend, 70},
+        {DrumId::InstrumentsAssignGroup, 3}, {DrumId::InstrumentsLineSelect, 2},
+        {DrumId::InstrumentsRxNoteoff, 1},   {DrumId::InstrumentsVolume, 150},
+        {DrumId::InstrumentsPan, 20},        {DrumId::InstrumentsChorusSend, 70},
         {DrumId::InstrumentsReverbSend, 10}};
     for (const auto &[id, value] : common)
         container->setData(value, id.id, {36}, 0, false);
     for (unsigned short split = 0; split < 4; ++split) {
-        container->setData(uint(30 + 20 * split), DrumId::InstrumentsSplitsRangeTop.id, {36, split}, 0, false);
+        container->setData(uint(30 + 20 * split), DrumId::InstrumentsSplitsRangeTop.id, {36, split}, 0,
+                           false);
         container->setData(0u, DrumId::InstrumentsSplitsNumber.id, {36, split}, 0, false);
     }
     container->setData(77u, DrumId::LfoLfoRate.id, {}, 0, false);
@@ -308,7 +332,8 @@ TEST_F(DrumEditorPageTest, ACopiedKeyBlockIsPastedOntoAnotherKey)
     for (const auto &[id, value] : common)
         EXPECT_EQ(container->getDataAsPsValue(id.id, {38}, 0), value) << id.id;
     for (unsigned short split = 0; split < 4; ++split)
-        EXPECT_EQ(container->getDataAsPsValue(DrumId::InstrumentsSplitsRangeTop.id, {38, split}, 0), 30u + 20u * split);
+        EXPECT_EQ(container->getDataAsPsValue(DrumId::InstrumentsSplitsRangeTop.id, {38, split}, 0),
+                  30u + 20u * split);
     EXPECT_EQ(container->getDataAsPsValue(DrumId::LfoLfoRate.id, {}, 0), 77u);
     for (auto it = before.cbegin(); it != before.cend(); ++it) {
         if (it.key().startsWith(QStringLiteral("36")) || it.key().startsWith(QLatin1Char('|'))) {
@@ -316,8 +341,9 @@ TEST_F(DrumEditorPageTest, ACopiedKeyBlockIsPastedOntoAnotherKey)
         }
     }
     // The page shows the pasted block, hidden controls included.
-    EXPECT_EQ(ui()->pan->value(), 20);
-    EXPECT_EQ(ui()->lineSelect->currentText(), QStringLiteral("Common"));
+    EXPECT_EQ(formChild<EditorPartsDial2>(page, "pan")->value(), 20);
+    EXPECT_EQ(formChild<kyv::ted::gui::LookupComboBox>(page, "lineSelect")->currentText(),
+              QStringLiteral("Common"));
     EXPECT_EQ(shownTops(), QList<int>({30, 50, 70, 90}));
     // Pasted values reach the keyboard at key 38.
     bool volumeSent = false;
@@ -335,22 +361,25 @@ TEST_F(DrumEditorPageTest, APublishedPageHidesChorusAndLineSelect)
     build();
     page->show();
     page->setupForPublish();
-    for (QWidget *w : {static_cast<QWidget *>(ui()->chorusSend), static_cast<QWidget *>(ui()->chorusSendLabel),
-                       static_cast<QWidget *>(ui()->lineSelect), static_cast<QWidget *>(ui()->lineSelectLabel)})
+    for (QWidget *w : {static_cast<QWidget *>(formChild<EditorPartsDial2>(page, "chorusSend")),
+                       static_cast<QWidget *>(formChild<QLabel>(page, "chorusSendLabel")),
+                       static_cast<QWidget *>(formChild<kyv::ted::gui::LookupComboBox>(page, "lineSelect")),
+                       static_cast<QWidget *>(formChild<QLabel>(page, "lineSelectLabel"))})
         EXPECT_FALSE(w->isVisible()) << w->objectName().toStdString();
-    EXPECT_TRUE(ui()->volume->isVisible());
-    EXPECT_EQ(page->toneBase(), ui()->toneBase);
+    EXPECT_TRUE(formChild<EditorPartsDial2>(page, "volume")->isVisible());
+    EXPECT_EQ(page->toneBase(), formChild<QGroupBox>(page, "toneBase"));
 }
 
 TEST_F(DrumEditorPageTest, InstrumentsComeFromTheInstListHookAndOpenTheInstEditor)
 {
     build(new DrumEditorOwnInstPage);
-    ASSERT_EQ(ui()->splitNumber2->count(), 2);
-    EXPECT_EQ(ui()->splitNumber2->itemText(1), QStringLiteral("Snare"));
+    ASSERT_EQ(formChild<kyv::ted::gui::PsLookupComboBox>(page, "splitNumber2")->count(), 2);
+    EXPECT_EQ(formChild<kyv::ted::gui::PsLookupComboBox>(page, "splitNumber2")->itemText(1),
+              QStringLiteral("Snare"));
     container->setData(1u, DrumId::InstrumentsSplitsNumber.id, {0, 2}, 0, false);
     page->reload();
     QSignalSpy editors(page.get(), &kyv::ted::gui::EditorWidgetBase::otherEditorRequired);
-    ui()->splitNumber2->onTrigger();
+    formChild<kyv::ted::gui::PsLookupComboBox>(page, "splitNumber2")->onTrigger();
     ASSERT_EQ(editors.count(), 1);
     EXPECT_EQ(editors.at(0).at(0).toInt(), int(PS::Inst));
     EXPECT_EQ(editors.at(0).at(1).toString(), QStringLiteral("Snare"));

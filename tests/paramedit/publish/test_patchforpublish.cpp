@@ -3,9 +3,14 @@
 // and the tone taken over from another tab without sending or recording it.
 #include "../../editors/performance/performancetesthelpers.h"
 
+#include "editor/dsplineselectbutton.h"
+#include "editor/editorpartsdial2.h"
+#include "editor/editorpartsilluminatedswitchbutton.h"
+#include "editor/editorpartsslider.h"
+#include "editor/lookupcombobox.h"
+#include "editor/pslookupcombobox.h"
 #include "paramedit/patcheditorwidgetforpublish.h"
 #include "paramedit/patchpartunitwidgetforpublish.h"
-#include "ui_patchpartunitwidget.h"
 
 #include "base/keyboardinfo.h"
 #include "base/mx852info.h"
@@ -21,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include "formchild.h"
 #include <memory>
 
 using kyv::ped::gui::EditDataSelector;
@@ -60,10 +66,10 @@ protected:
     {
         return qobject_cast<PatchPartUnitWidgetForPublish *>(page->partUnits().at(n - 1));
     }
-    Ui::PatchPartUnitWidget *zoneUi(int n) const { return zone(n)->getUi(); }
     unsigned storedTone(int n) const
     {
-        return container->getDataAsPsValue(PatchId::SgPartToneNum.id, {static_cast<unsigned short>(n - 1)}, 0);
+        return container->getDataAsPsValue(PatchId::SgPartToneNum.id, {static_cast<unsigned short>(n - 1)},
+                                           0);
     }
     // The selector answers with this record (accepted), after the test saw its state.
     void answerSelector(int memType, PS::Category category, int area, int result = 1)
@@ -98,16 +104,17 @@ protected:
 
 TEST_F(PublishPatchTest, TheToneListIsThePlainToneNumbering)
 {
-    const QStringList tones = kyv::ted::data::PsItemStringTable::s_instance.getList({PS::Patch, PatchId::SgPartToneNum.id});
+    const QStringList tones =
+        kyv::ted::data::PsItemStringTable::s_instance.getList({PS::Patch, PatchId::SgPartToneNum.id});
     ASSERT_EQ(tones.size(), 674);
     EXPECT_EQ(PatchEditorWidgetForPublish::toneNumberCount(), 674);
     for (int i : {0, 1, 419, 420, 673})
         EXPECT_EQ(tones.at(i), QString::number(i));
     for (int n = 1; n <= 4; ++n) {
         ASSERT_NE(zone(n), nullptr);
-        EXPECT_EQ(zoneUi(n)->tone->count(), 674);
-        EXPECT_FALSE(zoneUi(n)->tone->isVisibleTo(page.get()));
-        EXPECT_TRUE(zoneUi(n)->toneSelect->isVisibleTo(page.get()));
+        EXPECT_EQ(formChild<kyv::ted::gui::PsLookupComboBox>(zone(n), "tone")->count(), 674);
+        EXPECT_FALSE(formChild<kyv::ted::gui::PsLookupComboBox>(zone(n), "tone")->isVisibleTo(page.get()));
+        EXPECT_TRUE(formChild<QToolButton>(zone(n), "toneSelect")->isVisibleTo(page.get()));
     }
     // The list's index is the stored tone number.
     {
@@ -115,17 +122,20 @@ TEST_F(PublishPatchTest, TheToneListIsThePlainToneNumbering)
         container->setData(432u, PatchId::SgPartToneNum.id, {1}, 0, true);
     }
     page->reload();
-    EXPECT_EQ(zoneUi(2)->tone->currentIndex(), 432);
+    EXPECT_EQ(formChild<kyv::ted::gui::PsLookupComboBox>(zone(2), "tone")->currentIndex(), 432);
 }
 
 TEST_F(PublishPatchTest, TheButtonNamesTheZonesTone)
 {
-    zoneUi(3)->tone->setCurrentIndex(105);
+    formChild<kyv::ted::gui::PsLookupComboBox>(zone(3), "tone")->setCurrentIndex(105);
     const QPair<QString, QString> expected = PatchPartUnitWidgetForPublish::toneNumToAreaAndNameText(105);
     EXPECT_FALSE(expected.first.isEmpty());
-    EXPECT_EQ(zoneUi(3)->toneSelect->text(), expected.first + QLatin1Char('\n') + expected.second);
+    EXPECT_EQ(formChild<QToolButton>(zone(3), "toneSelect")->text(),
+              expected.first + QLatin1Char('\n') + expected.second);
     // Before any change the button already names the tone the list shows.
-    EXPECT_TRUE(zoneUi(1)->toneSelect->text().startsWith(PatchPartUnitWidgetForPublish::toneNumToAreaAndNameText(0).first));
+    EXPECT_TRUE(formChild<QToolButton>(zone(1), "toneSelect")
+                    ->text()
+                    .startsWith(PatchPartUnitWidgetForPublish::toneNumToAreaAndNameText(0).first));
 }
 
 TEST_F(PublishPatchTest, ASelectorChoiceBecomesTheTonesNumber)
@@ -146,16 +156,16 @@ TEST_F(PublishPatchTest, ASelectorChoiceBecomesTheTonesNumber)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         answerSelector(c.memType, c.category, c.row);
-        zoneUi(1)->toneSelect->click();
+        formChild<QToolButton>(zone(1), "toneSelect")->click();
         EXPECT_EQ(storedTone(1), c.tone);
-        EXPECT_EQ(zoneUi(1)->tone->currentIndex(), int(c.tone));
+        EXPECT_EQ(formChild<kyv::ted::gui::PsLookupComboBox>(zone(1), "tone")->currentIndex(), int(c.tone));
     }
     EXPECT_EQ(toneSends(), 4) << "each choice is sent like a user's edit";
 }
 
 TEST_F(PublishPatchTest, TheSelectorOpensOnTheCurrentTone)
 {
-    zoneUi(2)->tone->setCurrentIndex(642);  // drum user area 3
+    formChild<kyv::ted::gui::PsLookupComboBox>(zone(2), "tone")->setCurrentIndex(642);  // drum user area 3
     EditDataSelector::Data seenState;
     PatchPartUnitWidgetForPublish::setSelectorRunner([&](EditDataSelector &selector) {
         // OK on what the selector shows, then cancel the whole choice.
@@ -163,7 +173,7 @@ TEST_F(PublishPatchTest, TheSelectorOpensOnTheCurrentTone)
         seenState = *selector.m_data;
         return 0;
     });
-    zoneUi(2)->toneSelect->click();
+    formChild<QToolButton>(zone(2), "toneSelect")->click();
     EXPECT_EQ(seenState.memType, int(PS::Store));
     EXPECT_EQ(seenState.category, int(PS::Drum));
     EXPECT_EQ(seenState.area, 3);
@@ -174,7 +184,7 @@ TEST_F(PublishPatchTest, OnlyZoneOneMayPickWholeEngineTones)
     for (int n = 1; n <= 4; ++n) {
         SCOPED_TRACE(n);
         answerSelector(PS::Preset, PS::Melody, 1, 0);
-        zoneUi(n)->toneSelect->click();
+        formChild<QToolButton>(zone(n), "toneSelect")->click();
         EXPECT_EQ(wholeEngineEnabled, QList<bool>(3, n == 1));
         EXPECT_TRUE(melodyEnabled);
     }
@@ -182,22 +192,22 @@ TEST_F(PublishPatchTest, OnlyZoneOneMayPickWholeEngineTones)
 
 TEST_F(PublishPatchTest, ACanceledOrRefusedOrEmptyChoiceChangesNothing)
 {
-    zoneUi(1)->tone->setCurrentIndex(7);
+    formChild<kyv::ted::gui::PsLookupComboBox>(zone(1), "tone")->setCurrentIndex(7);
     clearSent();
     const int stepsBefore = page->getCurrentUndoBuffer()->position();
 
     answerSelector(PS::Preset, PS::Melody, 5, 0);  // canceled
-    zoneUi(1)->toneSelect->click();
+    formChild<QToolButton>(zone(1), "toneSelect")->click();
     answerSelector(PS::Preset, PS::Melody, -1);  // no row
-    zoneUi(1)->toneSelect->click();
+    formChild<QToolButton>(zone(1), "toneSelect")->click();
     answerSelector(PS::Store, PS::Sampling, 40);  // an area the model's table lacks
-    zoneUi(1)->toneSelect->click();
+    formChild<QToolButton>(zone(1), "toneSelect")->click();
 
     // A keyboard that refuses bulk sessions voids the choice and reports it.
     keyboard->setParameter(PS::System, kyv::PsId::System::BulksessionEnabled.id, 0);
     QSignalSpy errors(zone(1), &PatchPartUnitWidgetForPublish::communicationErrorOccured);
     answerSelector(PS::Preset, PS::Melody, 5);
-    zoneUi(1)->toneSelect->click();
+    formChild<QToolButton>(zone(1), "toneSelect")->click();
     EXPECT_EQ(errors.size(), 1);
 
     EXPECT_EQ(storedTone(1), 7u);
@@ -209,12 +219,12 @@ TEST_F(PublishPatchTest, PartOneToneSentOnlyForASentZoneOneTone)
 {
     QSignalSpy sentSignals(page.get(), &PatchEditorWidgetForPublish::part1ToneSent);
     answerSelector(PS::Preset, PS::Melody, 5);
-    zoneUi(1)->toneSelect->click();
+    formChild<QToolButton>(zone(1), "toneSelect")->click();
     EXPECT_EQ(sentSignals.size(), 1);
 
     // Other zones, other values of zone 1, and zone 1's tone from another tab: none.
-    zoneUi(2)->toneSelect->click();
-    zoneUi(1)->volume->setValue(10);
+    formChild<QToolButton>(zone(2), "toneSelect")->click();
+    formChild<kyv::ted::gui::EditorPartsSlider>(zone(1), "volume")->setValue(10);
     emit page->part1ToneAreaChangedFromExternal(200);
     EXPECT_EQ(sentSignals.size(), 1);
 }
@@ -224,13 +234,13 @@ TEST_F(PublishPatchTest, ZoneOnesToneFromElsewhereIsShownAndStoredOnly)
     // Zones 1 and 2 linked: the tone must not reach zone 2 either.
     page->syncButtons().at(0)->setOnOff(true);
     page->syncButtons().at(1)->setOnOff(true);
-    zoneUi(2)->tone->setCurrentIndex(3);
+    formChild<kyv::ted::gui::PsLookupComboBox>(zone(2), "tone")->setCurrentIndex(3);
     clearSent();
     const int stepsBefore = page->getCurrentUndoBuffer()->position();
 
     emit page->part1ToneAreaChangedFromExternal(105);
     EXPECT_EQ(storedTone(1), 105u);
-    EXPECT_EQ(zoneUi(1)->toneSelect->text().section(QLatin1Char('\n'), 0, 0),
+    EXPECT_EQ(formChild<QToolButton>(zone(1), "toneSelect")->text().section(QLatin1Char('\n'), 0, 0),
               PatchPartUnitWidgetForPublish::toneNumToAreaAndNameText(105).first);
     EXPECT_EQ(storedTone(2), 3u);
     EXPECT_EQ(toneSends(), 0);
@@ -249,7 +259,7 @@ TEST_F(PublishPatchTest, ZoneOnesToneFromElsewhereIsShownAndStoredOnly)
 TEST_F(PublishPatchTest, EveryStoredChangeOfAZoneIsAnnounced)
 {
     QSignalSpy announced(page.get(), &PatchEditorWidgetForPublish::part1234ChangedFromInternal);
-    zoneUi(3)->volume->setValue(42);
+    formChild<kyv::ted::gui::EditorPartsSlider>(zone(3), "volume")->setValue(42);
     ASSERT_EQ(announced.size(), 1);
     EXPECT_EQ(announced.at(0).at(0).toUInt(), 2u);
     EXPECT_EQ(announced.at(0).at(1).toUInt(), PatchId::SgPartVolume.id);
@@ -282,8 +292,8 @@ TEST_F(PublishPatchTest, GrabOfTheZonesForALook)
     const QString folder = qEnvironmentVariable("ZQ_GRAB_DIR");
     if (folder.isEmpty())
         GTEST_SKIP() << "set ZQ_GRAB_DIR to write the pictures";
-    zoneUi(2)->tone->setCurrentIndex(432);
-    zoneUi(3)->tone->setCurrentIndex(105);
+    formChild<kyv::ted::gui::PsLookupComboBox>(zone(2), "tone")->setCurrentIndex(432);
+    formChild<kyv::ted::gui::PsLookupComboBox>(zone(3), "tone")->setCurrentIndex(105);
     page->resize(page->sizeHint().expandedTo(page->minimumSizeHint()));
     page->show();
     EXPECT_TRUE(page->grab().save(QDir(folder).filePath(QStringLiteral("performance.png"))));

@@ -5,11 +5,12 @@
 
 #include "../../editor/bindingcheck.h"
 
+#include "editor/editorpartsilluminatedswitchbutton.h"
+#include "editor/lookupcombobox.h"
+#include "editor/splitpointeditor.h"
 #include "paramedit/samplingeditorwidgetforpublish.h"
 #include "paramedit/samplingsplitunitwidgetforpublish.h"
-#include "ui_samplingeditorwidget.h"
-#include "ui_samplingsplitpointunitwidget.h"
-#include "ui_samplingsplitunitwidget.h"
+#include "ui/detachabletabwidget.h"
 
 #include "editor/editorpartsdial2.h"
 #include "editors/sampling/samplingsplitpointunitwidget.h"
@@ -25,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include "formchild.h"
 #include <memory>
 #include <vector>
 
@@ -138,7 +140,7 @@ TEST_F(PublishSamplingTest, SplitsAreVariantsAndPointDialsStayHidden)
     page->show();
     for (int n = 0; n < 5; ++n) {
         SCOPED_TRACE(n);
-        QWidget *pointsBase = split(n)->getUi()->pointsBase;
+        QWidget *pointsBase = formChild<QGroupBox>(split(n), "pointsBase");
         EXPECT_FALSE(pointsBase->isVisibleTo(page.get()));
         for (auto *dial : {waveUnits[n]->startPart(), waveUnits[n]->loopPart(), waveUnits[n]->endPart()}) {
             EXPECT_TRUE(pointsBase->isAncestorOf(dial));
@@ -150,7 +152,7 @@ TEST_F(PublishSamplingTest, SplitsAreVariantsAndPointDialsStayHidden)
 TEST_F(PublishSamplingTest, HandlePressReachesOnlyTheMatchingSplitsDial)
 {
     assignWaveUnits();
-    auto *pointUnit = page->ui()->splitPoints;
+    auto *pointUnit = formChild<kyv::ted::gui::SamplingSplitPointUnitWidget>(page, "splitPoints");
     emit pointUnit->mouseButtonStateChanged(2, SplitPointType::Loop, true);
     for (int n = 0; n < 5; ++n) {
         SCOPED_TRACE(n);
@@ -194,7 +196,8 @@ TEST_F(PublishSamplingTest, BeforeItsUnitIsAssignedASplitOnlyKeepsTheStereoFlag)
     split(0)->setStereoOrMono(true);
     EXPECT_TRUE(split(0)->stereo());
     page->setSplitPoint(0, SplitPointType::Start, 0.5);
-    emit page->ui()->splitPoints->mouseButtonStateChanged(0, SplitPointType::Start, true);
+    emit formChild<kyv::ted::gui::SamplingSplitPointUnitWidget>(page, "splitPoints")
+        ->mouseButtonStateChanged(0, SplitPointType::Start, true);
     EXPECT_EQ(split(0)->waveParamUnit(), nullptr);
     EXPECT_EQ(sendCount(), 0);
 }
@@ -205,7 +208,7 @@ TEST_F(PublishSamplingTest, OnlyAWaveParameterUnitIsTaken)
     split(0)->assignWaveParamUnit(&other);
     split(0)->assignWaveParamUnit(nullptr);
     EXPECT_EQ(split(0)->waveParamUnit(), nullptr);
-    EXPECT_EQ(split(0)->getUi()->pointsBase->layout(), nullptr);
+    EXPECT_EQ(formChild<QGroupBox>(split(0), "pointsBase")->layout(), nullptr);
 }
 
 TEST_F(PublishSamplingTest, TheToneBoxHoldsTheTonePagesCommonControls)
@@ -214,7 +217,7 @@ TEST_F(PublishSamplingTest, TheToneBoxHoldsTheTonePagesCommonControls)
         SCOPED_TRACE(round);
         kyv::ted::gui::ToneEditorWidget tone;
         page->assignToneEditorWidget(&tone);
-        QWidget *toneBase = page->ui()->toneBase;
+        QWidget *toneBase = formChild<QGroupBox>(page, "toneBase");
         EXPECT_TRUE(toneBase->isAncestorOf(tone.commonBase()));
         auto *row = qobject_cast<QHBoxLayout *>(toneBase->layout());
         ASSERT_NE(row, nullptr);
@@ -240,7 +243,7 @@ TEST_F(PublishSamplingTest, GrabOfASplitTabForALook)
     page->resize(page->sizeHint());
     page->show();
     for (int tab : {0, 5, 6}) {
-        page->ui()->splitTabWidget->setCurrentIndex(tab);
+        formChild<kyv::vyro::gui::DetachableTabWidget>(page, "splitTabWidget")->setCurrentIndex(tab);
         EXPECT_TRUE(page->grab().save(QDir(folder).filePath(QStringLiteral("sampling-%1.png").arg(tab))));
     }
     tone.commonBase()->setParent(&tone);

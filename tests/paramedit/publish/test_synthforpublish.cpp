@@ -3,9 +3,10 @@
 #include "../../editor/editortesthelpers.h"
 #include "currentmodelguard.h"
 
+#include "editor/editorpartsilluminatedswitchbutton.h"
+#include "editor/lookupcombobox.h"
 #include "paramedit/syntheditorwidgetforpublish.h"
 #include "paramedit/synthoscunitwidgetforpublish.h"
-#include "ui_syntheditorwidget.h"
 
 #include "base/keyboardinfo.h"
 #include "base/mx851info.h"
@@ -13,11 +14,11 @@
 #include "catalogue/psids.h"
 #include "editor/editorpartsdial2.h"
 #include "editor/partssyncbutton.h"
+#include "editor/undobuffer.h"
 #include "editors/synth/synthenvelopeeditorwidget.h"
 #include "editors/synth/synthlfounitwidget.h"
-#include "editors/tone/toneeditorwidget.h"
-#include "editor/undobuffer.h"
 #include "editors/synth/synthvirtualcontrollerunitwidget.h"
+#include "editors/tone/toneeditorwidget.h"
 #include "psdata/psdatacontainer.h"
 #include "ui/detachabletabwidget.h"
 #include "ui/detachablewindow.h"
@@ -28,6 +29,7 @@
 
 #include <gtest/gtest.h>
 
+#include "formchild.h"
 #include <memory>
 
 using kyv::ted::data::PsDataContainer;
@@ -61,8 +63,8 @@ protected:
     }
     kyv::ted::gui::EditorPartsDial2 *oscDial(int oscillator, const char *name) const
     {
-        return page->oscUnit(oscillator)->findChild<kyv::ted::gui::EditorPartsDial2 *>(
-            QString::fromLatin1(name));
+        return page->oscUnit(oscillator)
+            ->findChild<kyv::ted::gui::EditorPartsDial2 *>(QString::fromLatin1(name));
     }
 
     std::unique_ptr<PsDataContainer> container;
@@ -75,7 +77,8 @@ TEST_F(PublishSynthPageTest, TenTabsWithSyncButtonsOnTheOscillatorTabsOnly)
 {
     auto *tabs = page->tabWidget();
     EXPECT_EQ(tabs->property("ID").toString(), QStringLiteral("SynthEdit"));
-    const QStringList titles{"Synth1", "Synth2", "PCM1", "PCM2", "EXT", "Noise", "LFO", "T-Filter", "V-Ctrl", "Common"};
+    const QStringList titles{"Synth1", "Synth2", "PCM1",     "PCM2",   "EXT",
+                             "Noise",  "LFO",    "T-Filter", "V-Ctrl", "Common"};
     ASSERT_EQ(tabs->count(), titles.size());
     ASSERT_EQ(page->syncButtons().size(), 6);
     for (int i = 0; i < titles.size(); ++i) {
@@ -97,13 +100,13 @@ TEST_F(PublishSynthPageTest, TenTabsWithSyncButtonsOnTheOscillatorTabsOnly)
     EXPECT_EQ(page->commonPage(), tabs->widget(9));
     for (auto *lfo : page->lfoUnits())
         EXPECT_TRUE(tabs->widget(6)->isAncestorOf(lfo));
-    EXPECT_TRUE(tabs->widget(7)->isAncestorOf(page->ui()->totalFilterParams));
+    EXPECT_TRUE(tabs->widget(7)->isAncestorOf(formChild<QGroupBox>(page, "totalFilterParams")));
     EXPECT_TRUE(tabs->widget(7)->isAncestorOf(page->totalFilterEnvelopeEditor()));
     EXPECT_FALSE(page->totalFilterEnvelopeEditor()->isWindow());
     EXPECT_TRUE(tabs->widget(8)->isAncestorOf(page->virtualControllerWindow()));
     EXPECT_FALSE(page->virtualControllerWindow()->isWindow());
-    EXPECT_FALSE(page->ui()->widgetForToneEditor->isVisibleTo(page.get()));
-    EXPECT_FALSE(page->ui()->totalFilterEnvelope->isVisibleTo(page.get()));
+    EXPECT_FALSE(formChild<QWidget>(page, "widgetForToneEditor")->isVisibleTo(page.get()));
+    EXPECT_FALSE(formChild<QPushButton>(page, "totalFilterEnvelope")->isVisibleTo(page.get()));
 }
 
 // Only the first oscillator comes with the page: the other oscillators and the virtual

@@ -5,7 +5,6 @@
 
 #include "paramedit/drumeditorwidgetforpublish.h"
 #include "paramedit/melodyeditorwidgetforpublish.h"
-#include "ui_melodyeditorwidgetforpublish.h"
 
 #include "base/keyboardinfo.h"
 #include "base/mx852info.h"
@@ -22,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include "formchild.h"
 #include <memory>
 
 using kyv::ted::data::PsDataContainer;
@@ -55,7 +55,7 @@ protected:
         kyv::vyro::data::KeyboardInfo::sm_nowKeyboard = kyv::vyro::data::mx852Info();
         EditorKeyboardTest::TearDown();
     }
-    template <class Page>
+    template<class Page>
     std::unique_ptr<Page> build(PS::Category category, std::unique_ptr<PsDataContainer> &container)
     {
         container = std::make_unique<PsDataContainer>(category);
@@ -87,8 +87,8 @@ TEST_F(PublishTonePagesTest, TheDrumInstrumentsComeFromTheModelsListOnce)
     EXPECT_EQ(numbers.at(1), 81u);
     EXPECT_EQ(numbers.last(), 724u);
     // A split stores the instrument's number, not its position in the list.
-    EXPECT_EQ(container->stringToPsValue(QStringLiteral("Std1 Kick1-M"), PsId::Drum::InstrumentsSplitsNumber.id,
-                                         {0, 0}, 0),
+    EXPECT_EQ(container->stringToPsValue(QStringLiteral("Std1 Kick1-M"),
+                                         PsId::Drum::InstrumentsSplitsNumber.id, {0, 0}, 0),
               82u);
 
     // A later drum page, even with a model whose list cannot be read, keeps the list.
@@ -126,14 +126,14 @@ TEST_F(PublishTonePagesTest, TheMelodyPageBindsTwelveMelodyValues)
         bound.append(row.row.id.id);
     }
     EXPECT_EQ(bound, expected);
-    auto *type = page->ui()->vibType;
+    auto *type = formChild<kyv::ted::gui::LookupComboBox>(page, "vibType");
     QStringList types;
     for (int i = 0; i < type->count(); ++i)
         types << type->itemText(i);
     EXPECT_EQ(types, QStringList({"Sine", "Triangle", "Saw", "Square"}));
 
     // One turn of a dial is one message to the keyboard.
-    page->ui()->atkTime->setValue(70);
+    formChild<kyv::ted::gui::EditorPartsDial2>(page, "atkTime")->setValue(70);
     EXPECT_EQ(container->getDataAsPsValue(PsId::Melody::EditAttackTime.id, {}, 0), 70u);
     EXPECT_EQ(sendCount(), 1);
 }
@@ -148,9 +148,9 @@ TEST_F(PublishTonePagesTest, TheMelodyDepthDialsStartAtSixtyFour)
         int minimum;
         int offset;
     } cases[] = {
-        {"mod depth", page->ui()->vibModDepth, 64, 64},
-        {"after depth", page->ui()->vibAfterDepth, 64, 64},
-        {"rise", page->ui()->vibAutoRise, 0, 0},
+        {"mod depth", formChild<kyv::ted::gui::EditorPartsDial2>(page, "vibModDepth"), 64, 64},
+        {"after depth", formChild<kyv::ted::gui::EditorPartsDial2>(page, "vibAfterDepth"), 64, 64},
+        {"rise", formChild<kyv::ted::gui::EditorPartsDial2>(page, "vibAutoRise"), 0, 0},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -175,7 +175,7 @@ TEST_F(PublishTonePagesTest, TheToneBoxHoldsTheTonePagesCommonControls)
         QWidget *toneBase;
     } cases[] = {
         {"drum", drum.get(), drum->toneBase()},
-        {"melody", melody.get(), melody->ui()->toneBase},
+        {"melody", melody.get(), formChild<QGroupBox>(melody, "toneBase")},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -203,7 +203,8 @@ TEST_F(PublishTonePagesTest, GrabOfTheMelodyAndDrumPagesForALook)
     melody->assignToneEditorWidget(&tone);
     melody->reload();
     melody->show();
-    EXPECT_EQ(melody->ui()->vibType->currentText(), QStringLiteral("Sine"));
+    EXPECT_EQ(formChild<kyv::ted::gui::LookupComboBox>(melody, "vibType")->currentText(),
+              QStringLiteral("Sine"));
     if (!folder.isEmpty()) {
         EXPECT_TRUE(melody->grab().save(QDir(folder).filePath(QStringLiteral("melody.png"))));
     }

@@ -2,10 +2,8 @@
 // choice, level scaling, the all-level shift and the graph.
 #include "../../editor/editortesthelpers.h"
 
-#include "ui_envelopeeditorwidget.h"
-#include "ui_envelopestepunitwidget.h"
-#include "ui_insteditorwidget.h"
-#include "ui_spliteditorwidget.h"
+#include "editor/editorpartscombobox.h"
+#include "editor/pslookupcombobox.h"
 
 #include "catalogue/psids.h"
 #include "editor/simplefader.h"
@@ -24,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include "formchild.h"
 #include <memory>
 
 using kyv::ted::data::PsDataContainer;
@@ -65,7 +64,10 @@ protected:
     {
         return reinterpret_cast<EnvelopeEditorWidget *>(page->tvaEnvelopeEditor());
     }
-    kyv::ted::gui::SimpleFader *level(int step) const { return tva()->stepUnits().at(step)->ui()->level; }
+    kyv::ted::gui::SimpleFader *level(int step) const
+    {
+        return formChild<kyv::ted::gui::SimpleFader>(tva()->stepUnits().at(step), "level");
+    }
     static QVector<unsigned short> block(int envelope, int step)
     {
         return {static_cast<unsigned short>(envelope), static_cast<unsigned short>(step)};
@@ -92,23 +94,25 @@ protected:
 
 TEST_F(SplitEnvelopeTest, TheSelectorRebindsLoopAndStepsToTheChosenEnvelope)
 {
-    auto *ui = tva()->ui();
-    ASSERT_EQ(ui->envelopeNumber->count(), 4);
-    EXPECT_EQ(ui->envelopeNumber->itemText(3), QStringLiteral("3"));
+    const QObject *form = tva();
+    ASSERT_EQ(formChild<QComboBox>(form, "envelopeNumber")->count(), 4);
+    EXPECT_EQ(formChild<QComboBox>(form, "envelopeNumber")->itemText(3), QStringLiteral("3"));
     ASSERT_EQ(tva()->stepUnits().size(), 7);
     storeLevel(SplitId::TvaEnvStepRateLevelLevel, 2, 1, 16256);
     container->setData(5u, SplitId::LoopEnvControlTvaStepNumber.id, {2}, 0, false);
 
-    ui->envelopeNumber->setCurrentIndex(2);
-    EXPECT_EQ(ui->loopEnvelopeControl->getPsBlock(), (QVector<unsigned short>{2}));
-    EXPECT_EQ(ui->loopEnvelopeControl->value(), 5u);
+    formChild<QComboBox>(form, "envelopeNumber")->setCurrentIndex(2);
+    EXPECT_EQ(formChild<kyv::ted::gui::SimpleFader>(form, "loopEnvelopeControl")->getPsBlock(),
+              (QVector<unsigned short>{2}));
+    EXPECT_EQ(formChild<kyv::ted::gui::SimpleFader>(form, "loopEnvelopeControl")->value(), 5u);
     for (int step = 0; step < 7; ++step) {
         EXPECT_EQ(level(step)->getPsBlock(), block(2, step));
-        EXPECT_EQ(tva()->stepUnits().at(step)->ui()->rate->getPsBlock(), block(2, step));
+        EXPECT_EQ(formChild<kyv::ted::gui::SimpleFader>(tva()->stepUnits().at(step), "rate")->getPsBlock(),
+                  block(2, step));
     }
     EXPECT_EQ(level(1)->value(), 127u);
-    EXPECT_EQ(ui->graphWidget->steps().size(), 7);
-    EXPECT_EQ(ui->graphWidget->steps().at(1).level, 12191u);
+    EXPECT_EQ(formChild<kyv::ted::gui::TvaEnvelopeGraph>(form, "graphWidget")->steps().size(), 7);
+    EXPECT_EQ(formChild<kyv::ted::gui::TvaEnvelopeGraph>(form, "graphWidget")->steps().at(1).level, 12191u);
 
     // Edits go to the chosen envelope only.
     move(level(3), 100);
@@ -139,7 +143,7 @@ TEST_F(SplitEnvelopeTest, AllLevelShiftMovesEveryStepWithinRange)
         storeLevel(SplitId::TvaEnvStepRateLevelLevel, 0, step, start[step]);
     tva()->reload();
 
-    tva()->ui()->allLevelUp->click();
+    formChild<QToolButton>(tva(), "allLevelUp")->click();
     const unsigned up[7] = {1, 51, 127, 6, 127, 2, 1};
     for (int step = 0; step < 7; ++step) {
         EXPECT_EQ(level(step)->value(), up[step]) << step;
@@ -150,7 +154,7 @@ TEST_F(SplitEnvelopeTest, AllLevelShiftMovesEveryStepWithinRange)
         storeLevel(SplitId::TvaEnvStepRateLevelLevel, 0, step, start[step]);
     tva()->reload();
     clearSent();
-    tva()->ui()->allLevelDown->click();
+    formChild<QToolButton>(tva(), "allLevelDown")->click();
     const unsigned down[7] = {0, 49, 126, 4, 126, 0, 0};
     for (int step = 0; step < 7; ++step) {
         EXPECT_EQ(level(step)->value(), down[step]) << step;
@@ -160,7 +164,7 @@ TEST_F(SplitEnvelopeTest, AllLevelShiftMovesEveryStepWithinRange)
 
 TEST_F(SplitEnvelopeTest, OnlyItsOwnLevelsAndRatesRedrawTheGraph)
 {
-    auto *graph = tva()->ui()->graphWidget;
+    auto *graph = formChild<kyv::ted::gui::TvaEnvelopeGraph>(tva(), "graphWidget");
     graph->setSteps({});
     storeLevel(SplitId::TvfEnvStepRateLevelLevel, 0, 1, 16383);  // the filter envelope
     EXPECT_TRUE(graph->steps().isEmpty());
@@ -174,11 +178,11 @@ TEST_F(SplitEnvelopeTest, OnlyItsOwnLevelsAndRatesRedrawTheGraph)
 TEST_F(SplitEnvelopeTest, OnlyTheInitialStepLabelsTheRowsAndHasNoRate)
 {
     for (int step = 0; step < 7; ++step) {
-        const auto *ui = tva()->stepUnits().at(step)->ui();
-        EXPECT_EQ(ui->label->text(), EnvelopeStepUnitWidget::stepNames().at(step));
-        EXPECT_EQ(ui->rate->isVisibleTo(tva()), step != 0) << step;
-        EXPECT_EQ(ui->levelLabel->isVisibleTo(tva()), step == 0) << step;
-        EXPECT_EQ(ui->rateLabel->isVisibleTo(tva()), step == 0) << step;
+        const QObject *form = tva()->stepUnits().at(step);
+        EXPECT_EQ(formChild<QLabel>(form, "label")->text(), EnvelopeStepUnitWidget::stepNames().at(step));
+        EXPECT_EQ(formChild<kyv::ted::gui::SimpleFader>(form, "rate")->isVisibleTo(tva()), step != 0) << step;
+        EXPECT_EQ(formChild<QLabel>(form, "levelLabel")->isVisibleTo(tva()), step == 0) << step;
+        EXPECT_EQ(formChild<QLabel>(form, "rateLabel")->isVisibleTo(tva()), step == 0) << step;
     }
     EXPECT_EQ(tva()->windowTitle(), QStringLiteral("SplitTvaEnvelopeEditor"));
 }
@@ -188,8 +192,10 @@ TEST_F(SplitEnvelopeTest, EnvelopeButtonsAreGreyedWhileTheirWindowsAreOpen)
     const struct {
         QPushButton *button;
         QWidget *window;
-    } cases[] = {{page->ui()->tvaEnvButton, reinterpret_cast<QWidget *>(page->tvaEnvelopeEditor())},
-                 {page->ui()->tvfEnvButton, reinterpret_cast<QWidget *>(page->tvfEnvelopeEditor())}};
+    } cases[] = {{formChild<QPushButton>(page, "tvaEnvButton"),
+                  reinterpret_cast<QWidget *>(page->tvaEnvelopeEditor())},
+                 {formChild<QPushButton>(page, "tvfEnvButton"),
+                  reinterpret_cast<QWidget *>(page->tvfEnvelopeEditor())}};
     for (const auto &c : cases) {
         EXPECT_TRUE(c.button->isEnabled());
         EXPECT_FALSE(c.window->isVisible());
@@ -220,11 +226,11 @@ TEST_F(SplitEnvelopeTest, WheelOverTheArrowsShiftsEveryLevel)
         int delta;
         quint64 level;
     } cases[] = {
-        {"up over the up arrow", tva()->ui()->allLevelUp, 120, 11},
-        {"up over the down arrow", tva()->ui()->allLevelDown, 120, 12},
-        {"down over the up arrow", tva()->ui()->allLevelUp, -120, 11},
-        {"over a label", tva()->ui()->label_4, 120, 11},
-        {"over the tool row", tva()->ui()->widget_2, -120, 11},
+        {"up over the up arrow", formChild<QToolButton>(tva(), "allLevelUp"), 120, 11},
+        {"up over the down arrow", formChild<QToolButton>(tva(), "allLevelDown"), 120, 12},
+        {"down over the up arrow", formChild<QToolButton>(tva(), "allLevelUp"), -120, 11},
+        {"over a label", formChild<QLabel>(tva(), "label_4"), 120, 11},
+        {"over the tool row", formChild<QWidget>(tva(), "widget_2"), -120, 11},
     };
     for (const auto &c : cases) {
         wheel(c.over, c.delta);
@@ -256,11 +262,11 @@ TEST(InstEnvelope, InstrumentWindowsHaveOneEnvelopeAndStayOpenOnASecondClick)
     page.reloadListItems();
     page.initialize();
     auto *tva = reinterpret_cast<EnvelopeEditorWidget *>(page.tvaEnvelopeEditor());
-    ASSERT_EQ(tva->ui()->envelopeNumber->count(), 1);
+    ASSERT_EQ(formChild<QComboBox>(tva, "envelopeNumber")->count(), 1);
     EXPECT_EQ(tva->windowTitle(), QStringLiteral("InstTvaEnvelopeEditor"));
-    page.ui()->tvaEnvButton->click();
-    page.ui()->tvaEnvButton->click();
+    formChild<QPushButton>(page, "tvaEnvButton")->click();
+    formChild<QPushButton>(page, "tvaEnvButton")->click();
     EXPECT_TRUE(tva->isVisible());
-    EXPECT_TRUE(page.ui()->tvaEnvButton->isEnabled());
+    EXPECT_TRUE(formChild<QPushButton>(page, "tvaEnvButton")->isEnabled());
     tva->close();
 }

@@ -3,7 +3,8 @@
 #include "../../editor/bindingcheck.h"
 #include "../../editor/editortesthelpers.h"
 
-#include "ui_insteditorwidget.h"
+#include "editor/editorpartscombobox.h"
+#include "editor/pslookupcombobox.h"
 
 #include "catalogue/psids.h"
 #include "editor/simplefader.h"
@@ -16,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include "formchild.h"
 #include <memory>
 
 using kyv::ted::data::PsDataContainer;
@@ -41,8 +43,8 @@ protected:
         page->initialize();
         clearSent();
     }
-    SimpleFader *coarse() const { return page->ui()->dcoCoarse; }
-    SimpleFader *fine() const { return page->ui()->dcoFine; }
+    SimpleFader *coarse() const { return formChild<SimpleFader>(page, "dcoCoarse"); }
+    SimpleFader *fine() const { return formChild<SimpleFader>(page, "dcoFine"); }
     unsigned storedPitch() const
     {
         return container->getDataAsUInt(InstId::PitchKeycentPitchKeyCent.id, {}, 0);
@@ -128,7 +130,7 @@ TEST_F(InstEditorTest, EitherFaderStoresThePitchOfBothAndReadsBack)
 TEST_F(InstEditorTest, APitchEditIsSentAndUndoneAsOneStep)
 {
     // A pitch edit sends what an edit of any other one value sends.
-    move(page->ui()->ampVolume, 10);
+    move(formChild<SimpleFader>(page, "ampVolume"), 10);
     const int oneValue = sendCount();
     ASSERT_GT(oneValue, 0);
     clearSent();
@@ -145,7 +147,7 @@ TEST_F(InstEditorTest, APitchEditIsSentAndUndoneAsOneStep)
 
 TEST_F(InstEditorTest, OpenEditorOnTheWaveAsksForTheWaveEditor)
 {
-    auto *wave = page->ui()->waveNumber;
+    auto *wave = formChild<kyv::ted::gui::PsLookupComboBox>(page, "waveNumber");
     if (wave->count() == 0)
         wave->addItem(QStringLiteral("Piano A"));
     wave->setCurrentIndex(0);
@@ -158,7 +160,7 @@ TEST_F(InstEditorTest, OpenEditorOnTheWaveAsksForTheWaveEditor)
 
 TEST_F(InstEditorTest, GainListStoresItsSteps)
 {
-    auto *gain = page->ui()->filterGain;
+    auto *gain = formChild<kyv::ted::gui::EditorPartsComboBox>(page, "filterGain");
     ASSERT_EQ(gain->count(), 8);
     EXPECT_EQ(gain->itemText(0), QStringLiteral("-64 (-inf dB)"));
     container->setData(96u, InstId::KffGain.id, {}, 0, false);

@@ -2,9 +2,8 @@
 // fine fader per step, and the graph's four points.
 #include "../../editor/editortesthelpers.h"
 
-#include "ui_pitchenvelopeeditorwindow.h"
-#include "ui_pitchenvelopestepunitwidget.h"
-#include "ui_spliteditorwidget.h"
+#include "editor/editorpartscombobox.h"
+#include "editor/pitchenvelopegraph.h"
 
 #include "catalogue/psids.h"
 #include "editor/simplefader.h"
@@ -18,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include "formchild.h"
 #include <memory>
 
 using kyv::ted::data::PsDataContainer;
@@ -50,8 +50,14 @@ protected:
     {
         return reinterpret_cast<PitchEnvelopeEditorWindow *>(page->pitchEnvelopeEditor());
     }
-    SimpleFader *coarse(int step) const { return window()->stepUnits().at(step)->ui()->coarse; }
-    SimpleFader *fine(int step) const { return window()->stepUnits().at(step)->ui()->fine; }
+    SimpleFader *coarse(int step) const
+    {
+        return formChild<SimpleFader>(window()->stepUnits().at(step), "coarse");
+    }
+    SimpleFader *fine(int step) const
+    {
+        return formChild<SimpleFader>(window()->stepUnits().at(step), "fine");
+    }
     int shownCoarse(int step) const
     {
         return int(coarse(step)->value()) - int(coarse(step)->displayOffset());
@@ -123,7 +129,7 @@ TEST_F(SplitPitchEnvelopeTest, TheGraphHoldsTheAttackLevelBeforeTheRelease)
     container->setData(kCentre + 1000, SplitId::PitchEnvLevel.id, {1}, 0, false);
     container->setData(400u, SplitId::PitchEnvRate.id, {1}, 0, false);
     container->setData(700u, SplitId::PitchEnvRate.id, {2}, 0, false);
-    const auto &points = window()->ui()->graphWidget->m_steps;
+    const auto &points = formChild<kyv::ted::gui::PitchEnvelopeGraph>(window(), "graphWidget")->m_steps;
     ASSERT_EQ(points.size(), 4);
     EXPECT_EQ(points.at(1).level, double(kCentre + 1000));
     EXPECT_EQ(points.at(1).rate, 400.0);
@@ -136,12 +142,12 @@ TEST_F(SplitPitchEnvelopeTest, TheGraphHoldsTheAttackLevelBeforeTheRelease)
 TEST_F(SplitPitchEnvelopeTest, OnlyTheInitialStepLabelsTheRowsAndHasNoRate)
 {
     for (int step = 0; step < 3; ++step) {
-        const auto *ui = window()->stepUnits().at(step)->ui();
-        EXPECT_EQ(ui->rate->isVisibleTo(window()), step != 0) << step;
-        EXPECT_EQ(ui->coarseLabel->isVisibleTo(window()), step == 0) << step;
+        const QObject *form = window()->stepUnits().at(step);
+        EXPECT_EQ(formChild<SimpleFader>(form, "rate")->isVisibleTo(window()), step != 0) << step;
+        EXPECT_EQ(formChild<QLabel>(form, "coarseLabel")->isVisibleTo(window()), step == 0) << step;
     }
     EXPECT_EQ(window()->windowTitle(), QStringLiteral("SplitPitchEnvelopeEditor"));
-    QPushButton *button = page->ui()->dcoPitchEnvButton;
+    QPushButton *button = formChild<QPushButton>(page, "dcoPitchEnvButton");
     button->click();
     EXPECT_TRUE(window()->isVisible());
     EXPECT_FALSE(button->isEnabled());

@@ -2,8 +2,9 @@
 // window and its button, and the wave editor request coming up from a wave split.
 #include "../../editor/editortesthelpers.h"
 
-#include "ui_spliteditorwidget.h"
-#include "ui_wavesplitunitwidget.h"
+#include "editor/editorpartscombobox.h"
+#include "editor/keysplitview.h"
+#include "editor/pslookupcombobox.h"
 
 #include "catalogue/psids.h"
 #include "editor/simplefader.h"
@@ -18,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include "formchild.h"
 #include <memory>
 
 using kyv::ted::data::PsDataContainer;
@@ -42,7 +44,10 @@ protected:
         page->initialize();
         clearSent();
     }
-    kyv::ted::gui::SimpleFader *fine() const { return page->ui()->dcoFine; }
+    kyv::ted::gui::SimpleFader *fine() const
+    {
+        return formChild<kyv::ted::gui::SimpleFader>(page, "dcoFine");
+    }
     QString storedFine() const { return container->getData(SplitId::PitchKeycentPitchCent.id, {}, 0); }
     void storeFine(const QString &text)
     {
@@ -106,7 +111,7 @@ TEST_F(SplitEditorTest, DefaultFinePitchIsNoOffset)
 TEST_F(SplitEditorTest, SplitButtonIsGreyedWhileTheWaveSplitWindowIsOpen)
 {
     auto *editor = page->waveSplitEditor();
-    QPushButton *button = page->ui()->waveSplitButton;
+    QPushButton *button = formChild<QPushButton>(page, "waveSplitButton");
     EXPECT_FALSE(editor->isVisible());
     EXPECT_TRUE(button->isEnabled());
     EXPECT_TRUE(editor->isWindow());
@@ -123,12 +128,12 @@ TEST_F(SplitEditorTest, WaveSplitsWorkOnThePagesSetAndAskThroughThePage)
     auto *editor = page->waveSplitEditor();
     ASSERT_EQ(editor->units().size(), 4);
     // The window's edits land in the page's set.
-    auto *cutoff = editor->units().at(1)->ui()->cutoff;
+    auto *cutoff = formChild<kyv::ted::gui::SimpleFader>(editor->units().at(1), "cutoff");
     cutoff->setValue(70);
     emit cutoff->psDataChangeRequired(QStringLiteral("70"));
     EXPECT_EQ(container->getDataAsUInt(SplitId::WaveSplitsCutoffOffset.id, {1}, 0), 70u);
 
-    auto *wave = editor->units().at(0)->ui()->waveNumber;
+    auto *wave = formChild<kyv::ted::gui::PsLookupComboBox>(editor->units().at(0), "waveNumber");
     if (wave->count() == 0)
         wave->addItem(QStringLiteral("Brass"));
     wave->setCurrentIndex(0);

@@ -2,8 +2,8 @@
 // wave and copy actions.
 #include "../../editor/editortesthelpers.h"
 
-#include "ui_wavespliteditorwidget.h"
-#include "ui_wavesplitunitwidget.h"
+#include "editor/editorpartscombobox.h"
+#include "editor/pslookupcombobox.h"
 
 #include "catalogue/psids.h"
 #include "editor/keysplitview.h"
@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include "formchild.h"
 #include <memory>
 
 using kyv::ted::data::PsDataContainer;
@@ -134,8 +135,9 @@ TEST_F(WaveSplitEditorTest, BuildingNormalisesTheStoredKeys)
     build(withTopKeys({65, 50, 60, 70}));
     EXPECT_EQ(storedKeys(SplitId::WaveSplitsKeyHigh, 5), (QList<int>{65, 66, 67, 70, 127}));
     EXPECT_EQ(storedKeys(SplitId::WaveSplitsKeyLow, 5), (QList<int>{0, 66, 67, 68, 71}));
-    EXPECT_EQ(editor->ui()->keySplitView->m_splitTopKeys.mid(0, 4), (QList<int>{65, 66, 67, 70}));
-    EXPECT_EQ(unit(1)->ui()->keyRangeHigh->value(), 66u);
+    EXPECT_EQ(formChild<kyv::ted::gui::KeySplitView>(editor, "keySplitView")->m_splitTopKeys.mid(0, 4),
+              (QList<int>{65, 66, 67, 70}));
+    EXPECT_EQ(formChild<kyv::ted::gui::SimpleFader>(unit(1), "keyRangeHigh")->value(), 66u);
 }
 
 TEST_F(WaveSplitEditorTest, OneEditRunsOnePassAndSendsOnlyChangedValues)
@@ -146,27 +148,27 @@ TEST_F(WaveSplitEditorTest, OneEditRunsOnePassAndSendsOnlyChangedValues)
     ASSERT_EQ(storedKeys(SplitId::WaveSplitsKeyLow, 4), (QList<int>{0, 41, 51, 61}));
 
     // What an edit of one value sends (the session around it included).
-    move(unit(1)->ui()->cutoff, 70);
+    move(formChild<kyv::ted::gui::SimpleFader>(unit(1), "cutoff"), 70);
     const int oneValue = sendCount();
     ASSERT_GT(oneValue, 0);
     clearSent();
 
-    move(unit(0)->ui()->keyRangeHigh, 65);
+    move(formChild<kyv::ted::gui::SimpleFader>(unit(0), "keyRangeHigh"), 65);
     EXPECT_EQ(storedKeys(SplitId::WaveSplitsKeyHigh, 5), (QList<int>{65, 66, 67, 70, 127}));
     EXPECT_EQ(storedKeys(SplitId::WaveSplitsKeyLow, 5), (QList<int>{0, 66, 67, 68, 71}));
     // Besides the edit: two raised upper keys and three moved lower keys, nothing more.
     EXPECT_EQ(sendCount() - oneValue, 5);
-    EXPECT_EQ(unit(2)->ui()->keyRangeHigh->value(), 67u);
+    EXPECT_EQ(formChild<kyv::ted::gui::SimpleFader>(unit(2), "keyRangeHigh")->value(), 67u);
 
     // A value that changes nothing about the ranges sends only itself.
     clearSent();
-    move(unit(3)->ui()->keyRangeHigh, 71);
+    move(formChild<kyv::ted::gui::SimpleFader>(unit(3), "keyRangeHigh"), 71);
     EXPECT_EQ(sendCount() - oneValue, 1);  // split 5's lower key
     EXPECT_EQ(stored(SplitId::WaveSplitsKeyLow, 4), 72);
 
     // A change elsewhere in the set sends only itself.
     clearSent();
-    move(unit(2)->ui()->cutoff, 30);
+    move(formChild<kyv::ted::gui::SimpleFader>(unit(2), "cutoff"), 30);
     EXPECT_EQ(sendCount(), oneValue);
 }
 
@@ -180,7 +182,8 @@ TEST_F(WaveSplitEditorTest, ALockedContainerKeepsItsKeysButTheViewIsCorrected)
     editor->updateKeySplit();
     container->unlock();
     EXPECT_EQ(sendCount(), 0);
-    EXPECT_EQ(editor->ui()->keySplitView->m_splitTopKeys.mid(0, 3), (QList<int>{10, 11, 30}));
+    EXPECT_EQ(formChild<kyv::ted::gui::KeySplitView>(editor, "keySplitView")->m_splitTopKeys.mid(0, 3),
+              (QList<int>{10, 11, 30}));
 }
 
 TEST_F(WaveSplitEditorTest, TheSelectorPagesTheUnitsThroughTheSplits)
@@ -191,26 +194,30 @@ TEST_F(WaveSplitEditorTest, TheSelectorPagesTheUnitsThroughTheSplits)
         int firstBlock;
     } cases[] = {{0, 0}, {2, 8}, {3, 12}, {1, 4}};
     for (const auto &c : cases) {
-        editor->ui()->blockSelectComboBox->setCurrentIndex(c.index);
+        formChild<QComboBox>(editor, "blockSelectComboBox")->setCurrentIndex(c.index);
         for (int i = 0; i < 4; ++i) {
             const int n = c.firstBlock + i;
             EXPECT_EQ(unit(i)->blockNumber(), n);
-            EXPECT_EQ(unit(i)->ui()->rootGroupBox->title(), QStringLiteral("Split %1").arg(n + 1));
-            EXPECT_EQ(unit(i)->ui()->keyRangeHigh->isEnabled(), n != 15) << n;
-            EXPECT_EQ(int(unit(i)->ui()->keyRangeHigh->value()), stored(SplitId::WaveSplitsKeyHigh, n)) << n;
+            EXPECT_EQ(formChild<QGroupBox>(unit(i), "rootGroupBox")->title(),
+                      QStringLiteral("Split %1").arg(n + 1));
+            EXPECT_EQ(formChild<kyv::ted::gui::SimpleFader>(unit(i), "keyRangeHigh")->isEnabled(), n != 15)
+                << n;
+            EXPECT_EQ(int(formChild<kyv::ted::gui::SimpleFader>(unit(i), "keyRangeHigh")->value()),
+                      stored(SplitId::WaveSplitsKeyHigh, n))
+                << n;
         }
     }
     // The offsets are shown around their centres.
-    const auto *ui = unit(0)->ui();
-    EXPECT_EQ(ui->freqOffset->displayOffset(), 128u);
-    EXPECT_EQ(ui->freqOffset->maximum(), 255u);
-    EXPECT_EQ(ui->cutoff->displayOffset(), 64u);
-    EXPECT_EQ(ui->cutoff->maximum(), 127u);
-    EXPECT_EQ(ui->tvaOffset->displayOffset(), 128u);
-    EXPECT_EQ(ui->tvaOffset->value(), 128u);
+    const QObject *form = unit(0);
+    EXPECT_EQ(formChild<kyv::ted::gui::SimpleFader>(form, "freqOffset")->displayOffset(), 128u);
+    EXPECT_EQ(formChild<kyv::ted::gui::SimpleFader>(form, "freqOffset")->maximum(), 255u);
+    EXPECT_EQ(formChild<kyv::ted::gui::SimpleFader>(form, "cutoff")->displayOffset(), 64u);
+    EXPECT_EQ(formChild<kyv::ted::gui::SimpleFader>(form, "cutoff")->maximum(), 127u);
+    EXPECT_EQ(formChild<kyv::ted::gui::SimpleFader>(form, "tvaOffset")->displayOffset(), 128u);
+    EXPECT_EQ(formChild<kyv::ted::gui::SimpleFader>(form, "tvaOffset")->value(), 128u);
     // The paged units write to their own split.
-    editor->ui()->blockSelectComboBox->setCurrentIndex(2);
-    move(unit(1)->ui()->cutoff, 20);
+    formChild<QComboBox>(editor, "blockSelectComboBox")->setCurrentIndex(2);
+    move(formChild<kyv::ted::gui::SimpleFader>(unit(1), "cutoff"), 20);
     EXPECT_EQ(stored(SplitId::WaveSplitsCutoffOffset, 9), 20);
     EXPECT_EQ(stored(SplitId::WaveSplitsCutoffOffset, 1), 64);
 }
@@ -218,7 +225,7 @@ TEST_F(WaveSplitEditorTest, TheSelectorPagesTheUnitsThroughTheSplits)
 TEST_F(WaveSplitEditorTest, OpenEditorOnAWaveAsksTheHostForTheWaveEditor)
 {
     build(withTopKeys({}));
-    auto *wave = unit(2)->ui()->waveNumber;
+    auto *wave = formChild<kyv::ted::gui::PsLookupComboBox>(unit(2), "waveNumber");
     if (wave->count() == 0)
         wave->addItem(QStringLiteral("Strings"));
     wave->setCurrentIndex(0);
@@ -245,7 +252,7 @@ TEST_F(WaveSplitEditorTest, CopyAndPasteOfASplitLeaveTheKeyRangeAlone)
     EXPECT_EQ(stored(SplitId::WaveSplitsWaveNumber, 2), 7);
     EXPECT_EQ(stored(SplitId::WaveSplitsCutoffOffset, 2), 20);
     EXPECT_EQ(stored(SplitId::WaveSplitsTvaEnvNumber, 2), 3);
-    EXPECT_EQ(unit(2)->ui()->cutoff->value(), 20u);
+    EXPECT_EQ(formChild<kyv::ted::gui::SimpleFader>(unit(2), "cutoff")->value(), 20u);
     EXPECT_EQ(storedKeys(SplitId::WaveSplitsKeyHigh, 4), (QList<int>{30, 60, 90, 127}));
     EXPECT_EQ(storedKeys(SplitId::WaveSplitsKeyLow, 4), (QList<int>{0, 31, 61, 91}));
     EXPECT_EQ(stored(SplitId::WaveSplitsCutoffOffset, 1), 64);  // the other splits keep theirs

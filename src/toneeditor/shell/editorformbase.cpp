@@ -1300,10 +1300,8 @@ void EditorFormBase::getAllStoreDataAndSaveToCSource()
             values = receiveAllParametersByBulkDump(m_category, n, PS::Store);
         if (values.isEmpty()) {
             reportError(QStringLiteral("Store area %1 could not be received").arg(n));
-            if (warningBox())
-                warningBox()(this, QString(), QStringLiteral("Error."));
-            else
-                QMessageBox::warning(this, QString(), QStringLiteral("Error."), QMessageBox::Ok);
+            EditorFormWarningBox box(this, QString(), QStringLiteral("Error."));
+            ModalDialogRunner::run(box);
             return;
         }
         container->clearCompetely(false);

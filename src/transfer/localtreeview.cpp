@@ -19,11 +19,15 @@
 #include <QDate>
 #include <QDragEnterEvent>
 #include <QFile>
+#include <QFutureWatcher>
 #include <QHeaderView>
 #include <QMutex>
 #include <QSaveFile>
 #include <QStandardItemModel>
 #include <QUrl>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <utility>
 
 namespace kyv::vyro::gui {
 
@@ -60,6 +64,27 @@ QString fileSuffixWithDot(const QFileInfo &info)
     return QLatin1Char('.') + info.suffix();
 }
 
+// The files of `folder` that match `filters`, each with its size read. Touches nothing but
+// its arguments, so it runs on any thread.
+QFileInfoList listFolder(const QString &folder, const QStringList &filters)
+{
+    const QFileInfoList files = QDir(folder).entryInfoList(filters, QDir::Files, QDir::NoSort);
+    // The size is read (a status call per file) here rather than when the row is made.
+    for (const QFileInfo &file : files)
+        file.size();
+    return files;
+}
+
+// A category's icons by upper-case extension.
+QHash<QString, QIcon> categoryIcons(const data::DataCategory *category)
+{
+    QHash<QString, QIcon> icons;
+    const QStringList extensions = category->fileExtensions();
+    for (int i = 0; i < extensions.size(); ++i)
+        icons.insert(extensions.at(i).toUpper(), category->icon(i));
+    return icons;
+}
+
 }  // namespace
 
 LocalTreeView::LocalTreeView(QWidget *parent)
@@ -90,14 +115,42 @@ void LocalTreeView::reload(data::const_DataCategory *category)
 {
     if (!category)
         return;
+    if (std::exchange(m_reloadedAhead, nullptr) == category)
+        return;
     m_dataCategory = category;
-    const QDir dir = dataDirecotry();
-    const QFileInfoList files = dir.entryInfoList(category->fileNameFilters(), QDir::Files, QDir::NoSort);
-    QHash<QString, QIcon> icons;
-    const QStringList extensions = category->fileExtensions();
-    for (int i = 0; i < extensions.size(); ++i)
-        icons.insert(extensions.at(i).toUpper(), category->icon(i));
-    reload(files, icons);
+    if (m_listingInBackground)
+        startListing(category);
+    else
+        reload(listFolder(dataDirecotry().absolutePath(), category->fileNameFilters()),
+               categoryIcons(category));
+}
+
+void LocalTreeView::reloadAhead(data::const_DataCategory *category)
+{
+    if (!category)
+        return;
+    m_reloadedAhead = nullptr;
+    reload(category);
+    m_reloadedAhead = category;
+}
+
+void LocalTreeView::startListing(const data::DataCategory *category)
+{
+    const quint64 reload = ++m_reloadCount;
+    m_listing = true;
+    // The watcher is the list's child: gone with the list, it reports nothing, while the
+    // worker only ever touches the copies it was given.
+    auto *watcher = new QFutureWatcher<QFileInfoList>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this,
+            [this, watcher, reload, icons = categoryIcons(category)] {
+                watcher->deleteLater();
+                if (reload != m_reloadCount)
+                    return;
+                m_listing = false;
+                fill(watcher->result(), icons);
+            });
+    watcher->setFuture(
+        QtConcurrent::run(listFolder, dataDirecotry().absolutePath(), category->fileNameFilters()));
 }
 
 void LocalTreeView::reload(QFileInfoList files, QIcon icon)
@@ -108,6 +161,15 @@ void LocalTreeView::reload(QFileInfoList files, QIcon icon)
 }
 
 void LocalTreeView::reload(QFileInfoList files, QHash<QString, QIcon> icons)
+{
+    // Whatever was being listed in the background is older than these files.
+    ++m_reloadCount;
+    m_listing = false;
+    m_reloadedAhead = nullptr;
+    fill(files, icons);
+}
+
+void LocalTreeView::fill(const QFileInfoList &files, const QHash<QString, QIcon> &icons)
 {
     storeCurrentVisualStatus();
     QStandardItemModel *items = sourceModel();
@@ -158,6 +220,7 @@ void LocalTreeView::reload(QFileInfoList files, QHash<QString, QIcon> icons)
     recallPreviousVisualStatus();
     header()->setSectionResizeMode(0, QHeaderView::Stretch);
     header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+    emit reloaded();
 }
 
 void LocalTreeView::reload()
@@ -202,7 +265,10 @@ bool LocalTreeView::deleteSelectedFile()
     }
     if (!allSent)
         MessageDialog::request(Type::FileWrite, QVariant());
+    // The row to select is one of the new rows: the folder is listed before going on.
+    const bool background = std::exchange(m_listingInBackground, false);
     reload();
+    m_listingInBackground = background;
     const QModelIndex current = model()->index(std::min(firstRow, model()->rowCount() - 1), 0);
     if (current.isValid())
         selectionModel()->setCurrentIndex(current, QItemSelectionModel::Select);

@@ -141,6 +141,8 @@ protected:
         QTRY_VERIFY_WITH_TIMEOUT(keyboardList()->model()->index(0, 1).data().toString()
                                      != gui::KeyboardTreeView::LoadingItemString,
                                  5000);
+        // The computer list's folder is listed in the background.
+        QTRY_VERIFY_WITH_TIMEOUT(!pcList()->isListing(), 5000);
     }
     QString makeFile(const data::DataCategory *category, const QString &name, char fill)
     {

@@ -11,12 +11,15 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QFutureWatcher>
 #include <QIcon>
 #include <QImage>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QStandardPaths>
+#include <QTest>
+#include <QThreadPool>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -228,6 +231,113 @@ TEST_F(LocalListTest, DeletesToTheTrashAndReselects)
     EXPECT_FALSE(m_list.deleteSelectedFile());
     m_list.sendToTrash();
     EXPECT_EQ(deleted.count(), 2) << "announced even when nothing was selected";
+}
+
+// Listed in the background, a reload changes nothing until the listing is ready, then
+// fills the same rows in the same order as a reload on the spot, and says so; deleting a
+// file still selects the row that took its place.
+TEST_F(LocalListTest, ListsInTheBackgroundAndFillsWhenReady)
+{
+    for (const char *name : {"10.ZAR", "2.zar", "010.ZAR", "x.ZPF", "b.ZAR"})
+        writeFile(m_dir.filePath(QString::fromLatin1(name)), "12345");
+    m_list.reload(data::arpeggioDataCategory());
+    const QStringList onTheSpot = shownNames();
+    ASSERT_EQ(onTheSpot, (QStringList{"2.zar", "010.ZAR", "10.ZAR", "b.ZAR"}));
+
+    m_list.setListingInBackground(true);
+    writeFile(m_dir.filePath(QStringLiteral("3.ZAR")), "123");
+    QSignalSpy reloaded(&m_list, &gui::LocalTreeView::reloaded);
+    m_list.reload();
+    EXPECT_TRUE(m_list.isListing());
+    EXPECT_EQ(shownNames(), onTheSpot) << "nothing changes before the listing is ready";
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !m_list.isListing(); }, 10000));
+    EXPECT_EQ(reloaded.count(), 1);
+    EXPECT_EQ(shownNames(), (QStringList{"2.zar", "3.ZAR", "010.ZAR", "10.ZAR", "b.ZAR"}));
+    EXPECT_EQ(m_list.model()->index(1, 1).data(LocalTreeViewSortFilterProxyModel::SizeRole).toLongLong(), 3);
+    EXPECT_EQ(m_list.dataCategory(), data::arpeggioDataCategory());
+
+    selectRow(1);
+    m_list.sendToTrash();
+    EXPECT_EQ(shownNames(), (QStringList{"2.zar", "010.ZAR", "10.ZAR", "b.ZAR"}));
+    EXPECT_EQ(m_list.selectionModel()->currentIndex().row(), 1);
+    EXPECT_FALSE(m_list.isListing());
+}
+
+// A listing overtaken by a later reload never fills the list, whether the later one is
+// listed in the background too or filled on the spot.
+TEST_F(LocalListTest, ABackgroundListingOvertakenByALaterReloadIsDropped)
+{
+    writeFile(m_dir.filePath(QStringLiteral("Arp.ZAR")), "x");
+    writeFile(m_dir.filePath(QStringLiteral("Perf.ZPF")), "x");
+    m_list.setListingInBackground(true);
+    const auto settle = [this] {
+        // Every listing has reported (its watcher is gone) and the last one filled.
+        return QTest::qWaitFor(
+            [this] { return !m_list.isListing() && m_list.findChildren<QFutureWatcherBase *>().isEmpty(); }, 10000);
+    };
+    QSignalSpy reloaded(&m_list, &gui::LocalTreeView::reloaded);
+    m_list.reload(data::arpeggioDataCategory());
+    m_list.reload(data::patchDataCategory());
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(reloaded.count(), 1);
+    EXPECT_EQ(shownNames(), QStringList{"Perf.ZPF"});
+
+    m_list.reload(data::arpeggioDataCategory());
+    m_list.reload(QFileInfoList{QFileInfo(m_dir.filePath(QStringLiteral("Perf.ZPF")))}, QIcon());
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(reloaded.count(), 2);
+    EXPECT_EQ(shownNames(), QStringList{"Perf.ZPF"});
+}
+
+// A list closed while its folder is being listed is never touched by the listing.
+TEST(LocalListLifetime, AListGoneBeforeItsListingIsReadyIsLeftAlone)
+{
+    zqtest::LibrarianFolder dir;
+    ASSERT_TRUE(dir.isValid());
+    for (int i = 0; i < 200; ++i)
+        writeFile(dir.filePath(QString::number(i) + QStringLiteral(".ZAR")), "x");
+    for (int round = 0; round < 5; ++round) {
+        auto list = std::make_unique<PcTreeView>();
+        list->setListingInBackground(true);
+        list->reload(data::arpeggioDataCategory());
+        ASSERT_TRUE(list->isListing());
+        list.reset();
+        QThreadPool::globalInstance()->waitForDone(10000);
+        QCoreApplication::sendPostedEvents();
+    }
+}
+
+// The start lists the folder ahead of announcing the category: the announcement that
+// follows takes that listing, and only that one reload.
+TEST_F(LocalListTest, AReloadAheadTakesTheNextReloadOfItsCategory)
+{
+    writeFile(m_dir.filePath(QStringLiteral("Arp.ZAR")), "x");
+    m_list.setListingInBackground(true);
+    QSignalSpy reloaded(&m_list, &gui::LocalTreeView::reloaded);
+    const auto settle = [this] {
+        return QTest::qWaitFor(
+            [this] { return !m_list.isListing() && m_list.findChildren<QFutureWatcherBase *>().isEmpty(); }, 10000);
+    };
+    m_list.reloadAhead(data::arpeggioDataCategory());
+    m_list.reload(data::arpeggioDataCategory());
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(reloaded.count(), 1);
+    EXPECT_EQ(shownNames(), QStringList{"Arp.ZAR"});
+
+    // Taken once: the next reload lists again.
+    writeFile(m_dir.filePath(QStringLiteral("Later.ZAR")), "x");
+    m_list.reload(data::arpeggioDataCategory());
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(reloaded.count(), 2);
+    EXPECT_EQ(shownNames(), (QStringList{"Arp.ZAR", "Later.ZAR"}));
+
+    // Another category's reload is not taken.
+    writeFile(m_dir.filePath(QStringLiteral("Perf.ZPF")), "x");
+    m_list.reloadAhead(data::arpeggioDataCategory());
+    m_list.reload(data::patchDataCategory());
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(shownNames(), QStringList{"Perf.ZPF"});
+    EXPECT_EQ(m_list.dataCategory(), data::patchDataCategory());
 }
 
 TEST_F(LocalListTest, FilesFromOtherApplicationsAreCopiedWhenTheyAreDataFiles)

@@ -27,7 +27,15 @@
 #include <QUrl>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <algorithm>
+#include <cstring>
 #include <utility>
+
+#if defined(Q_OS_UNIX)
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#endif
 
 namespace kyv::vyro::gui {
 
@@ -64,15 +72,11 @@ QString fileSuffixWithDot(const QFileInfo &info)
     return QLatin1Char('.') + info.suffix();
 }
 
-// The files of `folder` that match `filters`, each with its size read. Touches nothing but
-// its arguments, so it runs on any thread.
-QFileInfoList listFolder(const QString &folder, const QStringList &filters)
+// What follows the last dot of a file name, with the dot ("." without one).
+QString suffixWithDot(const QString &name)
 {
-    const QFileInfoList files = QDir(folder).entryInfoList(filters, QDir::Files, QDir::NoSort);
-    // The size is read (a status call per file) here rather than when the row is made.
-    for (const QFileInfo &file : files)
-        file.size();
-    return files;
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    return dot < 0 ? QStringLiteral(".") : name.mid(dot);
 }
 
 // A category's icons by upper-case extension.
@@ -111,6 +115,52 @@ QStandardItemModel *LocalTreeView::sourceModel() const
     return qobject_cast<QStandardItemModel *>(proxy ? proxy->sourceModel() : model());
 }
 
+// The regular files of `folder` (links followed, hidden files left out, as a listing of
+// files by name filters has them) whose names end in one of `extensions` in any case.
+// Touches nothing but its arguments, so it runs on any thread. A folder of a musician's
+// library holds every category's files: only the names that match are decoded and their
+// sizes read.
+QList<LocalTreeView::ListedFile> LocalTreeView::listFolder(const QString &folder,
+                                                           const QStringList &extensions)
+{
+    QList<ListedFile> files;
+#if defined(Q_OS_UNIX)
+    QList<QByteArray> endings;
+    for (const QString &extension : extensions)
+        endings.append(QFile::encodeName(extension));
+    DIR *dir = opendir(QFile::encodeName(folder).constData());
+    if (!dir)
+        return files;
+    const int fd = dirfd(dir);
+    while (const dirent *entry = readdir(dir)) {
+        const char *name = entry->d_name;
+        if (name[0] == '.')
+            continue;
+        if (entry->d_type != DT_REG && entry->d_type != DT_LNK && entry->d_type != DT_UNKNOWN)
+            continue;
+        const size_t length = std::strlen(name);
+        const bool matches =
+            std::any_of(endings.cbegin(), endings.cend(), [name, length](const QByteArray &end) {
+                return length >= size_t(end.size()) &&
+                    qstrnicmp(name + length - size_t(end.size()), end.constData(), end.size()) == 0;
+            });
+        struct stat status {
+        };
+        if (!matches || fstatat(fd, name, &status, 0) != 0 || !S_ISREG(status.st_mode))
+            continue;
+        files.append({QFile::decodeName(name), qint64(status.st_size)});
+    }
+    closedir(dir);
+#else
+    QStringList filters;
+    for (const QString &extension : extensions)
+        filters.append(QLatin1Char('*') + extension);
+    for (const QFileInfo &file : QDir(folder).entryInfoList(filters, QDir::Files, QDir::NoSort))
+        files.append({file.fileName(), file.size()});
+#endif
+    return files;
+}
+
 void LocalTreeView::reload(data::const_DataCategory *category)
 {
     if (!category)
@@ -118,11 +168,14 @@ void LocalTreeView::reload(data::const_DataCategory *category)
     if (std::exchange(m_reloadedAhead, nullptr) == category)
         return;
     m_dataCategory = category;
-    if (m_listingInBackground)
+    if (m_listingInBackground) {
         startListing(category);
-    else
-        reload(listFolder(dataDirecotry().absolutePath(), category->fileNameFilters()),
-               categoryIcons(category));
+        return;
+    }
+    // Whatever was being listed in the background is older than this.
+    ++m_reloadCount;
+    m_listing = false;
+    fill(listFolder(dataDirecotry().absolutePath(), category->fileExtensions()), categoryIcons(category));
 }
 
 void LocalTreeView::reloadAhead(data::const_DataCategory *category)
@@ -140,7 +193,7 @@ void LocalTreeView::startListing(const data::DataCategory *category)
     m_listing = true;
     // The watcher is the list's child: gone with the list, it reports nothing, while the
     // worker only ever touches the copies it was given.
-    auto *watcher = new QFutureWatcher<QFileInfoList>(this);
+    auto *watcher = new QFutureWatcher<QList<ListedFile>>(this);
     connect(watcher, &QFutureWatcherBase::finished, this,
             [this, watcher, reload, icons = categoryIcons(category)] {
                 watcher->deleteLater();
@@ -150,7 +203,7 @@ void LocalTreeView::startListing(const data::DataCategory *category)
                 fill(watcher->result(), icons);
             });
     watcher->setFuture(
-        QtConcurrent::run(listFolder, dataDirecotry().absolutePath(), category->fileNameFilters()));
+        QtConcurrent::run(listFolder, dataDirecotry().absolutePath(), category->fileExtensions()));
 }
 
 void LocalTreeView::reload(QFileInfoList files, QIcon icon)
@@ -166,10 +219,14 @@ void LocalTreeView::reload(QFileInfoList files, QHash<QString, QIcon> icons)
     ++m_reloadCount;
     m_listing = false;
     m_reloadedAhead = nullptr;
-    fill(files, icons);
+    QList<ListedFile> listed;
+    listed.reserve(files.size());
+    for (const QFileInfo &file : files)
+        listed.append({file.fileName(), file.size()});
+    fill(listed, icons);
 }
 
-void LocalTreeView::fill(const QFileInfoList &files, const QHash<QString, QIcon> &icons)
+void LocalTreeView::fill(const QList<ListedFile> &files, const QHash<QString, QIcon> &icons)
 {
     storeCurrentVisualStatus();
     QStandardItemModel *items = sourceModel();
@@ -196,14 +253,14 @@ void LocalTreeView::fill(const QFileInfoList &files, const QHash<QString, QIcon>
         items->setColumnCount(2);
         items->setRowCount(int(files.size()));
         for (int row = 0; row < files.size(); ++row) {
-            const QFileInfo &file = files.at(row);
-            const QIcon &icon = oneIcon ? sharedIcon : icons.value(fileSuffixWithDot(file).toUpper());
-            items->setItem(row, 0, sizeHintedItem(icon, file.fileName(), hint));
+            const ListedFile &file = files.at(row);
+            const QIcon &icon = oneIcon ? sharedIcon : icons.value(suffixWithDot(file.name).toUpper());
+            items->setItem(row, 0, sizeHintedItem(icon, file.name, hint));
             // The size column is no drag handle: it cannot be selected.
-            auto *size = new QStandardItem(dataSizeString(quint64(file.size())));
+            auto *size = new QStandardItem(dataSizeString(quint64(file.size)));
             size->setEditable(false);
             size->setSelectable(false);
-            size->setData(QVariant::fromValue<qint64>(file.size()),
+            size->setData(QVariant::fromValue<qint64>(file.size),
                           LocalTreeViewSortFilterProxyModel::SizeRole);
             size->setData(sizeAlignment, Qt::TextAlignmentRole);
             items->setItem(row, 1, size);

@@ -97,7 +97,13 @@ protected:
     void dragMoveEvent(QDragMoveEvent *event) override;
 
 private:
-    void fill(const QFileInfoList &files, const QHash<QString, QIcon> &icons);
+    // What a row shows of a file.
+    struct ListedFile {
+        QString name;
+        qint64 size = 0;
+    };
+    static QList<ListedFile> listFolder(const QString &folder, const QStringList &extensions);
+    void fill(const QList<ListedFile> &files, const QHash<QString, QIcon> &icons);
     void startListing(const data::DataCategory *category);
 
     bool m_listingInBackground = false;

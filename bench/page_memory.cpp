@@ -4,6 +4,8 @@
 // malloc_trim (what the heap keeps but does not use is not counted). Goal: under 60 MiB
 // after every page. Counters in MiB: start, then one per page in the order visited; after
 // the Parameter Edit page (its first tab, Performance), one per other tab of the mode.
+// With ZQ_GRAB_DIR set, the window is grabbed into that folder after each measure (one
+// PNG per page and tab), to check that a memory change leaves every page as it was.
 #include "benchuserfolders.h"
 
 #include "app/startup.h"
@@ -95,6 +97,8 @@ void BM_ResidentSizePerPage(benchmark::State &state)
             settle(1000);
             const std::string counter = std::to_string(order++);
             state.counters[counter + "_" + page[1]] = residentMiB();
+            if (qEnvironmentVariableIsSet("ZQ_GRAB_DIR"))
+                window.grab().save(qEnvironmentVariable("ZQ_GRAB_DIR") + "/" + page[1] + ".png");
             if (widget->objectName() != QStringLiteral("pageParameterEditor"))
                 continue;
             // The mode's other tabs, each made the first time it shows.
@@ -109,6 +113,8 @@ void BM_ResidentSizePerPage(benchmark::State &state)
                 tabs->setCurrentWidget(tabWidget);
                 settle(1000);
                 state.counters[counter + letter++ + "_pe_" + tab[1]] = residentMiB();
+                if (qEnvironmentVariableIsSet("ZQ_GRAB_DIR"))
+                    window.grab().save(qEnvironmentVariable("ZQ_GRAB_DIR") + "/" + tab[1] + ".png");
             }
         }
     }

@@ -19,6 +19,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <ctime>
 
 namespace {
 
@@ -68,8 +69,19 @@ void BM_NaturalSort(benchmark::State &state)
 }
 BENCHMARK(BM_NaturalSort)->Arg(2000)->Unit(benchmark::kMillisecond);
 
-// Goal: 10,000 files in under 100 ms. A reload of the list (the Reload button, a file
-// dropped or received) until it has been laid out and painted again.
+// The CPU time the calling thread has used, in seconds.
+double threadCpuSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
+// Goal: 10,000 files in under 100 ms on the GUI thread. A reload of the list (the Reload
+// button, a file dropped or received) until it has been filled, laid out and painted
+// again. Second argument 1: the folder listed in the background, as the Transfer page's
+// list does (the time is until painted; gui_thread_ms is what the GUI thread spent of it);
+// 0: listed on the GUI thread.
 void BM_ListReload(benchmark::State &state)
 {
     QTemporaryDir dir;
@@ -84,20 +96,40 @@ void BM_ListReload(benchmark::State &state)
     etc::Settings::get()->m_mainDataDirectory = dir.path();
     gui::PcTreeView list;
     list.setSortingEnabled(true);  // as the Transfer page's form does
+    list.setListingInBackground(state.range(1) != 0);
     list.resize(400, 600);
     list.show();
+    int fills = 0;
+    QObject::connect(&list, &gui::LocalTreeView::reloaded, [&fills] { ++fills; });
+    const auto reloadAndPaint = [&] {
+        const int before = fills;
+        list.reload();
+        while (fills == before)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        QApplication::processEvents();
+    };
     list.reload(category);
+    while (fills == 0)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     QApplication::processEvents();
     if (list.model()->rowCount() != state.range(0)) {
         state.SkipWithError("the list does not show every file");
         return;
     }
+    double guiThread = 0;
     for (auto _ : state) {
-        list.reload();
-        QApplication::processEvents();
+        const double start = threadCpuSeconds();
+        reloadAndPaint();
+        guiThread += threadCpuSeconds() - start;
     }
+    state.counters["gui_thread_ms"] = 1000 * guiThread / double(state.iterations());
 }
-BENCHMARK(BM_ListReload)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ListReload)
+    ->Args({100, 1})
+    ->Args({1000, 1})
+    ->Args({10000, 1})
+    ->Args({10000, 0})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

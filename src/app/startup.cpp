@@ -13,6 +13,7 @@
 #include "psdata/psallparameterhandler.h"
 #include "psdata/psdatacontainer.h"
 #include "shell/mainwindow.h"
+#include "transfer/localtreeview.h"
 #include "ui/iconprovider.h"
 #include "ui/messagedialog.h"
 #include "ui/multiplerundetector.h"
@@ -38,7 +39,8 @@ class FirstPaintReporter : public QObject
 {
 public:
     FirstPaintReporter(QWidget *window, std::function<void()> report)
-        : QObject(window), m_report(std::move(report))
+        : QObject(window)
+        , m_report(std::move(report))
     {
         window->installEventFilter(this);
     }
@@ -50,7 +52,8 @@ protected:
             m_seen = true;
             watched->removeEventFilter(this);
             // Queued: runs after this paint has been handled and flushed.
-            QMetaObject::invokeMethod(this, [this] { m_report(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this] { m_report(); }, Qt::QueuedConnection);
         }
         return false;
     }
@@ -58,6 +61,37 @@ protected:
 private:
     std::function<void()> m_report;
     bool m_seen = false;
+};
+
+// Reports once the start's work after the first paint is done: the window has sent
+// constructed() and no list is still listing its folder in the background.
+class StartedReporter : public QObject
+{
+public:
+    explicit StartedReporter(vyro::gui::MainWindow *window)
+        : QObject(window)
+        , m_window(window)
+    {
+        // Queued: runs once the window's start work, which ends with this signal, returned.
+        connect(window, &vyro::gui::MainWindow::constructed, this, &StartedReporter::check,
+                Qt::QueuedConnection);
+    }
+
+private:
+    void check()
+    {
+        for (vyro::gui::LocalTreeView *list : m_window->findChildren<vyro::gui::LocalTreeView *>()) {
+            if (list->isListing()) {
+                connect(list, &vyro::gui::LocalTreeView::reloaded, this, &StartedReporter::check,
+                        Qt::SingleShotConnection);
+                return;
+            }
+        }
+        std::fprintf(stderr, "main window started\n");
+        QCoreApplication::exit(0);
+    }
+
+    vyro::gui::MainWindow *m_window;
 };
 
 // Seams for scripts and tests, never for users: boxes answered on stderr instead of
@@ -68,19 +102,12 @@ void installHeadlessSeams(vyro::gui::MainWindow *window)
 {
     const QString grabPath = qEnvironmentVariable("ZQ_GRAB_MAIN_WINDOW");
     const bool quitWhenStarted = qEnvironmentVariableIsSet("ZQ_QUIT_WHEN_STARTED");
-    const bool quit = qEnvironmentVariableIsSet("ZQ_QUIT_WHEN_SHOWN") || quitWhenStarted || !grabPath.isEmpty();
+    const bool quit =
+        qEnvironmentVariableIsSet("ZQ_QUIT_WHEN_SHOWN") || quitWhenStarted || !grabPath.isEmpty();
     if (!quit)
         return;
-    if (quitWhenStarted) {
-        // Queued: runs once the window's start work, which ends with this signal, returned.
-        QObject::connect(
-            window, &vyro::gui::MainWindow::constructed, window,
-            [] {
-                std::fprintf(stderr, "main window started\n");
-                QCoreApplication::exit(0);
-            },
-            Qt::QueuedConnection);
-    }
+    if (quitWhenStarted)
+        new StartedReporter(window);
     // Installed after the window's own first-paint filter, so it is asked first and the
     // mark is made before the work the window leaves until after its first paint.
     new FirstPaintReporter(window, [window, grabPath, quitWhenStarted] {
@@ -118,7 +145,8 @@ QString midiUnavailableReason(vyro::midi::MidiBackend &backend)
         return QString();
     if (backend.backendName() == QLatin1String("alsa"))
         return QStringLiteral("No ALSA sequencer (/dev/snd/seq): MIDI is off, no keyboard can connect");
-    return QStringLiteral("No MIDI system (%1): MIDI is off, no keyboard can connect").arg(backend.backendName());
+    return QStringLiteral("No MIDI system (%1): MIDI is off, no keyboard can connect")
+        .arg(backend.backendName());
 }
 
 void fillSimulatedEditAreas(vyro::midi::MidiBackend &backend)
@@ -158,7 +186,8 @@ int run(int argc, char **argv)
     vyro::file::registerSdCardCommandFactory();
     vyro::etc::IconProvider::install();
 
-    QApplication::setWindowIcon(QIcon(vyro::data::KeyboardInfo::keyboardInfoList().first()->mainWindowIconResourcePath()));
+    QApplication::setWindowIcon(
+        QIcon(vyro::data::KeyboardInfo::keyboardInfoList().first()->mainWindowIconResourcePath()));
     vyro::gui::MessageDialog::initialize();
     installHeadlessBoxes();
 

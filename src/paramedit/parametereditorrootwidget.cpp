@@ -40,6 +40,7 @@
 #include <QHBoxLayout>
 #include <QLayout>
 #include <QMap>
+#include <QStackedWidget>
 #include <QTabWidget>
 
 namespace kyv::ped::gui {
@@ -246,6 +247,21 @@ void ParameterEditorRootWidget::setDetachedWindowVisibles(bool visible)
 
 // ---- the tab builders ----
 
+namespace {
+
+// A page made where it stays, in the tab's stack, holding the panel style while it is
+// still empty: a page whose editor is made whole in its constructor takes the style as
+// it is made. Styled afterwards, or moved into the stack styled, every widget of it would
+// be re-styled, and every list box would make its pop-up list on the way.
+ParameterEditorPage *newStyledPage(ParameterEditorWidget *tab)
+{
+    auto *page = new ParameterEditorPage(tab->pages());
+    page->setStyleSheet(ParameterEditorWidget::panelStyleSheet());
+    return page;
+}
+
+}  // namespace
+
 void ParameterEditorRootWidget::initializeTabTone()
 {
     ParameterEditorWidget *tab = m_ui->tabTone;
@@ -371,7 +387,7 @@ void ParameterEditorRootWidget::initializeTabTone_Sampling(kyv::ted::gui::Editor
 void ParameterEditorRootWidget::initializeTabDsp()
 {
     ParameterEditorWidget *tab = m_ui->tabDsp;
-    auto *page = new ParameterEditorPage;
+    auto *page = newStyledPage(tab);
     auto *dsp = new kyv::ted::gui::DspEditorWidgetForPublish(page);
     auto *info = new kyv::vyro::data::DspAreaSwitchInfo(page);
     connect(dsp, &kyv::ted::gui::DspEditorWidget::algorithmTypeChanged, tab,
@@ -398,8 +414,7 @@ void ParameterEditorRootWidget::initializeTabPatch()
 {
     using kyv::ted::gui::PatchEditorWidgetForPublish;
     ParameterEditorWidget *tab = m_ui->tabPatch;
-    // Put together without a parent, then moved into the tab's stack once (see the Tone tab).
-    auto *page = new ParameterEditorPage;
+    auto *page = newStyledPage(tab);
     auto *patch = new PatchEditorWidgetForPublish(page);
     connect(patch, &PatchEditorWidgetForPublish::part1ToneSent, this, &ParameterEditorRootWidget::reloadTone);
     tab->setupEditorWidget(patch);
@@ -438,8 +453,7 @@ void ParameterEditorRootWidget::initializeTabMixer()
 {
     using kyv::ted::gui::MixerEditorWidget;
     ParameterEditorWidget *tab = m_ui->tabMixer;
-    // Put together without a parent, then moved into the tab's stack once (see the Tone tab).
-    auto *page = new ParameterEditorPage;
+    auto *page = newStyledPage(tab);
     auto *mixer = new MixerEditorWidget(page);
     connect(mixer, &MixerEditorWidget::part1ToneSent, this, &ParameterEditorRootWidget::reloadTone);
     tab->setupEditorWidget(mixer);
@@ -597,8 +611,7 @@ void ParameterEditorRootWidget::connectLateLinks()
 void ParameterEditorRootWidget::initializeTabSpec()
 {
     ParameterEditorWidget *tab = m_ui->tabSpec;
-    // Put together without a parent, then moved into the tab's stack once (see the Tone tab).
-    auto *page = new ParameterEditorPage;
+    auto *page = newStyledPage(tab);
     auto *spec = new kyv::ted::gui::SpecEditorWidget(page);
     auto *info = new kyv::vyro::data::SettingAreaSwitchInfo(page);
     page->setPsIndividualInfo(spec->category(), info);

@@ -152,6 +152,10 @@ void MainWindow::finishStartAfterFirstPaint()
     // by constructed(): the lists that follow them load once, at the end.
     m_ui->comboBoxNormal->holdAnnouncements();
     m_ui->comboBoxNormal->reload();
+    // The computer's list needs no keyboard: its folder is listed in the background while
+    // the first connection attempt waits for the keyboard's answer, and the announcement
+    // of the same category at the end takes this reload.
+    m_ui->pcTreeView->reloadAhead(m_ui->comboBoxNormal->currentCategory());
     attemptFirstConnection();
     emit constructed();
     m_ui->comboBoxNormal->releaseAnnouncements();
@@ -283,6 +287,8 @@ void MainWindow::setUpPages()
     m_ui->keyboardTreeView->m_communicator = m_communicator;
     m_ui->keyboardTreeView->m_replaceConfirmChecker = m_dataReplaceChecker;
     m_ui->pcTreeView->m_communicator = m_communicator;
+    // A musician's folder may hold thousands of files: listing them never holds the window.
+    m_ui->pcTreeView->setListingInBackground(true);
     m_ui->pageAudio->setKeyboardCommunicator(m_communicator);
     m_ui->pagePreference->setKeyboardCommunicator(m_communicator);
 

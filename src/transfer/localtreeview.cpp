@@ -19,11 +19,23 @@
 #include <QDate>
 #include <QDragEnterEvent>
 #include <QFile>
+#include <QFutureWatcher>
 #include <QHeaderView>
 #include <QMutex>
 #include <QSaveFile>
 #include <QStandardItemModel>
 #include <QUrl>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
+#if defined(Q_OS_UNIX)
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#endif
 
 namespace kyv::vyro::gui {
 
@@ -60,6 +72,23 @@ QString fileSuffixWithDot(const QFileInfo &info)
     return QLatin1Char('.') + info.suffix();
 }
 
+// What follows the last dot of a file name, with the dot ("." without one).
+QString suffixWithDot(const QString &name)
+{
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    return dot < 0 ? QStringLiteral(".") : name.mid(dot);
+}
+
+// A category's icons by upper-case extension.
+QHash<QString, QIcon> categoryIcons(const data::DataCategory *category)
+{
+    QHash<QString, QIcon> icons;
+    const QStringList extensions = category->fileExtensions();
+    for (int i = 0; i < extensions.size(); ++i)
+        icons.insert(extensions.at(i).toUpper(), category->icon(i));
+    return icons;
+}
+
 }  // namespace
 
 LocalTreeView::LocalTreeView(QWidget *parent)
@@ -86,18 +115,95 @@ QStandardItemModel *LocalTreeView::sourceModel() const
     return qobject_cast<QStandardItemModel *>(proxy ? proxy->sourceModel() : model());
 }
 
+// The regular files of `folder` (links followed, hidden files left out, as a listing of
+// files by name filters has them) whose names end in one of `extensions` in any case.
+// Touches nothing but its arguments, so it runs on any thread. A folder of a musician's
+// library holds every category's files: only the names that match are decoded and their
+// sizes read.
+QList<LocalTreeView::ListedFile> LocalTreeView::listFolder(const QString &folder,
+                                                           const QStringList &extensions)
+{
+    QList<ListedFile> files;
+#if defined(Q_OS_UNIX)
+    QList<QByteArray> endings;
+    for (const QString &extension : extensions)
+        endings.append(QFile::encodeName(extension));
+    DIR *dir = opendir(QFile::encodeName(folder).constData());
+    if (!dir)
+        return files;
+    const int fd = dirfd(dir);
+    while (const dirent *entry = readdir(dir)) {
+        const char *name = entry->d_name;
+        if (name[0] == '.')
+            continue;
+        if (entry->d_type != DT_REG && entry->d_type != DT_LNK && entry->d_type != DT_UNKNOWN)
+            continue;
+        const size_t length = std::strlen(name);
+        const bool matches =
+            std::any_of(endings.cbegin(), endings.cend(), [name, length](const QByteArray &end) {
+                return length >= size_t(end.size()) &&
+                    qstrnicmp(name + length - size_t(end.size()), end.constData(), end.size()) == 0;
+            });
+        struct stat status {
+        };
+        if (!matches || fstatat(fd, name, &status, 0) != 0 || !S_ISREG(status.st_mode))
+            continue;
+        files.append({QFile::decodeName(name), qint64(status.st_size)});
+    }
+    closedir(dir);
+#else
+    QStringList filters;
+    for (const QString &extension : extensions)
+        filters.append(QLatin1Char('*') + extension);
+    for (const QFileInfo &file : QDir(folder).entryInfoList(filters, QDir::Files, QDir::NoSort))
+        files.append({file.fileName(), file.size()});
+#endif
+    return files;
+}
+
 void LocalTreeView::reload(data::const_DataCategory *category)
 {
     if (!category)
         return;
+    if (std::exchange(m_reloadedAhead, nullptr) == category)
+        return;
     m_dataCategory = category;
-    const QDir dir = dataDirecotry();
-    const QFileInfoList files = dir.entryInfoList(category->fileNameFilters(), QDir::Files, QDir::NoSort);
-    QHash<QString, QIcon> icons;
-    const QStringList extensions = category->fileExtensions();
-    for (int i = 0; i < extensions.size(); ++i)
-        icons.insert(extensions.at(i).toUpper(), category->icon(i));
-    reload(files, icons);
+    if (m_listingInBackground) {
+        startListing(category);
+        return;
+    }
+    // Whatever was being listed in the background is older than this.
+    ++m_reloadCount;
+    m_listing = false;
+    fill(listFolder(dataDirecotry().absolutePath(), category->fileExtensions()), categoryIcons(category));
+}
+
+void LocalTreeView::reloadAhead(data::const_DataCategory *category)
+{
+    if (!category)
+        return;
+    m_reloadedAhead = nullptr;
+    reload(category);
+    m_reloadedAhead = category;
+}
+
+void LocalTreeView::startListing(const data::DataCategory *category)
+{
+    const quint64 reload = ++m_reloadCount;
+    m_listing = true;
+    // The watcher is the list's child: gone with the list, it reports nothing, while the
+    // worker only ever touches the copies it was given.
+    auto *watcher = new QFutureWatcher<QList<ListedFile>>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this,
+            [this, watcher, reload, icons = categoryIcons(category)] {
+                watcher->deleteLater();
+                if (reload != m_reloadCount)
+                    return;
+                m_listing = false;
+                fill(watcher->result(), icons);
+            });
+    watcher->setFuture(
+        QtConcurrent::run(listFolder, dataDirecotry().absolutePath(), category->fileExtensions()));
 }
 
 void LocalTreeView::reload(QFileInfoList files, QIcon icon)
@@ -108,6 +214,19 @@ void LocalTreeView::reload(QFileInfoList files, QIcon icon)
 }
 
 void LocalTreeView::reload(QFileInfoList files, QHash<QString, QIcon> icons)
+{
+    // Whatever was being listed in the background is older than these files.
+    ++m_reloadCount;
+    m_listing = false;
+    m_reloadedAhead = nullptr;
+    QList<ListedFile> listed;
+    listed.reserve(files.size());
+    for (const QFileInfo &file : files)
+        listed.append({file.fileName(), file.size()});
+    fill(listed, icons);
+}
+
+void LocalTreeView::fill(const QList<ListedFile> &files, const QHash<QString, QIcon> &icons)
 {
     storeCurrentVisualStatus();
     QStandardItemModel *items = sourceModel();
@@ -134,14 +253,14 @@ void LocalTreeView::reload(QFileInfoList files, QHash<QString, QIcon> icons)
         items->setColumnCount(2);
         items->setRowCount(int(files.size()));
         for (int row = 0; row < files.size(); ++row) {
-            const QFileInfo &file = files.at(row);
-            const QIcon &icon = oneIcon ? sharedIcon : icons.value(fileSuffixWithDot(file).toUpper());
-            items->setItem(row, 0, sizeHintedItem(icon, file.fileName(), hint));
+            const ListedFile &file = files.at(row);
+            const QIcon &icon = oneIcon ? sharedIcon : icons.value(suffixWithDot(file.name).toUpper());
+            items->setItem(row, 0, sizeHintedItem(icon, file.name, hint));
             // The size column is no drag handle: it cannot be selected.
-            auto *size = new QStandardItem(dataSizeString(quint64(file.size())));
+            auto *size = new QStandardItem(dataSizeString(quint64(file.size)));
             size->setEditable(false);
             size->setSelectable(false);
-            size->setData(QVariant::fromValue<qint64>(file.size()),
+            size->setData(QVariant::fromValue<qint64>(file.size),
                           LocalTreeViewSortFilterProxyModel::SizeRole);
             size->setData(sizeAlignment, Qt::TextAlignmentRole);
             items->setItem(row, 1, size);
@@ -158,6 +277,7 @@ void LocalTreeView::reload(QFileInfoList files, QHash<QString, QIcon> icons)
     recallPreviousVisualStatus();
     header()->setSectionResizeMode(0, QHeaderView::Stretch);
     header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+    emit reloaded();
 }
 
 void LocalTreeView::reload()
@@ -202,7 +322,10 @@ bool LocalTreeView::deleteSelectedFile()
     }
     if (!allSent)
         MessageDialog::request(Type::FileWrite, QVariant());
+    // The row to select is one of the new rows: the folder is listed before going on.
+    const bool background = std::exchange(m_listingInBackground, false);
     reload();
+    m_listingInBackground = background;
     const QModelIndex current = model()->index(std::min(firstRow, model()->rowCount() - 1), 0);
     if (current.isValid())
         selectionModel()->setCurrentIndex(current, QItemSelectionModel::Select);

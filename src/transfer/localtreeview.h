@@ -10,6 +10,8 @@
 #include <QItemSelection>
 #include <QVariant>
 
+template<typename T> class QFutureWatcher;
+
 namespace kyv::vyro::comm {
 class KeyboardCommunicator;
 }
@@ -47,11 +49,24 @@ public:
     // The folder the list shows and writes into.
     virtual QDir dataDirecotry() const = 0;
 
-    void receiveFromKeyboard(const data::DataCategory *category, int area, comm::UserDataCompareInfo &compare);
+    void receiveFromKeyboard(const data::DataCategory *category, int area,
+                             comm::UserDataCompareInfo &compare);
     void packageInsideDataDropped(const data::MimeData *payload);
 
     // The source model under the sorting proxy.
     QStandardItemModel *sourceModel() const;
+
+    // Whether a reload by category lists the folder on a worker thread and fills the list
+    // when the listing is ready, so that a large folder never holds the window; off (the
+    // default), the list is filled before the reload returns. A listing overtaken by a
+    // later reload is dropped, and none touches the list once it is gone.
+    void setListingInBackground(bool on) { m_listingInBackground = on; }
+    // Whether a background listing was asked for whose rows are not in the list yet.
+    bool isListing() const { return m_listing; }
+    // Reloads the list for `category` now, for a caller that knows the category before the
+    // reload is asked for and has work to do meanwhile that writes nothing into the folder:
+    // the next reload of that category (alone) is then taken by this one.
+    void reloadAhead(kyv::vyro::data::const_DataCategory *category);
 
 signals:
     void commandStarted(QVariant title);
@@ -62,6 +77,8 @@ signals:
     void entiretyKeyboardDropped();
     void fileDeleted();
     void fileRenamed();
+    // The list was filled anew (after every reload, whether listed in the background or not).
+    void reloaded();
 
 public slots:
     virtual void reload(kyv::vyro::data::const_DataCategory *category);
@@ -78,6 +95,22 @@ private slots:
 protected:
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dragMoveEvent(QDragMoveEvent *event) override;
+
+private:
+    // What a row shows of a file.
+    struct ListedFile {
+        QString name;
+        qint64 size = 0;
+    };
+    static QList<ListedFile> listFolder(const QString &folder, const QStringList &extensions);
+    void fill(const QList<ListedFile> &files, const QHash<QString, QIcon> &icons);
+    void startListing(const data::DataCategory *category);
+
+    bool m_listingInBackground = false;
+    bool m_listing = false;
+    // Counts the reloads: a background listing fills the list only if no reload came after it.
+    quint64 m_reloadCount = 0;
+    const data::DataCategory *m_reloadedAhead = nullptr;
 };
 
 }  // namespace kyv::vyro::gui

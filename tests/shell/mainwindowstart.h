@@ -1,6 +1,7 @@
 #pragma once
 
 #include "shell/mainwindow.h"
+#include "transfer/localtreeview.h"
 
 #include <QTest>
 
@@ -11,7 +12,18 @@ namespace zqtest {
 inline bool showMainWindowAndWaitForStart(kyv::vyro::gui::MainWindow &window, int timeoutMs = 20000)
 {
     window.show();
-    return QTest::qWaitFor([&window] { return window.isStartFinished(); }, timeoutMs);
+    // The start's work includes the computer list it fills from a folder listed in the
+    // background.
+    return QTest::qWaitFor(
+        [&window] {
+            if (!window.isStartFinished())
+                return false;
+            for (const auto *list : window.findChildren<kyv::vyro::gui::LocalTreeView *>())
+                if (list->isListing())
+                    return false;
+            return true;
+        },
+        timeoutMs);
 }
 
 }  // namespace zqtest

@@ -138,9 +138,13 @@ protected:
         ASSERT_GE(index, 0);
         categories()->setCurrentIndex(index);
         ASSERT_EQ(keyboardList()->dataCategory(), category);
-        QTRY_VERIFY_WITH_TIMEOUT(keyboardList()->model()->index(0, 1).data().toString()
-                                     != gui::KeyboardTreeView::LoadingItemString,
-                                 5000);
+        // The names come row by row: the first rows, which the tests drop on, are waited for.
+        for (int row = 0; row < 3; ++row)
+            QTRY_VERIFY_WITH_TIMEOUT(keyboardList()->model()->index(row, 1).data().toString()
+                                         != gui::KeyboardTreeView::LoadingItemString,
+                                     5000);
+        // The computer list's folder is listed in the background.
+        QTRY_VERIFY_WITH_TIMEOUT(!pcList()->isListing(), 5000);
     }
     QString makeFile(const data::DataCategory *category, const QString &name, char fill)
     {

@@ -11,17 +11,22 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QFutureWatcher>
 #include <QIcon>
 #include <QImage>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QStandardPaths>
+#include <QTest>
+#include <QThreadPool>
 #include <QUrl>
 
 #include <gtest/gtest.h>
 
 #include <memory>
+
+#include <sys/stat.h>
 
 using namespace kyv::vyro;
 using gui::LocalTreeViewDelegate;
@@ -40,12 +45,12 @@ TEST(NaturalOrder, FileNames)
         QString a, b;
         bool less;
     } const cases[] = {
-        {"2.ZPF", "010.ZPF", true},    // 2 is shorter than 10
-        {"010.ZPF", "10.ZPF", true},   // same number: the base names decide
+        {"2.ZPF", "010.ZPF", true},  // 2 is shorter than 10
+        {"010.ZPF", "10.ZPF", true},  // same number: the base names decide
         {"10.ZPF", "010.ZPF", false},
         {"2.ZPF", "10.ZPF", true},
         {"9 Song.ZPF", "10 Song.ZPF", true},
-        {"0.ZPF", "000.ZPF", true},   // same number, the shorter base name first
+        {"0.ZPF", "000.ZPF", true},  // same number, the shorter base name first
         // 25 digits: chunks of 16 and 9
         {"1234567890123456000000001.ZPF", "1234567890123456000000002.ZPF", true},
         {"1234567890123457000000001.ZPF", "1234567890123456999999999.ZPF", false},
@@ -188,10 +193,8 @@ TEST_F(LocalListTest, RenamesInPlaceKeepingTheExtension)
         QString expectedFile;  // the A file's name afterwards
     } const cases[] = {
         {"sub/B", "A.ZAR"},  // a folder in the name
-        {"../B", "A.ZAR"},
-        {"Taken", "A.ZAR"},  // an existing name is never replaced
-        {"B", "B.ZAR"},
-        {"C.txt", "C.txt.ZAR"},
+        {"../B", "A.ZAR"},  {"Taken", "A.ZAR"},  // an existing name is never replaced
+        {"B", "B.ZAR"},     {"C.txt", "C.txt.ZAR"},
     };
     QString current = QStringLiteral("A.ZAR");
     for (const Case &c : cases) {
@@ -219,15 +222,153 @@ TEST_F(LocalListTest, DeletesToTheTrashAndReselects)
     EXPECT_EQ(folderNames(), (QStringList{"1.ZAR", "3.ZAR"}));
     EXPECT_EQ(shownNames(), (QStringList{"1.ZAR", "3.ZAR"}));
     EXPECT_EQ(deleted.count(), 1);
-    EXPECT_EQ(m_list.selectionModel()->currentIndex().row(), 1) << "the row of the deleted file is current again";
+    EXPECT_EQ(m_list.selectionModel()->currentIndex().row(), 1)
+        << "the row of the deleted file is current again";
     // In the desktop trash of the (temporary) user, not gone.
-    const QString trash = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/Trash/files";
+    const QString trash =
+        QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/Trash/files";
     EXPECT_TRUE(QFile::exists(trash + "/2.ZAR"));
 
     m_list.clearSelection();
     EXPECT_FALSE(m_list.deleteSelectedFile());
     m_list.sendToTrash();
     EXPECT_EQ(deleted.count(), 2) << "announced even when nothing was selected";
+}
+
+// Listed in the background, a reload changes nothing until the listing is ready, then
+// fills the same rows in the same order as a reload on the spot, and says so; deleting a
+// file still selects the row that took its place.
+TEST_F(LocalListTest, ListsInTheBackgroundAndFillsWhenReady)
+{
+    for (const char *name : {"10.ZAR", "2.zar", "010.ZAR", "x.ZPF", "b.ZAR"})
+        writeFile(m_dir.filePath(QString::fromLatin1(name)), "12345");
+    m_list.reload(data::arpeggioDataCategory());
+    const QStringList onTheSpot = shownNames();
+    ASSERT_EQ(onTheSpot, (QStringList{"2.zar", "010.ZAR", "10.ZAR", "b.ZAR"}));
+
+    m_list.setListingInBackground(true);
+    writeFile(m_dir.filePath(QStringLiteral("3.ZAR")), "123");
+    QSignalSpy reloaded(&m_list, &gui::LocalTreeView::reloaded);
+    m_list.reload();
+    EXPECT_TRUE(m_list.isListing());
+    EXPECT_EQ(shownNames(), onTheSpot) << "nothing changes before the listing is ready";
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !m_list.isListing(); }, 10000));
+    EXPECT_EQ(reloaded.count(), 1);
+    EXPECT_EQ(shownNames(), (QStringList{"2.zar", "3.ZAR", "010.ZAR", "10.ZAR", "b.ZAR"}));
+    EXPECT_EQ(m_list.model()->index(1, 1).data(LocalTreeViewSortFilterProxyModel::SizeRole).toLongLong(), 3);
+    EXPECT_EQ(m_list.dataCategory(), data::arpeggioDataCategory());
+
+    selectRow(1);
+    m_list.sendToTrash();
+    EXPECT_EQ(shownNames(), (QStringList{"2.zar", "010.ZAR", "10.ZAR", "b.ZAR"}));
+    EXPECT_EQ(m_list.selectionModel()->currentIndex().row(), 1);
+    EXPECT_FALSE(m_list.isListing());
+}
+
+// Listed on the spot or in the background, the list shows the category's regular files
+// and links to them, whatever the case of the extension; hidden files, folders, broken
+// links, pipes and other categories' files stay out.
+TEST_F(LocalListTest, ListsRegularFilesAndLinksToThemOnly)
+{
+    for (const char *name : {"a.ZAR", "b.zar", ".hidden.ZAR", "c.ZARX", "d.ZPF", "ZAR"})
+        writeFile(m_dir.filePath(QString::fromLatin1(name)), "12345");
+    QDir folder(m_dir.path());
+    ASSERT_TRUE(folder.mkdir(QStringLiteral("folder.ZAR")));
+    ASSERT_TRUE(
+        QFile::link(m_dir.filePath(QStringLiteral("a.ZAR")), m_dir.filePath(QStringLiteral("link.ZAR"))));
+    ASSERT_TRUE(
+        QFile::link(m_dir.filePath(QStringLiteral("gone")), m_dir.filePath(QStringLiteral("broken.ZAR"))));
+    ASSERT_EQ(mkfifo(QFile::encodeName(m_dir.filePath(QStringLiteral("pipe.ZAR"))).constData(), 0600), 0);
+    for (const bool background : {false, true}) {
+        SCOPED_TRACE(background ? "in the background" : "on the spot");
+        m_list.setListingInBackground(background);
+        m_list.reload(data::arpeggioDataCategory());
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !m_list.isListing(); }, 10000));
+        EXPECT_EQ(shownNames(), (QStringList{"a.ZAR", "b.zar", "link.ZAR"}));
+        for (int row = 0; row < m_list.model()->rowCount(); ++row)
+            EXPECT_EQ(
+                m_list.model()->index(row, 1).data(LocalTreeViewSortFilterProxyModel::SizeRole).toLongLong(),
+                5);
+    }
+}
+
+// A listing overtaken by a later reload never fills the list, whether the later one is
+// listed in the background too or filled on the spot.
+TEST_F(LocalListTest, ABackgroundListingOvertakenByALaterReloadIsDropped)
+{
+    writeFile(m_dir.filePath(QStringLiteral("Arp.ZAR")), "x");
+    writeFile(m_dir.filePath(QStringLiteral("Perf.ZPF")), "x");
+    m_list.setListingInBackground(true);
+    const auto settle = [this] {
+        // Every listing has reported (its watcher is gone) and the last one filled.
+        return QTest::qWaitFor(
+            [this] { return !m_list.isListing() && m_list.findChildren<QFutureWatcherBase *>().isEmpty(); },
+            10000);
+    };
+    QSignalSpy reloaded(&m_list, &gui::LocalTreeView::reloaded);
+    m_list.reload(data::arpeggioDataCategory());
+    m_list.reload(data::patchDataCategory());
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(reloaded.count(), 1);
+    EXPECT_EQ(shownNames(), QStringList{"Perf.ZPF"});
+
+    m_list.reload(data::arpeggioDataCategory());
+    m_list.reload(QFileInfoList{QFileInfo(m_dir.filePath(QStringLiteral("Perf.ZPF")))}, QIcon());
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(reloaded.count(), 2);
+    EXPECT_EQ(shownNames(), QStringList{"Perf.ZPF"});
+}
+
+// A list closed while its folder is being listed is never touched by the listing.
+TEST(LocalListLifetime, AListGoneBeforeItsListingIsReadyIsLeftAlone)
+{
+    zqtest::LibrarianFolder dir;
+    ASSERT_TRUE(dir.isValid());
+    for (int i = 0; i < 200; ++i)
+        writeFile(dir.filePath(QString::number(i) + QStringLiteral(".ZAR")), "x");
+    for (int round = 0; round < 5; ++round) {
+        auto list = std::make_unique<PcTreeView>();
+        list->setListingInBackground(true);
+        list->reload(data::arpeggioDataCategory());
+        ASSERT_TRUE(list->isListing());
+        list.reset();
+        QThreadPool::globalInstance()->waitForDone(10000);
+        QCoreApplication::sendPostedEvents();
+    }
+}
+
+// The start lists the folder ahead of announcing the category: the announcement that
+// follows takes that listing, and only that one reload.
+TEST_F(LocalListTest, AReloadAheadTakesTheNextReloadOfItsCategory)
+{
+    writeFile(m_dir.filePath(QStringLiteral("Arp.ZAR")), "x");
+    m_list.setListingInBackground(true);
+    QSignalSpy reloaded(&m_list, &gui::LocalTreeView::reloaded);
+    const auto settle = [this] {
+        return QTest::qWaitFor(
+            [this] { return !m_list.isListing() && m_list.findChildren<QFutureWatcherBase *>().isEmpty(); },
+            10000);
+    };
+    m_list.reloadAhead(data::arpeggioDataCategory());
+    m_list.reload(data::arpeggioDataCategory());
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(reloaded.count(), 1);
+    EXPECT_EQ(shownNames(), QStringList{"Arp.ZAR"});
+
+    // Taken once: the next reload lists again.
+    writeFile(m_dir.filePath(QStringLiteral("Later.ZAR")), "x");
+    m_list.reload(data::arpeggioDataCategory());
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(reloaded.count(), 2);
+    EXPECT_EQ(shownNames(), (QStringList{"Arp.ZAR", "Later.ZAR"}));
+
+    // Another category's reload is not taken.
+    writeFile(m_dir.filePath(QStringLiteral("Perf.ZPF")), "x");
+    m_list.reloadAhead(data::arpeggioDataCategory());
+    m_list.reload(data::patchDataCategory());
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(shownNames(), QStringList{"Perf.ZPF"});
+    EXPECT_EQ(m_list.dataCategory(), data::patchDataCategory());
 }
 
 TEST_F(LocalListTest, FilesFromOtherApplicationsAreCopiedWhenTheyAreDataFiles)
@@ -264,7 +405,8 @@ TEST_F(LocalListTest, DragsOutFilePathsAndUrls)
     selectRow(0);
     selectRow(1);
     QSignalSpy selected(&m_list, &gui::LocalTreeView::selected);
-    std::unique_ptr<data::MimeData> payload(m_list.createMimeData(m_list.selectionModel()->selectedIndexes()));
+    std::unique_ptr<data::MimeData> payload(
+        m_list.createMimeData(m_list.selectionModel()->selectedIndexes()));
     EXPECT_EQ(payload->m_filePaths, (QStringList{m_dir.filePath("1.ZAR"), m_dir.filePath("2.ZAR")}));
     EXPECT_EQ(payload->urls().size(), 2);
     EXPECT_EQ(payload->urls().first(), QUrl::fromLocalFile(m_dir.filePath("1.ZAR")));

@@ -155,11 +155,10 @@ void BM_MusicianSession(benchmark::State &state)
     ParameterEditorWidget::setOpenDialog([&](QWidget *, const QString &, const QString &, const QString &) {
         return path;
     });
-    const auto runSelector = ParameterEditorWidget::s_runDataSelector;
-    ParameterEditorWidget::s_runDataSelector = [](kyv::ped::gui::EditDataSelector *dialog) {
+    ParameterEditorWidget::setDataSelectorRunner([](kyv::ped::gui::EditDataSelector *dialog) {
         *dialog->m_data = kyv::ped::gui::EditDataSelector::Data{int(PS::Store), int(PS::Melody), 3, QString(), QString()};
         return 1;
-    };
+    });
     for (auto _ : state) {
         auto root = std::make_unique<ParameterEditorRootWidget>();
         root->initialize();
@@ -215,7 +214,7 @@ void BM_MusicianSession(benchmark::State &state)
     }
     kyv::vyro::etc::SaveFileNameGetter::setDialog({});
     ParameterEditorWidget::setOpenDialog({});
-    ParameterEditorWidget::s_runDataSelector = runSelector;
+    ParameterEditorWidget::setDataSelectorRunner({});
     if (!QFileInfo::exists(path))
         state.SkipWithError("the tone was not saved");
     state.counters["longest_gap_ms"] = longest;

@@ -130,6 +130,13 @@ void EditorWidgetBase::bindRow(const PartBinding &row)
             dial->setValue(row.scale->defaultValue);
             dial->updateMoveRange();
         }
+        if (auto *dial = dynamic_cast<EditorPartsDial *>(w); dial && row.range) {
+            dial->setMinimum(row.range->minimum);
+            dial->setMaximum(row.range->maximum);
+            dial->setDisplayOffset(row.range->displayOffset);
+            dial->setValue(row.range->displayOffset);
+            dial->updateMoveRange();
+        }
     }
     if (row.conversion)
         m_conversions.insert(w, row.conversion);

@@ -56,8 +56,11 @@ public:
     //   that only parameters with named values fill);
     // - conversion: a part that shows the stored value otherwise (a dial in cents over a
     //   raw fine tune), converted on every store and every show;
-    // - scale: a dial's own range where it differs from the parameter's, set when the part
-    //   is bound, as no edit.
+    // - scale: a dial's own range and default where they differ from the parameter's, set
+    //   when the part is bound, as no edit;
+    // - range: a dial's own range and zero (display offset) where only these differ: the
+    //   parameter's default stays the dial's. Set when the part is bound, as no edit, after
+    //   a scale; the dial rests at its zero until the stored value is shown.
     struct ValueConversion {
         // The stored text for what the part requests (its shown value).
         QString (*toStored)(QWidget *part, const QString &shown);
@@ -70,6 +73,11 @@ public:
         int displayOffset = 0;
         int defaultValue = 0;
     };
+    struct DialRange {
+        int minimum = 0;
+        int maximum = 0;
+        int displayOffset = 0;
+    };
     struct PartBinding {
         EditorPartsMixin *part = nullptr;
         kyv::vyro::sysex::PS::ParamId id{};
@@ -78,6 +86,7 @@ public:
         bool listOptional = false;
         const ValueConversion *conversion = nullptr;
         const DialScale *scale = nullptr;
+        const DialRange *range = nullptr;
     };
     using BindingTable = QList<PartBinding>;
     // A row as bound: whether the part's change request reached the page.

@@ -7,6 +7,7 @@
 
 #include "catalogue/psutility.h"
 #include "editor/editorpageregistry.h"
+#include "editor/editorpartsdial.h"
 #include "editor/editorpartsmixin.h"
 #include "editor/editorwidgetbase.h"
 #include "psdata/psdatacontainer.h"
@@ -48,6 +49,9 @@ inline QStringList checkPageBindings(kyv::ted::gui::EditorWidgetBase *page)
         }
         if (!bound.connected)
             faults << where + QStringLiteral(": change request not connected");
+        // Only a dial takes a row's scale or range; on any other part it would be lost.
+        if ((row.scale || row.range) && !dynamic_cast<kyv::ted::gui::EditorPartsDial *>(widget))
+            faults << where + QStringLiteral(": scale or range on a part that is no dial");
         if (row.id.category != category) {
             faults << where +
                     QStringLiteral(": id of category %1 on a page of category %2")

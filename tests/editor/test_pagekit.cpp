@@ -275,6 +275,76 @@ TEST_F(PageKitBindingTest, ARowsConversionAndScaleApplyToEveryStoreAndShow)
         << "a row without a conversion stores what it shows";
 }
 
+TEST_F(PageKitBindingTest, ARowsRangeNarrowsTheDialAndKeepsTheParametersDefault)
+{
+    // Stored = shown + 100, as a half-scale dial over a wider parameter would convert.
+    static const EditorWidgetBase::ValueConversion plusHundred{
+        [](QWidget *part, const QString &) {
+            return QString::number(static_cast<QAbstractSlider *>(part)->value() + 100);
+        },
+        [](const QString &stored) { return QString::number(stored.toInt() - 100); }};
+    static const EditorWidgetBase::DialRange range{-20, 20, 5};
+    PsDataContainer container(PS::Melody);
+    container.unlock();
+    zqtest::TestPage page(PS::Melody);
+    auto *dial = new EditorPartsDial2(&page);
+    page.onInitialize = [&](zqtest::TestPage *self) {
+        self->setupParts({{.part = dial,
+                           .id = PsId::Melody::EditVibratoDepth,
+                           .conversion = &plusHundred,
+                           .range = &range}});
+    };
+    page.setPsData(&container);
+    const QString key = PsDataContainer::getKey(PS::Melody, PsId::Melody::EditVibratoDepth.id, {}, 0);
+    container.setData(key, QStringLiteral("93"));
+    page.initialize();
+    EXPECT_EQ(dial->minimum(), -20);
+    EXPECT_EQ(dial->maximum(), 20);
+    EXPECT_EQ(dial->displayOffset(), 5);
+    EXPECT_EQ(dial->value(), 5) << "the dial rests at its zero until the stored value is shown";
+    EXPECT_EQ(dial->defaultValue(), 64) << "the parameter's default stays the dial's";
+    EXPECT_EQ(container.getData(key), QStringLiteral("93")) << "setting the range up stores nothing";
+
+    page.reload();
+    EXPECT_EQ(dial->value(), -7);
+    dial->setValue(20);
+    EXPECT_EQ(container.getData(key), QStringLiteral("120"));
+    page.undoCurrentData();
+    EXPECT_EQ(container.getData(key), QStringLiteral("93"));
+    EXPECT_EQ(dial->value(), -7);
+}
+
+TEST_F(PageKitBindingTest, AScaleOrRangeOnAPartThatIsNoDialIsReported)
+{
+    static const EditorWidgetBase::DialScale scale{0, 10, 0, 0};
+    static const EditorWidgetBase::DialRange range{0, 10, 0};
+    const struct {
+        const char *name;
+        const EditorWidgetBase::DialScale *scale;
+        const EditorWidgetBase::DialRange *range;
+    } cases[] = {
+        {"a scale", &scale, nullptr},
+        {"a range", nullptr, &range},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        PsDataContainer container(PS::Melody);
+        zqtest::TestPage page(PS::Melody);
+        auto *lamp = new EditorPartsIlluminatedSwitchButton(&page);
+        auto *dial = new EditorPartsDial2(&page);
+        page.onInitialize = [&](zqtest::TestPage *self) {
+            self->setupParts({
+                {.part = lamp, .id = PsId::Melody::RedamperEnable, .scale = c.scale, .range = c.range},
+                {.part = dial, .id = PsId::Melody::EditVibratoDepth, .scale = c.scale, .range = c.range},
+            });
+        };
+        const QStringList faults = zqtest::buildAndCheckPage(&page, &container);
+        ASSERT_EQ(faults.size(), 1) << faults.join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(faults.first().contains(QLatin1String("scale or range on a part that is no dial")))
+            << faults.first().toStdString();
+    }
+}
+
 namespace {
 
 // A bare number or a run-time name cannot be a row's id: only the typed constants bind.

@@ -33,6 +33,19 @@ QString splitFineToShown(const QString &stored)
 
 const EditorWidgetBase::ValueConversion splitFine{&splitFineToStored, &splitFineToShown};
 
+// Coarse tune: two octaves either way around the parameter's centre, shown as -24..+24.
+const EditorWidgetBase::DialScale &splitCoarseScale()
+{
+    static const EditorWidgetBase::DialScale scale = [] {
+        const int centre = PS::PsUtility::categoryInfo(PS::Sampling)
+                               .attribTable[PsId::Sampling::SplitPitchPitchKey.id]
+                               .displayOffset;
+        return EditorWidgetBase::DialScale{centre - SamplingSplitUnitWidget::CoarseRange,
+                                           centre + SamplingSplitUnitWidget::CoarseRange, centre, centre};
+    }();
+    return scale;
+}
+
 }  // namespace
 using kyv::ted::data::Sampling;
 
@@ -55,18 +68,15 @@ void SamplingSplitUnitWidget::initialize()
 {
     const Block block{static_cast<unsigned short>(m_splitNumber)};
 
-    // Coarse tune: two octaves either way around the parameter's centre, shown as -24..+24.
-    setupParts(m_ui->coarse, PsId::Sampling::SplitPitchPitchKey, block, 0);
-    const int centre = PS::PsUtility::categoryInfo(category())
-                           .attribTable[PsId::Sampling::SplitPitchPitchKey.id]
-                           .displayOffset;
-    m_ui->coarse->setDisplayOffset(centre);
-    m_ui->coarse->setDefaultValue(centre);
-    m_ui->coarse->setMinimum(centre - CoarseRange);
-    m_ui->coarse->setMaximum(centre + CoarseRange);
-    m_ui->coarse->updateMoveRange();
+    setupParts({{.part = m_ui->coarse,
+                 .id = PsId::Sampling::SplitPitchPitchKey,
+                 .block = block,
+                 .scale = &splitCoarseScale()}});
 
-    // Fine tune: the dial runs in half-cent steps, stored through the pitch converter.
+    // Fine tune: the dial runs in half-cent steps, stored through the pitch converter. Its
+    // range is set here rather than in its row: a row's scale or range puts the dial at its
+    // centre, where this one stays at the position the parameter's default gave it until
+    // the stored value is shown, and an edit before that starts from there.
     setupParts({{.part = m_ui->fine,
                  .id = PsId::Sampling::SplitPitchPitchCent,
                  .block = block,

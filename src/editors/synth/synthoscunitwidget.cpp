@@ -30,8 +30,8 @@ unsigned int synthOscStoredNumber(const QString &text)
     return ok ? value : 0;
 }
 
-// The pitch and detune dials run on scales of their own (see initialize()); what they
-// store is their position converted.
+// The pitch and detune dials run on ranges of their own (their rows'); what they store is
+// their position converted.
 QString synthOscPitchToStored(QWidget *part, const QString &)
 {
     return QString::number(SynthOscUnitWidget::pitchDialToPs(static_cast<QAbstractSlider *>(part)->value()));
@@ -55,6 +55,25 @@ QString synthOscDetuneToShown(const QString &stored)
 
 const EditorWidgetBase::ValueConversion synthOscPitch{&synthOscPitchToStored, &synthOscPitchToShown};
 const EditorWidgetBase::ValueConversion synthOscDetune{&synthOscDetuneToStored, &synthOscDetuneToShown};
+
+// The pitch dial: one position per converter step either way of no transposition.
+const EditorWidgetBase::DialRange &synthOscPitchRange()
+{
+    static const EditorWidgetBase::DialRange range{0, 2 * PitchConverter::s_specResolution - 1,
+                                                   PitchConverter::s_specResolution};
+    return range;
+}
+
+// The detune dial: the parameter's range and zero at half resolution (one position per
+// two stored steps). Its default stays the parameter's.
+const EditorWidgetBase::DialRange &synthOscDetuneRange()
+{
+    static const EditorWidgetBase::DialRange range = [] {
+        const PS::ParameterAttrib &attrib = PsGetParameterAttrib(PS::Synth, SynthId::OscPitchDetune.id);
+        return EditorWidgetBase::DialRange{0, attrib.maxValue / 2, attrib.displayOffset / 2};
+    }();
+    return range;
+}
 
 }  // namespace
 
@@ -161,31 +180,19 @@ void SynthOscUnitWidget::initialize()
 
     initializeSplitWidget();
 
-    {
-        // Rescaling moves the dials; with the container locked that stores nothing, and
-        // the stored values are shown on the new scales right after.
-        ContainerLock lock(container());
-        setupParts({{.part = m_ui->pitch,
-                     .id = SynthId::OscPitchOffsetPitchKeyCent,
-                     .block = block,
-                     .conversion = &synthOscPitch}});
-        const int resolution = PitchConverter::s_specResolution;
-        m_ui->pitch->setMinimum(0);
-        m_ui->pitch->setMaximum(2 * resolution - 1);
-        m_ui->pitch->setDisplayOffset(resolution);
-        m_ui->pitch->setValue(m_ui->pitch->displayOffset());
-        m_ui->pitch->updateMoveRange();
-
-        setupParts({{.part = m_ui->pitchDetune,
-                     .id = SynthId::OscPitchDetune,
-                     .block = block,
-                     .conversion = &synthOscDetune}});
-        m_ui->pitchDetune->setMinimum(0);
-        m_ui->pitchDetune->setMaximum(m_ui->pitchDetune->maximum() / 2);
-        m_ui->pitchDetune->setDisplayOffset(m_ui->pitchDetune->displayOffset() / 2);
-        m_ui->pitchDetune->setValue(m_ui->pitchDetune->displayOffset());
-        m_ui->pitchDetune->updateMoveRange();
-    }
+    setupParts({
+        {.part = m_ui->pitch,
+         .id = SynthId::OscPitchOffsetPitchKeyCent,
+         .block = block,
+         .conversion = &synthOscPitch,
+         .range = &synthOscPitchRange()},
+        {.part = m_ui->pitchDetune,
+         .id = SynthId::OscPitchDetune,
+         .block = block,
+         .conversion = &synthOscDetune,
+         .range = &synthOscDetuneRange()},
+    });
+    // Shown on their own ranges at once.
     reloadSpecificWidget(m_ui->pitch);
     reloadSpecificWidget(m_ui->pitchDetune);
 

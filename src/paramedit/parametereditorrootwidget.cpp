@@ -1,5 +1,7 @@
 #include "paramedit/parametereditorrootwidget.h"
 
+#include "base/scopedcount.h"
+
 #include "base/datacategory.h"
 #include "base/samplingdatacategory.h"
 #include "base/tonedatacategory.h"
@@ -480,7 +482,10 @@ void ParameterEditorRootWidget::initializeTabMixer()
     connect(mixer, &MixerEditorWidget::part1234ChangedFromInternal, this,
             &ParameterEditorRootWidget::mixerPart1234Changed);
     linkEffectTwins();
-    m_mixerLinks.open();
+    {
+        const kyv::vyro::etc::ScopedFlag catchingUp(m_mixerCatchingUp);
+        m_mixerLinks.open();
+    }
 }
 
 void ParameterEditorRootWidget::routeDspSelection(kyv::ted::gui::PatchEtcEffectUnitWidget *unit)
@@ -584,9 +589,13 @@ void ParameterEditorRootWidget::connectLateLinks()
                     emit m_mixerEditorWidget->part1234ChangedFromExternal(part, psId, value);
                 });
             });
-    connect(this, &ParameterEditorRootWidget::lineSelectStateChanged_PatchToTone, this, [toTones](bool on) {
-        toTones(QStringLiteral("dspOnOff"), [on](ToneEditorWidget *tone) { tone->setDspOnOffFromPatch(on); });
-    });
+    connect(this, &ParameterEditorRootWidget::lineSelectStateChanged_PatchToTone, this,
+            [this, toTones](bool on) {
+                if (m_mixerCatchingUp)
+                    return;
+                toTones(QStringLiteral("dspOnOff"),
+                        [on](ToneEditorWidget *tone) { tone->setDspOnOffFromPatch(on); });
+            });
     connect(this, &ParameterEditorRootWidget::midiDeviceConnectionSucceeded, this, [this] {
         m_patchLinks.call(QStringLiteral("keyboard"), [this] {
             m_patchEditorWidget->changeZoneMidiTabVisibleByKeyboard();

@@ -182,6 +182,9 @@ private:
     QHash<Category, kyv::ted::gui::ToneEditorWidget *> m_toneEditors;
     LateLinkQueue m_patchLinks;
     LateLinkQueue m_mixerLinks;
+    // Set while a Mixer tab built late catches up on what it missed: the values it takes
+    // over arrive one by one, and their passing mixes are not told to the tones.
+    bool m_mixerCatchingUp = false;
     LateLinkQueue m_dspLinks;
     std::map<Category, LateLinkQueue> m_toneLinks;
     bool m_toneLinkActive = false;

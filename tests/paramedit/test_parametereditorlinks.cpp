@@ -541,6 +541,45 @@ TEST_P(ParamEditFirstUserToneTest, EachFamilysFirstUserToneShowsOnPartOne)
     }
 }
 
+// After a user-wave tone was chosen, what reads the keyboard's current tone again (the
+// Tone tab's Receive, its Save File) finds the same tone: the keyboard's edit tone is of
+// the chosen tone's kind, so neither the Tone tab nor part 1 turns to a melody tone of
+// the same area number.
+TEST_F(ParamEditLinksTest, AChosenUserWaveToneStaysChosenWhenTheKeyboardIsReadAgain)
+{
+    root->buildAllTabs();
+    for (PS::Category edited : {PS::Tone, PS::Dsp, PS::Synth, PS::Melody, PS::Drum, PS::Sampling})
+        putUserAreaRaw(edited, 0, {});
+    for (quint32 set = 0; set < 10; ++set) {
+        putUserAreaRaw(PS::WaveParam, set, {});
+        putUserAreaRaw(PS::Inst, set, {});
+    }
+    ParameterEditorWidget *tone = tabOf("tabTone");
+    ASSERT_TRUE(tone->onSelectData(PS::Sampling, PS::Store, 0));
+    const kyv::vyro::data::ToneAreaSwitchInfo info(PS::Sampling);
+    const uint toneNumber = uint(ParameterEditorWidget::getPsNumber(PS::Sampling, PS::Store, 0, &info));
+    ASSERT_EQ(toneNumber, 629u);
+    const QString area =
+        kyv::ped::gui::EditDataSelector::getDataSelectorButtonText(PS::Sampling, PS::Store, 0).first;
+
+    ASSERT_TRUE(tone->reloadKeyboardToPc());
+    EXPECT_EQ(communicationErrors(), 0);
+    EXPECT_EQ(tone->pcCategory(), PS::Sampling);
+    EXPECT_EQ(tone->pcArea(), 0);
+    // The edited mark depends on whether the received values equal the stored set; the
+    // area shown must stay the chosen one.
+    QString shown = tone->findChild<QToolButton *>(QStringLiteral("dataSelect"))->text();
+    if (shown.startsWith(QLatin1Char('!')))
+        shown.remove(0, 1);
+    EXPECT_EQ(shown, area);
+    EXPECT_EQ(keyboard->parameter(PS::Patch, PatchId::SgPartToneNum.id, 0, PS::User, 0, {0}), toneNumber);
+    for (QWidget *view : QList<QWidget *>{root->patchEditorWidget(), root->mixerEditorWidget()}) {
+        auto *container = qobject_cast<kyv::ted::gui::EditorWidgetBase *>(view)->container();
+        EXPECT_EQ(container->getDataAsPsValue(PatchId::SgPartToneNum.id, {0}, 0), toneNumber)
+            << view->metaObject()->className();
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(MixerBuilt, ParamEditFirstUserToneTest, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool> &info) {
                              return info.param ? std::string("AfterTheChoice") : std::string("Before");
@@ -681,14 +720,21 @@ TEST_F(ParamEditLinksTest, ASendTakesTheLinkedTabsAlong)
                          [&switched, name] { switched << QLatin1String(name); });
     }
     root->setReloadMode(-1);
+    ASSERT_EQ(tabOf("tabTone")->pcCategory(), PS::Synth);
+    ASSERT_EQ(qobject_cast<kyv::ted::gui::DspEditorWidget *>(pageAt("tabDsp", 0)->m_editorWidgets[0])
+                  ->algorithmListType(),
+              0);
     const struct {
         PS::Category sent;
         QStringList following;
     } cases[] = {
         // The Tone tab's switch makes the DSP tab switch back to its own DSP (reload
-        // mode 2) before the Tone tab's signal reaches this recorder.
-        {PS::Patch, {"tabDsp", "tabTone", "tabDsp", "tabDsp"}},
-        {PS::Melody, {"tabDsp"}},
+        // mode 2) before the Tone tab's signal reaches this recorder. The kind of part 1's
+        // tone decides whether the DSP tab sends: the Tone tab holds a synth tone, which
+        // part 1 plays once the Tone tab switched the keyboard, and the DSP tab shows the
+        // ordinary algorithm list, so its own sends are refused and switch nothing.
+        {PS::Patch, {"tabDsp", "tabTone"}},
+        {PS::Melody, {}},
         {PS::Dsp, {}},
         {PS::Spec, {}},
     };

@@ -49,6 +49,35 @@ const PlacementTable &placementTable(int category)
     return tables.emplace(category, std::move(table)).first->second;
 }
 
+// The kind of tone (the edit tone's timbre type) of each tone number, from the tone-area
+// table of the keyboard's model in the program's resources: melody 0, drum 2, drawbar 3,
+// layer 4, synth 5, user wave 6. Tone numbers the table does not hold are absent.
+const QHash<unsigned int, unsigned int> &toneTimbreTypes()
+{
+    static const QHash<unsigned int, unsigned int> types = [] {
+        static const QHash<QByteArray, unsigned int> codes = {
+            {"MELODY", 0}, {"DRUM", 2}, {"DRAWBAR", 3}, {"LAYERTONE", 4}, {"SYNTH", 5}, {"SAMPLING", 6},
+        };
+        QHash<unsigned int, unsigned int> table;
+        QFile file(QStringLiteral(":/852/ToneArea.txt"));
+        if (!file.open(QIODevice::ReadOnly))
+            return table;
+        for (const QByteArray &raw : file.readAll().split('\n')) {
+            const QList<QByteArray> fields = raw.trimmed().split('\t');
+            if (fields.size() < 3 || !codes.contains(fields[0]))
+                continue;
+            for (const QByteArray &tone : fields[2].split(',')) {
+                bool ok = false;
+                const unsigned int number = tone.toUInt(&ok);
+                if (ok)
+                    table.insert(number, codes.value(fields[0]));
+            }
+        }
+        return table;
+    }();
+    return types;
+}
+
 // The bits of one value in its area's data, trying the block depths from none to four
 // (the request carries four block numbers, the table as many as the parameter has).
 std::optional<std::pair<quint32, quint32>> placementOf(int category, const unsigned int blocks[4], unsigned int id,
@@ -557,6 +586,16 @@ void SimKeyboard::storeValue(const ParamKey &key, unsigned int value)
         }
     }
     m_params[key] = value;
+
+    // A tone chosen for part 1 becomes the edit tone: its kind is what the edit tone's
+    // timbre type reads afterwards (tones 426 to 428 keep theirs in the second set).
+    if (key == ParamKey{PS::Patch, PS::User, 0, 0, 0, 0, 0, int(PsId::Patch::SgPartToneNum.id), 0}) {
+        const auto type = toneTimbreTypes().constFind(value);
+        if (type != toneTimbreTypes().constEnd()) {
+            const int set = value >= 426 && value <= 428 ? 1 : 0;
+            m_params[{PS::Tone, PS::User, set, 0, 0, 0, 0, int(PsId::Tone::TimbreType.id), 0}] = *type;
+        }
+    }
 }
 
 void SimKeyboard::handleSbs(const QByteArray &message)

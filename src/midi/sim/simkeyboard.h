@@ -206,7 +206,8 @@ private:
     void sendNextPacketOrEss();
     void storeBlock(const AreaKey &key, const QByteArray &data);
     // Stores one parameter value: into its area's data where the area exists and the
-    // value has a place in it, else among the loose parameters.
+    // value has a place in it, else among the loose parameters. Part 1's tone number
+    // also sets the edit tone's timbre type to the kind of that tone.
     void storeValue(const ParamKey &key, unsigned int value);
     // Bank select and program change, or the performance NRPN, on the basic channel
     // select the current performance.

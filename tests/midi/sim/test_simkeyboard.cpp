@@ -517,6 +517,31 @@ TEST_F(SimKeyboardTest, SettingValuesStoredAloneAndTheSettingsAreaAreOneMemory)
         EXPECT_EQ(request(ipr(PS::Spec, c.id)), QVector<unsigned int>{c.value}) << c.id;
 }
 
+// A tone chosen for part 1 becomes the edit tone: the edit tone's timbre type reads as
+// the kind of that tone, in the second set for the user sampled tones 426 to 428; another
+// part's tone leaves it alone.
+TEST_F(SimKeyboardTest, PartOnesToneGivesTheEditTonesTimbreType)
+{
+    const unsigned short toneNumber = kyv::PsId::Patch::SgPartToneNum.id;
+    const unsigned short timbreType = kyv::PsId::Tone::TimbreType.id;
+    struct Case {
+        unsigned int tone;
+        unsigned short set;
+        unsigned int type;
+    };
+    const Case cases[] = {{0, 0, 5}, {100, 0, 0}, {400, 0, 2}, {629, 0, 6}, {427, 1, 6}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.tone);
+        m_handler.send(ips(PS::Patch, toneNumber, c.tone, PS::User, {0}));
+        ASSERT_TRUE(m_keyboard->waitIdle(2000));
+        EXPECT_EQ(request(ipr(PS::Tone, timbreType, 0, 0, PS::User, c.set)), QVector<unsigned int>{c.type});
+    }
+    m_handler.send(ips(PS::Patch, toneNumber, 100, PS::User, {1}));
+    ASSERT_TRUE(m_keyboard->waitIdle(2000));
+    EXPECT_EQ(m_keyboard->parameter(PS::Tone, timbreType, 0, PS::User, 0), 6u);
+    EXPECT_EQ(m_keyboard->parameter(PS::Tone, timbreType, 0, PS::User, 1), 6u);
+}
+
 // Bank select and program change (banks 112 for presets, 113 for user performances), or
 // the performance NRPN 36/0, on the basic channel select the current performance; on
 // another channel they select nothing.

@@ -227,8 +227,10 @@ TEST_F(LateCancelSaveTest, AnAreaCancelledAtItsLastMessagesIsSavedExactlyWhenCom
     int cancelled = 0;
     // Where a cancel lands depends on the threads' timing: on a loaded machine every
     // cancel of a round may come too late. Rounds go on (a few at most) until both
-    // outcomes have been seen and checked.
+    // outcomes have been seen and checked; after two rounds the keyboard answers more
+    // slowly, so that an early cancel has time to land before the transfer ends.
     for (int round = 0; round < 2 || (round < 8 && (completed == 0 || cancelled == 0)); ++round) {
+        m_keyboard->setLatency(round < 2 ? 0 : 20);
         for (int at = 1; at <= total; ++at) {
             SCOPED_TRACE(at);
             cancelAtMessage(at);
@@ -249,6 +251,7 @@ TEST_F(LateCancelSaveTest, AnAreaCancelledAtItsLastMessagesIsSavedExactlyWhenCom
             }
         }
     }
+    m_keyboard->setLatency(0);
     EXPECT_GT(completed, 0);
     EXPECT_GT(cancelled, 0);
 }

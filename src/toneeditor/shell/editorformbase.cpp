@@ -1332,8 +1332,10 @@ void EditorFormBase::getAllStoreDataAndSaveToCSource()
 
 // --- whole-set transfers ---
 
-bool EditorFormBase::askTransferTarget(PS::MemType &memType, int &number)
+bool EditorFormBase::askTransferTarget(const QString &operation, PS::MemType &memType, int &number)
 {
+    if (m_transferRunning || !keyboardReady(operation))
+        return false;
     auto dialog = QSharedPointer<PsSelectionDialog>::create(m_category, this);
     const int result = ModalDialogRunner::run(*dialog);
     if (result != QDialog::Accepted)
@@ -1425,11 +1427,9 @@ void EditorFormBase::sendAllParameters()
 void EditorFormBase::sendAllParametersByBulkDump()
 {
     const QString operation = QStringLiteral("Send All Parameters (by Bulk Dump)");
-    if (m_transferRunning || !keyboardReady(operation))
-        return;
     PS::MemType memType = PS::Preset;
     int number = 0;
-    if (!askTransferTarget(memType, number))
+    if (!askTransferTarget(operation, memType, number))
         return;
     const QByteArray body = data::PsAllParameterHandler::psDataToBinary(m_psData);
     if (body.isEmpty()) {
@@ -1449,11 +1449,9 @@ void EditorFormBase::sendAllParametersByBulkDump()
 void EditorFormBase::receiveAllParameters()
 {
     const QString operation = QStringLiteral("Receive All Parameters");
-    if (m_transferRunning || !keyboardReady(operation))
-        return;
     PS::MemType memType = PS::Preset;
     int number = 0;
-    if (!askTransferTarget(memType, number))
+    if (!askTransferTarget(operation, memType, number))
         return;
     using Entry = data::PsAllParameterHandler::KeyEntry;
     const QVector<Entry> &entries = data::PsAllParameterHandler::allKeyEntries(m_category);
@@ -1512,11 +1510,9 @@ void EditorFormBase::receiveAllParameters()
 void EditorFormBase::receiveAllParametersByBulkDump()
 {
     const QString operation = QStringLiteral("Receive All Parameters (by Bulk Dump)");
-    if (m_transferRunning || !keyboardReady(operation))
-        return;
     PS::MemType memType = PS::Preset;
     int number = 0;
-    if (!askTransferTarget(memType, number))
+    if (!askTransferTarget(operation, memType, number))
         return;
     const QMap<QString, QString> values = receiveAllParametersByBulkDump(m_category, number, memType);
     if (values.isEmpty()) {

@@ -252,8 +252,9 @@ private:
     QString currentFileName() const;
     // Saves without offering another name; the user is told when it fails.
     bool writePsFile(const QString &baseName);
-    // Asks for the keyboard set of a transfer; false when the user cancels.
-    bool askTransferTarget(kyv::vyro::sysex::PS::MemType &memType, int &number);
+    // Asks for the keyboard set of a transfer; false when another transfer runs, no
+    // keyboard is connected (the user is told) or the user cancels.
+    bool askTransferTarget(const QString &operation, kyv::vyro::sysex::PS::MemType &memType, int &number);
     // False, with the user told, when no keyboard is connected.
     bool keyboardReady(const QString &operation);
     // Runs `work` on a thread of its own while this thread keeps painting the windows;

@@ -2,6 +2,7 @@
 
 #include "base/types/filecopycommandresult.h"
 #include "base/types/messagedialogtype.h"
+#include "files/audio/wavefileheader.h"
 #include "files/cardaudiodeletecommand.h"
 #include "files/filecopycommand.h"
 #include "files/mimedata.h"
@@ -13,6 +14,33 @@ namespace kyv::vyro::gui {
 
 using file::CardAudioControlFile;
 using file::CardAudioInfo;
+
+namespace {
+
+// What a refused copy says: the file's name and, where its header tells, why it was
+// refused and what the copy takes.
+QVariant formatErrorDetail(const QString &path)
+{
+    const QString name = QFileInfo(path).fileName();
+    file::WaveFileHeader header;
+    const file::WaveParseResult::E parsed = header.parse(path);
+    QString reason;
+    if (parsed == file::WaveParseResult::Unsupported)
+        reason = header.importRefusalText();
+    else if (parsed == file::WaveParseResult::Success && !header.hasConvertibleDepth())
+        reason = QStringLiteral("Its samples have %1 bits.").arg(header.m_bitsPerSample);
+    else if (parsed == file::WaveParseResult::Success && !header.availablePlayTimeOnKeyboardPlayer())
+        reason =
+            QStringLiteral("It plays longer than %1 seconds.").arg(file::WaveFileHeader::kMaxPlaySeconds);
+    if (reason.isEmpty())
+        return name;
+    return QStringList{name, reason,
+                       QStringLiteral("WAVE files of integer PCM samples with 8, 16, 24 or 32 bits, "
+                                      "up to %1 seconds long, are taken.")
+                           .arg(file::WaveFileHeader::kMaxPlaySeconds)};
+}
+
+}  // namespace
 
 CardAudioPlayOnlyTreeView::CardAudioPlayOnlyTreeView(QWidget *parent)
     : CardAudioTreeView(parent)
@@ -43,7 +71,8 @@ void CardAudioPlayOnlyTreeView::dropEventProc(const QModelIndex &, const QMimeDa
     for (const QString &path : payload->m_filePaths) {
         const QString title = QStringLiteral("Importing \"%1\"").arg(QFileInfo(path).fileName());
         comm::KeyboardCommunicator::ConnectInfo info = connectInfo(SLOT(onFinishCommand(QVariant)));
-        if (m_communicator->beginWaveFileCopyToSd(path, musicDir, -1, comm::FileCopyCommand::NoLimit, title, info))
+        if (m_communicator->beginWaveFileCopyToSd(path, musicDir, -1, comm::FileCopyCommand::NoLimit, title,
+                                                  info))
             emit newCommandRegistered();
     }
 }
@@ -53,8 +82,11 @@ void CardAudioPlayOnlyTreeView::onFinishCommand(QVariant result)
     if (!result.canConvert<comm::FileCopyCommandResult>())
         return;
     const auto record = result.value<comm::FileCopyCommandResult>();
-    MessageDialog::request(comm::CommandErrorCode::T(record.errorCode),
-                           QVariant(QFileInfo(record.sourcePath).fileName()));
+    const auto code = comm::CommandErrorCode::T(record.errorCode);
+    MessageDialog::request(code,
+                           code == comm::CommandErrorCode::Format
+                               ? formatErrorDetail(record.sourcePath)
+                               : QVariant(QFileInfo(record.sourcePath).fileName()));
     emit allReloadRequired();
     emit commandFinished(result);
 }
@@ -78,7 +110,8 @@ void CardAudioPlayOnlyTreeView::sendToTrash()
     const QString title = entries.size() == 1
         ? QStringLiteral("Deleting \"%1\"").arg(entries.first().m_displayName.trimmed())
         : QStringLiteral("Deleting %1 Items").arg(entries.size());
-    comm::CommandPointer command(new comm::CardAudioDeleteCommand(getMusicDatDir(m_sdDir.absolutePath()), entries));
+    comm::CommandPointer command(
+        new comm::CardAudioDeleteCommand(getMusicDatDir(m_sdDir.absolutePath()), entries));
     comm::KeyboardCommunicator::ConnectInfo info = connectInfo(SLOT(onFinishDeleteCommand(QVariant)));
     if (m_communicator->beginFileCommand(command, title, info))
         emit newCommandRegistered();

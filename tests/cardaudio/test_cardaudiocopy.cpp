@@ -7,8 +7,8 @@
 #include "files/wavefilecopytosdcommand.h"
 #include "messageboxrecorder.h"
 
-#include <QSignalSpy>
 #include <QMimeData>
+#include <QSignalSpy>
 #include <QTest>
 #include <QUrl>
 
@@ -36,8 +36,8 @@ public:
     std::function<void(AbstractCommand *)> hook;
     using Pointer = QSharedPointer<AbstractCommand>;
 
-    Pointer createFileCopy(const QString &source, const QString &name, const QString &suffix, const QDir &folder,
-                           quint64 limit) const override
+    Pointer createFileCopy(const QString &source, const QString &name, const QString &suffix,
+                           const QDir &folder, quint64 limit) const override
     {
         return hooked(m_real.createFileCopy(source, name, suffix, folder, limit));
     }
@@ -74,7 +74,8 @@ class CardAudioCopyTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        cards.makeCard(QStringLiteral("CARD"), {entry("REC1", 0, 100, "Rec"), entry("_OLD0000", 2, 100, "Old")});
+        cards.makeCard(QStringLiteral("CARD"),
+                       {entry("REC1", 0, 100, "Rec"), entry("_OLD0000", 2, 100, "Old")});
         comm = std::make_unique<KeyboardCommunicator>();
         list.m_communicator = comm.get();
         list.m_commandHooks.canceller = &strip;
@@ -173,10 +174,13 @@ TEST_F(CardAudioCopyTest, CancellingTheSecondCopyLeavesNoPartialFileAndTheFirstE
             return;
         auto *copy = qobject_cast<kyv::vyro::comm::WaveFileCopyToSdCommand *>(command);
         ASSERT_NE(copy, nullptr);
-        QObject::connect(copy, &kyv::vyro::comm::WaveFileCopyToSdCommand::progress2, copy, [&] {
-            if (!canceled.exchange(true))
-                emit strip.cancelClicked();
-        }, Qt::DirectConnection);
+        QObject::connect(
+            copy, &kyv::vyro::comm::WaveFileCopyToSdCommand::progress2, copy,
+            [&] {
+                if (!canceled.exchange(true))
+                    emit strip.cancelClicked();
+            },
+            Qt::DirectConnection);
     };
     SdCardCommandFactory::setInstance(&factory);
     QSignalSpy finished(&list, &CardAudioPlayOnlyTreeView::commandFinished);
@@ -217,8 +221,51 @@ TEST_F(CardAudioCopyTest, OnlyTheApplicationsOwnPayloadIsCopiedAndAFailedCopyIsS
     drop({notWave});
     ASSERT_TRUE(QTest::qWaitFor([&] { return finished.count() == 1; }, 60000));
     QCoreApplication::processEvents();
-    EXPECT_EQ(boxes.texts(), QStringList({QStringLiteral("File Format Error\nnotes.wav")}));
+    EXPECT_EQ(
+        boxes.texts(),
+        QStringList({QStringLiteral("File Format Error\nnotes.wav\nIt is not a WAVE file.\nWAVE files of "
+                                    "integer PCM samples with 8, 16, 24 or 32 bits, up to 5999 seconds "
+                                    "long, are taken.")}));
     EXPECT_EQ(cards.entriesOf(QStringLiteral("CARD")).size(), 2);
+}
+
+TEST_F(CardAudioCopyTest, ARefusedWaveFileSaysWhyAndWhatIsTaken)
+{
+    using kyv::vyro::file::WaveFileHeader;
+    const auto header = [](quint32 dataSize, quint32 rate, quint16 bits, quint16 channels) {
+        return WaveFileHeader::createHeader(dataSize, rate, bits, channels, WaveFileHeader::SmplChunkData());
+    };
+    QByteArray floats = header(800, 44100, 32, 2) + QByteArray(800, '\0');
+    floats[20] = char(WaveFileHeader::kFormatFloat);
+    const QString taken = QStringLiteral(
+        "WAVE files of integer PCM samples with 8, 16, 24 or 32 bits, up to 5999 seconds long, "
+        "are taken.");
+    struct Case {
+        const char *name;
+        QByteArray bytes;
+        QString text;
+    };
+    const Case cases[] = {
+        {"float.wav", floats,
+         QStringLiteral("File Format Error\nfloat.wav\nIts samples are floating-point numbers.\n") + taken},
+        {"twelve.wav", header(800, 44100, 12, 2) + QByteArray(800, '\0'),
+         QStringLiteral("File Format Error\ntwelve.wav\nIts samples have 12 bits.\n") + taken},
+        // 6000 frames at 1 Hz: one second longer than the player plays.
+        {"long.wav", header(6000, 1, 8, 1) + QByteArray(6000, '\x80'),
+         QStringLiteral("File Format Error\nlong.wav\nIt plays longer than 5999 seconds.\n") + taken},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        boxes.shown.clear();
+        const QString path = cards.pcPath() + QLatin1Char('/') + QLatin1String(c.name);
+        ASSERT_TRUE(cardaudiotest::writeBytes(path, c.bytes));
+        QSignalSpy finished(&list, &CardAudioPlayOnlyTreeView::commandFinished);
+        drop({path});
+        ASSERT_TRUE(QTest::qWaitFor([&] { return finished.count() == 1; }, 60000));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(boxes.texts(), QStringList{c.text});
+        EXPECT_EQ(cards.entriesOf(QStringLiteral("CARD")).size(), 2);
+    }
 }
 
 TEST(CardAudioCopyWithoutCardTest, ADropBeforeAnyCardWasLoadedCopiesNothing)

@@ -328,17 +328,19 @@ TEST_F(ParamEditLinksTest, ATonesChoiceMovesPartOneAndTheDspAndKeepsTheTonesEffe
     putUserAreaRaw(PS::Melody, 0, {});
     putUserAreaRaw(PS::Tone, 0, {});
     putUserAreaRaw(PS::Dsp, 0, {});
-    keyboard->setParameter(PS::Tone, ToneId::SysFxSendRevSend.id, 40);
-    keyboard->setParameter(PS::Tone, ToneId::SysFxSendChoSend.id, 30);
-    keyboard->setParameter(PS::Tone, ToneId::LineSelect.id, 1);
     for (kyv::ted::data::PsDataContainer *performance : {patchData(), mixerData()})
         performance->setData(5u, PatchId::SgDspSetupNumber.id, {}, 0, false);
+    // The chosen tone's own sets as the keyboard holds them and loads them into its edit
+    // areas: its sends and line select.
+    const kyv::vyro::data::ToneAreaSwitchInfo melody(PS::Melody);
+    const uint toneNumber = uint(ParameterEditorWidget::getPsNumber(PS::Melody, PS::Preset, 3, &melody));
+    putUserAreaRaw(PS::Melody, 3, {}, PS::Preset);
+    putUserAreaRaw(PS::Tone, toneNumber, {{ToneId::SysFxSendRevSend, 40}, {ToneId::SysFxSendChoSend, 30}},
+                   PS::Preset);
     clearSent();
 
     ASSERT_TRUE(tabOf("tabTone")->onSelectData(PS::Melody, PS::Preset, 3));
     EXPECT_EQ(communicationErrors(), 0);
-    const kyv::vyro::data::ToneAreaSwitchInfo melody(PS::Melody);
-    const uint toneNumber = uint(ParameterEditorWidget::getPsNumber(PS::Melody, PS::Preset, 3, &melody));
     for (kyv::ted::data::PsDataContainer *performance : {patchData(), mixerData()}) {
         EXPECT_EQ(performance->getDataAsPsValue(PatchId::SgPartToneNum.id, {0}, 0), toneNumber);
         EXPECT_EQ(performance->getDataAsPsValue(PatchId::SgDspSetupNumber.id, {}, 0), 0u);
@@ -364,7 +366,7 @@ TEST_F(ParamEditLinksTest, ATonesChoiceMovesPartOneAndTheDspAndKeepsTheTonesEffe
         unsigned id;
         unsigned value;
     } back[] = {
-        {ToneId::SysFxSendRevSend.id, 40}, {ToneId::SysFxSendChoSend.id, 30}, {ToneId::LineSelect.id, 1}};
+        {ToneId::SysFxSendRevSend.id, 40}, {ToneId::SysFxSendChoSend.id, 30}, {ToneId::LineSelect.id, 0}};
     for (int i = 0; i < 3; ++i) {
         const zqtest::ParamMessage &m = sends[sends.size() - 3 + i];
         EXPECT_TRUE(m.is(kyv::vyro::sysex::IPS, PS::Tone, back[i].id)) << i;
@@ -721,6 +723,10 @@ TEST_F(ParamEditLinksTest, ASendTakesTheLinkedTabsAlong)
     }
     root->setReloadMode(-1);
     ASSERT_EQ(tabOf("tabTone")->pcCategory(), PS::Synth);
+    // The Tone tab's tone set is a synth tone's, as received from the keyboard: its
+    // sends keep the keyboard's edit tone a synth tone.
+    tabOf("tabTone")->getEditorWidget(PS::Tone)->container()->setData(5u, ToneId::TimbreType.id, {}, 0,
+                                                                      false);
     ASSERT_EQ(qobject_cast<kyv::ted::gui::DspEditorWidget *>(pageAt("tabDsp", 0)->m_editorWidgets[0])
                   ->algorithmListType(),
               0);

@@ -211,8 +211,8 @@ TEST_F(ParamEditSamplingSendTest, TheKeyboardsSetIsMergedWithThePage)
         EXPECT_EQ(onKeyboard(SamplingId::SplitAmpEnvelopeAttackTime, 1), 66u);
         EXPECT_EQ(onKeyboard(SamplingId::SplitVolume, 5), c.rightVolume);
         EXPECT_EQ(onKeyboard(SamplingId::SplitPan, 5), 30u) << "the right channel's own pan";
-        EXPECT_EQ(onKeyboard(SamplingId::SplitAmpEnvelopeAttackTime, 6), c.channel ? 66u : 0u)
-            << "on a mono tone the right channel keeps the keyboard's value";
+        // The envelopes follow one by one, to each split's right channel as well.
+        EXPECT_EQ(onKeyboard(SamplingId::SplitAmpEnvelopeAttackTime, 6), 66u);
         EXPECT_TRUE(keyboard->areaExists(PS::Tone, PS::User, 0)) << "the tone page's set follows";
         keyboard->clearArea(PS::Tone, PS::User, 0);
     }

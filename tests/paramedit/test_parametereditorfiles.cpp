@@ -539,11 +539,11 @@ TEST_F(ParamEditFilesTest, StoreWritesTheStoreAreasAndStandsOnThem)
     EXPECT_FALSE(tab->isParameterEdited());
     EXPECT_FALSE(tab->tempStore().contains(oldText));
     EXPECT_FALSE(tab->tempStore().contains(tab->currentAreaString()));
+    EXPECT_EQ(shown(page, 0), QStringLiteral("Saw")) << "the keyboard's edit area, received again";
+    drain();
     // Choosing the store area loaded the stored sets into the keyboard's edit areas.
     EXPECT_EQ(keyboardValue(PS::Melody, PS::User, 0, kyv::PsId::Melody::EditVibratoType),
               QStringLiteral("Saw"));
-    EXPECT_EQ(shown(page, 0), QStringLiteral("Saw")) << "the keyboard's edit area, received again";
-    drain();
     EXPECT_EQ(keyboard->parameter(PS::Patch, kyv::PsId::Patch::SgPartToneNum.id, 0, PS::User, 0, {0}),
               toneNumber(page, PS::Store, 3));
     EXPECT_EQ(boxTexts(), QStringList());

@@ -203,6 +203,7 @@ TEST_F(ParamEditSamplingSendTest, TheKeyboardsSetIsMergedWithThePage)
 
         ASSERT_TRUE(tab->reloadPcToKeyboard());
         EXPECT_EQ(communicationErrors(), 0);
+        drain();  // the envelopes that follow one by one have reached the keyboard
         EXPECT_EQ(onKeyboard(SamplingId::LooperChannel), c.channel);
         EXPECT_EQ(onKeyboard(SamplingId::SplitInstNumber, 0), 7u) << "not on the page: the keyboard's";
         EXPECT_EQ(onKeyboard(SamplingId::SplitInstNumber, 5), 9u);

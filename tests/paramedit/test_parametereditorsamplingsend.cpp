@@ -426,6 +426,7 @@ TEST_F(ParamEditSamplingSendTest, TheLooperToneUsesItsOwnSets)
     setPage(SamplingId::SplitVolume, 0, 100);
     clearSent();
     ASSERT_TRUE(tab->reloadPcToKeyboard());
+    drain();
 
     const QHash<QString, uint> merged =
         BitPlaceCsvHandler::binaryToPsTableHash(PS::Sampling, keyboard->areaData(PS::Sampling, PS::User, 1));

@@ -112,21 +112,31 @@ protected:
     // (key to display string) over the category's defaults.
     void putUserArea(PS::Category category, quint32 number, const QList<QPair<QString, QString>> &values)
     {
+        putArea(category, PS::User, number, values);
+    }
+    // The same for any area: a Preset or Store area the keyboard holds is what it loads
+    // into its edit area when that area is chosen.
+    void putArea(PS::Category category, PS::MemType memType, quint32 number,
+                 const QList<QPair<QString, QString>> &values)
+    {
         QObject owner;
         auto *set = new kyv::ted::data::PsDataContainer(category, &owner);
         set->assign(values);
-        keyboard->setArea(category, PS::User, number, kyv::ted::data::PsAllParameterHandler::psDataToBinary(set));
+        keyboard->setArea(category, memType, number,
+                          kyv::ted::data::PsAllParameterHandler::psDataToBinary(set));
     }
     // The same with raw values of common parameters.
     void putUserAreaRaw(PS::Category category, quint32 number,
-                        const QList<QPair<kyv::vyro::sysex::PS::ParamId, unsigned int>> &values)
+                        const QList<QPair<kyv::vyro::sysex::PS::ParamId, unsigned int>> &values,
+                        PS::MemType memType = PS::User)
     {
         QObject owner;
         auto *set = new kyv::ted::data::PsDataContainer(category, &owner);
         set->unlock();
         for (const auto &value : values)
             set->setData(value.second, value.first.id, {}, 0, false);
-        keyboard->setArea(category, PS::User, number, kyv::ted::data::PsAllParameterHandler::psDataToBinary(set));
+        keyboard->setArea(category, memType, number,
+                          kyv::ted::data::PsAllParameterHandler::psDataToBinary(set));
     }
     static QString keyOf(const kyv::vyro::sysex::PS::ParamId &id)
     {

@@ -207,6 +207,9 @@ TEST_F(ParamEditFlowTest, EditsOfAnAreaLeftBehindComeBackAndAreSentAgain)
     edit(melody, 0, 2);  // Saw
     EXPECT_EQ(buttonText(), QStringLiteral("!") + areaText(1));
 
+    // The keyboard's preset 4 holds vibrato "Triangle": choosing it loads that.
+    putArea(PS::Melody, PS::Preset, 4,
+            {{keyOf(kyv::PsId::Melody::EditVibratoType), QStringLiteral("Triangle")}});
     ASSERT_TRUE(tab->onSelectData(PS::Melody, PS::Preset, 4));
     EXPECT_EQ(shown(melody, 0), QStringLiteral("Triangle")) << "area 4 comes from the keyboard";
     EXPECT_EQ(buttonText(), areaText(4));
@@ -251,6 +254,8 @@ TEST_F(ParamEditFlowTest, FailedReceiveGoesBackToThePreviousArea)
     };
     for (const Case &c : cases) {
         keyboard->clearFaults();
+        // The edit areas as the fixture has them (the last case's edit reached them).
+        putUserArea(PS::Melody, 0, {{keyOf(kyv::PsId::Melody::EditVibratoType), QStringLiteral("Triangle")}});
         putUserArea(PS::Tone, 0, {{keyOf(kyv::PsId::Tone::LineSelect), QStringLiteral("On")}});
         tab = std::make_unique<Tab>();
         melody = makePage(PS::Melody, {PS::Melody, PS::Tone}, new ToneAreaSwitchInfo(PS::Melody));

@@ -509,8 +509,6 @@ TEST_F(ParamEditFilesTest, StoreWritesTheStoreAreasAndStandsOnThem)
     putUserArea(PS::Melody, 0, {});
     putUserArea(PS::Tone, 0, {});
     ASSERT_TRUE(tab->onSelectData(PS::Melody, PS::Preset, 1));
-    // What the keyboard's edit area holds once the store area is selected.
-    putUserArea(PS::Melody, 0, {{keyOf(kyv::PsId::Melody::EditVibratoType), QStringLiteral("Triangle")}});
     edit(page, 0, 2);  // Saw, kept for Store 3 below
     tab->saveToTemp(
         page, kyv::vyro::data::KeyboardInfo::sm_nowKeyboard->areaNumberToUiString(PS::Melody, PS::Store, 3));
@@ -541,8 +539,11 @@ TEST_F(ParamEditFilesTest, StoreWritesTheStoreAreasAndStandsOnThem)
     EXPECT_FALSE(tab->isParameterEdited());
     EXPECT_FALSE(tab->tempStore().contains(oldText));
     EXPECT_FALSE(tab->tempStore().contains(tab->currentAreaString()));
-    EXPECT_EQ(shown(page, 0), QStringLiteral("Triangle")) << "the keyboard's edit area, received again";
+    EXPECT_EQ(shown(page, 0), QStringLiteral("Saw")) << "the keyboard's edit area, received again";
     drain();
+    // Choosing the store area loaded the stored sets into the keyboard's edit areas.
+    EXPECT_EQ(keyboardValue(PS::Melody, PS::User, 0, kyv::PsId::Melody::EditVibratoType),
+              QStringLiteral("Saw"));
     EXPECT_EQ(keyboard->parameter(PS::Patch, kyv::PsId::Patch::SgPartToneNum.id, 0, PS::User, 0, {0}),
               toneNumber(page, PS::Store, 3));
     EXPECT_EQ(boxTexts(), QStringList());
@@ -600,6 +601,8 @@ protected:
         // The keyboard shows performance 2 once the program change has gone out.
         keyboard->setParameter(PS::Spec, kyv::PsId::Spec::PatchNumber.id, 2);
         putUserAreaRaw(PS::Patch, 0, {{kyv::PsId::Patch::SgDspSetupNumber, 4u}});
+        // Preset 2 as the keyboard holds it: selecting it again loads it.
+        putUserAreaRaw(PS::Patch, 2, {{kyv::PsId::Patch::SgDspSetupNumber, 4u}}, PS::Preset);
         keyboard->setParameter(PS::Spec, kyv::PsId::Spec::PatchFilter.id, 6);
         ASSERT_TRUE(tab->onSelectData(PS::Patch, PS::Preset, 2));
         // An edit, and edits kept for this area from before.

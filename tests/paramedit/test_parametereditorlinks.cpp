@@ -328,17 +328,19 @@ TEST_F(ParamEditLinksTest, ATonesChoiceMovesPartOneAndTheDspAndKeepsTheTonesEffe
     putUserAreaRaw(PS::Melody, 0, {});
     putUserAreaRaw(PS::Tone, 0, {});
     putUserAreaRaw(PS::Dsp, 0, {});
-    keyboard->setParameter(PS::Tone, ToneId::SysFxSendRevSend.id, 40);
-    keyboard->setParameter(PS::Tone, ToneId::SysFxSendChoSend.id, 30);
-    keyboard->setParameter(PS::Tone, ToneId::LineSelect.id, 1);
     for (kyv::ted::data::PsDataContainer *performance : {patchData(), mixerData()})
         performance->setData(5u, PatchId::SgDspSetupNumber.id, {}, 0, false);
+    // The chosen tone's own sets as the keyboard holds them and loads them into its edit
+    // areas: its sends and line select.
+    const kyv::vyro::data::ToneAreaSwitchInfo melody(PS::Melody);
+    const uint toneNumber = uint(ParameterEditorWidget::getPsNumber(PS::Melody, PS::Preset, 3, &melody));
+    putUserAreaRaw(PS::Melody, 3, {}, PS::Preset);
+    putUserAreaRaw(PS::Tone, toneNumber, {{ToneId::SysFxSendRevSend, 40}, {ToneId::SysFxSendChoSend, 30}},
+                   PS::Preset);
     clearSent();
 
     ASSERT_TRUE(tabOf("tabTone")->onSelectData(PS::Melody, PS::Preset, 3));
     EXPECT_EQ(communicationErrors(), 0);
-    const kyv::vyro::data::ToneAreaSwitchInfo melody(PS::Melody);
-    const uint toneNumber = uint(ParameterEditorWidget::getPsNumber(PS::Melody, PS::Preset, 3, &melody));
     for (kyv::ted::data::PsDataContainer *performance : {patchData(), mixerData()}) {
         EXPECT_EQ(performance->getDataAsPsValue(PatchId::SgPartToneNum.id, {0}, 0), toneNumber);
         EXPECT_EQ(performance->getDataAsPsValue(PatchId::SgDspSetupNumber.id, {}, 0), 0u);
@@ -364,7 +366,7 @@ TEST_F(ParamEditLinksTest, ATonesChoiceMovesPartOneAndTheDspAndKeepsTheTonesEffe
         unsigned id;
         unsigned value;
     } back[] = {
-        {ToneId::SysFxSendRevSend.id, 40}, {ToneId::SysFxSendChoSend.id, 30}, {ToneId::LineSelect.id, 1}};
+        {ToneId::SysFxSendRevSend.id, 40}, {ToneId::SysFxSendChoSend.id, 30}, {ToneId::LineSelect.id, 0}};
     for (int i = 0; i < 3; ++i) {
         const zqtest::ParamMessage &m = sends[sends.size() - 3 + i];
         EXPECT_TRUE(m.is(kyv::vyro::sysex::IPS, PS::Tone, back[i].id)) << i;
@@ -432,19 +434,25 @@ TEST_F(ParamEditLinksTest, EachTabSavesItsEditsToAFile)
         PS::ParamId edited;
         QVector<unsigned short> block;
         unsigned int value;
+        const char *savedBy;  // the tab whose Save File writes the edit
     };
+    // The Mixer tab has no Save File of its own: its edits are the performance's, which
+    // the Performance tab saves.
     const Case cases[] = {
-        {"tabPatch", PS::Patch, PS::Preset, PatchId::SgPartVolume, {0}, 77},
-        {"tabTone", PS::Melody, PS::Preset, kyv::PsId::Melody::EditVibratoDepth, {}, 33},
-        {"tabDsp", PS::Dsp, PS::Preset, kyv::PsId::Dsp::DspRevSend, {}, 55},
-        {"tabSpec", PS::Spec, PS::User, kyv::PsId::Spec::DeviceId, {}, 9},
+        {"tabPatch", PS::Patch, PS::Preset, PatchId::SgPartVolume, {0}, 77, "tabPatch"},
+        {"tabTone", PS::Melody, PS::Preset, kyv::PsId::Melody::EditVibratoDepth, {}, 33, "tabTone"},
+        {"tabDsp", PS::Dsp, PS::Preset, kyv::PsId::Dsp::DspRevSend, {}, 55, "tabDsp"},
+        {"tabSpec", PS::Spec, PS::User, kyv::PsId::Spec::DeviceId, {}, 9, "tabSpec"},
+        {"tabMixer", PS::Patch, PS::User, PatchId::SgPartVolume, {1}, 66, "tabPatch"},
     };
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     for (const Case &c : cases) {
         ParameterEditorWidget *tab = tabOf(c.tab);
+        ParameterEditorWidget *saving = tabOf(c.savedBy);
         tab->setStoreSettleWait(0);
-        if (c.category == PS::Spec)
+        saving->setStoreSettleWait(0);
+        if (c.memType == PS::User)
             tab->selectDataByKeyboardCurrent();
         else
             ASSERT_TRUE(tab->onSelectData(c.category, c.memType, 1)) << c.tab;
@@ -457,15 +465,20 @@ TEST_F(ParamEditLinksTest, EachTabSavesItsEditsToAFile)
         kyv::vyro::etc::SaveFileNameGetter::setDialog([&path](QWidget *, const QString &, const QString &,
                                                               const QString &, QString *,
                                                               QFileDialog::Options) { return path; });
-        tab->findChild<QToolButton *>(QStringLiteral("saveToFile"))->click();
+        saving->findChild<QToolButton *>(QStringLiteral("saveToFile"))->click();
         kyv::vyro::etc::SaveFileNameGetter::setDialog({});
         EXPECT_EQ(communicationErrors(), 0) << c.tab;
         EXPECT_EQ(page->container()->getDataAsPsValue(c.edited.id, c.block, 0), c.value) << c.tab;
+        EXPECT_EQ(saving->getEditorWidget(c.edited.category)
+                      ->container()
+                      ->getDataAsPsValue(c.edited.id, c.block, 0),
+                  c.value)
+            << c.tab;
 
         QFile saved(path);
         ASSERT_TRUE(saved.open(QIODevice::ReadOnly)) << c.tab;
         const QSharedPointer<kyv::vyro::file::ZqFile> file = ParameterEditorRootWidget::getLoadedZqfFile(
-            tab->pcCategory() == PS::Melody ? PS::Melody : c.edited.category, saved.readAll());
+            saving->pcCategory() == PS::Melody ? PS::Melody : c.edited.category, saved.readAll());
         ASSERT_TRUE(file) << c.tab;
         bool found = false;
         for (const kyv::vyro::file::ZqFileBody &body : file->dataList()) {
@@ -480,6 +493,81 @@ TEST_F(ParamEditLinksTest, EachTabSavesItsEditsToAFile)
         }
         EXPECT_TRUE(found) << c.tab;
     }
+}
+
+// After edits on a tab, its Receive takes back what the keyboard holds, which the edits
+// reached as single values: the tab shows the edited values, and the Receive adds no
+// edited mark of its own (the edits' mark stays until a selection or store clears it).
+// Part 1's tone chosen on the Tone tab is no edit of the performance: receiving the
+// performance on the Performance and Mixer tabs afterwards shows that tone, unmarked.
+TEST_F(ParamEditLinksTest, AReceiveAfterEditsShowsTheEditsAndNoMarkOfItsOwn)
+{
+    root->buildAllTabs();
+    for (PS::Category edited : {PS::Patch, PS::Melody, PS::Tone, PS::Dsp, PS::Spec})
+        putUserAreaRaw(edited, 0, {});
+    auto *info =
+        qobject_cast<kyv::vyro::data::PerformanceAreaSwitchInfo *>(pageAt("tabPatch", 0)->m_areaSwitchInfo);
+    ASSERT_TRUE(info);
+    info->setWaitBeforeMs(0);
+    info->setWaitAfterMs(0);
+    const auto selectText = [](ParameterEditorWidget *tab) {
+        return tab->findChild<QToolButton *>(QStringLiteral("dataSelect"))->text();
+    };
+    struct Case {
+        const char *tab;
+        PS::Category category;  // what the tab chooses; Spec and the Mixer take the keyboard's
+        PS::ParamId edited;
+        QVector<unsigned short> block;
+        unsigned int value;
+    };
+    const Case cases[] = {
+        {"tabPatch", PS::Patch, PatchId::SgPartVolume, {0}, 77},
+        {"tabTone", PS::Melody, kyv::PsId::Melody::EditVibratoDepth, {}, 33},
+        {"tabTone", PS::Melody, ToneId::SysFxSendChoSend, {}, 21},
+        {"tabDsp", PS::Dsp, kyv::PsId::Dsp::DspRevSend, {}, 55},
+        {"tabSpec", PS::Spec, kyv::PsId::Spec::DeviceId, {}, 9},
+        {"tabMixer", PS::Patch, PatchId::SgPartVolume, {1}, 66},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.tab);
+        ParameterEditorWidget *tab = tabOf(c.tab);
+        tab->setStoreSettleWait(0);
+        if (c.category == PS::Spec || QLatin1String(c.tab) == QLatin1String("tabMixer"))
+            tab->selectDataByKeyboardCurrent();
+        else
+            ASSERT_TRUE(tab->onSelectData(c.category, PS::Preset, 1));
+        ASSERT_EQ(communicationErrors(), 0);
+        const QString area = tab->currentAreaString();
+        kyv::ted::gui::EditorWidgetBase *page = tab->getEditorWidget(c.edited.category);
+        ASSERT_TRUE(page);
+        page->container()->setData(c.value, c.edited.id, c.block, 0, true);
+        drain();
+        const QString marked = selectText(tab);
+
+        ASSERT_TRUE(tab->reloadKeyboardToPc());
+        EXPECT_EQ(communicationErrors(), 0);
+        EXPECT_EQ(page->container()->getDataAsPsValue(c.edited.id, c.block, 0), c.value);
+        EXPECT_EQ(selectText(tab), marked) << "the Receive itself marks nothing";
+        EXPECT_TRUE(marked == area || marked == QStringLiteral("!") + area) << marked.toStdString();
+    }
+
+    // Part 1's tone from the Tone tab, then a Receive on the performance views (the
+    // Mixer tab shows no area and no mark).
+    ParameterEditorWidget *performance = tabOf("tabPatch");
+    ASSERT_TRUE(performance->onSelectData(PS::Patch, PS::Preset, 2));
+    ASSERT_TRUE(tabOf("tabTone")->onSelectData(PS::Melody, PS::Preset, 3));
+    const kyv::vyro::data::ToneAreaSwitchInfo melody(PS::Melody);
+    const uint toneNumber = uint(ParameterEditorWidget::getPsNumber(PS::Melody, PS::Preset, 3, &melody));
+    for (const char *name : {"tabPatch", "tabMixer"}) {
+        SCOPED_TRACE(name);
+        ParameterEditorWidget *tab = tabOf(name);
+        ASSERT_TRUE(tab->reloadKeyboardToPc());
+        EXPECT_EQ(communicationErrors(), 0);
+        auto *container = tab->getEditorWidget(PS::Patch)->container();
+        EXPECT_EQ(container->getDataAsPsValue(PatchId::SgPartToneNum.id, {0}, 0), toneNumber);
+    }
+    EXPECT_EQ(selectText(performance), performance->currentAreaString());
+    EXPECT_FALSE(performance->isParameterEdited());
 }
 
 // The first user area of each tone family chosen on the Tone tab: part 1 on the
@@ -721,6 +809,10 @@ TEST_F(ParamEditLinksTest, ASendTakesTheLinkedTabsAlong)
     }
     root->setReloadMode(-1);
     ASSERT_EQ(tabOf("tabTone")->pcCategory(), PS::Synth);
+    // The Tone tab's tone set is a synth tone's, as received from the keyboard: its
+    // sends keep the keyboard's edit tone a synth tone.
+    tabOf("tabTone")->getEditorWidget(PS::Tone)->container()->setData(5u, ToneId::TimbreType.id, {}, 0,
+                                                                      false);
     ASSERT_EQ(qobject_cast<kyv::ted::gui::DspEditorWidget *>(pageAt("tabDsp", 0)->m_editorWidgets[0])
                   ->algorithmListType(),
               0);

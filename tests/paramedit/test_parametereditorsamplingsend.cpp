@@ -203,6 +203,7 @@ TEST_F(ParamEditSamplingSendTest, TheKeyboardsSetIsMergedWithThePage)
 
         ASSERT_TRUE(tab->reloadPcToKeyboard());
         EXPECT_EQ(communicationErrors(), 0);
+        drain();  // the envelopes that follow one by one have reached the keyboard
         EXPECT_EQ(onKeyboard(SamplingId::LooperChannel), c.channel);
         EXPECT_EQ(onKeyboard(SamplingId::SplitInstNumber, 0), 7u) << "not on the page: the keyboard's";
         EXPECT_EQ(onKeyboard(SamplingId::SplitInstNumber, 5), 9u);
@@ -211,8 +212,8 @@ TEST_F(ParamEditSamplingSendTest, TheKeyboardsSetIsMergedWithThePage)
         EXPECT_EQ(onKeyboard(SamplingId::SplitAmpEnvelopeAttackTime, 1), 66u);
         EXPECT_EQ(onKeyboard(SamplingId::SplitVolume, 5), c.rightVolume);
         EXPECT_EQ(onKeyboard(SamplingId::SplitPan, 5), 30u) << "the right channel's own pan";
-        EXPECT_EQ(onKeyboard(SamplingId::SplitAmpEnvelopeAttackTime, 6), c.channel ? 66u : 0u)
-            << "on a mono tone the right channel keeps the keyboard's value";
+        // The envelopes follow one by one, to each split's right channel as well.
+        EXPECT_EQ(onKeyboard(SamplingId::SplitAmpEnvelopeAttackTime, 6), 66u);
         EXPECT_TRUE(keyboard->areaExists(PS::Tone, PS::User, 0)) << "the tone page's set follows";
         keyboard->clearArea(PS::Tone, PS::User, 0);
     }
@@ -425,6 +426,7 @@ TEST_F(ParamEditSamplingSendTest, TheLooperToneUsesItsOwnSets)
     setPage(SamplingId::SplitVolume, 0, 100);
     clearSent();
     ASSERT_TRUE(tab->reloadPcToKeyboard());
+    drain();
 
     const QHash<QString, uint> merged =
         BitPlaceCsvHandler::binaryToPsTableHash(PS::Sampling, keyboard->areaData(PS::Sampling, PS::User, 1));

@@ -49,33 +49,67 @@ const PlacementTable &placementTable(int category)
     return tables.emplace(category, std::move(table)).first->second;
 }
 
-// The kind of tone (the edit tone's timbre type) of each tone number, from the tone-area
-// table of the keyboard's model in the program's resources: melody 0, drum 2, drawbar 3,
-// layer 4, synth 5, user wave 6. Tone numbers the table does not hold are absent.
-const QHash<unsigned int, unsigned int> &toneTimbreTypes()
+// What the tone-area table of the keyboard's model in the program's resources says of a
+// tone number: its kind (the edit tone's timbre type: melody 0, drum 2, drawbar 3, layer
+// 4, synth 5, user wave 6), the category of its timbre data, and where that data lies: a
+// Preset or Store area of the timbre category, and the Tone category's area of the same
+// memory (memType -1 for the user tones, which are edit sets themselves).
+struct ToneInfo {
+    unsigned int timbreType = 0;
+    int category = PS::NoCategory;
+    int memType = -1;
+    int timbreArea = 0;
+    int toneArea = 0;
+};
+
+// The first tone number of the Store areas: the preset and the user tones come first.
+int firstStoreTone()
 {
-    static const QHash<unsigned int, unsigned int> types = [] {
-        static const QHash<QByteArray, unsigned int> codes = {
-            {"MELODY", 0}, {"DRUM", 2}, {"DRAWBAR", 3}, {"LAYERTONE", 4}, {"SYNTH", 5}, {"SAMPLING", 6},
+    const PS::PsCategoryInfo &tone = PS::PsUtility::categoryInfo(PS::Tone);
+    return tone.presetCount + tone.userCount;
+}
+
+// Tone numbers the table does not hold are absent.
+const QHash<unsigned int, ToneInfo> &toneInfos()
+{
+    static const QHash<unsigned int, ToneInfo> infos = [] {
+        struct Kind {
+            unsigned int timbreType;
+            int category;
         };
-        QHash<unsigned int, unsigned int> table;
+        static const QHash<QByteArray, Kind> kinds = {
+            {"MELODY", {0, PS::Melody}},       {"DRUM", {2, PS::Drum}},   {"DRAWBAR", {3, PS::Drawbar}},
+            {"LAYERTONE", {4, PS::LayerTone}}, {"SYNTH", {5, PS::Synth}}, {"SAMPLING", {6, PS::Sampling}},
+        };
+        QHash<unsigned int, ToneInfo> table;
         QFile file(QStringLiteral(":/852/ToneArea.txt"));
         if (!file.open(QIODevice::ReadOnly))
             return table;
+        const int presets = PS::PsUtility::categoryInfo(PS::Tone).presetCount;
+        const int firstStore = firstStoreTone();
         for (const QByteArray &raw : file.readAll().split('\n')) {
             const QList<QByteArray> fields = raw.trimmed().split('\t');
-            if (fields.size() < 3 || !codes.contains(fields[0]))
+            if (fields.size() < 3 || !kinds.contains(fields[0]))
                 continue;
+            const Kind kind = kinds.value(fields[0]);
+            int preset = 0;
+            int stored = 0;
             for (const QByteArray &tone : fields[2].split(',')) {
                 bool ok = false;
-                const unsigned int number = tone.toUInt(&ok);
-                if (ok)
-                    table.insert(number, codes.value(fields[0]));
+                const int number = tone.toInt(&ok);
+                if (!ok || number < 0)
+                    continue;
+                ToneInfo info{kind.timbreType, kind.category, -1, 0, 0};
+                if (number < presets)
+                    info = {kind.timbreType, kind.category, PS::Preset, preset++, number};
+                else if (number >= firstStore)
+                    info = {kind.timbreType, kind.category, PS::Store, stored++, number - firstStore};
+                table.insert(unsigned(number), info);
             }
         }
         return table;
     }();
-    return types;
+    return infos;
 }
 
 // The bits of one value in its area's data, trying the block depths from none to four
@@ -83,11 +117,6 @@ const QHash<unsigned int, unsigned int> &toneTimbreTypes()
 std::optional<std::pair<quint32, quint32>> placementOf(int category, const unsigned int blocks[4], unsigned int id,
                                                        unsigned int index)
 {
-    // Only the settings have one edit area that no selection reloads; the edit areas of
-    // tones and performances keep their values apart until selecting an area loads that
-    // area into them.
-    if (category != PS::Spec)
-        return std::nullopt;
     const PlacementTable &table = placementTable(category);
     if (table.isEmpty())
         return std::nullopt;
@@ -101,6 +130,13 @@ std::optional<std::pair<quint32, quint32>> placementOf(int category, const unsig
             return *it;
     }
     return std::nullopt;
+}
+
+// Whether an area's data reaches a value's bits: an area given fewer bytes (a test's
+// stand-in block) keeps its values apart, among the loose parameters.
+bool holdsPlace(bool exists, const QByteArray &data, const std::pair<quint32, quint32> &place)
+{
+    return exists && qsizetype(place.second / 8) < data.size();
 }
 
 unsigned int readBits(const QByteArray &bytes, quint32 first, quint32 last)
@@ -516,6 +552,17 @@ void SimKeyboard::selectPerformance(int channel)
         number = unsigned(cc[38]) + (cc[6] == 64 ? presetCount : 0);
     storeValue({PS::Spec, PS::User, 0, 0, 0, 0, 0, int(PsId::Spec::PatchNumber.id), 0},
                maskTo(number, PsGetParameterAttrib(PS::Spec, PsId::Spec::PatchNumber.id).bitWidth));
+
+    // A performance the keyboard holds is loaded into the edit performance, and its part
+    // 1's tone into the edit tone. What is not held (the presets, unless given) leaves the
+    // edit performance as it was.
+    const Area *held =
+        findArea(number < presetCount ? AreaKey{PS::Patch, PS::Preset, int(number)}
+                                      : AreaKey{PS::Patch, PS::Store, int(number - presetCount)});
+    if (!held || !held->exists)
+        return;
+    m_areas[{PS::Patch, PS::User, 0}] = *held;
+    chooseEditTone(readValue(PS::Patch, PS::User, 0, zero, PsId::Patch::SgPartToneNum.id, 0));
 }
 
 void SimKeyboard::handleIpr(const QByteArray &message)
@@ -573,29 +620,57 @@ void SimKeyboard::handleIps(const QByteArray &message)
 
 void SimKeyboard::storeValue(const ParamKey &key, unsigned int value)
 {
-    // A value of a set the keyboard holds is part of that set's data: what a bulk
+    // A value of an edit set the keyboard holds is part of that set's data: what a bulk
     // receive of the area returns afterwards carries it.
     const unsigned int blocks[4] = {unsigned(key[3]), unsigned(key[4]), unsigned(key[5]), unsigned(key[6])};
-    const auto place = placementOf(key[0], blocks, unsigned(key[7]), unsigned(key[8]));
-    if (place) {
-        const auto it = m_areas.find({key[0], key[1], key[2]});
-        if (it != m_areas.end() && it->second.exists) {
-            writeBits(it->second.data, place->first, place->second, value);
-            m_params.erase(key);
-            return;
-        }
+    const auto place =
+        key[1] == PS::User ? placementOf(key[0], blocks, unsigned(key[7]), unsigned(key[8])) : std::nullopt;
+    const auto it = place ? m_areas.find({key[0], key[1], key[2]}) : m_areas.end();
+    if (it != m_areas.end() && holdsPlace(it->second.exists, it->second.data, *place)) {
+        writeBits(it->second.data, place->first, place->second, value);
+        m_params.erase(key);
+    } else {
+        m_params[key] = value;
     }
-    m_params[key] = value;
 
-    // A tone chosen for part 1 becomes the edit tone: its kind is what the edit tone's
-    // timbre type reads afterwards (tones 426 to 428 keep theirs in the second set).
-    if (key == ParamKey{PS::Patch, PS::User, 0, 0, 0, 0, 0, int(PsId::Patch::SgPartToneNum.id), 0}) {
-        const auto type = toneTimbreTypes().constFind(value);
-        if (type != toneTimbreTypes().constEnd()) {
-            const int set = value >= 426 && value <= 428 ? 1 : 0;
-            m_params[{PS::Tone, PS::User, set, 0, 0, 0, 0, int(PsId::Tone::TimbreType.id), 0}] = *type;
+    if (key == ParamKey{PS::Patch, PS::User, 0, 0, 0, 0, 0, int(PsId::Patch::SgPartToneNum.id), 0})
+        chooseEditTone(value);
+}
+
+void SimKeyboard::chooseEditTone(unsigned int tone)
+{
+    const auto info = toneInfos().constFind(tone);
+    if (info == toneInfos().constEnd())
+        return;
+    // A tone whose sets the keyboard holds is loaded into the edit sets, each of its sets
+    // into the edit set of its category; a sampled tone brings its wave, its ten
+    // wave-parameter and its ten instrument sets. What is not held (the presets, unless
+    // given) leaves its edit set as it was.
+    constexpr int setsPerWave = 10;
+    QList<std::pair<AreaKey, AreaKey>> loads;  // held area, edit area
+    if (info->memType >= 0) {
+        const int memType = info->memType;
+        const int area = info->timbreArea;
+        loads.append({{PS::Tone, memType, info->toneArea}, {PS::Tone, PS::User, 0}});
+        loads.append({{info->category, memType, area}, {info->category, PS::User, 0}});
+        if (info->category == PS::Sampling) {
+            loads.append({{PS::WaveData, memType, area}, {PS::WaveData, PS::User, 0}});
+            for (int k = 0; k < setsPerWave; ++k) {
+                loads.append(
+                    {{PS::WaveParam, memType, setsPerWave * area + k}, {PS::WaveParam, PS::User, k}});
+                loads.append({{PS::Inst, memType, setsPerWave * area + k}, {PS::Inst, PS::User, k}});
+            }
         }
     }
+    for (const auto &[from, to] : std::as_const(loads)) {
+        const Area *held = findArea(from);
+        if (held && held->exists)
+            m_areas[to] = *held;
+    }
+    // The edit tone's kind follows the chosen tone (tones 426 to 428 keep theirs in the
+    // second set).
+    const int set = tone >= 426 && tone <= 428 ? 1 : 0;
+    storeValue({PS::Tone, PS::User, set, 0, 0, 0, 0, int(PsId::Tone::TimbreType.id), 0}, info->timbreType);
 }
 
 void SimKeyboard::handleSbs(const QByteArray &message)
@@ -818,10 +893,10 @@ unsigned int SimKeyboard::readValue(int category, int memType, unsigned int setN
 {
     const unsigned char bitWidth = PsGetParameterAttrib(PS::Category(category), id).bitWidth;
     const auto stored = [&](int c, int m, int s, unsigned int pid, unsigned int idx, bool *found = nullptr) {
-        // A value of a set the keyboard holds is read from that set's data.
-        if (const auto place = placementOf(c, blocks, pid, idx)) {
+        // A value of an edit set the keyboard holds is read from that set's data.
+        if (const auto place = m == PS::User ? placementOf(c, blocks, pid, idx) : std::nullopt) {
             const Area *area = findArea({c, m, s});
-            if (area && area->exists) {
+            if (area && holdsPlace(area->exists, area->data, *place)) {
                 if (found)
                     *found = true;
                 return maskTo(readBits(area->data, place->first, place->second),

@@ -205,12 +205,15 @@ private:
     void reply(const QByteArray &message, bool sessionMessage);
     void sendNextPacketOrEss();
     void storeBlock(const AreaKey &key, const QByteArray &data);
-    // Stores one parameter value: into its area's data where the area exists and the
-    // value has a place in it, else among the loose parameters. Part 1's tone number
-    // also sets the edit tone's timbre type to the kind of that tone.
+    // Stores one parameter value: into its edit (User) area's data where the area exists
+    // and the value has a place in it, else among the loose parameters. Part 1's tone
+    // number also chooses the edit tone.
     void storeValue(const ParamKey &key, unsigned int value);
+    // The tone becomes the edit tone: its sets are loaded where the keyboard holds them,
+    // and the edit tone's timbre type follows its kind.
+    void chooseEditTone(unsigned int tone);
     // Bank select and program change, or the performance NRPN, on the basic channel
-    // select the current performance.
+    // select the current performance, loaded into the edit performance where held.
     void selectPerformance(int channel);
     QByteArray blockForTransfer(const AreaKey &key) const;
     unsigned int readValue(int category, int memType, unsigned int setNumber, const unsigned int blocks[4],

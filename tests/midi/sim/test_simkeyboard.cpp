@@ -47,6 +47,17 @@ QByteArray ips(PS::Category c, unsigned short id, unsigned int value, PS::MemTyp
     return encoded(s);
 }
 
+QByteArray ipsToSet(PS::Category c, unsigned short id, unsigned int value, PS::MemType m, unsigned short set,
+                    const BlockNumber &blocks)
+{
+    IPSEncoder s(c, m);
+    s.setParameterID(id);
+    s.setParameterSetNumber(set);
+    s.setBlockNumber(blocks);
+    s.setData(value);
+    return encoded(s);
+}
+
 QByteArray hbs(PS::Category c, PS::MemType m, unsigned short n, const QByteArray &data)
 {
     HBSEncoder e(c, m, n);
@@ -108,6 +119,40 @@ protected:
     {
         const QVector<unsigned int> v = request(ipr(PS::System, id));
         return v.size() == 1 ? v[0] : 0xDEADBEEF;
+    }
+    // One area's data, received from the keyboard in a bulk session.
+    QByteArray bulkReceive(PS::Category category, PS::MemType memType, quint16 number)
+    {
+        EXPECT_EQ(actionOf(exchange(encoded(SBSEncoder(KeyboardToComputer)))), ACK);
+        QByteArray reply = exchange(encoded(HBREncoder(category, memType, number)));
+        QByteArray collected;
+        while (actionOf(reply) == HBS) {
+            HBSDecoder d;
+            d.decode(reply);
+            collected += d.getData();
+            reply = exchange(encoded(ACKEncoder(category, memType, number)));
+        }
+        EXPECT_EQ(actionOf(reply), ESS);
+        m_handler.send(encoded(ACKEncoder(category, memType, number)));
+        m_handler.send(encoded(EBSEncoder(category, memType, number)));
+        EXPECT_TRUE(m_keyboard->waitIdle(2000));
+        return collected;
+    }
+    // One area's data, sent to the keyboard in a bulk session.
+    void bulkSend(PS::Category category, PS::MemType memType, quint16 number, const QByteArray &data)
+    {
+        EXPECT_EQ(actionOf(exchange(encoded(SBSEncoder(ComputerToKeyboard)))), ACK);
+        for (qsizetype i = 0; i < data.size(); i += 128)
+            EXPECT_EQ(actionOf(exchange(hbs(category, memType, number, data.mid(i, 128)))), ACK);
+        EXPECT_EQ(actionOf(exchange(encoded(ESSEncoder(category, memType, number)))), ACK);
+        m_handler.send(encoded(EBSEncoder(category, memType, number)));
+        EXPECT_TRUE(m_keyboard->waitIdle(2000));
+    }
+    // Part 1's tone (or another part's) stored as the program stores it.
+    void choosePartTone(unsigned int tone, unsigned short part = 0)
+    {
+        m_handler.send(ips(PS::Patch, kyv::PsId::Patch::SgPartToneNum.id, tone, PS::User, {part}));
+        ASSERT_TRUE(m_keyboard->waitIdle(2000));
     }
     QList<int> actions(SimTranscriptEntry::Direction d) const
     {
@@ -571,6 +616,173 @@ TEST_F(SimKeyboardTest, ProgramAndBankChangesSelectTheCurrentPerformance)
         ASSERT_TRUE(m_keyboard->waitIdle(2000));
         EXPECT_EQ(request(ipr(PS::Spec, current)), QVector<unsigned int>{c.performance}) << c.messages;
     }
+}
+
+// One memory for the edit sets of every category with a bit placement: a value stored
+// alone lands in the data a bulk receive of its edit area returns, and data sent in bulk
+// is what the values read back. Values of a Store area, and of an edit area given a block
+// too short to hold them (a stand-in), stay apart from its data.
+TEST_F(SimKeyboardTest, EditAreaValuesAndBulkDumpsAreOneMemory)
+{
+    const QByteArray blank(512, '\0');
+    struct Case {
+        PS::Category category;
+        unsigned short set;
+        unsigned short id;
+        BlockNumber blocks;
+        unsigned int value;
+    };
+    const Case cases[] = {
+        {PS::Patch, 0, kyv::PsId::Patch::SgPartVolume.id, {1}, 77},
+        {PS::Tone, 1, kyv::PsId::Tone::SysFxSendRevSend.id, {}, 40},
+        {PS::Dsp, 0, kyv::PsId::Dsp::DspRevSend.id, {}, 55},
+        {PS::Melody, 0, kyv::PsId::Melody::EditVibratoDepth.id, {}, 33},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.category);
+        const auto valueOn = [&](PS::MemType memType) {
+            return m_keyboard->parameter(c.category, c.id, 0, memType, c.set, c.blocks);
+        };
+        m_keyboard->setArea(c.category, PS::User, c.set, blank);
+        m_handler.send(ipsToSet(c.category, c.id, c.value, PS::User, c.set, c.blocks));
+        ASSERT_TRUE(m_keyboard->waitIdle(2000));
+        EXPECT_EQ(valueOn(PS::User), c.value);
+        const QByteArray dumped = bulkReceive(c.category, PS::User, c.set);
+        EXPECT_EQ(dumped.size(), blank.size());
+        EXPECT_NE(dumped, blank) << "the value is part of the dump";
+
+        bulkSend(c.category, PS::User, c.set, blank);
+        EXPECT_EQ(valueOn(PS::User), 0u) << "read from the data sent";
+        bulkSend(c.category, PS::User, c.set, dumped);
+        EXPECT_EQ(valueOn(PS::User), c.value);
+
+        m_keyboard->setArea(c.category, PS::Store, c.set, blank);
+        m_handler.send(ipsToSet(c.category, c.id, c.value, PS::Store, c.set, c.blocks));
+        ASSERT_TRUE(m_keyboard->waitIdle(2000));
+        EXPECT_EQ(m_keyboard->areaData(c.category, PS::Store, c.set), blank);
+        EXPECT_EQ(valueOn(PS::Store), c.value);
+
+        const QByteArray standIn(1, '\0');
+        m_keyboard->setArea(c.category, PS::User, c.set, standIn);
+        m_handler.send(ipsToSet(c.category, c.id, c.value + 1, PS::User, c.set, c.blocks));
+        ASSERT_TRUE(m_keyboard->waitIdle(2000));
+        EXPECT_EQ(m_keyboard->areaData(c.category, PS::User, c.set), standIn);
+        EXPECT_EQ(valueOn(PS::User), c.value + 1);
+    }
+    EXPECT_TRUE(m_keyboard->violations().isEmpty());
+}
+
+// A tone chosen for part 1 is loaded into the edit sets where the keyboard holds its
+// sets (a user tone's Store areas, or Preset areas a test gives it): the timbre
+// category's set, the tone set, and for a sampled tone its wave, wave-parameter and
+// instrument sets. A tone it does not hold leaves the edit sets as they were, but the
+// edit tone's timbre type follows it all the same; another part's tone loads nothing.
+TEST_F(SimKeyboardTest, AChosenToneTheKeyboardHoldsIsLoadedIntoTheEditTone)
+{
+    const QByteArray editTimbre(512, 'e');
+    // A tone set whose timbre type (bits 35 to 38) is `type`, named by its name field.
+    const auto toneSet = [](unsigned int type, const QByteArray &name) {
+        QByteArray set(64, '\0');
+        set[4] = char(type << 3);
+        set.replace(5, name.size(), name);
+        return set;
+    };
+    struct Case {
+        unsigned int tone;
+        PS::Category timbre;
+        PS::MemType memType;  // where the keyboard holds the tone's sets; User: nowhere
+        int timbreArea;
+        int toneArea;
+        unsigned int type;
+    };
+    const Case cases[] = {
+        {429, PS::Synth, PS::Store, 0, 0, 5},  // the first user synth tone
+        {529, PS::Melody, PS::Store, 0, 100, 0},  // the first user melody tone
+        {648, PS::Drum, PS::Store, 9, 219, 2},  // the last user drum tone
+        {630, PS::Sampling, PS::Store, 1, 201, 6},  // the second user sampled tone
+        {3, PS::Synth, PS::Preset, 3, 3, 5},  // a preset the keyboard was given
+        {101, PS::Melody, PS::User, 0, 0, 0},  // a preset it does not hold
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.tone);
+        m_keyboard->clearAllAreas();
+        m_keyboard->setArea(c.timbre, PS::User, 0, editTimbre);
+        m_keyboard->setArea(PS::Tone, PS::User, 0, toneSet(7, "Edit"), QStringLiteral("Edit"));
+        const QByteArray timbre(512, char('a' + c.timbreArea));
+        const QByteArray tone = toneSet(c.type, "Chosen");
+        if (c.memType != PS::User) {
+            m_keyboard->setArea(c.timbre, c.memType, quint32(c.timbreArea), timbre);
+            m_keyboard->setArea(PS::Tone, c.memType, quint32(c.toneArea), tone, QStringLiteral("Chosen"));
+            for (int k = 0; k < 10 && c.timbre == PS::Sampling; ++k) {
+                for (PS::Category unit : {PS::WaveParam, PS::Inst})
+                    m_keyboard->setArea(unit, c.memType, quint32(10 * c.timbreArea + k),
+                                        QByteArray(40, char('0' + k)));
+            }
+        }
+        choosePartTone(c.tone, 1);
+        EXPECT_EQ(m_keyboard->areaData(c.timbre, PS::User, 0), editTimbre) << "part 2's tone";
+
+        choosePartTone(c.tone);
+        const bool held = c.memType != PS::User;
+        EXPECT_EQ(bulkReceive(c.timbre, PS::User, 0), held ? timbre : editTimbre);
+        EXPECT_EQ(bulkReceive(PS::Tone, PS::User, 0), held ? tone : toneSet(c.type, "Edit"));
+        EXPECT_EQ(m_keyboard->areaName(PS::Tone, PS::User, 0),
+                  held ? QStringLiteral("Chosen") : QStringLiteral("Edit"));
+        EXPECT_EQ(m_keyboard->parameter(PS::Tone, kyv::PsId::Tone::TimbreType.id), c.type);
+        if (c.timbre == PS::Sampling) {
+            EXPECT_EQ(m_keyboard->areaData(PS::WaveParam, PS::User, 3), QByteArray(40, '3'));
+            EXPECT_EQ(m_keyboard->areaData(PS::Inst, PS::User, 9), QByteArray(40, '9'));
+        }
+    }
+    EXPECT_TRUE(m_keyboard->violations().isEmpty());
+}
+
+// A performance selected by bank select and program change (or the NRPN) is loaded into
+// the edit performance where the keyboard holds it, and its part 1's tone into the edit
+// tone; a performance it does not hold leaves the edit performance as it was.
+TEST_F(SimKeyboardTest, ASelectedPerformanceTheKeyboardHoldsIsLoadedIntoTheEditPerformance)
+{
+    const QByteArray edit(512, 'e');
+    // A performance whose part 1 plays the first user synth tone (tone number in bits
+    // 49 to 62).
+    QByteArray user3(512, 'u');
+    user3[6] = char((quint8(user3[6]) & 0x01) | ((429 << 1) & 0xFE));
+    user3[7] = char((quint8(user3[7]) & 0x80) | ((429 >> 7) & 0x7F));
+    const QByteArray preset5(512, 'p');
+    const QByteArray synth(512, 's');
+    m_keyboard->setArea(PS::Patch, PS::Store, 3, user3);
+    m_keyboard->setArea(PS::Patch, PS::Preset, 5, preset5);
+    m_keyboard->setArea(PS::Synth, PS::Store, 0, synth);
+    m_keyboard->setArea(PS::Patch, PS::User, 0, edit);
+    m_keyboard->setArea(PS::Synth, PS::User, 0, edit);
+    m_handler.send(ips(PS::Spec, kyv::PsId::Spec::BasicCh.id, 2));
+    struct Case {
+        const char *messages;
+        QByteArray loaded;
+    };
+    const Case cases[] = {
+        {"b26324b26200b20600b22605b2657fb2647f", preset5},  // NRPN: preset 5
+        {"b20070b22000c206", preset5},  // preset 6, not held
+        {"b20071b22000c203", user3},  // user 3
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.messages);
+        const QByteArray bytes = QByteArray::fromHex(c.messages);
+        for (int i = 0; i < bytes.size();) {
+            const int length = (quint8(bytes[i]) & 0xF0) == 0xC0 ? 2 : 3;
+            m_handler.send(bytes.mid(i, length));
+            i += length;
+        }
+        ASSERT_TRUE(m_keyboard->waitIdle(2000));
+        EXPECT_EQ(bulkReceive(PS::Patch, PS::User, 0), c.loaded);
+        if (c.loaded != user3)
+            EXPECT_EQ(m_keyboard->areaData(PS::Synth, PS::User, 0), edit);
+    }
+    EXPECT_EQ(m_keyboard->parameter(PS::Patch, kyv::PsId::Patch::SgPartToneNum.id, 0, PS::User, 0, {0}),
+              429u);
+    EXPECT_EQ(m_keyboard->areaData(PS::Synth, PS::User, 0), synth) << "part 1's tone came along";
+    EXPECT_EQ(m_keyboard->parameter(PS::Tone, kyv::PsId::Tone::TimbreType.id), 5u);
+    EXPECT_TRUE(m_keyboard->violations().isEmpty());
 }
 
 // A keyboard left running keeps only its latest messages: the transcript stops growing

@@ -45,6 +45,8 @@
 #include <QStackedWidget>
 #include <QTabWidget>
 
+#include <utility>
+
 namespace kyv::ped::gui {
 
 namespace PS = kyv::vyro::sysex::PS;
@@ -483,7 +485,7 @@ void ParameterEditorRootWidget::initializeTabMixer()
             &ParameterEditorRootWidget::mixerPart1234Changed);
     linkEffectTwins();
     {
-        const kyv::vyro::etc::ScopedFlag catchingUp(m_mixerCatchingUp);
+        const kyv::vyro::etc::ScopedFlag catchingUp(m_mixerLineRelayHeld);
         m_mixerLinks.open();
     }
 }
@@ -560,14 +562,29 @@ void ParameterEditorRootWidget::connectLateLinks()
                           [this, area] { emit m_mixerEditorWidget->part1ToneAreaChangedFromExternal(area); });
     });
     connect(this, &ParameterEditorRootWidget::toneDspLineSelectChanged, this, [this, mixerEffect](bool on) {
-        m_patchLinks.call(QStringLiteral("dspLine"), [this, on] {
-            emit m_patchEditorWidget->masterDspLineChangedFromExternal(on);
-            emit m_patchEditorWidget->part1DspLineChangedFromExternal(on);
-        });
-        m_mixerLinks.call(QStringLiteral("dspLine"), [this, mixerEffect, on] {
-            emit m_mixerEditorWidget->part1DspLineChangedFromExternal(on);
-            mixerEffect([on](PatchEtcEffectUnitWidget *unit) { unit->setDspLineWithoutSend(on); });
-        });
+        m_mixerLineMixHeldBack = false;
+        {
+            // The master line and part 1's line reach the Mixer one after the other (the
+            // master line also through the Performance tab's effect twin); in between
+            // the mix would tell the tones a state that was never meant.
+            const kyv::vyro::etc::ScopedFlag held(m_mixerLineRelayHeld);
+            m_patchLinks.call(QStringLiteral("dspLine"), [this, on] {
+                emit m_patchEditorWidget->masterDspLineChangedFromExternal(on);
+                emit m_patchEditorWidget->part1DspLineChangedFromExternal(on);
+            });
+            m_mixerLinks.call(QStringLiteral("dspLine"), [this, mixerEffect, on] {
+                emit m_mixerEditorWidget->part1DspLineChangedFromExternal(on);
+                mixerEffect([on](PatchEtcEffectUnitWidget *unit) { unit->setDspLineWithoutSend(on); });
+            });
+        }
+        // Where the mix changed on the way, the tones hear the mix the lines ended in, once.
+        if (!std::exchange(m_mixerLineMixHeldBack, false))
+            return;
+        if (const kyv::ted::data::PsDataContainer *mix =
+                m_mixerEditorWidget ? m_mixerEditorWidget->container() : nullptr)
+            emit lineSelectStateChanged_PatchToTone(
+                mix->getDataAsPsValue(kyv::PsId::Patch::SgMasterLineSelect.id, {}, 0) != 0 &&
+                mix->getDataAsPsValue(kyv::PsId::Patch::SgPartLineSelect.id, {0}, 0) != 0);
     });
     connect(this, &ParameterEditorRootWidget::mixerPart1234Changed, this,
             [this, toTones](uint part, uint psId, const QString &value) {
@@ -591,8 +608,10 @@ void ParameterEditorRootWidget::connectLateLinks()
             });
     connect(this, &ParameterEditorRootWidget::lineSelectStateChanged_PatchToTone, this,
             [this, toTones](bool on) {
-                if (m_mixerCatchingUp)
+                if (m_mixerLineRelayHeld) {
+                    m_mixerLineMixHeldBack = true;
                     return;
+                }
                 toTones(QStringLiteral("dspOnOff"),
                         [on](ToneEditorWidget *tone) { tone->setDspOnOffFromPatch(on); });
             });

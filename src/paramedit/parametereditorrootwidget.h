@@ -38,7 +38,7 @@ class PatchEtcEffectUnitWidget;
 class SynthEditorWidgetForPublish;
 class ToneEditorWidget;
 class DspEditorWidget;
-}
+}  // namespace kyv::ted::gui
 
 namespace kyv::ped::gui {
 
@@ -89,11 +89,14 @@ public:
 
     // Loads a data file of the category's class from bytes; the load's result is not
     // looked at (an unreadable file has no bodies).
-    static QSharedPointer<kyv::vyro::file::ZqFile> getLoadedZqfFile(Category category, const QByteArray &data);
-    static void assignZqFileToPsData(kyv::ted::data::PsDataContainer *container, const kyv::vyro::file::ZqFile *file);
+    static QSharedPointer<kyv::vyro::file::ZqFile> getLoadedZqfFile(Category category,
+                                                                    const QByteArray &data);
+    static void assignZqFileToPsData(kyv::ted::data::PsDataContainer *container,
+                                     const kyv::vyro::file::ZqFile *file);
     // The file's body of the page's category becomes the page's data and what a reset
     // goes back to.
-    static void initializeByZqFile(kyv::ted::gui::EditorWidgetBase *editorPage, const kyv::vyro::file::ZqFile *file);
+    static void initializeByZqFile(kyv::ted::gui::EditorWidgetBase *editorPage,
+                                   const kyv::vyro::file::ZqFile *file);
 
     // The performance and mixer pages; null until their tabs are built.
     kyv::ted::gui::PatchEditorWidgetForPublish *patchEditorWidget() const { return m_patchEditorWidget; }
@@ -182,9 +185,12 @@ private:
     QHash<Category, kyv::ted::gui::ToneEditorWidget *> m_toneEditors;
     LateLinkQueue m_patchLinks;
     LateLinkQueue m_mixerLinks;
-    // Set while a Mixer tab built late catches up on what it missed: the values it takes
-    // over arrive one by one, and their passing mixes are not told to the tones.
-    bool m_mixerCatchingUp = false;
+    // Set while the Mixer takes over several line values one by one (a Mixer tab built
+    // late catching up on what it missed, or a tone's line select reaching its master and
+    // part 1 lines): the passing mixes of those values are not told to the tones.
+    bool m_mixerLineRelayHeld = false;
+    bool m_mixerLineMixHeldBack = false;  // a mix was not told while held
+
     LateLinkQueue m_dspLinks;
     std::map<Category, LateLinkQueue> m_toneLinks;
     bool m_toneLinkActive = false;

@@ -374,6 +374,38 @@ TEST_F(ParamEditLinksTest, ATonesChoiceMovesPartOneAndTheDspAndKeepsTheTonesEffe
     }
 }
 
+// A chosen tone whose line select is on puts part 1 and the master line on in the
+// performance views; the tone pages hear that state once, not a passing "off" first.
+TEST_F(ParamEditLinksTest, AChosenTonesLineSelectIsNotSwitchedOffOnTheWay)
+{
+    root->buildAllTabs();
+    putUserAreaRaw(PS::Melody, 0, {});
+    putUserAreaRaw(PS::Tone, 0, {});
+    putUserAreaRaw(PS::Dsp, 0, {});
+    for (kyv::ted::data::PsDataContainer *performance : {patchData(), mixerData()}) {
+        performance->setData(0u, PatchId::SgMasterLineSelect.id, {}, 0, false);
+        performance->setData(0u, PatchId::SgPartLineSelect.id, {0}, 0, false);
+    }
+    const kyv::vyro::data::ToneAreaSwitchInfo melody(PS::Melody);
+    const uint toneNumber = uint(ParameterEditorWidget::getPsNumber(PS::Melody, PS::Preset, 3, &melody));
+    putUserAreaRaw(PS::Melody, 3, {}, PS::Preset);
+    putUserAreaRaw(PS::Tone, toneNumber, {{ToneId::LineSelect, 1}}, PS::Preset);
+    clearSent();
+
+    ASSERT_TRUE(tabOf("tabTone")->onSelectData(PS::Melody, PS::Preset, 3));
+    EXPECT_EQ(communicationErrors(), 0);
+    for (kyv::ted::data::PsDataContainer *performance : {patchData(), mixerData()}) {
+        EXPECT_EQ(performance->getDataAsPsValue(PatchId::SgMasterLineSelect.id, {}, 0), 1u);
+        EXPECT_EQ(performance->getDataAsPsValue(PatchId::SgPartLineSelect.id, {0}, 0), 1u);
+    }
+    QList<unsigned> lineSends;
+    for (const zqtest::ParamMessage &m : exchanges()) {
+        if (m.is(kyv::vyro::sysex::IPS, PS::Tone, ToneId::LineSelect.id))
+            lineSends << m.value;
+    }
+    EXPECT_FALSE(lineSends.contains(0u)) << "line select sent as " << ::testing::PrintToString(lineSends);
+}
+
 // Values that reach a tab from another (the tone part 1 plays, a receive after a save)
 // are no edits of its data: they leave its area unmarked.
 TEST_F(ParamEditLinksTest, ValuesFromOtherTabsAndASaveLeaveTheAreaUnmarked)

@@ -11,6 +11,14 @@ bool isTextRole(int role)
 
 }  // namespace
 
+// A list box asks about its current row when it has none: no item there, and no warning
+// (checkIndex would print one).
+bool ItemListModel::isItem(const QModelIndex &index) const
+{
+    return index.isValid() && index.model() == this && !index.parent().isValid() && index.column() == 0 &&
+        index.row() < m_texts.size();
+}
+
 int ItemListModel::rowCount(const QModelIndex &parent) const
 {
     return parent.isValid() ? 0 : int(m_texts.size());
@@ -18,7 +26,7 @@ int ItemListModel::rowCount(const QModelIndex &parent) const
 
 QVariant ItemListModel::data(const QModelIndex &index, int role) const
 {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+    if (!isItem(index))
         return {};
     if (isTextRole(role))
         return m_texts.at(index.row());
@@ -29,7 +37,7 @@ QVariant ItemListModel::data(const QModelIndex &index, int role) const
 
 bool ItemListModel::setData(const QModelIndex &index, const QVariant &value, int role)
 {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+    if (!isItem(index))
         return false;
     const int row = index.row();
     if (isTextRole(role)) {
@@ -55,7 +63,7 @@ bool ItemListModel::setData(const QModelIndex &index, const QVariant &value, int
 
 QMap<int, QVariant> ItemListModel::itemData(const QModelIndex &index) const
 {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+    if (!isItem(index))
         return {};
     QMap<int, QVariant> roles;
     if (index.row() < m_otherRoles.size())

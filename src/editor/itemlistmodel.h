@@ -31,6 +31,8 @@ public:
     const QStringList &texts() const { return m_texts; }
 
 private:
+    bool isItem(const QModelIndex &index) const;
+
     QStringList m_texts;
     QList<QMap<int, QVariant>> m_otherRoles;  // empty, or one entry per row once a row has another role
 };

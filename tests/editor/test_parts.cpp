@@ -155,6 +155,32 @@ TEST(EditorPartsComboBoxTest, BoxesShareAListUntilOneChangesItsItems)
     EXPECT_EQ(box.findText(QStringLiteral("1")), 3);
 }
 
+// A box asked about an item it does not have (no current item, a row past the end)
+// answers with nothing and prints nothing, as a box over the standard model does.
+TEST(EditorPartsComboBoxTest, ABoxAskedAboutNoItemPrintsNothing)
+{
+    static QStringList printed;
+    printed.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext &, const QString &message) { printed << message; });
+    {
+        EditorPartsComboBox box;
+        box.assignItemList(waveItems());
+        box.setCurrentIndex(-1);
+        EXPECT_EQ(box.currentText(), QString());
+        EXPECT_FALSE(box.currentData().isValid());
+        EXPECT_EQ(box.itemText(9), QString());
+        EXPECT_FALSE(box.model()->setData(box.model()->index(9, 0), QStringLiteral("Noise")));
+        box.setItemText(9, QStringLiteral("Noise"));
+        box.resize(box.sizeHint());
+        box.grab();
+        box.clear();
+        box.grab();
+    }
+    qInstallMessageHandler(previous);
+    EXPECT_TRUE(printed.isEmpty()) << printed.join('\n').toStdString();
+}
+
 // A new list asks for the texts in the same order as a box that fills itself item by
 // item: cleared (no text), then the first item, then the kept text at its old place.
 TEST(EditorPartsComboBoxTest, AssigningAListRequestsAsFillingTheBoxDoes)

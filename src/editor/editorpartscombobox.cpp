@@ -1,5 +1,7 @@
 #include "editor/editorpartscombobox.h"
 
+#include "editor/itemlistmodel.h"
+
 #include <QAbstractItemView>
 #include <QDebug>
 #include <QFontMetrics>
@@ -14,7 +16,9 @@ Q_LOGGING_CATEGORY(lcPartsCombo, "zq.editor.parts", QtWarningMsg)
 
 EditorPartsComboBox::EditorPartsComboBox(QWidget *parent)
     : QComboBox(parent)
+    , m_items(new ItemListModel(this))
 {
+    setModel(m_items);
     connect(this, &QComboBox::currentIndexChanged, this, &EditorPartsComboBox::relayCurrentIndexChanged);
 }
 
@@ -64,9 +68,19 @@ void EditorPartsComboBox::assignItemList(QStringList items)
     const int index = currentIndex();
     const QString text = currentText();
     clear();
-    for (QString &item : items)
-        item = item.trimmed();
-    addItems(items);
+    // Trimmed where needed only: an untouched list stays shared with the table it came
+    // from and with every other box showing it.
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        const QString &item = items.at(i);
+        if (!item.isEmpty() && (item.front().isSpace() || item.back().isSpace())) {
+            QString trimmed = item.trimmed();
+            items[i] = trimmed;
+        }
+    }
+    if (model() == m_items)
+        m_items->appendTexts(items);
+    else
+        addItems(items);
     if (itemText(index) == text)
         setCurrentIndex(index);
     else
@@ -78,9 +92,7 @@ QString EditorPartsComboBox::getWidgetValueAsString()
     return currentText();
 }
 
-void EditorPartsComboBox::setupByPsAttribute(const kyv::vyro::sysex::PS::ParameterAttrib &)
-{
-}
+void EditorPartsComboBox::setupByPsAttribute(const kyv::vyro::sysex::PS::ParameterAttrib &) { }
 
 bool EditorPartsComboBox::modifyLowHighRelation(EditorPartsComboBox *changed, EditorPartsComboBox *low,
                                                 EditorPartsComboBox *high)

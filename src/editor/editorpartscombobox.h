@@ -6,6 +6,8 @@
 
 namespace kyv::ted::gui {
 
+class ItemListModel;
+
 // A part whose value is the text of its current item. Every change of the current item,
 // by the user or by code, requests the new text (an empty text when no item is current).
 class EditorPartsComboBox : public QComboBox, public EditorPartsMixin
@@ -45,6 +47,7 @@ private slots:
     void relayCurrentIndexChanged(int index);
 
 private:
+    ItemListModel *m_items;  // the box's model unless a subclass sets its own
     bool m_popupViewPrepared = false;
 };
 

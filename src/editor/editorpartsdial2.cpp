@@ -18,8 +18,10 @@ EditorPartsDial2::EditorPartsDial2(QWidget *parent)
     m_hideTimer.setParent(this);
     m_hideTimer.setInterval(500);
 
-    connect(m_inputBox.get(), &SimpleFaderLineEdit::keyPressed, this, &EditorPartsDial2::onLineEditKeyPressed);
-    connect(m_inputBox.get(), &QLineEdit::editingFinished, this, &EditorPartsDial2::onLineEditEditingFinished);
+    connect(m_inputBox.get(), &SimpleFaderLineEdit::keyPressed, this,
+            &EditorPartsDial2::onLineEditKeyPressed);
+    connect(m_inputBox.get(), &QLineEdit::editingFinished, this,
+            &EditorPartsDial2::onLineEditEditingFinished);
     connect(this, &QAbstractSlider::valueChanged, this, &EditorPartsDial2::onDialValueChanged);
     connect(this, &QAbstractSlider::sliderPressed, this, &EditorPartsDial2::onSliderPressed);
     connect(this, &QAbstractSlider::sliderReleased, this, &EditorPartsDial2::onSliderReleased);
@@ -115,8 +117,10 @@ void EditorPartsDial2::setViewMode(bool viewMode)
 
 void EditorPartsDial2::setAppendixContextMenu()
 {
-    QAction *action = contextMenu()->addAction(QStringLiteral("Show Input Box"));
-    connect(action, &QAction::triggered, this, &EditorPartsDial2::showLineEdit);
+    addToContextMenu([this](QMenu *menu) {
+        QAction *action = menu->addAction(QStringLiteral("Show Input Box"));
+        connect(action, &QAction::triggered, this, &EditorPartsDial2::showLineEdit);
+    });
 }
 
 bool EditorPartsDial2::undoBufferAppendable()

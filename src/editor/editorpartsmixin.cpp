@@ -4,22 +4,18 @@
 #include "psdata/psdatacontainer.h"
 
 #include <QMenu>
+
 #include <QVariant>
 #include <QWidget>
+#include <utility>
 
 namespace kyv::ted::gui {
 
-
-EditorPartsMixin::EditorPartsMixin()
-    : m_contextMenu(std::make_unique<QMenu>())
-{
-}
+EditorPartsMixin::EditorPartsMixin() = default;
 
 EditorPartsMixin::~EditorPartsMixin() = default;
 
-void EditorPartsMixin::setViewMode(bool)
-{
-}
+void EditorPartsMixin::setViewMode(bool) { }
 
 bool EditorPartsMixin::defaultable()
 {
@@ -45,11 +41,29 @@ void EditorPartsMixin::setValueToPsData(data::PsDataContainer *container, QStrin
         return;
     }
     QWidget *w = asWidget();
-    container->setData(value, w->property("PSID").toUInt(), getPsBlock(), w->property("PSINDEX").toUInt(), true);
+    container->setData(value, w->property("PSID").toUInt(), getPsBlock(), w->property("PSINDEX").toUInt(),
+                       true);
 }
 
-void EditorPartsMixin::setAppendixContextMenu()
+void EditorPartsMixin::setAppendixContextMenu() { }
+
+QMenu *EditorPartsMixin::contextMenu() const
 {
+    if (!m_contextMenu) {
+        m_contextMenu = std::make_unique<QMenu>();
+        const QList<std::function<void(QMenu *)>> fillers = std::exchange(m_menuFillers, {});
+        for (const auto &fill : fillers)
+            fill(m_contextMenu.get());
+    }
+    return m_contextMenu.get();
+}
+
+void EditorPartsMixin::addToContextMenu(std::function<void(QMenu *)> fill)
+{
+    if (m_contextMenu)
+        fill(m_contextMenu.get());
+    else
+        m_menuFillers.append(std::move(fill));
 }
 
 bool EditorPartsMixin::undoBufferAppendable()

@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QVector>
 
+#include <functional>
 #include <memory>
 
 class QMenu;
@@ -55,7 +56,7 @@ public:
     virtual QString getPsData(const kyv::ted::data::PsDataContainer *container);
     // Stores (and sends) the value under the bound key.
     virtual void setValueToPsData(kyv::ted::data::PsDataContainer *container, QString value);
-    // Parts add actions of their own to contextMenu() here.
+    // Parts add actions of their own to the context menu here (addToContextMenu).
     virtual void setAppendixContextMenu();
     // False vetoes an undo step that lists the part.
     virtual bool undoBufferAppendable();
@@ -77,13 +78,18 @@ public:
     // Rebinds the part to another element of its parameter.
     void setPsIndex(uint index);
 
-    // The part's own context menu (no parent; lives as long as the part).
-    QMenu *contextMenu() const { return m_contextMenu.get(); }
+    // The part's own context menu (no parent; lives as long as the part). Made, with its
+    // actions, the first time it is asked for: a page holds hundreds of parts and their
+    // menus are seldom opened.
+    QMenu *contextMenu() const;
+    // Has `fill` add entries to the context menu when it is made (at once if it is).
+    void addToContextMenu(std::function<void(QMenu *)> fill);
     EditorWidgetBase *ownerPage() const { return m_ownerPage; }
     void setOwnerPage(EditorWidgetBase *page) { m_ownerPage = page; }
 
 private:
-    std::unique_ptr<QMenu> m_contextMenu;
+    mutable std::unique_ptr<QMenu> m_contextMenu;
+    mutable QList<std::function<void(QMenu *)>> m_menuFillers;  // until the menu is made
     kyv::ted::data::PsAddress m_address;
     EditorWidgetBase *m_ownerPage = nullptr;
 };

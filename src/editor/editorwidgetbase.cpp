@@ -20,6 +20,7 @@
 #include <QGridLayout>
 #include <QMenu>
 #include <QMetaMethod>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QSpacerItem>
 #include <QVariant>
@@ -144,11 +145,15 @@ void EditorWidgetBase::bindRow(const PartBinding &row)
         m_conversions.remove(w);
 
     if (part->defaultable()) {
-        auto *action = new ActionWithEditorParts(w);
-        action->part = part;
-        action->setText(QStringLiteral("Default"));
-        connect(action, &QAction::triggered, this, &EditorWidgetBase::partsToDefaultByAction);
-        part->contextMenu()->addAction(action);
+        part->addToContextMenu([page = QPointer<EditorWidgetBase>(this), part, w](QMenu *menu) {
+            if (!page)
+                return;
+            auto *action = new ActionWithEditorParts(w);
+            action->part = part;
+            action->setText(QStringLiteral("Default"));
+            connect(action, &QAction::triggered, page, &EditorWidgetBase::partsToDefaultByAction);
+            menu->addAction(action);
+        });
     }
     w->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(w, &QWidget::customContextMenuRequested, this, &EditorWidgetBase::showPartsContextMenu);

@@ -36,6 +36,7 @@
 #include "psdata/settingareaswitchinfo.h"
 #include "psdata/toneareaswitchinfo.h"
 #include "ui/detachabletabwidget.h"
+#include "ui/panellook.h"
 #include "ui_parametereditorrootwidget.h"
 
 #include <QEvent>
@@ -253,14 +254,13 @@ void ParameterEditorRootWidget::setDetachedWindowVisibles(bool visible)
 
 namespace {
 
-// A page made where it stays, in the tab's stack, holding the panel style while it is
-// still empty: a page whose editor is made whole in its constructor takes the style as
-// it is made. Styled afterwards, or moved into the stack styled, every widget of it would
-// be re-styled, and every list box would make its pop-up list on the way.
+// A page made where it stays, in the tab's stack, holding the panel look while it is
+// still empty: a page whose editor is made whole in its constructor has its panels
+// styled as they are made, before they are first measured.
 ParameterEditorPage *newStyledPage(ParameterEditorWidget *tab)
 {
     auto *page = new ParameterEditorPage(tab->pages());
-    page->setStyleSheet(ParameterEditorWidget::panelStyleSheet());
+    kyv::vyro::gui::applyPanelLook(page, ParameterEditorWidget::panelStyleSheet());
     return page;
 }
 
@@ -277,9 +277,9 @@ void ParameterEditorRootWidget::initializeTabTone()
     QList<Category> categories;
     for (const Category category : families) {
         auto *page = new ParameterEditorPage;
-        // The page holds the editors' panel style while it is still empty: the editors
+        // The page holds the editors' panel look while it is still empty: the panels
         // made in it later take it as they are made (see setupEditorWidget).
-        page->setStyleSheet(ParameterEditorWidget::panelStyleSheet());
+        kyv::vyro::gui::applyPanelLook(page, ParameterEditorWidget::panelStyleSheet());
         page->setPsIndividualInfo(category, new kyv::vyro::data::ToneAreaSwitchInfo(category, page));
         page->setBuilder([this, page, category] {
             RootGlobalUndoLock noUndo;

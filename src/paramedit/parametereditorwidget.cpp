@@ -31,6 +31,7 @@
 #include "ui/iconsonfirstshow.h"
 #include "ui/messagedialog.h"
 #include "ui/modaldialogrunner.h"
+#include "ui/panellook.h"
 #include "ui/savefilenamegetter.h"
 #include "ui/sharedstyle.h"
 #include "ui/waitingnotifierwindow.h"
@@ -140,15 +141,9 @@ void ParameterEditorWidget::setupEditorWidget(EditorWidgetBase *editorPage)
     if (editorPage->isWindow())
         editorPage->setWindowFlags(Qt::Widget);
     auto *container = new PsDataContainer(editorPage->category(), editorPage);
-    // Setting a style sheet re-styles every widget the page has; a page made in a holder
-    // that has the panel style already is styled as it is made.
-    const QString panel = panelStyleSheet();
-    bool styled = false;
-    for (const QWidget *holder = editorPage->parentWidget(); holder && !styled;
-         holder = holder->parentWidget())
-        styled = holder->styleSheet() == panel;
-    if (!styled)
-        editorPage->setStyleSheet(panel);
+    // A page made in a holder that has the panel look has its panels styled as they are
+    // made; one made elsewhere has them styled here, before they are first measured.
+    kyv::vyro::gui::applyPanelLook(editorPage, panelStyleSheet());
     editorPage->setPsData(container);
     editorPage->reloadListItems();
     editorPage->initialize();

@@ -1,6 +1,7 @@
 #include "ui/detachablewindow.h"
 
 #include "base/keyboardinfo.h"
+#include "ui/panellook.h"
 
 #include <QCloseEvent>
 #include <QLayout>
@@ -17,7 +18,7 @@ void DetachableWindow::setup(QLayout *layout, int tabIndex)
     m_tabIndex = tabIndex;
     if (layout)
         setLayout(layout);  // takes the layout off the page, with its widgets
-    setStyleSheet(data::KeyboardInfo::sm_nowKeyboard->panelStyleSheet(QStringLiteral("QGroupBox")));
+    applyPanelLook(this, data::KeyboardInfo::sm_nowKeyboard->panelStyleSheet(QStringLiteral("QGroupBox")));
 }
 
 void DetachableWindow::closeEvent(QCloseEvent *event)

@@ -35,8 +35,8 @@ protected:
         EditorKeyboardTest::SetUp();
         waveId = kyv::PsId::Tone::TimbreType;
         lampId = kyv::PsId::Tone::LineSelect;
-        PsItemStringTable::s_instance.assign({PS::Tone, waveId},
-                                             {QStringLiteral("Saw"), QStringLiteral("Square"), QStringLiteral("Sine")});
+        PsItemStringTable::s_instance.assign(
+            {PS::Tone, waveId}, {QStringLiteral("Saw"), QStringLiteral("Square"), QStringLiteral("Sine")});
         container = std::make_unique<PsDataContainer>(PS::Tone);
         container->unlock();
         page = std::make_unique<zqtest::TestPage>(PS::Tone);
@@ -153,10 +153,30 @@ TEST_F(PageTest, APartThatThrowsIsLoggedAndTheOthersStillLoad)
     zqtest::DebugCapture capture;
     page->reload();
     EXPECT_TRUE(lamp->isOn());
-    const QString expected = QStringLiteral("(QPair(\"%1 |TONE_TIMBRE_TYPE|0\",\"Failed to Set Value: Triangle\"))")
-                                 .arg(container->about());
+    const QString expected =
+        QStringLiteral("(QPair(\"%1 |TONE_TIMBRE_TYPE|0\",\"Failed to Set Value: Triangle\"))")
+            .arg(container->about());
     EXPECT_TRUE(capture.lines().contains(expected)) << capture.lines().join('\n').toStdString();
     EXPECT_EQ(container->lockCount(), 0);
+}
+
+// The context menu is made when first asked for, with the page's entries first; a part
+// that outlived its page gets a menu without the page's entries.
+TEST_F(PageTest, TheContextMenuIsMadeWithTheEntriesGivenBefore)
+{
+    combo->addToContextMenu([](QMenu *menu) { menu->addAction(QStringLiteral("Later")); });
+    QStringList texts;
+    for (QAction *action : combo->contextMenu()->actions())
+        texts << action->text();
+    EXPECT_EQ(texts, QStringList({"Default", "Later"}));
+    combo->addToContextMenu([](QMenu *menu) { menu->addAction(QStringLiteral("Made")); });
+    EXPECT_EQ(combo->contextMenu()->actions().size(), 3) << "added at once to a menu already made";
+
+    std::unique_ptr<EditorPartsComboBox> orphan(new EditorPartsComboBox(page.get()));
+    page->setupParts(orphan.get(), waveId, {}, 0);
+    orphan->setParent(nullptr);
+    page.reset();
+    EXPECT_TRUE(orphan->contextMenu()->actions().isEmpty());
 }
 
 TEST_F(PageTest, DefaultActionStoresSendsAndShowsTheDefaultOnce)
@@ -262,10 +282,7 @@ protected:
         page->reload();
         clearSent();
     }
-    QString key(int unit) const
-    {
-        return container->getKey(paramId, {static_cast<unsigned short>(unit)}, 0);
-    }
+    QString key(int unit) const { return container->getKey(paramId, {static_cast<unsigned short>(unit)}, 0); }
     UndoBuffer *history() const { return page->getCurrentUndoBuffer(); }
 
     PS::ParamId paramId{};
@@ -336,7 +353,8 @@ TEST_F(SyncedUnitsTest, ASyncedEditThePageMovesInsteadSpreadsTheMoveAsOneStep)
 
     combos[0]->setCurrentIndex(2);
     EXPECT_EQ(combos[0]->currentText(), QStringLiteral("B"));
-    EXPECT_EQ(combos[1]->currentText(), QStringLiteral("B")) << "the partner follows the move, not the declined value";
+    EXPECT_EQ(combos[1]->currentText(), QStringLiteral("B"))
+        << "the partner follows the move, not the declined value";
     EXPECT_EQ(container->getData(key(1)), QStringLiteral("B"));
     EXPECT_EQ(sendCount(), 2);
     ASSERT_EQ(history()->count(), 2);
@@ -379,7 +397,7 @@ TEST_F(SyncedUnitsTest, SyncAllFromOneButtonSwitchesEveryGroup)
     // The page answers a button's request for all of its sync buttons.
     page->onSyncButtons = [this] { return QList<PartsSyncButton *>{buttons[0], buttons[1]}; };
     QObject::connect(buttons[0], &PartsSyncButton::allSyncStateChangeRequired, page.get(),
-            &EditorWidgetBase::setAllSyncButtonState);
+                     &EditorWidgetBase::setAllSyncButtonState);
     QMetaObject::invokeMethod(buttons[0], "syncAllOn");
     ASSERT_EQ(request.count(), 1);
     EXPECT_TRUE(request.first().first().toBool());

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace kyv::ted::gui;
 using kyv::IlluminatedSwitchButton;
 
@@ -47,14 +49,9 @@ TEST(EditorPartsComboBoxTest, SelectsByTextFirstThenByPositionElseThrows)
         const char *thrown;
     };
     const Case cases[] = {
-        {" Square ", 1, nullptr},
-        {"1", 3, nullptr},  // the item "1", not position 1
-        {"2", 2, nullptr},
-        {"0", 0, nullptr},
-        {"-1", -1, nullptr},
-        {"7", -1, "7"},
-        {" 9 ", -1, "9"},
-        {"square", -1, "square"},  // text matches are case-sensitive
+        {" Square ", 1, nullptr}, {"1", 3, nullptr},  // the item "1", not position 1
+        {"2", 2, nullptr},        {"0", 0, nullptr},        {"-1", -1, nullptr}, {"7", -1, "7"},
+        {" 9 ", -1, "9"},         {"square", -1, "square"},  // text matches are case-sensitive
     };
     for (const Case &c : cases) {
         combo.setCurrentIndex(0);
@@ -93,8 +90,8 @@ TEST(EditorPartsComboBoxTest, AssignItemListKeepsTheCurrentText)
     };
     const Case cases[] = {
         {{"Sine", "Square ", "Saw"}, 1},  // trimmed Square is at index 1 again
-        {{"Square", "Saw"}, 0},           // index 1 holds Saw: Square is found at 0
-        {{"Saw", "Sine"}, -1},            // no Square: nothing selected
+        {{"Square", "Saw"}, 0},  // index 1 holds Saw: Square is found at 0
+        {{"Saw", "Sine"}, -1},  // no Square: nothing selected
     };
     for (const Case &c : cases) {
         EditorPartsComboBox combo;
@@ -104,6 +101,102 @@ TEST(EditorPartsComboBoxTest, AssignItemListKeepsTheCurrentText)
         EXPECT_EQ(combo.currentIndex(), c.index) << c.items.join(',').toStdString();
         EXPECT_FALSE(combo.itemText(1).endsWith(' '));
     }
+}
+
+// Boxes given the same list may share it: a box whose items change afterwards changes
+// alone, whichever way its items are changed, and the list given stays as it was.
+TEST(EditorPartsComboBoxTest, BoxesShareAListUntilOneChangesItsItems)
+{
+    const QStringList items = waveItems();
+    struct Case {
+        const char *change;
+        std::function<void(QComboBox &)> apply;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {"removeItem", [](QComboBox &box) { box.removeItem(1); }, {"Saw", "Sine", "1"}},
+        {"setItemText",
+         [](QComboBox &box) { box.setItemText(0, QStringLiteral("Pulse")); },
+         {"Pulse", "Square", "Sine", "1"}},
+        {"addItem",
+         [](QComboBox &box) { box.addItem(QStringLiteral("Noise")); },
+         {"Saw", "Square", "Sine", "1", "Noise"}},
+        {"insertItem",
+         [](QComboBox &box) { box.insertItem(0, QStringLiteral("Noise"), 7); },
+         {"Noise", "Saw", "Square", "Sine", "1"}},
+        {"clear", [](QComboBox &box) { box.clear(); }, {}},
+    };
+    for (const Case &c : cases) {
+        EditorPartsComboBox changed;
+        EditorPartsComboBox other;
+        changed.assignItemList(items);
+        other.assignItemList(items);
+        auto texts = [](const QComboBox &box) {
+            QStringList list;
+            for (int i = 0; i < box.count(); ++i)
+                list << box.itemText(i);
+            return list;
+        };
+        ASSERT_EQ(texts(other), items);
+        c.apply(changed);
+        EXPECT_EQ(texts(changed), c.expected) << c.change;
+        EXPECT_EQ(texts(other), items) << c.change;
+        EXPECT_EQ(items, waveItems()) << c.change;
+    }
+    // Data other than the text stays with its item as rows come and go.
+    EditorPartsComboBox box;
+    box.assignItemList(items);
+    box.setItemData(1, 42);
+    box.insertItem(0, QStringLiteral("Noise"));
+    box.removeItem(3);
+    EXPECT_EQ(box.itemData(2), QVariant(42));
+    EXPECT_EQ(box.itemText(2), QStringLiteral("Square"));
+    EXPECT_FALSE(box.itemData(1).isValid());
+    EXPECT_EQ(box.findText(QStringLiteral("1")), 3);
+}
+
+// A box asked about an item it does not have (no current item, a row past the end)
+// answers with nothing and prints nothing, as a box over the standard model does.
+TEST(EditorPartsComboBoxTest, ABoxAskedAboutNoItemPrintsNothing)
+{
+    static QStringList printed;
+    printed.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext &, const QString &message) { printed << message; });
+    {
+        EditorPartsComboBox box;
+        box.assignItemList(waveItems());
+        box.setCurrentIndex(-1);
+        EXPECT_EQ(box.currentText(), QString());
+        EXPECT_FALSE(box.currentData().isValid());
+        EXPECT_EQ(box.itemText(9), QString());
+        EXPECT_FALSE(box.model()->setData(box.model()->index(9, 0), QStringLiteral("Noise")));
+        box.setItemText(9, QStringLiteral("Noise"));
+        box.resize(box.sizeHint());
+        box.grab();
+        box.clear();
+        box.grab();
+    }
+    qInstallMessageHandler(previous);
+    EXPECT_TRUE(printed.isEmpty()) << printed.join('\n').toStdString();
+}
+
+// A new list asks for the texts in the same order as a box that fills itself item by
+// item: cleared (no text), then the first item, then the kept text at its old place.
+TEST(EditorPartsComboBoxTest, AssigningAListRequestsAsFillingTheBoxDoes)
+{
+    EditorPartsComboBox combo;
+    combo.assignItemList(waveItems());
+    combo.setCurrentIndex(2);
+    QSignalSpy requests(&combo, SIGNAL(psDataChangeRequired(QString)));
+    combo.assignItemList({QStringLiteral("Sine"), QStringLiteral(" Saw"), QStringLiteral("Sine ")});
+    QStringList asked;
+    for (const QList<QVariant> &request : requests)
+        asked << request.at(0).toString();
+    EXPECT_EQ(asked, QStringList({"", "Sine", "Sine"}));
+    EXPECT_EQ(combo.itemText(1), QStringLiteral("Saw"));
+    EXPECT_EQ(combo.itemText(2), QStringLiteral("Sine"));
+    EXPECT_EQ(combo.currentIndex(), 2);
 }
 
 TEST(EditorPartsComboBoxTest, ModifyLowHighRelationMovesTheChangedBox)
@@ -116,11 +209,8 @@ TEST(EditorPartsComboBoxTest, ModifyLowHighRelationMovesTheChangedBox)
         int lowAfter, highAfter;
     };
     const Case cases[] = {
-        {5, 5, 0, true, 4, 5},
-        {5, 5, 1, true, 5, 6},
-        {6, 2, 0, true, 1, 2},
-        {3, 5, 0, false, 3, 5},
-        {5, 5, 2, false, 5, 5},
+        {5, 5, 0, true, 4, 5},  {5, 5, 1, true, 5, 6},  {6, 2, 0, true, 1, 2},
+        {3, 5, 0, false, 3, 5}, {5, 5, 2, false, 5, 5},
     };
     for (const Case &c : cases) {
         EditorPartsComboBox low, high, other;

@@ -24,6 +24,7 @@
 #include <QHash>
 #include <QLineEdit>
 #include <QList>
+#include <QPointer>
 #include <QStringList>
 
 #include <memory>
@@ -59,6 +60,9 @@ protected:
     void TearDown() override
     {
         tab.reset();
+        for (const QPointer<TestPage> &editor : std::as_const(ownedEditors))
+            delete editor.data();
+        ownedEditors.clear();
         kyv::ted::gui::UndoBuffer::setClock({});
         kyv::vyro::gui::WaitingNotifierWindow::setSuppression(false);
         EditorKeyboardTest::TearDown();
@@ -85,7 +89,10 @@ protected:
         info->setParent(page);
         page->setPsIndividualInfo(category, info);
         for (PS::Category editorCategory : editors) {
+            // Made without a parent, as the root's pages make some of theirs; deleted at
+            // the end of the test unless something took it over and deleted it before.
             auto *editor = new TestPage(editorCategory);
+            ownedEditors.append(editor);
             if (const auto *id = boundParameter(editorCategory)) {
                 auto *combo = new kyv::ted::gui::EditorPartsComboBox(editor);
                 combos[editor] = combo;
@@ -184,6 +191,7 @@ protected:
 
     MessageBoxRecorder boxes;
     std::unique_ptr<Tab> tab;
+    QList<QPointer<TestPage>> ownedEditors;  // those makePage made
     QHash<TestPage *, kyv::ted::gui::EditorPartsComboBox *> combos;
 };
 

@@ -140,6 +140,7 @@ TEST_F(ParamEditFlowTest, SettingTabSwitchesWithoutSendingAnything)
     auto *page = new Page;
     page->setPsIndividualInfo(PS::Spec, new kyv::vyro::data::SettingAreaSwitchInfo(page));
     auto *spec = new zqtest::TestPage(PS::Spec);
+    ownedEditors.append(spec);
     setting.setupEditorWidget(spec);
     page->m_editorWidgets = {spec};
     setting.initialize(page);

@@ -7,6 +7,7 @@
 #include "psdata/performanceareaswitchinfo.h"
 #include "psdata/settingareaswitchinfo.h"
 #include "psdata/toneareaswitchinfo.h"
+#include "ui/panellook.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -405,7 +406,7 @@ TEST_F(ParamEditFrameTest, APageMadeInAStyledHolderLooksAsOneGivenTheStyle)
     };
     QWidget plainHolder;
     QWidget styledHolder;
-    styledHolder.setStyleSheet(ParameterEditorWidget::panelStyleSheet());
+    kyv::vyro::gui::applyPanelLook(&styledHolder, ParameterEditorWidget::panelStyleSheet());
     zqtest::TestPage *own = makePage(nullptr);
     zqtest::TestPage *inherited = makePage(&styledHolder);
     tab->setupEditorWidget(own);
@@ -415,7 +416,8 @@ TEST_F(ParamEditFrameTest, APageMadeInAStyledHolderLooksAsOneGivenTheStyle)
     auto *inheritedLayout = new QVBoxLayout(&styledHolder);
     inheritedLayout->addWidget(inherited);
 
-    EXPECT_EQ(own->styleSheet(), ParameterEditorWidget::panelStyleSheet());
+    EXPECT_TRUE(kyv::vyro::gui::hasPanelLook(own, ParameterEditorWidget::panelStyleSheet()));
+    EXPECT_TRUE(own->styleSheet().isEmpty());
     EXPECT_TRUE(inherited->styleSheet().isEmpty());
     EXPECT_FALSE(inherited->isWindow());
     for (QWidget *holder : {&plainHolder, &styledHolder}) {

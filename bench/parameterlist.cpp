@@ -10,6 +10,8 @@
 #include "psdata/psitemstringtable.h"
 #include "toneeditor/tools/parameterlistgenerator.h"
 
+#include "benchmemory.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -19,8 +21,6 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-
-#include <malloc.h>
 
 namespace {
 
@@ -55,26 +55,6 @@ PianoSets &sets()
 {
     static PianoSets in;
     return in;
-}
-
-qint64 procStatusKb(const char *field)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly | QIODevice::Text))
-        return -1;
-    const QByteArray key = QByteArray(field) + ':';
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith(key))
-            return line.mid(key.size()).trimmed().split(' ').first().toLongLong();
-    return -1;
-}
-
-// Gives freed memory back and resets the peak-resident mark to the current size.
-bool resetPeakRss()
-{
-    malloc_trim(0);
-    QFile clear(QStringLiteral("/proc/self/clear_refs"));
-    return clear.open(QIODevice::WriteOnly) && clear.write("5") == 1;
 }
 
 template<typename Generate> void runGenerator(benchmark::State &state, const char *outName, Generate generate)

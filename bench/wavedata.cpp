@@ -9,6 +9,8 @@
 #include "psdata/psitemstringtable.h"
 #include "toneeditor/tools/wavedatagenerator.h"
 
+#include "benchmemory.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -20,8 +22,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-
-#include <malloc.h>
 
 namespace {
 
@@ -68,28 +68,6 @@ Inputs &inputs()
 {
     static Inputs in;
     return in;
-}
-
-qint64 procStatusKb(const char *field)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly | QIODevice::Text))
-        return -1;
-    const QByteArray key = QByteArray(field) + ':';
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith(key))
-            return line.mid(key.size()).trimmed().split(' ').first().toLongLong();
-    return -1;
-}
-
-// Gives the allocator's free memory back and resets the kernel's peak-resident-size mark
-// to the current size, so that what a run allocates shows as a rise even when an earlier
-// run had the same memory resident.
-bool resetPeakRss()
-{
-    malloc_trim(0);
-    QFile clear(QStringLiteral("/proc/self/clear_refs"));
-    return clear.open(QIODevice::WriteOnly) && clear.write("5") == 1;
 }
 
 void BM_WaveDataGenerator(benchmark::State &state)

@@ -434,23 +434,9 @@ TEST_F(SimKeyboardTest, EditAreasHoldTheirInitialSetsUntilWritten)
     EXPECT_TRUE(asked.contains(PS::Patch));
     EXPECT_FALSE(asked.contains(PS::Piano)) << "a category without edit areas is not asked";
 
-    const auto receive = [this](PS::Category category, PS::MemType memType, quint16 number) {
-        EXPECT_EQ(actionOf(exchange(encoded(SBSEncoder(KeyboardToComputer)))), ACK);
-        QByteArray reply = exchange(encoded(HBREncoder(category, memType, number)));
-        QByteArray collected;
-        while (actionOf(reply) == HBS) {
-            HBSDecoder d;
-            d.decode(reply);
-            collected += d.getData();
-            reply = exchange(encoded(ACKEncoder(category, memType, number)));
-        }
-        EXPECT_EQ(actionOf(reply), ESS);
-        m_handler.send(encoded(ACKEncoder(category, memType, number)));
-        return collected;
-    };
-    EXPECT_EQ(receive(PS::Patch, PS::User, 0), patch);
-    EXPECT_EQ(receive(PS::Tone, PS::User, 2), tone);
-    EXPECT_EQ(receive(PS::Tone, PS::User, 1), QByteArray(10, 'k'));
+    EXPECT_EQ(bulkReceive(PS::Patch, PS::User, 0), patch);
+    EXPECT_EQ(bulkReceive(PS::Tone, PS::User, 2), tone);
+    EXPECT_EQ(bulkReceive(PS::Tone, PS::User, 1), QByteArray(10, 'k'));
 
     select(PS::Patch, PS::User, 0);
     EXPECT_EQ(systemValue(29), 1u);

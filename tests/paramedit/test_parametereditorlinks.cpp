@@ -67,6 +67,24 @@ protected:
     {
         return qobject_cast<ParameterEditorPage *>(tabOf(tab)->pages()->widget(index));
     }
+    // Every tab built, the edit areas of `categories` held by the keyboard, and a
+    // performance switch without the pauses a real keyboard needs around it.
+    void buildTabsOverEditAreas(std::initializer_list<PS::Category> categories)
+    {
+        root->buildAllTabs();
+        for (PS::Category category : categories)
+            putUserAreaRaw(category, 0, {});
+        auto *info = qobject_cast<kyv::vyro::data::PerformanceAreaSwitchInfo *>(
+            pageAt("tabPatch", 0)->m_areaSwitchInfo);
+        ASSERT_TRUE(info);
+        info->setWaitBeforeMs(0);
+        info->setWaitAfterMs(0);
+    }
+    // The area a tab's selection button shows, with its edited mark.
+    static QString selectText(ParameterEditorWidget *tab)
+    {
+        return tab->findChild<QToolButton *>(QStringLiteral("dataSelect"))->text();
+    }
     kyv::ted::data::PsDataContainer *patchData() const { return root->patchEditorWidget()->container(); }
     kyv::ted::data::PsDataContainer *mixerData() const { return root->mixerEditorWidget()->container(); }
     // Every companion tone page of the Tone tab, synth page's first.
@@ -410,18 +428,9 @@ TEST_F(ParamEditLinksTest, AChosenTonesLineSelectIsNotSwitchedOffOnTheWay)
 // are no edits of its data: they leave its area unmarked.
 TEST_F(ParamEditLinksTest, ValuesFromOtherTabsAndASaveLeaveTheAreaUnmarked)
 {
-    root->buildAllTabs();
-    for (PS::Category edited : {PS::Patch, PS::Melody, PS::Tone, PS::Dsp})
-        putUserAreaRaw(edited, 0, {});
+    buildTabsOverEditAreas({PS::Patch, PS::Melody, PS::Tone, PS::Dsp});
+    ASSERT_FALSE(HasFatalFailure());
     ParameterEditorWidget *performance = tabOf("tabPatch");
-    auto *info =
-        qobject_cast<kyv::vyro::data::PerformanceAreaSwitchInfo *>(pageAt("tabPatch", 0)->m_areaSwitchInfo);
-    ASSERT_TRUE(info);
-    info->setWaitBeforeMs(0);
-    info->setWaitAfterMs(0);
-    const auto selectText = [](ParameterEditorWidget *tab) {
-        return tab->findChild<QToolButton *>(QStringLiteral("dataSelect"))->text();
-    };
     ASSERT_TRUE(performance->onSelectData(PS::Patch, PS::Preset, 2));
     const QString area = performance->currentAreaString();
     EXPECT_EQ(selectText(performance), area);
@@ -451,14 +460,8 @@ TEST_F(ParamEditLinksTest, ValuesFromOtherTabsAndASaveLeaveTheAreaUnmarked)
 // edit and the tab still shows it.
 TEST_F(ParamEditLinksTest, EachTabSavesItsEditsToAFile)
 {
-    root->buildAllTabs();
-    for (PS::Category edited : {PS::Patch, PS::Melody, PS::Tone, PS::Dsp, PS::Spec})
-        putUserAreaRaw(edited, 0, {});
-    auto *info =
-        qobject_cast<kyv::vyro::data::PerformanceAreaSwitchInfo *>(pageAt("tabPatch", 0)->m_areaSwitchInfo);
-    ASSERT_TRUE(info);
-    info->setWaitBeforeMs(0);
-    info->setWaitAfterMs(0);
+    buildTabsOverEditAreas({PS::Patch, PS::Melody, PS::Tone, PS::Dsp, PS::Spec});
+    ASSERT_FALSE(HasFatalFailure());
     struct Case {
         const char *tab;
         PS::Category category;  // what the tab chooses
@@ -534,17 +537,8 @@ TEST_F(ParamEditLinksTest, EachTabSavesItsEditsToAFile)
 // performance on the Performance and Mixer tabs afterwards shows that tone, unmarked.
 TEST_F(ParamEditLinksTest, AReceiveAfterEditsShowsTheEditsAndNoMarkOfItsOwn)
 {
-    root->buildAllTabs();
-    for (PS::Category edited : {PS::Patch, PS::Melody, PS::Tone, PS::Dsp, PS::Spec})
-        putUserAreaRaw(edited, 0, {});
-    auto *info =
-        qobject_cast<kyv::vyro::data::PerformanceAreaSwitchInfo *>(pageAt("tabPatch", 0)->m_areaSwitchInfo);
-    ASSERT_TRUE(info);
-    info->setWaitBeforeMs(0);
-    info->setWaitAfterMs(0);
-    const auto selectText = [](ParameterEditorWidget *tab) {
-        return tab->findChild<QToolButton *>(QStringLiteral("dataSelect"))->text();
-    };
+    buildTabsOverEditAreas({PS::Patch, PS::Melody, PS::Tone, PS::Dsp, PS::Spec});
+    ASSERT_FALSE(HasFatalFailure());
     struct Case {
         const char *tab;
         PS::Category category;  // what the tab chooses; Spec and the Mixer take the keyboard's
@@ -657,7 +651,7 @@ TEST_P(ParamEditFirstUserToneTest, EachFamilysFirstUserToneShowsOnPartOne)
         EXPECT_EQ(tone->pcCategory(), family);
         EXPECT_EQ(tone->pcMemType(), PS::Store);
         EXPECT_EQ(tone->pcArea(), 0);
-        EXPECT_EQ(tone->findChild<QToolButton *>(QStringLiteral("dataSelect"))->text(), area);
+        EXPECT_EQ(selectText(tone), area);
     }
 }
 
@@ -688,7 +682,7 @@ TEST_F(ParamEditLinksTest, AChosenUserWaveToneStaysChosenWhenTheKeyboardIsReadAg
     EXPECT_EQ(tone->pcArea(), 0);
     // The edited mark depends on whether the received values equal the stored set; the
     // area shown must stay the chosen one.
-    QString shown = tone->findChild<QToolButton *>(QStringLiteral("dataSelect"))->text();
+    QString shown = selectText(tone);
     if (shown.startsWith(QLatin1Char('!')))
         shown.remove(0, 1);
     EXPECT_EQ(shown, area);
@@ -772,15 +766,9 @@ TEST_F(ParamEditLinksTest, APerformancesChoiceNestsTheBranchesAndSendsItsValuesL
 // communication error.
 TEST_F(ParamEditLinksTest, AnyPerformanceChosenIsSelectedOnTheKeyboard)
 {
-    root->buildAllTabs();
-    for (PS::Category edited : {PS::Patch, PS::Melody, PS::Tone, PS::Dsp})
-        putUserAreaRaw(edited, 0, {});
+    buildTabsOverEditAreas({PS::Patch, PS::Melody, PS::Tone, PS::Dsp});
+    ASSERT_FALSE(HasFatalFailure());
     ParameterEditorWidget *performance = tabOf("tabPatch");
-    auto *info =
-        qobject_cast<kyv::vyro::data::PerformanceAreaSwitchInfo *>(pageAt("tabPatch", 0)->m_areaSwitchInfo);
-    ASSERT_TRUE(info);
-    info->setWaitBeforeMs(0);
-    info->setWaitAfterMs(0);
     const struct {
         PS::MemType memType;
         int area;

@@ -10,6 +10,7 @@
 #include "psdata/psitemstringtable.h"
 
 #include <QAction>
+#include <QMap>
 
 #include <memory>
 
@@ -50,6 +51,16 @@ protected:
         action.trigger();
     }
     QString data(const QString &key) const { return container->getData(key); }
+    // Puts values into the page's data as a receive does (nothing sent, no undo step)
+    // and shows them.
+    void storeQuietly(const QMap<QString, QString> &extra)
+    {
+        QMap<QString, QString> values = container->data();
+        for (auto it = extra.cbegin(); it != extra.cend(); ++it)
+            values.insert(it.key(), it.value());
+        container->setDumpedDataWithChangedSignal(values);
+        page->reload();
+    }
 
     std::unique_ptr<Page> page;
     kyv::ted::data::PsDataContainer *container = nullptr;

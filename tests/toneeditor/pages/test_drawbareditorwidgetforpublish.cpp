@@ -45,13 +45,6 @@ protected:
         drain();
         return sentChannelMessages();
     }
-    void storeQuietly(const QString &key, const QString &value)
-    {
-        QMap<QString, QString> values = container->data();
-        values.insert(key, value);
-        container->setDumpedDataWithChangedSignal(values);
-        page->reload();
-    }
 };
 
 TEST_F(DrawbarPublishTest, EachEditPlaysOneControlChangeAndSendsNoParameter)
@@ -121,7 +114,7 @@ TEST_F(DrawbarPublishTest, AReloadPlaysNothingAnUndoPlaysWhatItWrites)
     bar8->setValue(5);
     clearSent();
 
-    storeQuietly(QStringLiteral("|DRAWBAR_VIBRATO_DEPTH|0"), QStringLiteral("90"));
+    storeQuietly({{QStringLiteral("|DRAWBAR_VIBRATO_DEPTH|0"), QStringLiteral("90")}});
     page->reload();
     EXPECT_TRUE(played().isEmpty());
 

@@ -58,14 +58,6 @@ protected:
     {
         return QStringLiteral("%1|LAYERTONE_OSC_%2|0").arg(osc).arg(QLatin1String(name));
     }
-    void storeQuietly(const QMap<QString, QString> &extra)
-    {
-        QMap<QString, QString> values = container->data();
-        for (auto it = extra.cbegin(); it != extra.cend(); ++it)
-            values.insert(it.key(), it.value());
-        container->setDumpedDataWithChangedSignal(values);
-        page->reload();
-    }
 };
 
 TEST_F(LayerTonePublishTest, LayersEtcAndCommonOnTabsWithOneSyncButtonPerLayer)

@@ -43,14 +43,6 @@ protected:
         EXPECT_NE(found, nullptr) << name;
         return found;
     }
-    void storeQuietly(const QMap<QString, QString> &extra)
-    {
-        QMap<QString, QString> values = this->container->data();
-        for (auto it = extra.cbegin(); it != extra.cend(); ++it)
-            values.insert(it.key(), it.value());
-        this->container->setDumpedDataWithChangedSignal(values);
-        this->page->reload();
-    }
     void grab(const QString &file)
     {
         const QString folder = qEnvironmentVariable("ZQ_GRAB_DIR");

@@ -31,6 +31,7 @@
 #include "ui/iconsonfirstshow.h"
 #include "ui/messagedialog.h"
 #include "ui/modaldialogrunner.h"
+#include "ui/openfiledialog.h"
 #include "ui/panellook.h"
 #include "ui/savefilenamegetter.h"
 #include "ui/sharedstyle.h"
@@ -1023,24 +1024,10 @@ namespace {
 
 // The open question of a load, a class of its own so that the modal-dialog seam answers
 // it on its own (see setOpenDialog).
-class ParameterEditorOpenDialog final : public QFileDialog
+class ParameterEditorOpenDialog final : public kyv::vyro::gui::OpenFileDialog
 {
 public:
-    ParameterEditorOpenDialog(QWidget *parent, const QString &caption, const QString &dir,
-                              const QString &filter)
-        : QFileDialog(parent, caption, dir, filter)
-        , m_dir(dir)
-        , m_filter(filter)
-    {
-        setFileMode(QFileDialog::ExistingFile);
-    }
-    // The chosen file; empty when cancelled.
-    QString chosenPath() const { return m_answered ? m_answer : selectedFiles().value(0); }
-
-    const QString m_dir;
-    const QString m_filter;
-    bool m_answered = false;
-    QString m_answer;
+    using OpenFileDialog::OpenFileDialog;
 };
 
 ParameterEditorWidget::Clock &parameterEditorClock()
@@ -1052,27 +1039,14 @@ ParameterEditorWidget::Clock &parameterEditorClock()
 QString parameterEditorAskOpenPath(QWidget *parent, const QString &caption, const QString &dir,
                                    const QString &filter)
 {
-    ParameterEditorOpenDialog question(parent, caption, dir, filter);
-    if (kyv::vyro::gui::ModalDialogRunner::run(question) != QDialog::Accepted)
-        return QString();
-    return question.chosenPath();
+    return ParameterEditorOpenDialog(parent, caption, dir, filter).ask();
 }
 
 }  // namespace
 
 void ParameterEditorWidget::setOpenDialog(OpenDialog dialog)
 {
-    if (!dialog) {
-        kyv::vyro::gui::ModalDialogRunner::setRunnerFor<ParameterEditorOpenDialog>({});
-        return;
-    }
-    kyv::vyro::gui::ModalDialogRunner::setRunnerFor<ParameterEditorOpenDialog>(
-        [dialog = std::move(dialog)](ParameterEditorOpenDialog &question) {
-            question.m_answer =
-                dialog(question.parentWidget(), question.windowTitle(), question.m_dir, question.m_filter);
-            question.m_answered = true;
-            return int(question.m_answer.isEmpty() ? QDialog::Rejected : QDialog::Accepted);
-        });
+    kyv::vyro::gui::OpenFileDialog::answerWith<ParameterEditorOpenDialog>(std::move(dialog));
 }
 
 void ParameterEditorWidget::setClock(Clock clock)

@@ -18,6 +18,7 @@
 #include "toneeditor/tools/progressbarform.h"
 #include "ui/messagedialog.h"
 #include "ui/modaldialogrunner.h"
+#include "ui/openfiledialog.h"
 
 #include <QAction>
 #include <QApplication>
@@ -51,6 +52,7 @@ using kyv::ted::data::PsDataContainer;
 using kyv::ted::data::PsDataList;
 using kyv::ted::data::Settings;
 using kyv::vyro::gui::ModalDialogRunner;
+using kyv::vyro::gui::OpenFileDialog;
 
 Settings::PsDataType::E memTypeComboBoxIndexToListPathDataType(int index)
 {
@@ -90,23 +92,10 @@ public:
     }
 };
 
-class EditorFormOpenDialog final : public QFileDialog
+class EditorFormOpenDialog final : public OpenFileDialog
 {
 public:
-    EditorFormOpenDialog(QWidget *parent, const QString &caption, const QString &dir, const QString &filter)
-        : QFileDialog(parent, caption, dir, filter)
-        , m_dir(dir)
-        , m_filter(filter)
-    {
-        setFileMode(QFileDialog::ExistingFile);
-    }
-    // The chosen file; empty when cancelled.
-    QString chosenPath() const { return m_answered ? m_answer : selectedFiles().value(0); }
-
-    const QString m_dir;
-    const QString m_filter;
-    bool m_answered = false;
-    QString m_answer;
+    using OpenFileDialog::OpenFileDialog;
 };
 
 class EditorFormWarningBox final : public QMessageBox
@@ -219,17 +208,7 @@ void EditorFormBase::setNameDialog(NameDialog dialog)
 
 void EditorFormBase::setOpenDialog(OpenDialog dialog)
 {
-    if (!dialog) {
-        ModalDialogRunner::setRunnerFor<EditorFormOpenDialog>({});
-        return;
-    }
-    ModalDialogRunner::setRunnerFor<EditorFormOpenDialog>(
-        [dialog = std::move(dialog)](EditorFormOpenDialog &question) {
-            question.m_answer =
-                dialog(question.parentWidget(), question.windowTitle(), question.m_dir, question.m_filter);
-            question.m_answered = true;
-            return int(question.m_answer.isEmpty() ? QDialog::Rejected : QDialog::Accepted);
-        });
+    OpenFileDialog::answerWith<EditorFormOpenDialog>(std::move(dialog));
 }
 
 void EditorFormBase::setSelectionRunner(SelectionRunner runner)
@@ -857,10 +836,7 @@ QString EditorFormBase::getOpenFilePath(const QString &caption)
 {
     const QString filter = QStringLiteral("ps files (*.%1);;all files (*.*)")
                                .arg(PS::PsUtility::categoryInfo(m_category).name.toLower());
-    EditorFormOpenDialog question(this, caption, getPsFileDir(), filter);
-    if (ModalDialogRunner::run(question) != QDialog::Accepted)
-        return QString();
-    return question.chosenPath();
+    return EditorFormOpenDialog(this, caption, getPsFileDir(), filter).ask();
 }
 
 void EditorFormBase::warn(const QString &text)

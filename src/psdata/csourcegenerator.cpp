@@ -1,5 +1,7 @@
 #include "psdata/csourcegenerator.h"
 
+#include "psdata/placeholdertext.h"
+
 #include "psdata/psdatacontainer.h"
 #include "psdata/psdatalist.h"
 
@@ -28,6 +30,12 @@ void openForWriting(QIODevice *device)
         throw device->errorString();
 }
 
+const QRegularExpression &cSourceMark()
+{
+    static const QRegularExpression mark(QStringLiteral("\\$\\$[\\|:_0-9A-Z]+\\$\\$"));
+    return mark;
+}
+
 // A template read once for every set it is filled for: the text between its "$$key$$"
 // marks, and each distinct key parsed once.
 struct CSourceTemplate {
@@ -37,33 +45,18 @@ struct CSourceTemplate {
         uint index = 0;
         PsDataContainer::BlockNumber block;
     };
-    QList<QStringView> literals;  // one more than `uses`
-    QList<qsizetype> uses;  // the mark of each place, in text order
-    QList<Mark> marks;
+    PlaceholderText parts;
+    QList<Mark> marks;  // one for each of the parts' placeholders
 
     CSourceTemplate(const QString &text, const PsDataContainer &container)
+        : parts(text, cSourceMark())
     {
-        static const QRegularExpression mark(QStringLiteral("\\$\\$[\\|:_0-9A-Z]+\\$\\$"));
-        QHash<QStringView, qsizetype> known;
-        qsizetype copied = 0;
-        QRegularExpressionMatchIterator it = mark.globalMatch(
-            text, 0, QRegularExpression::NormalMatch, QRegularExpression::DontCheckSubjectStringMatchOption);
-        while (it.hasNext()) {
-            const QRegularExpressionMatch match = it.next();
-            const QStringView whole = match.capturedView(0);
-            literals.append(QStringView(text).mid(copied, match.capturedStart(0) - copied));
-            auto found = known.constFind(whole);
-            if (found == known.constEnd()) {
-                Mark m;
-                m.key = whole.mid(2, whole.size() - 4).toString();
-                container.extractPsInfoFromKey(m.key, m.id, m.block, m.index);
-                marks.append(m);
-                found = known.insert(whole, marks.size() - 1);
-            }
-            uses.append(found.value());
-            copied = match.capturedEnd(0);
+        for (const QStringView whole : std::as_const(parts.placeholders)) {
+            Mark m;
+            m.key = whole.mid(2, whole.size() - 4).toString();
+            container.extractPsInfoFromKey(m.key, m.id, m.block, m.index);
+            marks.append(m);
         }
-        literals.append(QStringView(text).mid(copied));
     }
 
     // The template with each mark replaced by its value's raw number in decimal.
@@ -74,9 +67,9 @@ struct CSourceTemplate {
         for (const Mark &m : marks)
             values.append(
                 QString::number(container.stringToPsValue(container.getData(m.key), m.id, m.block, m.index)));
-        for (qsizetype i = 0; i < uses.size(); ++i)
-            stream << literals.at(i) << values.at(uses.at(i));
-        stream << literals.last();
+        for (qsizetype i = 0; i < parts.uses.size(); ++i)
+            stream << parts.literals.at(i) << values.at(parts.uses.at(i));
+        stream << parts.literals.last();
     }
 };
 

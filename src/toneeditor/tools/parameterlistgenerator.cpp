@@ -1,5 +1,6 @@
 #include "toneeditor/tools/parameterlistgenerator.h"
 
+#include "psdata/placeholdertext.h"
 #include "psdata/psdatacontainer.h"
 #include "toneeditor/tools/heavyprocessmessenger.h"
 
@@ -30,8 +31,8 @@ const QRegularExpression &parameterListPlaceholder()
 QString parameterListCell(const QString &value)
 {
     const auto special = [](QChar c) {
-        return c == QLatin1Char(',') || c == QLatin1Char('"') || c == QLatin1Char('\n') || c == QLatin1Char('\r') ||
-               c.unicode() == 0;
+        return c == QLatin1Char(',') || c == QLatin1Char('"') || c == QLatin1Char('\n') ||
+            c == QLatin1Char('\r') || c.unicode() == 0;
     };
     if (std::none_of(value.cbegin(), value.cend(), special))
         return value;
@@ -93,29 +94,14 @@ QString parameterListBody(const QString &text)
 // placeholders, and each distinct placeholder's key, looked up once per file however
 // often the text holds it.
 struct ParameterListTemplate {
-    QList<QStringView> literals;  // one more than `uses`
-    QList<qsizetype> uses;  // the key of each placeholder, in text order
-    QStringList keys;
+    PlaceholderText parts;
+    QStringList keys;  // the key of each of the parts' placeholders
 
     explicit ParameterListTemplate(const QString &text)
+        : parts(text, parameterListPlaceholder())
     {
-        QHash<QStringView, qsizetype> known;
-        qsizetype copied = 0;
-        QRegularExpressionMatchIterator it = parameterListPlaceholder().globalMatch(
-            text, 0, QRegularExpression::NormalMatch, QRegularExpression::DontCheckSubjectStringMatchOption);
-        while (it.hasNext()) {
-            const QRegularExpressionMatch match = it.next();
-            const QStringView whole = match.capturedView(0);
-            literals.append(QStringView(text).mid(copied, match.capturedStart(0) - copied));
-            auto found = known.constFind(whole);
-            if (found == known.constEnd()) {
-                keys.append(whole.mid(1, whole.size() - 2).toString());
-                found = known.insert(whole, keys.size() - 1);
-            }
-            uses.append(found.value());
-            copied = match.capturedEnd(0);
-        }
-        literals.append(QStringView(text).mid(copied));
+        for (const QStringView whole : std::as_const(parts.placeholders))
+            keys.append(whole.mid(1, whole.size() - 2).toString());
     }
 
     // One pass: the values inserted are never searched for placeholders again.
@@ -128,15 +114,15 @@ struct ParameterListTemplate {
             values.append(parameterListCell(parameterListValue(key, container, fileNumber, fileName)));
             size += values.last().size();
         }
-        for (const QStringView literal : literals)
+        for (const QStringView literal : parts.literals)
             size += literal.size();
         QString out;
         out.reserve(size + size / 4);
-        for (qsizetype i = 0; i < uses.size(); ++i) {
-            out += literals.at(i);
-            out += values.at(uses.at(i));
+        for (qsizetype i = 0; i < parts.uses.size(); ++i) {
+            out += parts.literals.at(i);
+            out += values.at(parts.uses.at(i));
         }
-        out += literals.last();
+        out += parts.literals.last();
         return out;
     }
 };

@@ -96,8 +96,7 @@ PsItemStringTable::Key tableKey(PS::Category category, uint id)
 PsDataContainer::PsDataContainer(Category category, QObject *parent)
     : QObject(parent)
     , m_category(category)
-{
-}
+{ }
 
 PsDataContainer::~PsDataContainer() = default;
 
@@ -129,7 +128,8 @@ QString PsDataContainer::blockToString(const BlockNumber &block)
     return text;
 }
 
-void PsDataContainer::extractPsInfoFromKey(const QString &key, uint &id, BlockNumber &block, uint &index) const
+void PsDataContainer::extractPsInfoFromKey(const QString &key, uint &id, BlockNumber &block,
+                                           uint &index) const
 {
     // Missing fields read as empty: a key of fewer than three fields gives id 0, no
     // block and index 0 for what it lacks.
@@ -256,7 +256,8 @@ QString PsDataContainer::defaultPsString(const QString &key) const
     return psValueToString(m_category, id, defaultPsValue(id, block, index, key), block, index);
 }
 
-QString PsDataContainer::psValueToString(Category category, uint id, uint value, BlockNumber block, uint index) const
+QString PsDataContainer::psValueToString(Category category, uint id, uint value, BlockNumber block,
+                                         uint index) const
 {
     PsItemStringTable &table = PsItemStringTable::s_instance;
     const PsItemStringTable::Key pair = tableKey(category, id);
@@ -351,9 +352,9 @@ QList<QPair<QString, QString>> PsDataContainer::searchLine(const QString &patter
 
 QString PsDataContainer::about() const
 {
-    return PS::PsUtility::categoryInfo(m_category).name + QLatin1Char('<')
-        + PS::PsUtility::memTypeToString(m_memType) + QLatin1Char('>')
-        + QStringLiteral("(%1: %2)").arg(m_number).arg(m_name);
+    return PS::PsUtility::categoryInfo(m_category).name + QLatin1Char('<') +
+        PS::PsUtility::memTypeToString(m_memType) + QLatin1Char('>') +
+        QStringLiteral("(%1: %2)").arg(m_number).arg(m_name);
 }
 
 // --- writing ---
@@ -376,8 +377,8 @@ void PsDataContainer::setData(const QString &value, uint id, BlockNumber block, 
     store(getKey(id, block, index), value, id, block, index, send, nullptr);
 }
 
-void PsDataContainer::store(const QString &key, const QString &value, uint id, const BlockNumber &block, uint index,
-                            bool send, const LinkChain *chain)
+void PsDataContainer::store(const QString &key, const QString &value, uint id, const BlockNumber &block,
+                            uint index, bool send, const LinkChain *chain)
 {
     if (m_lockCount <= 0) {
         // One descent of the map: a missing key counts as an empty string.
@@ -485,6 +486,18 @@ void PsDataContainer::emitChangedSignals(uint id, const BlockNumber &block, uint
 
 void PsDataContainer::watch(const QList<PS::ParamId> &ids, QObject *context, Watcher call)
 {
+    watchIds(ids, nullptr, context, std::move(call));
+}
+
+void PsDataContainer::watch(const QList<PS::ParamId> &ids, const BlockNumber &block, QObject *context,
+                            Watcher call)
+{
+    watchIds(ids, &block, context, std::move(call));
+}
+
+void PsDataContainer::watchIds(const QList<PS::ParamId> &ids, const BlockNumber *block, QObject *context,
+                               Watcher call)
+{
     auto entry = std::make_unique<WatchEntry>();
     for (const PS::ParamId &id : ids)
         if (id.category == m_category)
@@ -492,22 +505,10 @@ void PsDataContainer::watch(const QList<PS::ParamId> &ids, QObject *context, Wat
     // None of this category: never told (an empty list would mean every parameter).
     if (entry->ids.isEmpty())
         return;
-    entry->context = context;
-    entry->call = std::move(call);
-    addWatcher(std::move(entry));
-}
-
-void PsDataContainer::watch(const QList<PS::ParamId> &ids, const BlockNumber &block, QObject *context,
-                            Watcher call)
-{
-    auto entry = std::make_unique<WatchEntry>();
-    for (const PS::ParamId &id : ids)
-        if (id.category == m_category)
-            entry->ids.append(id.id);
-    if (entry->ids.isEmpty())
-        return;
-    entry->blocks = WatchEntry::Blocks::Equal;
-    entry->block = block;
+    if (block) {
+        entry->blocks = WatchEntry::Blocks::Equal;
+        entry->block = *block;
+    }
     entry->context = context;
     entry->call = std::move(call);
     addWatcher(std::move(entry));
@@ -655,8 +656,9 @@ void PsDataContainer::sendData(const QString &value, uint id, BlockNumber block,
 {
     const uint raw = stringToPsValue(value, id, block, index);
     if (comm::KeyboardCommunicatorTed *comm = keyComm())
-        comm->sendParameter(m_category, static_cast<unsigned short>(id), raw, static_cast<unsigned short>(index),
-                            static_cast<unsigned short>(m_number), block, m_memType);
+        comm->sendParameter(m_category, static_cast<unsigned short>(id), raw,
+                            static_cast<unsigned short>(index), static_cast<unsigned short>(m_number), block,
+                            m_memType);
 }
 
 void PsDataContainer::sendData(const QString &key, const QString &value)
@@ -678,7 +680,8 @@ void PsDataContainer::sendCurrentData(const QString &key)
     sendData(key, getData(key));
 }
 
-bool PsDataContainer::setDataFromKeyboard(uint id, MemType memType, uint number, BlockNumber block, uint index)
+bool PsDataContainer::setDataFromKeyboard(uint id, MemType memType, uint number, BlockNumber block,
+                                          uint index)
 {
     comm::KeyboardCommunicatorTed *comm = keyComm();
     bool ok = false;
@@ -691,7 +694,8 @@ bool PsDataContainer::setDataFromKeyboard(uint id, MemType memType, uint number,
         qWarning().noquote() << "receiving" << getKey(id, block, index) << "failed; the value is kept";
         return false;
     }
-    PsItemStringTable::s_instance.setDelegateMode(tableKey(m_category, id), this, block, static_cast<int>(index));
+    PsItemStringTable::s_instance.setDelegateMode(tableKey(m_category, id), this, block,
+                                                  static_cast<int>(index));
     setData(raw, id, block, index, false);
     return true;
 }

@@ -179,11 +179,14 @@ private:
     friend class PsAllParameterHandler;
     struct LinkChain;
     // The one store; `key` is getKey(id, block, index), passed by callers that have it.
-    void store(const QString &key, const QString &value, uint id, const BlockNumber &block, uint index, bool send,
-               const LinkChain *chain);
+    void store(const QString &key, const QString &value, uint id, const BlockNumber &block, uint index,
+               bool send, const LinkChain *chain);
     void emitChangedSignals(uint id, const BlockNumber &block, uint index, const QString &key);
     uint defaultPsValue(uint id, const BlockNumber &block, uint index, const QString &key) const;
     struct WatchEntry;
+    // Watches `ids` of this category, in `block` when one is given.
+    void watchIds(const QList<kyv::vyro::sysex::PS::ParamId> &ids, const BlockNumber *block, QObject *context,
+                  Watcher call);
     void addWatcher(std::unique_ptr<WatchEntry> entry);
     void tellWatchers(uint id, const BlockNumber &block, uint index);
 

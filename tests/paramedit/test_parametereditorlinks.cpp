@@ -80,6 +80,17 @@ protected:
         info->setWaitBeforeMs(0);
         info->setWaitAfterMs(0);
     }
+    // The keyboard holds the edit sets of every tone family, with a sampled tone's ten
+    // wave-parameter and ten instrument sets.
+    void holdToneEditAreas()
+    {
+        for (PS::Category edited : {PS::Tone, PS::Dsp, PS::Synth, PS::Melody, PS::Drum, PS::Sampling})
+            putUserAreaRaw(edited, 0, {});
+        for (quint32 set = 0; set < 10; ++set) {
+            putUserAreaRaw(PS::WaveParam, set, {});
+            putUserAreaRaw(PS::Inst, set, {});
+        }
+    }
     // The area a tab's selection button shows, with its edited mark.
     static QString selectText(ParameterEditorWidget *tab)
     {
@@ -617,13 +628,7 @@ TEST_P(ParamEditFirstUserToneTest, EachFamilysFirstUserToneShowsOnPartOne)
         root->buildAllTabs();
     tabs->setCurrentWidget(tabOf("tabTone"));
     QCoreApplication::processEvents();
-    for (PS::Category edited : {PS::Tone, PS::Dsp, PS::Synth, PS::Melody, PS::Drum, PS::Sampling})
-        putUserAreaRaw(edited, 0, {});
-    // A sampled tone's ten wave-parameter and ten instrument sets.
-    for (quint32 set = 0; set < 10; ++set) {
-        putUserAreaRaw(PS::WaveParam, set, {});
-        putUserAreaRaw(PS::Inst, set, {});
-    }
+    holdToneEditAreas();
     ParameterEditorWidget *tone = tabOf("tabTone");
     for (PS::Category family : {PS::Synth, PS::Melody, PS::Drum, PS::Sampling}) {
         const QString area =
@@ -662,12 +667,7 @@ TEST_P(ParamEditFirstUserToneTest, EachFamilysFirstUserToneShowsOnPartOne)
 TEST_F(ParamEditLinksTest, AChosenUserWaveToneStaysChosenWhenTheKeyboardIsReadAgain)
 {
     root->buildAllTabs();
-    for (PS::Category edited : {PS::Tone, PS::Dsp, PS::Synth, PS::Melody, PS::Drum, PS::Sampling})
-        putUserAreaRaw(edited, 0, {});
-    for (quint32 set = 0; set < 10; ++set) {
-        putUserAreaRaw(PS::WaveParam, set, {});
-        putUserAreaRaw(PS::Inst, set, {});
-    }
+    holdToneEditAreas();
     ParameterEditorWidget *tone = tabOf("tabTone");
     ASSERT_TRUE(tone->onSelectData(PS::Sampling, PS::Store, 0));
     const kyv::vyro::data::ToneAreaSwitchInfo info(PS::Sampling);

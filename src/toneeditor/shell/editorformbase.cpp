@@ -1191,10 +1191,11 @@ void EditorFormBase::outputCSource()
                             return true;
                         }))
         return;
-    // A list without groups has no group header.
-    if (m_psList.groups().isEmpty())
-        return;
-    const PsDataList list = m_psList;
+    // The header is written for every list: one without groups gets an empty header,
+    // never the header of an earlier list. The list itself is handed on, since a copy
+    // keeps only its names; nothing changes it while the generator runs, as this
+    // window takes no input meanwhile.
+    const PsDataList &list = m_psList;
     writeGenerated(header, QStringLiteral("Output C Source"), false,
                    [&](QIODevice *device, data::HeavyProcessMessenger &) {
                        data::CSourceGenerator::generateGroupHeader(category, memType, list, device);

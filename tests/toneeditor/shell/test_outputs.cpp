@@ -107,8 +107,6 @@ TEST_F(OutputTest, CSourceListsEveryRowIntoTheSourceFolder)
     EXPECT_TRUE(source.contains("const Tone TonePresetData[PS_TONE_PRESET_NUM]"));
     EXPECT_TRUE(source.contains("$$") == false);
     EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
-    // The list has no groups, so no group header.
-    EXPECT_FALSE(QFileInfo::exists(EditorFormBase::getGroupHeaderFilePath(PS::Tone, PS::Preset)));
     EXPECT_TRUE(folderQuestions.isEmpty());
 
     // The User list is never const, whatever the setting says.
@@ -118,12 +116,31 @@ TEST_F(OutputTest, CSourceListsEveryRowIntoTheSourceFolder)
     EXPECT_TRUE(user.contains("\nTone ToneUserData[")) << user.left(600).toStdString();
 }
 
-TEST_F(OutputTest, CSourceWithGroupsWritesTheGroupHeader)
+// The group header holds the groups of the list shown, rows padded to the count
+// included; a list without groups replaces the header of an earlier list by an empty one.
+TEST_F(OutputTest, CSourceWritesTheGroupHeaderOfTheListShown)
 {
-    writeList({QStringLiteral("$group Leads"), QStringLiteral("A"), QStringLiteral("B")});
+    const QString header = EditorFormBase::getGroupHeaderFilePath(PS::Tone, PS::Preset);
+    writeList({QStringLiteral("$group Leads"), QStringLiteral("A"), QStringLiteral("$group Pads"),
+               QStringLiteral("B")});
     build();
     trigger("Output C Source");
-    EXPECT_TRUE(QFileInfo::exists(EditorFormBase::getGroupHeaderFilePath(PS::Tone, PS::Preset)));
+    const QString text = QString::fromLatin1(readAll(header));
+    EXPECT_TRUE(text.contains(QStringLiteral("// Tone Parameter Set Preset Group Indices.\n"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("enum {\n"
+                                             "    PS_TONE_PRESET_GROUP_LEADS_BEGIN = 0,\n"
+                                             "    PS_TONE_PRESET_GROUP_LEADS_END = 0,\n"
+                                             "    PS_TONE_PRESET_GROUP_PADS_BEGIN = 1,\n"
+                                             "    PS_TONE_PRESET_GROUP_PADS_END = 2\n"
+                                             "};\n")))
+        << text.toStdString();
+
+    writeList({QStringLiteral("A"), QStringLiteral("B")});
+    window->reloadListItems();
+    trigger("Output C Source");
+    EXPECT_TRUE(QFileInfo::exists(header));
+    EXPECT_EQ(readAll(header), QByteArray());
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
 }
 
 TEST_F(OutputTest, CSourceIsWrittenOnlyWhenTheCategoryAsksForIt)

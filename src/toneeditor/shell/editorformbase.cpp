@@ -1311,7 +1311,7 @@ void EditorFormBase::getAllStoreDataAndSaveToCSource()
 
 bool EditorFormBase::askTransferTarget(const QString &operation, PS::MemType &memType, int &number)
 {
-    if (m_transferRunning || !keyboardReady(operation))
+    if (m_transferRunning || !transferRowReady() || !keyboardReady(operation))
         return false;
     auto dialog = QSharedPointer<PsSelectionDialog>::create(m_category, this);
     const int result = ModalDialogRunner::run(*dialog);
@@ -1320,6 +1320,16 @@ bool EditorFormBase::askTransferTarget(const QString &operation, PS::MemType &me
     memType = static_cast<PS::MemType>(dialog->m_memType);
     number = dialog->m_number;
     return true;
+}
+
+bool EditorFormBase::transferRowReady()
+{
+    // An empty slot shows the values of the row shown before it: they are not its own to
+    // send, and what it received would be kept under no file.
+    if (!currentFileName().isEmpty())
+        return true;
+    warn(QStringLiteral("Select a file of the list first."));
+    return false;
 }
 
 bool EditorFormBase::keyboardReady(const QString &operation)
@@ -1393,7 +1403,7 @@ void EditorFormBase::tellOutcome(const QString &text)
 void EditorFormBase::sendAllParameters()
 {
     const QString operation = QStringLiteral("Send All Parameters");
-    if (m_transferRunning || !keyboardReady(operation))
+    if (m_transferRunning || !transferRowReady() || !keyboardReady(operation))
         return;
     const int count = int(data::PsAllParameterHandler::allKeyEntries(m_category).size());
     data::PsAllParameterHandler::sendAll(m_psData);

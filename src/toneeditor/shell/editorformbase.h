@@ -257,6 +257,8 @@ private:
     bool askTransferTarget(const QString &operation, kyv::vyro::sysex::PS::MemType &memType, int &number);
     // False, with the user told, when no keyboard is connected.
     bool keyboardReady(const QString &operation);
+    // False, with the user told, when the current row names no file (an empty slot).
+    bool transferRowReady();
     // Runs `work` on a thread of its own while this thread keeps painting the windows;
     // user input to this window is held back meanwhile. After the progress delay a
     // progress window shows the messenger's progress and, when `cancelable`, a Cancel

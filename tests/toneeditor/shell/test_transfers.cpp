@@ -185,7 +185,20 @@ TEST_F(TransferTest, CategoriesWithoutABulkLayoutSendNothingByBulkDump)
 {
     for (PS::Category category : {PS::Piano, PS::Split}) {
         SCOPED_TRACE(int(category));
+        // One set on the category's list.
+        const auto key = [category](Settings::PsDataType::E kind) -> QVariant & {
+            return (*Settings::s_current)[Settings::generatePsDataKey(category, kind)];
+        };
+        const QString list = dir.filePath(QStringLiteral("List/other%1.lst").arg(int(category)));
+        writeText(list, QStringLiteral("One\n"));
+        writeText(dir.filePath(QStringLiteral("Other/")) + PsDataContainer::baseNameToFileName(category, "One"),
+                  QString());
+        key(Settings::PsDataType::Directory) = dir.filePath(QStringLiteral("Other"));
+        key(Settings::PsDataType::PresetList) = list;
+        key(Settings::PsDataType::PresetNumber) = 1;
         EditorFormBase other(category);
+        other.initialize();
+        ASSERT_EQ(other.getCurrentPsName(), QStringLiteral("One"));
         target = {{0, 0}};
         outcomes.clear();
         clearSent();
@@ -213,6 +226,36 @@ TEST_F(TransferTest, CancellingTheSelectionDialogTransfersNothing)
     EXPECT_TRUE(transferMessages().isEmpty());
     EXPECT_TRUE(outcomes.isEmpty());
     EXPECT_EQ(level(), QStringLiteral("77"));
+}
+
+// An empty slot shows the values of the row shown before it: no transfer takes them to
+// the keyboard or keeps what it received under no file.
+TEST_F(TransferTest, AnEmptyRowIsRefusedByEveryTransfer)
+{
+    build();
+    window->selectPsFile(0);
+    target = {{storeIndex(), 5}};
+    trigger("Send All Parameters (by Bulk Dump)");  // the keyboard has a set to give
+    ASSERT_TRUE(keyboard->areaExists(PS::Tone, PS::Store, 5));
+    window->selectPsFile(2);
+    ASSERT_EQ(window->getCurrentPsName(), QStringLiteral("/NA"));
+    const char *operations[] = {"Send All Parameters", "Send All Parameters (by Bulk Dump)",
+                                "Receive All Parameters", "Receive All Parameters (by Bulk Dump)"};
+    for (const char *text : operations) {
+        SCOPED_TRACE(text);
+        outcomes.clear();
+        warnings.clear();
+        dialogRuns = 0;
+        clearSent();
+        trigger(text);
+        drain();
+        EXPECT_EQ(warnings, QStringList{QStringLiteral("warning|Select a file of the list first.")});
+        EXPECT_EQ(dialogRuns, 0);
+        EXPECT_TRUE(outcomes.isEmpty()) << outcomes.join('|').toStdString();
+        EXPECT_TRUE(transferMessages().isEmpty());
+    }
+    EXPECT_TRUE(window->unsavedFileList().isEmpty());
+    EXPECT_FALSE(isModified(2));
 }
 
 TEST_F(TransferTest, AFailedBulkReceiveIsLoggedAndChangesNothing)

@@ -12,6 +12,7 @@
 #include "psdata/psdatacontainer.h"
 #include "psdata/psitemstringtable.h"
 #include "toneeditor/shell/psselectiondialog.h"
+#include "toneeditor/shell/setvaluefit.h"
 #include "toneeditor/shell/unsavedfilecheckform.h"
 #include "toneeditor/tools/heavyprocessmessenger.h"
 #include "toneeditor/tools/parameterlistgenerator.h"
@@ -577,7 +578,50 @@ bool EditorFormBase::loadPsFile(const QString &baseName, PsDataContainer *contai
         reportError(QStringLiteral("File Not Found: ") + path);
         return false;
     }
+    checkLoadedValues(baseName, path, container);
     return true;
+}
+
+void EditorFormBase::checkLoadedValues(const QString &baseName, const QString &path, PsDataContainer *container)
+{
+    const QString file = QFileInfo(path).fileName();
+    if (holdsNoValues(*container, path)) {
+        reportError(QStringLiteral("No Values In: ") + path);
+        m_loadNotes.append(file + QStringLiteral(" holds no set values; it is shown with the default values."));
+        return;
+    }
+    const QStringList fitted = fitValuesToRanges(container);
+    if (fitted.isEmpty())
+        return;
+    reportError(QStringLiteral("Values Out of Range In: ") + path + QStringLiteral(": ") +
+                fitted.join(QStringLiteral(", ")));
+    QStringList shown = fitted.mid(0, 3);
+    if (fitted.size() > shown.size())
+        shown.append(QStringLiteral("..."));
+    m_loadNotes.append(QStringLiteral("%1: %2 value(s) lay outside their ranges and were set to the nearest "
+                                      "value they can take: %3.")
+                           .arg(file)
+                           .arg(fitted.size())
+                           .arg(shown.join(QStringLiteral(", "))));
+    if (container == m_psData)
+        setPsDataToWidget();
+    // The set now differs from its file: kept as an edit, so that it is saved as shown.
+    bufferEdit(baseName, container);
+}
+
+bool EditorFormBase::holdsNoValues(const PsDataContainer &container, const QString &path)
+{
+    // Bytes without one line of a value: no set file (an empty file is an empty set).
+    return container.data().isEmpty() && QFileInfo(path).size() > 0;
+}
+
+void EditorFormBase::tellLoadNotes()
+{
+    if (m_loadNotesHeld > 0 || m_loadNotes.isEmpty())
+        return;
+    const QString text = m_loadNotes.join(QLatin1Char('\n'));
+    m_loadNotes.clear();
+    warn(text);
 }
 
 bool EditorFormBase::loadPsFile()
@@ -585,6 +629,7 @@ bool EditorFormBase::loadPsFile()
     const bool loaded = loadPsFile(getCurrentPsName(), m_psData);
     if (m_editorWidget)
         m_editorWidget->setEnabled(loaded);
+    tellLoadNotes();
     return loaded;
 }
 
@@ -596,6 +641,8 @@ void EditorFormBase::loadSelectedPsFiles()
     m_psData->linkedContainers().clear();
     m_linkedPsDataList.clear();
 
+    // What the files loaded here hold that the user should know is told once, at the end.
+    ++m_loadNotesHeld;
     loadPsFile();
 
     const QString current = getCurrentPsName();
@@ -612,6 +659,8 @@ void EditorFormBase::loadSelectedPsFiles()
                 qOverload<const QString &>(&EditorFormBase::setPsDataToUnsavedBuffer));
         m_psData->linkedContainers().append(linked.data());
     }
+    --m_loadNotesHeld;
+    tellLoadNotes();
 }
 
 void EditorFormBase::setPsDataToWidget()
@@ -960,6 +1009,11 @@ void EditorFormBase::importPsFile(const QString &filePath)
         reportError(QStringLiteral("Cannot Import: ") + filePath);
         return;
     }
+    if (holdsNoValues(imported, filePath)) {
+        reportError(QStringLiteral("No Values In: ") + filePath);
+        warn(source.fileName() + QStringLiteral(" holds no set values; nothing was imported."));
+        return;
+    }
 
     // The row reads its file from the set folder, so a file from elsewhere is saved
     // there first, or the row would find nothing.
@@ -1010,6 +1064,15 @@ void EditorFormBase::copyFromPsFile(const QString &filePath)
         reportError(QStringLiteral("Cannot Copy From: ") + filePath);
         return;
     }
+    if (holdsNoValues(*m_psData, filePath)) {
+        // The current set's own values (and unsaved edits) come back.
+        loadPsFile();
+        reportError(QStringLiteral("No Values In: ") + filePath);
+        warn(QFileInfo(filePath).fileName() + QStringLiteral(" holds no set values; nothing was copied."));
+        return;
+    }
+    checkLoadedValues(name, filePath, m_psData);
+    tellLoadNotes();
     // Shown but not saved: kept as an unsaved edit, not lost with the next row.
     if (!savePsFile(name) && name == currentFileName())
         bufferEdit(name, m_psData);

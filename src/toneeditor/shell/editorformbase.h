@@ -250,6 +250,13 @@ private:
     // The list row that is current, -1 when none; the row's file, empty when it has none.
     int currentRow() const;
     QString currentFileName() const;
+    // After a set file was loaded into `container`: values outside their ranges are
+    // brought into them (the set is then kept as an edit), and what the user should know
+    // of the file is noted for tellLoadNotes().
+    void checkLoadedValues(const QString &baseName, const QString &path, PsDataContainer *container);
+    // Shows the notes of the loads so far in one warning, unless loads are still going on.
+    void tellLoadNotes();
+    static bool holdsNoValues(const PsDataContainer &container, const QString &path);
     // Saves without offering another name; the user is told when it fails.
     bool writePsFile(const QString &baseName);
     // Asks for the keyboard set of a transfer; false when another transfer runs, no
@@ -301,6 +308,8 @@ private:
     QString m_lastTransferOutcome;
     int m_progressDelay = 200;
     bool m_transferRunning = false;
+    QStringList m_loadNotes;
+    int m_loadNotesHeld = 0;
 };
 
 }  // namespace kyv::ted::gui

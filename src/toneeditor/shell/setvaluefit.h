@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QStringList>
+
+namespace kyv::ted::data {
+class PsDataContainer;
+}
+
+namespace kyv::ted::gui {
+
+// Brings every stored number of `container` that lies outside its parameter's range (the
+// catalogue's, or the special one registered for the key, and never past what one
+// parameter message carries) to the nearest value inside it, so that what a page shows,
+// what is saved and what reaches the keyboard are the same value. Only the parameters of
+// the category's complete key list are looked at, and only values that are numbers:
+// names from a list and texts that are no number stay as they are. Nothing is sent and
+// no change is signalled. Returns one "NAME old -> new" line per value changed.
+QStringList fitValuesToRanges(kyv::ted::data::PsDataContainer *container);
+
+}  // namespace kyv::ted::gui

@@ -964,10 +964,28 @@ bool EditorFormBase::registerPsList(const QString &baseName)
     return true;
 }
 
+namespace {
+
+// Why there is no row to create or import into: a list without rows says which setting
+// gives it rows, since no selection can help there.
+QString editorFormNoRowText(PS::Category category, int memTypeIndex, const QString &memTypeText, int rows)
+{
+    if (rows > 0)
+        return QStringLiteral("Select a row of the list first.");
+    const QString key = Settings::generatePsDataKey(category, memTypeComboBoxIndexToPsNumberDataType(memTypeIndex));
+    const QString file = Settings::s_current ? Settings::s_current->mainIniPath() : QString();
+    return QStringLiteral("The %1 list has no rows: the setting \"%2\"%3 gives it rows.")
+        .arg(memTypeText, key,
+             file.isEmpty() ? QString() : QStringLiteral(" in ") + QDir::toNativeSeparators(file));
+}
+
+}  // namespace
+
 void EditorFormBase::createPsFile()
 {
     if (currentRow() < 0) {
-        warn(QStringLiteral("Select a row of the list first."));
+        warn(editorFormNoRowText(m_category, m_ui->memTypeComboBox->currentIndex(),
+                                 m_ui->memTypeComboBox->currentText(), m_ui->psTreeWidget->topLevelItemCount()));
         return;
     }
     const QString name = getNewPsName(QStringLiteral("Input New Ps Name"));
@@ -984,7 +1002,8 @@ void EditorFormBase::createPsFile()
 void EditorFormBase::importPsFile()
 {
     if (currentRow() < 0) {
-        warn(QStringLiteral("Select a row of the list first."));
+        warn(editorFormNoRowText(m_category, m_ui->memTypeComboBox->currentIndex(),
+                                 m_ui->memTypeComboBox->currentText(), m_ui->psTreeWidget->topLevelItemCount()));
         return;
     }
     importPsFile(getOpenFilePath(QStringLiteral("Select Import File")));

@@ -305,14 +305,24 @@ TEST_F(SetFileTest, EmptySlotsAndAMissingRowAreRefused)
     EXPECT_FALSE(QFile::exists(QStringLiteral("/NA.tone")));
     EXPECT_EQ(readAll(presetList()), list);
 
-    // No rows at all: nothing to register into.
+    // No rows at all: nothing to register into, and no row to select; the user is told
+    // which setting gives the list rows.
     setting(Settings::PsDataType::PresetNumber) = 0;
     build();
     EXPECT_EQ(tree()->topLevelItemCount(), 0);
-    warnings.clear();
-    names = QStringList{"Fresh"};
-    trigger("Create New File");
-    EXPECT_EQ(warnings.size(), 1);
+    for (const char *operation : {"Create New File", "Import Existing File"}) {
+        warnings.clear();
+        names = QStringList{"Fresh"};
+        openPaths = QStringList{source};
+        trigger(operation);
+        ASSERT_EQ(warnings.size(), 1) << operation;
+        EXPECT_TRUE(warnings.first().startsWith(
+            QStringLiteral("warning|The Preset list has no rows: the setting \"Tone_PresetNumber\"")))
+            << warnings.first().toStdString();
+        EXPECT_TRUE(warnings.first().endsWith(QStringLiteral(" gives it rows."))) << warnings.first().toStdString();
+        EXPECT_TRUE(nameQuestions.isEmpty()) << operation;
+        EXPECT_TRUE(openQuestions.isEmpty()) << operation;
+    }
     EXPECT_FALSE(window->registerPsList(QStringLiteral("Fresh")));
     window->importPsFile(source);
     EXPECT_EQ(folderFiles(), QStringList{QStringLiteral("A.tone")});

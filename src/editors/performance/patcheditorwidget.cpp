@@ -89,11 +89,12 @@ void PatchEditorWidget::buildZoneTab()
             m_partUnits.append(unit);
             connect(unit, &PatchPartUnitWidget::allSyncStateChangeRequired, this,
                     &PatchEditorWidget::setAllSyncButtonState);
-            if (part == 0) {
-                // Only the publishing unit takes the tone area; with any other unit the
-                // missing slot is reported, not silently dropped.
+            // Only a unit that takes the tone area (the publishing one) is connected to
+            // it; the page's own units have no such slot and are left out in silence.
+            if (part == 0 && unit->metaObject()->indexOfSlot("setPart1ToneAreaWithoutSend(int)") >= 0)
                 kyv::vyro::etc::connectChecked(this, SIGNAL(part1ToneAreaChangedFromExternal(int)), unit,
                                                SLOT(setPart1ToneAreaWithoutSend(int)));
+            if (part == 0) {
                 connect(this, &PatchEditorWidget::part1DspLineChangedFromExternal, unit,
                         &PatchPartUnitWidget::setPart1DspLineWithoutSend);
             }

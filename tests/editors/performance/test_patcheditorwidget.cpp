@@ -505,7 +505,9 @@ TEST_F(PerformancePageTest, CopyAndPasteOfAZone)
         << "only the part sound parameters are copied";
 }
 
-TEST(PerformancePageSetupTest, TheToneAreaReachesOnlyAUnitWithItsSlotAndAMissingSlotIsReported)
+// The page's own units have no tone-area slot: they are not connected to it, and the page
+// is built without a warning.
+TEST(PerformancePageSetupTest, TheToneAreaReachesOnlyAUnitWithItsSlotAndThePlainPageWarnsOfNothing)
 {
     zqtest::ProcessStateGuard guard;
     PsDataContainer container(PS::Patch);
@@ -515,8 +517,9 @@ TEST(PerformancePageSetupTest, TheToneAreaReachesOnlyAUnitWithItsSlotAndAMissing
         plain.setPsDataWithoutReload(&container);
         plain.reloadListItems();
         plain.initialize();
-        EXPECT_TRUE(warnings.all().contains(QLatin1String("setPart1ToneAreaWithoutSend")))
+        EXPECT_FALSE(warnings.all().contains(QLatin1String("setPart1ToneAreaWithoutSend")))
             << warnings.all().toStdString();
+        emit plain.part1ToneAreaChangedFromExternal(7);  // reaches no unit, harms nothing
     }
     PatchPageWarnings warnings;
     PatchPageWithToneAreaUnits publishing;

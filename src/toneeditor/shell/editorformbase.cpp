@@ -1278,11 +1278,25 @@ void EditorFormBase::outputCSource()
     // keeps only its names; nothing changes it while the generator runs, as this
     // window takes no input meanwhile.
     const PsDataList &list = m_psList;
-    writeGenerated(header, QStringLiteral("Output C Source"), false,
-                   [&](QIODevice *device, data::HeavyProcessMessenger &) {
-                       data::CSourceGenerator::generateGroupHeader(category, memType, list, device);
-                       return true;
-                   });
+    const bool headerWritten = writeGenerated(header, QStringLiteral("Output C Source"), false,
+                                              [&](QIODevice *device, data::HeavyProcessMessenger &) {
+                                                  data::CSourceGenerator::generateGroupHeader(category, memType,
+                                                                                              list, device);
+                                                  return true;
+                                              });
+    const QFileInfo written(source);
+    tellOutcome(headerWritten ? QStringLiteral("Wrote %1 and %2 to %3.")
+                                    .arg(written.fileName(), QFileInfo(header).fileName(),
+                                         QDir::toNativeSeparators(written.absolutePath()))
+                              : QStringLiteral("Wrote %1 to %2.")
+                                    .arg(written.fileName(), QDir::toNativeSeparators(written.absolutePath())));
+}
+
+void EditorFormBase::tellWritten(const QString &path)
+{
+    const QFileInfo written(path);
+    tellOutcome(QStringLiteral("Wrote %1 to %2.")
+                    .arg(written.fileName(), QDir::toNativeSeparators(written.absolutePath())));
 }
 
 void EditorFormBase::outputCsv()
@@ -1293,12 +1307,13 @@ void EditorFormBase::outputCsv()
         return;
     const QStringList paths = outputSetPaths();
     const Category category = m_category;
-    writeGenerated(QDir(folder).absoluteFilePath(getParameterListFileName(category, memType)),
-                   QStringLiteral("Output ParameterList CSV File"), true,
-                   [&](QIODevice *device, data::HeavyProcessMessenger &messenger) {
-                       return data::ParameterListGenerator::generate(category, memType, paths, device,
-                                                                     &messenger);
-                   });
+    const QString path = QDir(folder).absoluteFilePath(getParameterListFileName(category, memType));
+    if (writeGenerated(path, QStringLiteral("Output ParameterList CSV File"), true,
+                       [&](QIODevice *device, data::HeavyProcessMessenger &messenger) {
+                           return data::ParameterListGenerator::generate(category, memType, paths, device,
+                                                                         &messenger);
+                       }))
+        tellWritten(path);
 }
 
 bool EditorFormBase::getAllParameterBitPlacement(Category category, QIODevice *device)
@@ -1334,6 +1349,8 @@ void EditorFormBase::getAllParameterBitPlacement()
         return;
     if (!answered)
         tellOutcome(operation + QStringLiteral(" failed: the keyboard did not tell every placement."));
+    else
+        tellWritten(path);
 }
 
 void EditorFormBase::getAllStoreDataAndSaveToCSource()
@@ -1359,7 +1376,11 @@ void EditorFormBase::getAllStoreDataAndSaveToCSource()
             values = receiveAllParametersByBulkDump(m_category, n, PS::Store);
         if (values.isEmpty()) {
             reportError(QStringLiteral("Store area %1 could not be received").arg(n));
-            EditorFormWarningBox box(this, QString(), QStringLiteral("Error."));
+            EditorFormWarningBox box(this, QString(),
+                                     QStringLiteral("Error. Store area %1 gave no data in %2 bulk receives; "
+                                                    "nothing was written.")
+                                         .arg(n)
+                                         .arg(kStoreDumpAttempts));
             ModalDialogRunner::run(box);
             return;
         }
@@ -1383,10 +1404,11 @@ void EditorFormBase::getAllStoreDataAndSaveToCSource()
         files.append(file->fileName());
     }
     const Category category = m_category;
-    writeGenerated(path, operation, false, [&](QIODevice *device, data::HeavyProcessMessenger &) {
-        data::CSourceGenerator::generate(category, PS::Preset, files, device, true);
-        return true;
-    });
+    if (writeGenerated(path, operation, false, [&](QIODevice *device, data::HeavyProcessMessenger &) {
+            data::CSourceGenerator::generate(category, PS::Preset, files, device, true);
+            return true;
+        }))
+        tellWritten(path);
 }
 
 // --- whole-set transfers ---

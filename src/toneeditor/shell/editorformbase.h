@@ -274,6 +274,8 @@ private:
                          const std::function<void(kyv::ted::data::HeavyProcessMessenger &,
                                                   const std::atomic<bool> &canceled)> &work);
     void tellOutcome(const QString &text);
+    // Tells that an output was written, with its file name and folder.
+    void tellWritten(const QString &path);
     // The names with unsaved edits, in list order, unlisted ones after them.
     QStringList orderedUnsavedNames() const;
     // The set file of every row of the list for the outputs, in list order; empty for a

@@ -108,6 +108,9 @@ TEST_F(OutputTest, CSourceListsEveryRowIntoTheSourceFolder)
     EXPECT_TRUE(source.contains("$$") == false);
     EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
     EXPECT_TRUE(folderQuestions.isEmpty());
+    // The user is told where the source folder of the settings put them.
+    EXPECT_EQ(outcomes, QStringList{QStringLiteral("Wrote ps_preset_tone.c and ps_tone_preset_group.h to %1.")
+                                        .arg(dir.filePath(QStringLiteral("Out/Source")))});
 
     // The User list is never const, whatever the setting says.
     chooseUserList();
@@ -180,6 +183,8 @@ TEST_F(OutputTest, ParameterListGoesToTheChosenFolder)
     // The empty slot names no file.
     EXPECT_TRUE(list.contains("\n2,,"));
     EXPECT_TRUE(warnings.isEmpty());
+    EXPECT_EQ(outcomes, QStringList{QStringLiteral("Wrote ParameterList_tone_preset.csv to %1.")
+                                        .arg(dir.filePath(QStringLiteral("Lists")))});
 }
 
 TEST_F(OutputTest, AnOutputThatCannotBeWrittenIsToldWithItsName)
@@ -207,6 +212,7 @@ TEST_F(OutputTest, StoreDumpReadsEveryAreaIntoOneConstArray)
     EXPECT_EQ(setBlocks(source), 3);
     EXPECT_TRUE(source.contains("const Tone TonePresetData[")) << source.left(600).toStdString();
     EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
+    EXPECT_EQ(outcomes, QStringList{QStringLiteral("Wrote store.c to %1.").arg(dir.path())});
 }
 
 TEST_F(OutputTest, StoreDumpTriesAnAreaThreeTimesThenStopsWithError)
@@ -215,19 +221,23 @@ TEST_F(OutputTest, StoreDumpTriesAnAreaThreeTimesThenStopsWithError)
     fillStoreAreas(3);
     saveAnswer = dir.filePath(QStringLiteral("store.c"));
     clearSent();
-    // Area 0 is received; every bulk session after it is refused.
+    // Area 0 is received (its session opens two subsessions); every bulk session after it
+    // is refused.
     SimFault refuse;
     refuse.kind = SimFault::Rjc;
     refuse.action = sysex::SBS;
-    refuse.skip = 1;
+    refuse.skip = 2;
     refuse.count = 1000;
     keyboard->injectFault(refuse);
     zqtest::DebugCapture log;
     trigger("Get All Store Data && Save To C Source");
-    EXPECT_EQ(warnings, QStringList{QStringLiteral("|Error.")});
+    // The area that failed is named.
+    EXPECT_EQ(warnings, QStringList{QStringLiteral(
+                            "|Error. Store area 1 gave no data in 3 bulk receives; nothing was written.")});
+    EXPECT_TRUE(outcomes.isEmpty());
     EXPECT_FALSE(QFileInfo::exists(saveAnswer));
     drain();
-    EXPECT_EQ(sentWithAction(sysex::SBS), 1 + EditorFormBase::kStoreDumpAttempts);
+    EXPECT_EQ(sentWithAction(sysex::SBS), 2 + EditorFormBase::kStoreDumpAttempts);
     EXPECT_EQ(log.lines().filter(QStringLiteral("Bulk Receive Error")).size(),
               EditorFormBase::kStoreDumpAttempts);
 }
@@ -245,6 +255,7 @@ TEST_F(OutputTest, BitPlacementWritesOneLinePerParameter)
     static const QRegularExpression line(QStringLiteral("^[0-9:]*\\|[A-Z0-9_]+\\|[0-9]+,[0-9]+,[0-9]+$"));
     EXPECT_TRUE(line.match(QString::fromLatin1(lines.first())).hasMatch()) << lines.first().toStdString();
     EXPECT_TRUE(lines.first().startsWith(entries.first().key.toLatin1()));
+    EXPECT_EQ(outcomes, QStringList{QStringLiteral("Wrote tone.csv to %1.").arg(dir.filePath(QStringLiteral("Places")))});
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "psdata/psitemstringtable.h"
 #include "psdata/settings.h"
 #include "ui/sharedstyle.h"
+#include "ui/windowplacement.h"
 
 #include <QFontDatabase>
 
@@ -268,6 +269,12 @@ void ToneEditorWidget::on_dspEditorPushButton_clicked()
 {
     if (!m_dspEditor->isWindow())
         m_dspEditor->setWindowFlags(Qt::Window);
+    // Opened over the page's window, not at the screen's corner; once open it stays where
+    // the user put it.
+    if (!m_dspEditor->isVisible()) {
+        m_dspEditor->adjustSize();
+        vyro::gui::showOverWindow(m_dspEditor, this);
+    }
     m_dspEditor->show();
     m_dspEditor->raise();
 }

@@ -20,6 +20,7 @@
 #include "ui/messagedialog.h"
 #include "ui/modaldialogrunner.h"
 #include "ui/openfiledialog.h"
+#include "ui/windowplacement.h"
 
 #include <QAction>
 #include <QApplication>
@@ -1474,9 +1475,11 @@ void EditorFormBase::runBesideWindow(
         Qt::DirectConnection);
     QTimer showTimer;
     showTimer.setSingleShot(true);
-    connect(&showTimer, &QTimer::timeout, form.data(), [form] {
-        if (form)
-            form->show();
+    connect(&showTimer, &QTimer::timeout, form.data(), [form, this] {
+        if (!form)
+            return;
+        // Over the window whose work it shows, not at the screen's corner.
+        vyro::gui::showOverWindow(form, this);
     });
     showTimer.start(m_progressDelay);
 

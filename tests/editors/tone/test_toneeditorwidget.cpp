@@ -12,6 +12,8 @@
 #include "editor/pslookupcombobox.h"
 #include "editors/dsp/tonedspeditorwidget.h"
 #include "editors/tone/toneeditorwidget.h"
+
+#include <QScreen>
 #include "psdata/psallparameterhandler.h"
 #include "psdata/psdatacontainer.h"
 #include "psdata/settings.h"
@@ -470,6 +472,31 @@ TEST_F(ToneEditorPageTest, TheDspWindowSharesTheToneAndOpensFromItsButton)
             EXPECT_EQ(dsp->minimumSize(), minimum);
         }
         minimum = dsp->minimumSize();
+        dsp->hide();
+    }
+}
+
+// The DSP window opens over the page's window, not at the screen's corner.
+TEST_F(ToneEditorPageTest, TheDspWindowOpensOverThePagesWindow)
+{
+    for (const bool whenOpened : {false, true}) {
+        SCOPED_TRACE(whenOpened);
+        build(false, whenOpened);
+        const QRect area = page->screen()->availableGeometry();
+        page->resize(300, 200);
+        page->move(area.center() - QPoint(150, 100));
+        page->show();
+        QTest::mouseClick(part<QPushButton>("dspEditorPushButton"), Qt::LeftButton);
+        kyv::ted::gui::ToneDspEditorWidget *dsp = page->dspEditor();
+        ASSERT_TRUE(dsp->isVisible());
+        const QRect frame = dsp->frameGeometry();
+        EXPECT_TRUE(area.contains(frame)) << frame.x() << ',' << frame.y() << ' ' << frame.width() << 'x'
+                                          << frame.height();
+        if (frame.width() < area.width() && frame.height() < area.height()) {
+            // Centred over the page's window where the screen leaves room.
+            EXPECT_LE((frame.center() - page->frameGeometry().center()).manhattanLength(), 2)
+                << frame.x() << ',' << frame.y();
+        }
         dsp->hide();
     }
 }

@@ -54,5 +54,48 @@ TEST_F(EditorFormTest, TheSearchFieldShowsAMagnifier)
     EXPECT_LE(h, 24) << "no taller than the search field beside it";
 }
 
+TEST_F(EditorFormTest, TheProgressWindowOpensOverItsWindow)
+{
+    writeList({QStringLiteral("A")});
+    writeSet(QStringLiteral("A"), 10);
+    EditorFormBase::setSelectionRunner([](PsSelectionDialog *dialog) {
+        dialog->findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"))->button(QDialogButtonBox::Ok)->click();
+        return dialog->result();
+    });
+    EditorFormBase::setOutcomeBox([](QWidget *, const QString &, const QString &) {});
+    build();
+    const QRect area = window->screen()->availableGeometry();
+    window->resize(500, 400);
+    window->move(area.center() - QPoint(250, 200));
+    window->show();
+    window->setProgressDelay(0);
+    SimFault slow;
+    slow.kind = SimFault::Delay;
+    slow.action = kyv::vyro::sysex::IPR;
+    slow.delayMs = 3;
+    slow.count = 100000;
+    keyboard->injectFault(slow);
+    QRect shownAt;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            auto *form = qobject_cast<ProgressBarForm *>(w);
+            if (form && form->isVisible() && shownAt.isNull())
+                shownAt = form->frameGeometry();
+        }
+    });
+    poll.start();
+    action("Receive All Parameters")->trigger();
+    poll.stop();
+    keyboard->clearFaults();
+    EditorFormBase::setSelectionRunner({});
+    EditorFormBase::setOutcomeBox({});
+    ASSERT_FALSE(shownAt.isNull()) << "the progress window was shown";
+    EXPECT_LE((shownAt.center() - window->frameGeometry().center()).manhattanLength(), 2)
+        << shownAt.x() << ',' << shownAt.y() << " over " << window->frameGeometry().x() << ','
+        << window->frameGeometry().y();
+}
+
 }  // namespace
 }  // namespace edtest

@@ -1,0 +1,105 @@
+#include "ui/windowplacement.h"
+
+#include <QApplication>
+#include <QRect>
+#include <QScreen>
+#include <QStyle>
+#include <QWidget>
+#include <QWindow>
+
+#include <algorithm>
+
+namespace kyv::vyro::gui {
+
+namespace {
+
+QRect windowPlacementArea(const QWidget *window)
+{
+    const QScreen *screen = window ? window->screen() : nullptr;
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect();
+}
+
+// The frame's place around the window: left, top, right and bottom widths.
+QMargins windowPlacementFrame(const QWidget *window)
+{
+    if (const QWindow *handle = window->windowHandle(); handle && window->isVisible()) {
+        const QMargins margins = handle->frameMargins();
+        if (!margins.isNull())
+            return margins;
+    }
+    if (window->windowFlags().testFlag(Qt::FramelessWindowHint))
+        return {};
+    const QStyle *style = window->style();
+    const int border = std::max(1, style->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, window));
+    const int title = std::max(style->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window), 24);
+    return {border, title + border, border, border};
+}
+
+}  // namespace
+
+QSize windowFrameExtra(const QWidget *window)
+{
+    if (!window)
+        return {};
+    const QMargins frame = windowPlacementFrame(window);
+    return {frame.left() + frame.right(), frame.top() + frame.bottom()};
+}
+
+QSize boundedToAvailableArea(const QWidget *window, QSize size)
+{
+    const QRect area = windowPlacementArea(window);
+    if (area.isEmpty())
+        return size;
+    const QSize room = (area.size() - windowFrameExtra(window)).expandedTo(QSize(1, 1));
+    return size.boundedTo(room);
+}
+
+void placeOverWindow(QWidget *window, const QWidget *over)
+{
+    if (!window || !over)
+        return;
+    const QWidget *host = over->window();
+    const QMargins frame = windowPlacementFrame(window);
+    QRect outer(QPoint(), window->size().grownBy(frame));
+    outer.moveCenter(host->frameGeometry().center());
+    const QRect area = windowPlacementArea(host);
+    if (!area.isEmpty()) {
+        outer.moveRight(std::min(outer.right(), area.right()));
+        outer.moveBottom(std::min(outer.bottom(), area.bottom()));
+        outer.moveLeft(std::max(outer.left(), area.left()));
+        outer.moveTop(std::max(outer.top(), area.top()));
+    }
+    // move() places the frame's corner for a top-level window.
+    window->move(outer.topLeft());
+}
+
+void showOverWindow(QWidget *window, const QWidget *over)
+{
+    if (!window)
+        return;
+    const QMargins estimated = windowPlacementFrame(window);
+    placeOverWindow(window, over);
+    window->show();
+    if (windowPlacementFrame(window) != estimated)
+        placeOverWindow(window, over);
+}
+
+void keepInsideAvailableArea(QWidget *window)
+{
+    if (!window)
+        return;
+    const QRect area = windowPlacementArea(window);
+    if (area.isEmpty())
+        return;
+    QRect outer(window->pos(), window->size().grownBy(windowPlacementFrame(window)));
+    outer.moveRight(std::min(outer.right(), area.right()));
+    outer.moveBottom(std::min(outer.bottom(), area.bottom()));
+    outer.moveLeft(std::max(outer.left(), area.left()));
+    outer.moveTop(std::max(outer.top(), area.top()));
+    if (outer.topLeft() != window->pos())
+        window->move(outer.topLeft());
+}
+
+}  // namespace kyv::vyro::gui

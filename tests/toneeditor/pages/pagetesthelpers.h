@@ -6,6 +6,7 @@
 #include "../../editor/editortesthelpers.h"
 
 #include "editor/editorwidgetbase.h"
+#include "editor/simplefader.h"
 #include "psdata/psdatacontainer.h"
 #include "psdata/psitemstringtable.h"
 
@@ -15,6 +16,13 @@
 #include <memory>
 
 namespace pagetest {
+
+// A user's move of a fader to `value` (its raw value): the fader asks once for it, as a
+// drag, a wheel turn or a typed number does.
+inline void moveFader(kyv::ted::gui::SimpleFader *fader, quint64 value)
+{
+    fader->setValue(value);
+}
 
 template<class Page> class PageTest : public zqtest::EditorKeyboardTest
 {

@@ -2,6 +2,7 @@
 // the wave box's request for the wave editor.
 #include "../../editor/bindingcheck.h"
 #include "../../editor/editortesthelpers.h"
+#include "pagetesthelpers.h"
 
 #include "editor/editorpartscombobox.h"
 #include "editor/pslookupcombobox.h"
@@ -61,8 +62,7 @@ protected:
     void move(SimpleFader *fader, int shown)
     {
         const quint64 value = quint64(shown + int(fader->displayOffset()));
-        fader->setValue(value);
-        emit fader->psDataChangeRequired(QString::number(value));
+        pagetest::moveFader(fader, value);
     }
 
     std::unique_ptr<PsDataContainer> container;

@@ -1,6 +1,7 @@
 // The pitch envelope window as the split page hosts it: one level on a semitone and a
 // fine fader per step, and the graph's four points.
 #include "../../editor/editortesthelpers.h"
+#include "pagetesthelpers.h"
 
 #include "editor/editorpartscombobox.h"
 #include "editor/pitchenvelopegraph.h"
@@ -75,8 +76,7 @@ protected:
     void move(SimpleFader *fader, int shown)
     {
         const quint64 value = quint64(shown + int(fader->displayOffset()));
-        fader->setValue(value);
-        emit fader->psDataChangeRequired(QString::number(value));
+        pagetest::moveFader(fader, value);
     }
 
     std::unique_ptr<PsDataContainer> container;

@@ -44,14 +44,13 @@ protected:
     // A user's edit of a fader to `value` (its stored number, before any page rule).
     static void move(SimpleFader *fader, quint64 value)
     {
-        fader->setValue(value);
-        emit fader->psDataChangeRequired(QString::number(value));
+        pagetest::moveFader(fader, value);
     }
     void chooseFormat(const QString &format)
     {
         auto *box = ui()->waveFormatWidget;
+        // The box asks for its new text itself, once.
         box->setCurrentIndex(box->findText(format));
-        emit box->psDataChangeRequired(format);
     }
     static QString shownText(SimpleFader *fader) { return fader->findChild<QLineEdit *>()->text(); }
 };

@@ -29,6 +29,8 @@ quint64 waveParamStored(const QString &text)
 
 // Top x 256 + Dec fills 32 bits at Top 0xFFFFFF; doubled, at 0x7FFFFF.
 constexpr quint64 kWaveParamLoopTopMax = 0xFFFFFF;
+// A start address and a loop end fill 24 bits.
+constexpr quint64 kWaveParamAddressMax = 0xFFFFFF;
 
 }  // namespace
 
@@ -54,6 +56,11 @@ bool WaveParamEditorWidget::addressBitShiftRequired() const
 quint64 WaveParamEditorWidget::loopTopMaximum() const
 {
     return addressBitShiftRequired() ? kWaveParamLoopTopMax >> 1 : kWaveParamLoopTopMax;
+}
+
+quint64 WaveParamEditorWidget::addressMaximum() const
+{
+    return addressBitShiftRequired() ? kWaveParamAddressMax >> 1 : kWaveParamAddressMax;
 }
 
 void WaveParamEditorWidget::initialize()
@@ -136,9 +143,9 @@ void WaveParamEditorWidget::setPsDataValueFromParts(QWidget *part, QString value
     }
     const bool doubled = addressBitShiftRequired();
     if (isAddressPart(part)) {
-        const quint64 shown = waveParamStored(value);
-        EditorWidgetBase::setPsDataValueFromParts(
-            part, QString::number(doubled ? (shown << 1) & 0xFFFFFFFFull : shown));
+        // The fader's maximum keeps the doubled address within the parameter's bits.
+        const quint64 shown = std::min(waveParamStored(value), addressMaximum());
+        EditorWidgetBase::setPsDataValueFromParts(part, QString::number(doubled ? shown << 1 : shown));
         return;
     }
     if (isLoopTopPart(part)) {
@@ -166,6 +173,7 @@ void WaveParamEditorWidget::reloadWidget(EditorPartsMixin *part)
     const bool doubled = addressBitShiftRequired();
     if (isAddressPart(widget)) {
         const quint64 stored = waveParamStored(getPsData(part));
+        static_cast<SimpleFader *>(widget)->setMaximum(addressMaximum());
         part->setValueFromString(QString::number(doubled ? stored >> 1 : stored));
         return;
     }

@@ -42,6 +42,9 @@ public:
 
     // The largest Top that composes a loop top within 32 bits under the current format.
     quint64 loopTopMaximum() const;
+    // The largest start address or loop end shown under the current format: doubled, it
+    // still fits the parameter's bits.
+    quint64 addressMaximum() const;
 
     Ui::WaveParamEditorWidget *ui() const { return m_ui.get(); }
 

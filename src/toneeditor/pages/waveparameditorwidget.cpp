@@ -5,8 +5,10 @@
 #include "catalogue/psids.h"
 #include "editor/editorpageregistry.h"
 #include "editor/editorscopedguards.h"
+#include "editor/partconversions.h"
 #include "editor/simplefader.h"
 #include "psdata/psdatacontainer.h"
+#include "psdata/psdataconverter.h"
 #include "toneeditor/pages/splitfaderrange.h"
 
 #include <algorithm>
@@ -73,8 +75,10 @@ void WaveParamEditorWidget::initialize()
             {m_ui->samplingRateWidget, WaveId::SamplingRate, {}, 0},
             {m_ui->waveFormatWidget, WaveId::WaveFormat, {}, 0},
             {m_ui->normalizationWidget, WaveId::NormalizationValue, {}, 0},
-            {m_ui->coarseWidget, WaveId::PitchKeycentPitchKeyCent, {}, 0},
-            {m_ui->fineWidget, WaveId::PitchKeycentPitchKeyCent, {}, 0},
+            {.part = m_ui->coarseWidget,
+             .id = WaveId::PitchKeycentPitchKeyCent,
+             .second = m_ui->fineWidget,
+             .pair = &pitchKeyCentFaders},
             {m_ui->originalKeyWidget, WaveId::OriginalKey, {}, 0},
             {m_ui->startBankWidget, WaveId::StartPointsBank, {0}, 0},
             {m_ui->startAddressWidget, WaveId::StartPointsPoint, {0}, 0},
@@ -118,11 +122,6 @@ void WaveParamEditorWidget::initialize()
                        m_ui->loopGroupBox);
 }
 
-CoarseFineValue<PitchKeyCent, SimpleFader> WaveParamEditorWidget::pitchFaders() const
-{
-    return {m_ui->coarseWidget, m_ui->fineWidget};
-}
-
 bool WaveParamEditorWidget::isAddressPart(const QWidget *part) const
 {
     return part && (part == m_ui->startAddressWidget || part == m_ui->loopEndWidget);
@@ -135,12 +134,6 @@ bool WaveParamEditorWidget::isLoopTopPart(const QWidget *part) const
 
 void WaveParamEditorWidget::setPsDataValueFromParts(QWidget *part, QString value)
 {
-    const auto pitch = pitchFaders();
-    if (pitch.holds(part)) {
-        // Both faders carry the one stored pitch; it is composed from both of them.
-        EditorWidgetBase::setPsDataValueFromParts(pitch.coarse(), pitch.stored());
-        return;
-    }
     const bool doubled = addressBitShiftRequired();
     if (isAddressPart(part)) {
         // The fader's maximum keeps the doubled address within the parameter's bits.
@@ -165,11 +158,6 @@ void WaveParamEditorWidget::setPsDataValueFromParts(QWidget *part, QString value
 void WaveParamEditorWidget::reloadWidget(EditorPartsMixin *part)
 {
     QWidget *widget = part ? part->asWidget() : nullptr;
-    const auto pitch = pitchFaders();
-    if (pitch.holds(widget)) {
-        part->setValueFromString(pitch.shown(getPsData(part), part));
-        return;
-    }
     const bool doubled = addressBitShiftRequired();
     if (isAddressPart(widget)) {
         const quint64 stored = waveParamStored(getPsData(part));
@@ -197,12 +185,9 @@ void WaveParamEditorWidget::reloadWidget(EditorPartsMixin *part)
 void WaveParamEditorWidget::partsToDefault(EditorPartsMixin *part)
 {
     EditorWidgetBase::partsToDefault(part);
-    // The default is the whole stored value's: both faders of a pair show it.
+    // The default is the whole loop top's: both its faders show it.
     QWidget *widget = part ? part->asWidget() : nullptr;
-    if (pitchFaders().holds(widget)) {
-        reloadSpecificWidget(m_ui->coarseWidget);
-        reloadSpecificWidget(m_ui->fineWidget);
-    } else if (isLoopTopPart(widget)) {
+    if (isLoopTopPart(widget)) {
         reloadSpecificWidget(m_ui->loopTopWidget);
         reloadSpecificWidget(m_ui->loopTopDecWidget);
     }
@@ -210,9 +195,6 @@ void WaveParamEditorWidget::partsToDefault(EditorPartsMixin *part)
 
 QList<EditorPartsMixin *> WaveParamEditorWidget::getLinkagePartsListForUndo(EditorPartsMixin *part)
 {
-    const auto pitch = pitchFaders();
-    if (part && pitch.holds(part->asWidget()))
-        return pitch.parts();
     if (part && isLoopTopPart(part->asWidget()))
         return {m_ui->loopTopWidget, m_ui->loopTopDecWidget};
     return EditorWidgetBase::getLinkagePartsListForUndo(part);

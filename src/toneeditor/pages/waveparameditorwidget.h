@@ -1,8 +1,6 @@
 #pragma once
 
 #include "editor/editorwidgetbase.h"
-#include "editor/partconversions.h"
-#include "psdata/psdataconverter.h"
 
 #include <memory>
 
@@ -57,7 +55,6 @@ private slots:
     void pasteCurrentLoopBlock();
 
 private:
-    CoarseFineValue<data::PsDataConverter::PitchKeyCent, SimpleFader> pitchFaders() const;
     bool isAddressPart(const QWidget *part) const;
     bool isLoopTopPart(const QWidget *part) const;
     // Shows the block's values in `parts` without storing anything.

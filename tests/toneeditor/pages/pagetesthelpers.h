@@ -5,6 +5,7 @@
 
 #include "../../editor/editortesthelpers.h"
 
+#include "editor/editorpartsmixin.h"
 #include "editor/editorwidgetbase.h"
 #include "editor/simplefader.h"
 #include "psdata/psdatacontainer.h"
@@ -12,6 +13,9 @@
 
 #include <QAction>
 #include <QMap>
+#include <QMenu>
+
+#include <gtest/gtest.h>
 
 #include <memory>
 
@@ -22,6 +26,24 @@ namespace pagetest {
 inline void moveFader(kyv::ted::gui::SimpleFader *fader, quint64 value)
 {
     fader->setValue(value);
+}
+
+// The action of a part's context menu with that text; null (and a failure) when there is
+// none.
+inline QAction *menuAction(kyv::ted::gui::EditorPartsMixin *part, const QString &text)
+{
+    for (QAction *action : part->contextMenu()->actions())
+        if (action->text() == text)
+            return action;
+    ADD_FAILURE() << "no menu entry " << text.toStdString();
+    return nullptr;
+}
+
+// A user's choice of "Default" in a part's context menu.
+inline void chooseDefault(kyv::ted::gui::EditorPartsMixin *part)
+{
+    if (QAction *action = menuAction(part, QStringLiteral("Default")))
+        action->trigger();
 }
 
 template<class Page> class PageTest : public zqtest::EditorKeyboardTest

@@ -127,6 +127,31 @@ TEST_F(InstEditorTest, EitherFaderStoresThePitchOfBothAndReadsBack)
     }
 }
 
+TEST_F(InstEditorTest, BothFadersFollowTheStoredPitchAfterDefaultUndoAndEdits)
+{
+    // "Default" on either fader resets the one pitch, both faders show it, and its undo
+    // brings both back.
+    for (SimpleFader *fader : {coarse(), fine()}) {
+        storePitch(QStringLiteral("924"));  // +2 and -100
+        clearSent();
+        pagetest::chooseDefault(fader);
+        EXPECT_EQ(storedPitch(), 0u) << fader->objectName().toStdString();
+        EXPECT_EQ(shownCoarse(), 0) << fader->objectName().toStdString();
+        EXPECT_EQ(shownFine(), 0) << fader->objectName().toStdString();
+        EXPECT_EQ(sendCount(), 1);
+        page->undoCurrentData();
+        EXPECT_EQ(storedPitch(), 924u);
+        EXPECT_EQ(shownCoarse(), 2) << fader->objectName().toStdString();
+        EXPECT_EQ(shownFine(), -100) << fader->objectName().toStdString();
+    }
+    // An edit of one fader that carries over into the other shows the pitch as stored.
+    storePitch(QStringLiteral("1024"));  // +2 and 0
+    move(fine(), -300);
+    EXPECT_EQ(storedPitch(), 724u);
+    EXPECT_EQ(shownCoarse(), 1);
+    EXPECT_EQ(shownFine(), 212);
+}
+
 TEST_F(InstEditorTest, APitchEditIsSentAndUndoneAsOneStep)
 {
     // A pitch edit sends what an edit of any other one value sends.

@@ -124,6 +124,31 @@ TEST_F(SplitPitchEnvelopeTest, EitherFaderStoresTheLevelOfBoth)
     EXPECT_EQ(storedLevel(1), kCentre);  // the other steps keep theirs
 }
 
+TEST_F(SplitPitchEnvelopeTest, BothFadersFollowTheStoredLevelAfterDefaultUndoAndEdits)
+{
+    // "Default" on either fader resets the one level, both faders show it, and its undo
+    // brings both back.
+    for (SimpleFader *fader : {coarse(1), fine(1)}) {
+        storeLevel(1, kCentre + 412);  // +1 and -100
+        clearSent();
+        pagetest::chooseDefault(fader);
+        EXPECT_EQ(storedLevel(1), kCentre) << fader->objectName().toStdString();
+        EXPECT_EQ(shownCoarse(1), 0) << fader->objectName().toStdString();
+        EXPECT_EQ(shownFine(1), 0) << fader->objectName().toStdString();
+        EXPECT_EQ(sendCount(), 1);
+        window()->undoCurrentData();
+        EXPECT_EQ(storedLevel(1), kCentre + 412);
+        EXPECT_EQ(shownCoarse(1), 1) << fader->objectName().toStdString();
+        EXPECT_EQ(shownFine(1), -100) << fader->objectName().toStdString();
+    }
+    // An edit of one fader that carries over into the other shows the level as stored.
+    storeLevel(2, kCentre + 512);  // +1 and 0
+    move(fine(2), -300);
+    EXPECT_EQ(storedLevel(2), kCentre + 212);
+    EXPECT_EQ(shownCoarse(2), 0);
+    EXPECT_EQ(shownFine(2), 212);
+}
+
 TEST_F(SplitPitchEnvelopeTest, TheGraphHoldsTheAttackLevelBeforeTheRelease)
 {
     container->setData(kCentre + 1000, SplitId::PitchEnvLevel.id, {1}, 0, false);

@@ -75,12 +75,26 @@ void EditorWidgetBase::setupParts(EditorPartsMixin *part, PS::ParamId psId, Bloc
 
 void EditorWidgetBase::bindRow(const PartBinding &row)
 {
+    if (row.part && row.second && row.pair) {
+        // Two rows of one value: the first, then the second on the same address.
+        PartBinding first = row;
+        first.second = nullptr;
+        first.pair = nullptr;
+        bindRow(first);
+        PartBinding second{row.second, row.id, row.block, row.index, row.listOptional};
+        bindRow(second);
+        const PartPair pair{row.part, row.second, row.pair};
+        m_pairs.insert(row.part->asWidget(), pair);
+        m_pairs.insert(row.second->asWidget(), pair);
+        return;
+    }
     EditorPartsMixin *const part = row.part;
     const PS::ParamId psId = row.id;
     const Block &block = row.block;
     const int index = row.index;
     if (!part)
         return;
+    m_pairs.remove(part->asWidget());
     if (psId.category != category())
         qWarning("%s binds a parameter of category %d on a page of category %d", metaObject()->className(),
                  int(psId.category), int(category()));
@@ -236,6 +250,15 @@ void EditorWidgetBase::setPsDataValueFromParts(QWidget *part, QString value)
     if (!m_storeFrames.isEmpty())
         m_storeFrames.last().stored = true;
     if (m_container && part) {
+        if (const auto pair = m_pairs.constFind(part); pair != m_pairs.cend()) {
+            // The value is composed from both parts; both then show what was stored, the
+            // other one too when the edit carried the value over into its part.
+            storeForPart(pair->first->asWidget(), pair->conversion->toStored(pair->first->getWidgetValueAsString(),
+                                                                            pair->second->getWidgetValueAsString()));
+            ContainerLock lock(m_container);
+            showPair(*pair);
+            return;
+        }
         if (const ValueConversion *conversion = m_conversions.value(part))
             value = conversion->toStored(part, value);
         storeForPart(part, value);
@@ -290,6 +313,9 @@ void EditorWidgetBase::makeAllUnits()
 
 QList<EditorPartsMixin *> EditorWidgetBase::getLinkagePartsListForUndo(EditorPartsMixin *part)
 {
+    if (part)
+        if (const auto pair = m_pairs.constFind(part->asWidget()); pair != m_pairs.cend())
+            return {pair->first, pair->second};
     return {part};
 }
 
@@ -464,9 +490,27 @@ void EditorWidgetBase::reload()
 
 void EditorWidgetBase::reloadWidget(EditorPartsMixin *part)
 {
+    if (const auto pair = m_pairs.constFind(part->asWidget()); pair != m_pairs.cend()) {
+        showPair(*pair);
+        return;
+    }
     QString value = getPsData(part);
     if (const ValueConversion *conversion = m_conversions.value(part->asWidget()))
         value = conversion->toShown(value);
+    showValue(part, value);
+}
+
+void EditorWidgetBase::showPair(const PartPair &pair)
+{
+    QString first;
+    QString second;
+    pair.conversion->toShown(getPsData(pair.first), first, second);
+    showValue(pair.first, first);
+    showValue(pair.second, second);
+}
+
+void EditorWidgetBase::showValue(EditorPartsMixin *part, const QString &value)
+{
     try {
         part->setValueFromString(value);
     } catch (const QString &thrown) {

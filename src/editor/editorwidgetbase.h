@@ -61,6 +61,10 @@ public:
     // - range: a dial's own range and zero (display offset) where only these differ: the
     //   parameter's default stays the dial's. Set when the part is bound, as no edit, after
     //   a scale; the dial rests at its zero until the stored value is shown.
+    // - second and pair: a second part that shows the same stored value with the first (a
+    //   pitch on a coarse and a fine fader), bound right after the first as a row of its
+    //   own. An edit of either stores the value composed from both; any store, default,
+    //   undo or reload of the value shows it again in both; the two are one undo step.
     struct ValueConversion {
         // The stored text for what the part requests (its shown value).
         QString (*toStored)(QWidget *part, const QString &shown);
@@ -78,6 +82,13 @@ public:
         int maximum = 0;
         int displayOffset = 0;
     };
+    // One stored value on two parts, by their value strings (first, second).
+    struct PairConversion {
+        // The stored text for what the two parts hold now.
+        QString (*toStored)(const QString &first, const QString &second);
+        // What each of the two parts shows of the stored text.
+        void (*toShown)(const QString &stored, QString &first, QString &second);
+    };
     struct PartBinding {
         EditorPartsMixin *part = nullptr;
         kyv::vyro::sysex::PS::ParamId id{};
@@ -87,6 +98,8 @@ public:
         const ValueConversion *conversion = nullptr;
         const DialScale *scale = nullptr;
         const DialRange *range = nullptr;
+        EditorPartsMixin *second = nullptr;
+        const PairConversion *pair = nullptr;
     };
     using BindingTable = QList<PartBinding>;
     // A row as bound: whether the part's change request reached the page.
@@ -280,6 +293,17 @@ private:
     QList<BoundPart> m_boundParts;
     // The conversions of the rows that have one, by part widget.
     QHash<const QWidget *, const ValueConversion *> m_conversions;
+    // The two parts of a pair row and their conversion, under each of the two widgets.
+    struct PartPair {
+        EditorPartsMixin *first = nullptr;
+        EditorPartsMixin *second = nullptr;
+        const PairConversion *conversion = nullptr;
+    };
+    QHash<const QWidget *, PartPair> m_pairs;
+    // Shows the stored value of `pair` in both its parts.
+    void showPair(const PartPair &pair);
+    // Sets `part` to `value`; a value the part rejects goes to the error log.
+    void showValue(EditorPartsMixin *part, const QString &value);
     // One frame per request being stored: whether the base store was reached, and
     // whether another part's request arrived meanwhile.
     struct StoreFrame {

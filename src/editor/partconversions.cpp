@@ -20,7 +20,30 @@ QString fineTuneCentsToShown(const QString &stored)
     return QString::number(kyv::ted::data::PsDataConverter::OzvCentPitch::fromPs(stored.toUInt()));
 }
 
+template<typename Converter> QString partConversionCoarseFineToStored(const QString &coarse, const QString &fine)
+{
+    return QString::number(Converter().simpleFaderToPs(coarse.toULongLong(), fine.toULongLong()));
+}
+
+template<typename Converter> void partConversionCoarseFineToShown(const QString &stored, QString &coarse, QString &fine)
+{
+    bool ok = false;
+    const unsigned value = stored.toUInt(&ok);
+    unsigned long long coarseValue = 0;
+    unsigned long long fineValue = 0;
+    Converter().psToSimpleFader(ok ? value : 0, &coarseValue, &fineValue);
+    coarse = QString::number(coarseValue);
+    fine = QString::number(fineValue);
+}
+
 }  // namespace
+
+const EditorWidgetBase::PairConversion pitchKeyCentFaders{
+    &partConversionCoarseFineToStored<kyv::ted::data::PsDataConverter::PitchKeyCent>,
+    &partConversionCoarseFineToShown<kyv::ted::data::PsDataConverter::PitchKeyCent>};
+const EditorWidgetBase::PairConversion pitchEnvelopeLevelFaders{
+    &partConversionCoarseFineToStored<kyv::ted::data::PsDataConverter::PitchEnv>,
+    &partConversionCoarseFineToShown<kyv::ted::data::PsDataConverter::PitchEnv>};
 
 const EditorWidgetBase::ValueConversion fineTuneCents{&fineTuneCentsToStored, &fineTuneCentsToShown};
 const EditorWidgetBase::DialScale fineTuneCentsScale{-99, 99, 0, 0};

@@ -25,41 +25,11 @@ QList<EditorPartsMixin *> lineSelectUndoLinkage(EditorPartsMixin *part, EditorPa
                                                 const QList<EditorPartsMixin *> &lineParts,
                                                 const QList<QList<EditorPartsMixin *>> *everyStripsLineParts);
 
-// Two faders, coarse and fine, that show and edit one stored value through a conversion
-// with `simpleFaderToPs` and `psToSimpleFader` (a pitch in keys and cents, a pitch
-// envelope level). The page stores through the coarse fader's row and shows each fader
-// its own half; both are one undo step.
-template<typename Converter, typename Fader>
-class CoarseFineValue
-{
-public:
-    CoarseFineValue(Fader *coarse, Fader *fine)
-        : m_coarse(coarse)
-        , m_fine(fine)
-    { }
-
-    bool holds(const QWidget *part) const { return part && (part == m_coarse || part == m_fine); }
-    Fader *coarse() const { return m_coarse; }
-    // The stored value the two faders show now.
-    QString stored() const
-    {
-        return QString::number(Converter().simpleFaderToPs(m_coarse->value(), m_fine->value()));
-    }
-    // What `part`, one of the two, shows of `stored`; a text that is no number shows as 0.
-    QString shown(const QString &stored, const EditorPartsMixin *part) const
-    {
-        bool ok = false;
-        const unsigned value = stored.toUInt(&ok);
-        unsigned long long coarse = 0;
-        unsigned long long fine = 0;
-        Converter().psToSimpleFader(ok ? value : 0, &coarse, &fine);
-        return QString::number(part == static_cast<const EditorPartsMixin *>(m_coarse) ? coarse : fine);
-    }
-    QList<EditorPartsMixin *> parts() const { return {m_coarse, m_fine}; }
-
-private:
-    Fader *m_coarse;
-    Fader *m_fine;
-};
+// Two faders, coarse and fine, on one stored value (pair rows): a pitch in semitones and
+// 1/512 semitones (an instrument's, a wave's), and a pitch envelope level around its
+// centre. The faders' values are their raw positions; a stored text that is no number
+// shows as 0.
+extern const EditorWidgetBase::PairConversion pitchKeyCentFaders;
+extern const EditorWidgetBase::PairConversion pitchEnvelopeLevelFaders;
 
 }  // namespace kyv::ted::gui

@@ -85,11 +85,11 @@ void EnvelopeStepUnitWidget::switchEnvelopeNumber(unsigned number)
         part->setPsBlock({static_cast<unsigned short>(number), static_cast<unsigned short>(m_step)});
 }
 
+// The fader's setValue() is its one change request: it clamps to the fader's range and
+// asks for the value, a step at the top asking for the top again.
 void EnvelopeStepUnitWidget::increaseLevel()
 {
-    const quint64 value = m_ui->level->value() + 1;
-    m_ui->level->setValue(std::min<quint64>(value, m_ui->level->maximum()));
-    emit m_ui->level->psDataChangeRequired(QString::number(m_ui->level->value()));
+    m_ui->level->setValue(m_ui->level->value() + 1);
 }
 
 void EnvelopeStepUnitWidget::decreaseLevel()
@@ -97,7 +97,6 @@ void EnvelopeStepUnitWidget::decreaseLevel()
     if (m_ui->level->value() == 0)
         return;
     m_ui->level->setValue(m_ui->level->value() - 1);
-    emit m_ui->level->psDataChangeRequired(QString::number(m_ui->level->value()));
 }
 
 // --- editor ---------------------------------------------------------------------------

@@ -38,16 +38,17 @@ void InstEditorWidget::initialize()
         // moves store nothing, and the stored pitch is shown right after.
         ContainerLock lock(container());
         const PitchKeyCent converter;
-        setupParts({{m_ui->dcoCoarse, InstId::PitchKeycentPitchKeyCent, {}, 0}});
+        setupParts({{.part = m_ui->dcoCoarse,
+                     .id = InstId::PitchKeycentPitchKeyCent,
+                     .second = m_ui->dcoFine,
+                     .pair = &pitchKeyCentFaders}});
         // Key -64 is shown from the semitone above, so the coarse fader starts at 1.
         m_ui->dcoCoarse->setupByPsAttribute(
             faderRange(1, converter.coarseMax() - converter.coarseMin(), -converter.coarseMin()));
-        setupParts({{m_ui->dcoFine, InstId::PitchKeycentPitchKeyCent, {}, 0}});
         const int fineSteps = 1 << converter.fineBits();
         m_ui->dcoFine->setupByPsAttribute(faderRange(0, 2 * fineSteps - 1, fineSteps));
     }
     reloadSpecificWidget(m_ui->dcoCoarse);
-    reloadSpecificWidget(m_ui->dcoFine);
 
     setupParts({
         {m_ui->waveNumber, InstId::WaveNumber, {}, 0},
@@ -102,40 +103,6 @@ void InstEditorWidget::on_pitchEnvButton_clicked()
 void InstEditorWidget::on_tvfPushButton_clicked()
 {
     m_tvfEditor->setVisible(true);
-}
-
-CoarseFineValue<PitchKeyCent, SimpleFader> InstEditorWidget::pitchFaders() const
-{
-    return {m_ui->dcoCoarse, m_ui->dcoFine};
-}
-
-void InstEditorWidget::setPsDataValueFromParts(QWidget *part, QString value)
-{
-    const auto pair = pitchFaders();
-    if (!pair.holds(part)) {
-        EditorWidgetBase::setPsDataValueFromParts(part, value);
-        return;
-    }
-    // Both faders carry the one stored value; it is composed from both of them.
-    EditorWidgetBase::setPsDataValueFromParts(pair.coarse(), pair.stored());
-}
-
-void InstEditorWidget::reloadWidget(EditorPartsMixin *part)
-{
-    const auto pair = pitchFaders();
-    if (!part || !pair.holds(part->asWidget())) {
-        EditorWidgetBase::reloadWidget(part);
-        return;
-    }
-    part->setValueFromString(pair.shown(getPsData(part), part));
-}
-
-QList<EditorPartsMixin *> InstEditorWidget::getLinkagePartsListForUndo(EditorPartsMixin *part)
-{
-    const auto pair = pitchFaders();
-    if (part && pair.holds(part->asWidget()))
-        return pair.parts();
-    return EditorWidgetBase::getLinkagePartsListForUndo(part);
 }
 
 void InstEditorWidget::reloadListItems_Substance()

@@ -1,8 +1,6 @@
 #pragma once
 
 #include "editor/editorwidgetbase.h"
-#include "editor/partconversions.h"
-#include "psdata/psdataconverter.h"
 
 #include <memory>
 
@@ -11,8 +9,6 @@ class InstEditorWidget;
 }
 
 namespace kyv::ted::gui {
-
-class SimpleFader;
 
 class InstPitchEnvelopeEditorWidget;
 
@@ -33,10 +29,7 @@ public:
     Category category() const override { return kyv::vyro::sysex::PS::Inst; }
     void initialize() override;
     void setPsData(kyv::ted::data::PsDataContainer *container) override;
-    void setPsDataValueFromParts(QWidget *part, QString value) override;
-    void reloadWidget(EditorPartsMixin *part) override;
     void reloadListItems_Substance() override;
-    QList<EditorPartsMixin *> getLinkagePartsListForUndo(EditorPartsMixin *part) override;
 
     InstTvaEnvelopeEditorWidget *tvaEnvelopeEditor() const { return m_tvaEditor; }
     InstTvfEnvelopeEditorWidget *tvfEnvelopeEditor() const { return m_tvfEditor; }
@@ -48,9 +41,6 @@ private slots:
     void on_tvfPushButton_clicked();
 
 private:
-    // The two pitch faders on the one stored pitch.
-    CoarseFineValue<data::PsDataConverter::PitchKeyCent, SimpleFader> pitchFaders() const;
-
     std::unique_ptr<Ui::InstEditorWidget> m_ui;
     InstTvaEnvelopeEditorWidget *m_tvaEditor = nullptr;
     InstTvfEnvelopeEditorWidget *m_tvfEditor = nullptr;

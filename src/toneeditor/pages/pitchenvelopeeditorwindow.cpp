@@ -61,48 +61,17 @@ void PitchEnvelopeStepUnitWidget::initialize()
     // The faders get their own ranges after binding; with the container locked that
     // stores nothing, and the next reload shows the stored level.
     ContainerLock lock(container());
-    setupParts(m_ui->coarse, level, block, 0);
+    setupParts({{.part = m_ui->coarse,
+                 .id = level,
+                 .block = block,
+                 .second = m_ui->fine,
+                 .pair = &pitchEnvelopeLevelFaders}});
     // The lowest semitone is shown from the one above, so the coarse fader starts at 1.
     m_ui->coarse->setupByPsAttribute(
         faderRange(1, converter.coarseMax() - converter.coarseMin(), -converter.coarseMin()));
-    setupParts(m_ui->fine, level, block, 0);
     m_ui->fine->setupByPsAttribute(
         faderRange(0, 2 * converter.fineResolution() - 1, converter.fineResolution()));
     setupParts(m_ui->rate, PS::ParamId{category(), m_editor->rateId()}, block, 0);
-}
-
-CoarseFineValue<PitchEnv, SimpleFader> PitchEnvelopeStepUnitWidget::levelFaders() const
-{
-    return {m_ui->coarse, m_ui->fine};
-}
-
-void PitchEnvelopeStepUnitWidget::setPsDataValueFromParts(QWidget *part, QString value)
-{
-    const auto pair = levelFaders();
-    if (!pair.holds(part)) {
-        EditorWidgetBase::setPsDataValueFromParts(part, value);
-        return;
-    }
-    // Both faders carry the one stored value; it is composed from both of them.
-    EditorWidgetBase::setPsDataValueFromParts(pair.coarse(), pair.stored());
-}
-
-void PitchEnvelopeStepUnitWidget::reloadWidget(EditorPartsMixin *part)
-{
-    const auto pair = levelFaders();
-    if (!part || !pair.holds(part->asWidget())) {
-        EditorWidgetBase::reloadWidget(part);
-        return;
-    }
-    part->setValueFromString(pair.shown(getPsData(part), part));
-}
-
-QList<EditorPartsMixin *> PitchEnvelopeStepUnitWidget::getLinkagePartsListForUndo(EditorPartsMixin *part)
-{
-    const auto pair = levelFaders();
-    if (part && pair.holds(part->asWidget()))
-        return pair.parts();
-    return EditorWidgetBase::getLinkagePartsListForUndo(part);
 }
 
 PitchEnvelopeStep PitchEnvelopeStepUnitWidget::getStep()

@@ -1,9 +1,7 @@
 #pragma once
 
-#include "editor/partconversions.h"
 #include "editor/pitchenvelopeeditorwidget.h"
 #include "editor/pitchenvelopegraph.h"
-#include "psdata/psdataconverter.h"
 
 #include <QList>
 
@@ -15,8 +13,6 @@ class PitchEnvelopeStepUnitWidget;
 }  // namespace Ui
 
 namespace kyv::ted::gui {
-
-class SimpleFader;
 
 class PitchEnvelopeEditorWindow;
 
@@ -34,16 +30,10 @@ public:
 
     Category category() const override;
     void initialize() override;
-    void setPsDataValueFromParts(QWidget *part, QString value) override;
-    void reloadWidget(EditorPartsMixin *part) override;
-    QList<EditorPartsMixin *> getLinkagePartsListForUndo(EditorPartsMixin *part) override;
 
     PitchEnvelopeStep getStep();
 
 private:
-    // The two level faders on the step's one stored level.
-    CoarseFineValue<data::PsDataConverter::PitchEnv, SimpleFader> levelFaders() const;
-
     std::unique_ptr<Ui::PitchEnvelopeStepUnitWidget> m_ui;
     unsigned m_step;
     PitchEnvelopeEditorWindow *m_editor;

@@ -5,8 +5,10 @@
 #include "catalogue/psids.h"
 #include "editor/editorpageregistry.h"
 #include "editor/editorscopedguards.h"
+#include "editor/partconversions.h"
 #include "editor/simplefader.h"
 #include "psdata/psdatacontainer.h"
+#include "psdata/psdataconverter.h"
 #include "toneeditor/pages/splitfaderrange.h"
 
 #include <algorithm>
@@ -29,6 +31,8 @@ quint64 waveParamStored(const QString &text)
 
 // Top x 256 + Dec fills 32 bits at Top 0xFFFFFF; doubled, at 0x7FFFFF.
 constexpr quint64 kWaveParamLoopTopMax = 0xFFFFFF;
+// A start address and a loop end fill 24 bits.
+constexpr quint64 kWaveParamAddressMax = 0xFFFFFF;
 
 }  // namespace
 
@@ -56,6 +60,11 @@ quint64 WaveParamEditorWidget::loopTopMaximum() const
     return addressBitShiftRequired() ? kWaveParamLoopTopMax >> 1 : kWaveParamLoopTopMax;
 }
 
+quint64 WaveParamEditorWidget::addressMaximum() const
+{
+    return addressBitShiftRequired() ? kWaveParamAddressMax >> 1 : kWaveParamAddressMax;
+}
+
 void WaveParamEditorWidget::initialize()
 {
     {
@@ -66,8 +75,10 @@ void WaveParamEditorWidget::initialize()
             {m_ui->samplingRateWidget, WaveId::SamplingRate, {}, 0},
             {m_ui->waveFormatWidget, WaveId::WaveFormat, {}, 0},
             {m_ui->normalizationWidget, WaveId::NormalizationValue, {}, 0},
-            {m_ui->coarseWidget, WaveId::PitchKeycentPitchKeyCent, {}, 0},
-            {m_ui->fineWidget, WaveId::PitchKeycentPitchKeyCent, {}, 0},
+            {.part = m_ui->coarseWidget,
+             .id = WaveId::PitchKeycentPitchKeyCent,
+             .second = m_ui->fineWidget,
+             .pair = &pitchKeyCentFaders},
             {m_ui->originalKeyWidget, WaveId::OriginalKey, {}, 0},
             {m_ui->startBankWidget, WaveId::StartPointsBank, {0}, 0},
             {m_ui->startAddressWidget, WaveId::StartPointsPoint, {0}, 0},
@@ -111,11 +122,6 @@ void WaveParamEditorWidget::initialize()
                        m_ui->loopGroupBox);
 }
 
-CoarseFineValue<PitchKeyCent, SimpleFader> WaveParamEditorWidget::pitchFaders() const
-{
-    return {m_ui->coarseWidget, m_ui->fineWidget};
-}
-
 bool WaveParamEditorWidget::isAddressPart(const QWidget *part) const
 {
     return part && (part == m_ui->startAddressWidget || part == m_ui->loopEndWidget);
@@ -128,17 +134,11 @@ bool WaveParamEditorWidget::isLoopTopPart(const QWidget *part) const
 
 void WaveParamEditorWidget::setPsDataValueFromParts(QWidget *part, QString value)
 {
-    const auto pitch = pitchFaders();
-    if (pitch.holds(part)) {
-        // Both faders carry the one stored pitch; it is composed from both of them.
-        EditorWidgetBase::setPsDataValueFromParts(pitch.coarse(), pitch.stored());
-        return;
-    }
     const bool doubled = addressBitShiftRequired();
     if (isAddressPart(part)) {
-        const quint64 shown = waveParamStored(value);
-        EditorWidgetBase::setPsDataValueFromParts(
-            part, QString::number(doubled ? (shown << 1) & 0xFFFFFFFFull : shown));
+        // The fader's maximum keeps the doubled address within the parameter's bits.
+        const quint64 shown = std::min(waveParamStored(value), addressMaximum());
+        EditorWidgetBase::setPsDataValueFromParts(part, QString::number(doubled ? shown << 1 : shown));
         return;
     }
     if (isLoopTopPart(part)) {
@@ -158,14 +158,10 @@ void WaveParamEditorWidget::setPsDataValueFromParts(QWidget *part, QString value
 void WaveParamEditorWidget::reloadWidget(EditorPartsMixin *part)
 {
     QWidget *widget = part ? part->asWidget() : nullptr;
-    const auto pitch = pitchFaders();
-    if (pitch.holds(widget)) {
-        part->setValueFromString(pitch.shown(getPsData(part), part));
-        return;
-    }
     const bool doubled = addressBitShiftRequired();
     if (isAddressPart(widget)) {
         const quint64 stored = waveParamStored(getPsData(part));
+        static_cast<SimpleFader *>(widget)->setMaximum(addressMaximum());
         part->setValueFromString(QString::number(doubled ? stored >> 1 : stored));
         return;
     }
@@ -189,12 +185,9 @@ void WaveParamEditorWidget::reloadWidget(EditorPartsMixin *part)
 void WaveParamEditorWidget::partsToDefault(EditorPartsMixin *part)
 {
     EditorWidgetBase::partsToDefault(part);
-    // The default is the whole stored value's: both faders of a pair show it.
+    // The default is the whole loop top's: both its faders show it.
     QWidget *widget = part ? part->asWidget() : nullptr;
-    if (pitchFaders().holds(widget)) {
-        reloadSpecificWidget(m_ui->coarseWidget);
-        reloadSpecificWidget(m_ui->fineWidget);
-    } else if (isLoopTopPart(widget)) {
+    if (isLoopTopPart(widget)) {
         reloadSpecificWidget(m_ui->loopTopWidget);
         reloadSpecificWidget(m_ui->loopTopDecWidget);
     }
@@ -202,9 +195,6 @@ void WaveParamEditorWidget::partsToDefault(EditorPartsMixin *part)
 
 QList<EditorPartsMixin *> WaveParamEditorWidget::getLinkagePartsListForUndo(EditorPartsMixin *part)
 {
-    const auto pitch = pitchFaders();
-    if (part && pitch.holds(part->asWidget()))
-        return pitch.parts();
     if (part && isLoopTopPart(part->asWidget()))
         return {m_ui->loopTopWidget, m_ui->loopTopDecWidget};
     return EditorWidgetBase::getLinkagePartsListForUndo(part);

@@ -1,8 +1,6 @@
 #pragma once
 
 #include "editor/editorwidgetbase.h"
-#include "editor/partconversions.h"
-#include "psdata/psdataconverter.h"
 
 #include <memory>
 
@@ -42,6 +40,9 @@ public:
 
     // The largest Top that composes a loop top within 32 bits under the current format.
     quint64 loopTopMaximum() const;
+    // The largest start address or loop end shown under the current format: doubled, it
+    // still fits the parameter's bits.
+    quint64 addressMaximum() const;
 
     Ui::WaveParamEditorWidget *ui() const { return m_ui.get(); }
 
@@ -54,7 +55,6 @@ private slots:
     void pasteCurrentLoopBlock();
 
 private:
-    CoarseFineValue<data::PsDataConverter::PitchKeyCent, SimpleFader> pitchFaders() const;
     bool isAddressPart(const QWidget *part) const;
     bool isLoopTopPart(const QWidget *part) const;
     // Shows the block's values in `parts` without storing anything.

@@ -5,16 +5,46 @@
 
 #include "../../editor/editortesthelpers.h"
 
+#include "editor/editorpartsmixin.h"
 #include "editor/editorwidgetbase.h"
+#include "editor/simplefader.h"
 #include "psdata/psdatacontainer.h"
 #include "psdata/psitemstringtable.h"
 
 #include <QAction>
 #include <QMap>
+#include <QMenu>
+
+#include <gtest/gtest.h>
 
 #include <memory>
 
 namespace pagetest {
+
+// A user's move of a fader to `value` (its raw value): the fader asks once for it, as a
+// drag, a wheel turn or a typed number does.
+inline void moveFader(kyv::ted::gui::SimpleFader *fader, quint64 value)
+{
+    fader->setValue(value);
+}
+
+// The action of a part's context menu with that text; null (and a failure) when there is
+// none.
+inline QAction *menuAction(kyv::ted::gui::EditorPartsMixin *part, const QString &text)
+{
+    for (QAction *action : part->contextMenu()->actions())
+        if (action->text() == text)
+            return action;
+    ADD_FAILURE() << "no menu entry " << text.toStdString();
+    return nullptr;
+}
+
+// A user's choice of "Default" in a part's context menu.
+inline void chooseDefault(kyv::ted::gui::EditorPartsMixin *part)
+{
+    if (QAction *action = menuAction(part, QStringLiteral("Default")))
+        action->trigger();
+}
 
 template<class Page> class PageTest : public zqtest::EditorKeyboardTest
 {

@@ -1,6 +1,7 @@
 // The rate-level envelope windows as the split and instrument pages host them: envelope
 // choice, level scaling, the all-level shift and the graph.
 #include "../../editor/editortesthelpers.h"
+#include "pagetesthelpers.h"
 
 #include "editor/editorpartscombobox.h"
 #include "editor/pslookupcombobox.h"
@@ -82,8 +83,7 @@ protected:
     }
     void move(kyv::ted::gui::SimpleFader *fader, quint64 value)
     {
-        fader->setValue(value);
-        emit fader->psDataChangeRequired(QString::number(value));
+        pagetest::moveFader(fader, value);
     }
 
     std::unique_ptr<PsDataContainer> container;
@@ -142,13 +142,16 @@ TEST_F(SplitEnvelopeTest, AllLevelShiftMovesEveryStepWithinRange)
     for (int step = 0; step < 7; ++step)
         storeLevel(SplitId::TvaEnvStepRateLevelLevel, 0, step, start[step]);
     tva()->reload();
+    clearSent();
 
+    // One request per step, a step at the top asking for the top again.
     formChild<QToolButton>(tva(), "allLevelUp")->click();
     const unsigned up[7] = {1, 51, 127, 6, 127, 2, 1};
     for (int step = 0; step < 7; ++step) {
         EXPECT_EQ(level(step)->value(), up[step]) << step;
         EXPECT_EQ(storedLevel(0, step), up[step] << 7) << step;
     }
+    EXPECT_EQ(sendCount(), 7);
 
     for (int step = 0; step < 7; ++step)
         storeLevel(SplitId::TvaEnvStepRateLevelLevel, 0, step, start[step]);
@@ -160,6 +163,7 @@ TEST_F(SplitEnvelopeTest, AllLevelShiftMovesEveryStepWithinRange)
         EXPECT_EQ(level(step)->value(), down[step]) << step;
         EXPECT_EQ(storedLevel(0, step), start[step] == 0 ? 0u : down[step] << 7) << step;
     }
+    EXPECT_EQ(sendCount(), 5);  // the two steps at 0 ask for nothing
 }
 
 TEST_F(SplitEnvelopeTest, OnlyItsOwnLevelsAndRatesRedrawTheGraph)
@@ -220,22 +224,26 @@ TEST_F(SplitEnvelopeTest, WheelOverTheArrowsShiftsEveryLevel)
                           Qt::NoModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(tva(), &event);
     };
+    // Each turn over an arrow is one parameter message per step.
     const struct {
         const char *what;
         QWidget *over;
         int delta;
         quint64 level;
+        int messages;
     } cases[] = {
-        {"up over the up arrow", formChild<QToolButton>(tva(), "allLevelUp"), 120, 11},
-        {"up over the down arrow", formChild<QToolButton>(tva(), "allLevelDown"), 120, 12},
-        {"down over the up arrow", formChild<QToolButton>(tva(), "allLevelUp"), -120, 11},
-        {"over a label", formChild<QLabel>(tva(), "label_4"), 120, 11},
-        {"over the tool row", formChild<QWidget>(tva(), "widget_2"), -120, 11},
+        {"up over the up arrow", formChild<QToolButton>(tva(), "allLevelUp"), 120, 11, 7},
+        {"up over the down arrow", formChild<QToolButton>(tva(), "allLevelDown"), 120, 12, 7},
+        {"down over the up arrow", formChild<QToolButton>(tva(), "allLevelUp"), -120, 11, 7},
+        {"over a label", formChild<QLabel>(tva(), "label_4"), 120, 11, 0},
+        {"over the tool row", formChild<QWidget>(tva(), "widget_2"), -120, 11, 0},
     };
     for (const auto &c : cases) {
+        clearSent();
         wheel(c.over, c.delta);
         for (int step = 0; step < 7; ++step)
             EXPECT_EQ(level(step)->value(), c.level) << c.what << " step " << step;
+        EXPECT_EQ(sendCount(), c.messages) << c.what;
     }
     tva()->close();
 }

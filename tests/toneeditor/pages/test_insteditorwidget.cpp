@@ -2,6 +2,7 @@
 // the wave box's request for the wave editor.
 #include "../../editor/bindingcheck.h"
 #include "../../editor/editortesthelpers.h"
+#include "pagetesthelpers.h"
 
 #include "editor/editorpartscombobox.h"
 #include "editor/pslookupcombobox.h"
@@ -61,8 +62,7 @@ protected:
     void move(SimpleFader *fader, int shown)
     {
         const quint64 value = quint64(shown + int(fader->displayOffset()));
-        fader->setValue(value);
-        emit fader->psDataChangeRequired(QString::number(value));
+        pagetest::moveFader(fader, value);
     }
 
     std::unique_ptr<PsDataContainer> container;
@@ -125,6 +125,31 @@ TEST_F(InstEditorTest, EitherFaderStoresThePitchOfBothAndReadsBack)
         EXPECT_EQ(shownCoarse(), c.coarse) << c.stored;
         EXPECT_EQ(shownFine(), c.fine) << c.stored;
     }
+}
+
+TEST_F(InstEditorTest, BothFadersFollowTheStoredPitchAfterDefaultUndoAndEdits)
+{
+    // "Default" on either fader resets the one pitch, both faders show it, and its undo
+    // brings both back.
+    for (SimpleFader *fader : {coarse(), fine()}) {
+        storePitch(QStringLiteral("924"));  // +2 and -100
+        clearSent();
+        pagetest::chooseDefault(fader);
+        EXPECT_EQ(storedPitch(), 0u) << fader->objectName().toStdString();
+        EXPECT_EQ(shownCoarse(), 0) << fader->objectName().toStdString();
+        EXPECT_EQ(shownFine(), 0) << fader->objectName().toStdString();
+        EXPECT_EQ(sendCount(), 1);
+        page->undoCurrentData();
+        EXPECT_EQ(storedPitch(), 924u);
+        EXPECT_EQ(shownCoarse(), 2) << fader->objectName().toStdString();
+        EXPECT_EQ(shownFine(), -100) << fader->objectName().toStdString();
+    }
+    // An edit of one fader that carries over into the other shows the pitch as stored.
+    storePitch(QStringLiteral("1024"));  // +2 and 0
+    move(fine(), -300);
+    EXPECT_EQ(storedPitch(), 724u);
+    EXPECT_EQ(shownCoarse(), 1);
+    EXPECT_EQ(shownFine(), 212);
 }
 
 TEST_F(InstEditorTest, APitchEditIsSentAndUndoneAsOneStep)

@@ -1,6 +1,7 @@
 // The pitch envelope window as the split page hosts it: one level on a semitone and a
 // fine fader per step, and the graph's four points.
 #include "../../editor/editortesthelpers.h"
+#include "pagetesthelpers.h"
 
 #include "editor/editorpartscombobox.h"
 #include "editor/pitchenvelopegraph.h"
@@ -75,8 +76,7 @@ protected:
     void move(SimpleFader *fader, int shown)
     {
         const quint64 value = quint64(shown + int(fader->displayOffset()));
-        fader->setValue(value);
-        emit fader->psDataChangeRequired(QString::number(value));
+        pagetest::moveFader(fader, value);
     }
 
     std::unique_ptr<PsDataContainer> container;
@@ -122,6 +122,31 @@ TEST_F(SplitPitchEnvelopeTest, EitherFaderStoresTheLevelOfBoth)
     move(fine(2), 0);
     EXPECT_EQ(storedLevel(2), 512u);
     EXPECT_EQ(storedLevel(1), kCentre);  // the other steps keep theirs
+}
+
+TEST_F(SplitPitchEnvelopeTest, BothFadersFollowTheStoredLevelAfterDefaultUndoAndEdits)
+{
+    // "Default" on either fader resets the one level, both faders show it, and its undo
+    // brings both back.
+    for (SimpleFader *fader : {coarse(1), fine(1)}) {
+        storeLevel(1, kCentre + 412);  // +1 and -100
+        clearSent();
+        pagetest::chooseDefault(fader);
+        EXPECT_EQ(storedLevel(1), kCentre) << fader->objectName().toStdString();
+        EXPECT_EQ(shownCoarse(1), 0) << fader->objectName().toStdString();
+        EXPECT_EQ(shownFine(1), 0) << fader->objectName().toStdString();
+        EXPECT_EQ(sendCount(), 1);
+        window()->undoCurrentData();
+        EXPECT_EQ(storedLevel(1), kCentre + 412);
+        EXPECT_EQ(shownCoarse(1), 1) << fader->objectName().toStdString();
+        EXPECT_EQ(shownFine(1), -100) << fader->objectName().toStdString();
+    }
+    // An edit of one fader that carries over into the other shows the level as stored.
+    storeLevel(2, kCentre + 512);  // +1 and 0
+    move(fine(2), -300);
+    EXPECT_EQ(storedLevel(2), kCentre + 212);
+    EXPECT_EQ(shownCoarse(2), 0);
+    EXPECT_EQ(shownFine(2), 212);
 }
 
 TEST_F(SplitPitchEnvelopeTest, TheGraphHoldsTheAttackLevelBeforeTheRelease)

@@ -1,6 +1,7 @@
 // The split page: the fine pitch in cents around the fader's centre, the wave-split
 // window and its button, and the wave editor request coming up from a wave split.
 #include "../../editor/editortesthelpers.h"
+#include "pagetesthelpers.h"
 
 #include "editor/editorpartscombobox.h"
 #include "editor/keysplitview.h"
@@ -92,8 +93,7 @@ TEST_F(SplitEditorTest, FineFaderStoresSignedCents)
         const char *stored;
     } cases[] = {{0, "65024"}, {1023, "511"}, {511, "65535"}, {512, "0"}, {612, "100"}};
     for (const auto &c : cases) {
-        fine()->setValue(c.fader);
-        emit fine()->psDataChangeRequired(QString::number(c.fader));
+        pagetest::moveFader(fine(), c.fader);
         EXPECT_EQ(storedFine(), QString::fromLatin1(c.stored)) << c.fader;
         page->reload();
         EXPECT_EQ(fine()->value(), c.fader);
@@ -129,8 +129,7 @@ TEST_F(SplitEditorTest, WaveSplitsWorkOnThePagesSetAndAskThroughThePage)
     ASSERT_EQ(editor->units().size(), 4);
     // The window's edits land in the page's set.
     auto *cutoff = formChild<kyv::ted::gui::SimpleFader>(editor->units().at(1), "cutoff");
-    cutoff->setValue(70);
-    emit cutoff->psDataChangeRequired(QStringLiteral("70"));
+    pagetest::moveFader(cutoff, 70);
     EXPECT_EQ(container->getDataAsUInt(SplitId::WaveSplitsCutoffOffset.id, {1}, 0), 70u);
 
     auto *wave = formChild<kyv::ted::gui::PsLookupComboBox>(editor->units().at(0), "waveNumber");

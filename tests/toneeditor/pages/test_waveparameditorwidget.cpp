@@ -44,14 +44,13 @@ protected:
     // A user's edit of a fader to `value` (its stored number, before any page rule).
     static void move(SimpleFader *fader, quint64 value)
     {
-        fader->setValue(value);
-        emit fader->psDataChangeRequired(QString::number(value));
+        pagetest::moveFader(fader, value);
     }
     void chooseFormat(const QString &format)
     {
         auto *box = ui()->waveFormatWidget;
+        // The box asks for its new text itself, once.
         box->setCurrentIndex(box->findText(format));
-        emit box->psDataChangeRequired(format);
     }
     static QString shownText(SimpleFader *fader) { return fader->findChild<QLineEdit *>()->text(); }
 };
@@ -82,20 +81,38 @@ TEST_F(WaveParamPageTest, PcmAddressShowsHalfAndBlockSwitchesWriteNothing)
 
 TEST_F(WaveParamPageTest, AddressEditsAreStoredDoubledOnlyUnderThePcmFormats)
 {
+    // Doubled, an address still fits the parameter's 24 bits: what is stored is what the
+    // keyboard receives, and the fader shows no address past it.
     const struct {
         const char *format;
         quint64 shown;
         const char *stored;
+        quint64 maximum;
     } cases[] = {
-        {"PCM", 1000, "2000"}, {"PCM Reverse", 0x1F4, "1000"}, {"DPCM", 1000, "1000"},
-        {"NDPCM", 7, "7"},     {"PCM", 0xFFFFFF, "33554430"},
+        {"PCM", 1000, "2000", 0x7FFFFF},          {"PCM Reverse", 0x1F4, "1000", 0x7FFFFF},
+        {"DPCM", 1000, "1000", 0xFFFFFF},         {"NDPCM", 7, "7", 0xFFFFFF},
+        {"PCM", 0xFFFFFF, "16777214", 0x7FFFFF},  {"PCM Reverse", 0x800000, "16777214", 0x7FFFFF},
+        {"DPCM", 0xFFFFFF, "16777215", 0xFFFFFF},
     };
     for (const auto &c : cases) {
         store(WaveId::WaveFormat, {}, QString::fromLatin1(c.format));
-        move(ui()->startAddressWidget, c.shown);
-        EXPECT_EQ(stored(WaveId::StartPointsPoint, {0}), QString::fromLatin1(c.stored)) << c.format;
-        move(ui()->loopEndWidget, c.shown);
-        EXPECT_EQ(stored(WaveId::LoopPointsEnd, {0}), QString::fromLatin1(c.stored)) << c.format;
+        const struct {
+            SimpleFader *fader;
+            PS::ParamId id;
+        } faders[] = {{ui()->startAddressWidget, WaveId::StartPointsPoint},
+                      {ui()->loopEndWidget, WaveId::LoopPointsEnd}};
+        for (const auto &f : faders) {
+            clearSent();
+            move(f.fader, c.shown);
+            EXPECT_EQ(f.fader->maximum(), c.maximum) << c.format;
+            EXPECT_EQ(stored(f.id, {0}), QString::fromLatin1(c.stored)) << c.format << " " << c.shown;
+            ASSERT_EQ(sendCount(), 1) << c.format;
+            for (const zqtest::ParamMessage &m : sentParams()) {
+                if (m.action == kyv::vyro::sysex::IPS) {
+                    EXPECT_EQ(QString::number(m.value), QString::fromLatin1(c.stored)) << c.format;
+                }
+            }
+        }
     }
     // An address edit sends what an edit of any other one value sends.
     store(WaveId::WaveFormat, {}, QStringLiteral("PCM"));

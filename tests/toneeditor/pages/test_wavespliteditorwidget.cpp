@@ -1,6 +1,7 @@
 // The wave-split editor: the key-range normalisation, its writes, paging and the units'
 // wave and copy actions.
 #include "../../editor/editortesthelpers.h"
+#include "pagetesthelpers.h"
 
 #include "editor/editorpartscombobox.h"
 #include "editor/pslookupcombobox.h"
@@ -119,8 +120,7 @@ protected:
     }
     void move(kyv::ted::gui::SimpleFader *fader, quint64 value)
     {
-        fader->setValue(value);
-        emit fader->psDataChangeRequired(QString::number(value));
+        pagetest::moveFader(fader, value);
     }
     WaveSplitUnitWidget *unit(int i) const { return editor->units().at(i); }
 

@@ -68,8 +68,8 @@ xcb_atom_t internAtom(xcb_connection_t *connection, const char *name)
 
 // Pings one top-level window every 2 ms from its own X connection and keeps the longest
 // time a ping waited for its answer (a ping still unanswered when the probe stops counts
-// until then). The answer goes to the root window, where the probe listens as a window
-// manager does.
+// until then). The answer goes to the root window, whose structure events the probe
+// listens to.
 class PingProbe
 {
 public:
@@ -81,7 +81,7 @@ public:
         m_root = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data->root;
         m_protocols = internAtom(m_connection, "WM_PROTOCOLS");
         m_ping = internAtom(m_connection, "_NET_WM_PING");
-        const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+        const uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
         xcb_change_window_attributes(m_connection, m_root, XCB_CW_EVENT_MASK, &mask);
         xcb_flush(m_connection);
         m_thread = std::thread([this] { run(); });

@@ -3,6 +3,7 @@
 // showing a loaded performance in it again. Goal for the build: under 100 ms on an idle
 // machine. Without a keyboard, as a disconnected program runs; the container is locked
 // while the tab is built, as a new container is until its page is bound.
+#include "benchdialogs.h"
 #include "base/keyboardinfo.h"
 #include "catalogue/psids.h"
 #include "editors/performance/patchmultifunctionkeybasewidget.h"
@@ -83,6 +84,7 @@ int main(int argc, char **argv)
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication app(argc, argv);
+    answerBenchDialogs();
     // A keyboard of the second firmware range: every key has its third setting.
     kyv::vyro::data::KeyboardInfo::sm_nowKeyboard =
         kyv::vyro::data::KeyboardInfo::fromNameAndRevision(QStringLiteral("ZQ-M4"), 26242);

@@ -1,6 +1,7 @@
 // The package editor's reload of a package holding 100 phrase entries: the rows and the
 // memory bar, which reads every phrase entry.
 
+#include "benchdialogs.h"
 #include "base/phrasedatacategory.h"
 #include "base/settings.h"
 #include "files/packagefile.h"
@@ -78,6 +79,7 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    answerBenchDialogs();
     file::registerDataFileFactory();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

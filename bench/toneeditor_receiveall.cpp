@@ -6,6 +6,7 @@
 // (goal: within 10 %, so at most 1.10); longest_stall_ms, the longest time the window's
 // event loop could not run during the receive (probed every millisecond; goal: at most
 // 50 ms).
+#include "benchdialogs.h"
 #include "benchuserfolders.h"
 
 #include "catalogue/psutility.h"
@@ -149,6 +150,7 @@ int main(int argc, char **argv)
     QTemporaryDir home;
     useFreshUserFolders(home);
     QApplication app(argc, argv);
+    answerBenchDialogs();
     g_backend = kyv::vyro::midi::sim::SimBackend::installDefault();
     kyv::ted::comm::KeyboardCommunicatorTed::instance();
     kyv::ted::data::PsItemStringTable::s_instance.initialize();

@@ -8,6 +8,7 @@
 // least 200, that is at most one write per 200 ms); longest_stall_ms, the longest time the
 // window's event loop could not run (probed every millisecond; goal: at most 50 ms);
 // keys, the lines of the set file.
+#include "benchdialogs.h"
 #include "benchuserfolders.h"
 
 #include "catalogue/psutility.h"
@@ -201,6 +202,7 @@ int main(int argc, char **argv)
     QTemporaryDir home;
     useFreshUserFolders(home);
     QApplication app(argc, argv);
+    answerBenchDialogs();
     kyv::vyro::midi::sim::SimBackend::installDefault();
     kyv::ted::comm::KeyboardCommunicatorTed::instance();
     kyv::ted::data::PsItemStringTable::s_instance.initialize();

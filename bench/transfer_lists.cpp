@@ -2,6 +2,7 @@
 // one category, as the Transfer page shows it (sorted, on screen), and the natural-order
 // sort of 2,000 names alone.
 
+#include "benchdialogs.h"
 #include "benchuserfolders.h"
 
 #include "base/arpeggiodatacategory.h"
@@ -138,6 +139,7 @@ int main(int argc, char **argv)
     const QTemporaryDir home;
     useFreshUserFolders(home);
     QApplication app(argc, argv);
+    answerBenchDialogs();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -3,7 +3,9 @@
 // and a ten-minute file of which only the usable start is read. For each: the time, and
 // the peak of resident memory plus the page's temporary files beyond the decoded result
 // the page keeps (source PCM and the wave in the selected format). Then one format change
-// on the page (44.1 kHz source, 42 kHz stereo <-> 21 kHz mono).
+// on the page (44.1 kHz source, 42 kHz stereo <-> 21 kHz mono). boxes: the message boxes
+// an import showed (answered with their default; a file that is cut warns once).
+#include "benchdialogs.h"
 #include "base/directorymanager.h"
 #include "files/audio/wavefileheader.h"
 #include "ui/messagedialog.h"
@@ -109,6 +111,7 @@ void runImport(benchmark::State &state, const QString &path)
         });
         state.ResumeTiming();
 
+        const int boxesBefore = benchBoxCount();
         QElapsedTimer timer;
         timer.start();
         page->openWavFile(path, {path}, {});
@@ -127,6 +130,7 @@ void runImport(benchmark::State &state, const QString &path)
         state.counters["peak_temp_files_MiB"] = peakFiles / 1048576.0;
         state.counters["decoded_MiB"] = decoded / 1048576.0;
         state.counters["beyond_decoded_MiB"] = beyond;
+        state.counters["boxes"] = benchBoxCount() - boxesBefore;
         page.reset();
         state.ResumeTiming();
     }
@@ -176,6 +180,7 @@ int main(int argc, char **argv)
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication app(argc, argv);
     kyv::vyro::gui::MessageDialog::initialize();
+    answerBenchDialogs();
     kyv::vyro::gui::WaitingNotifierWindow::setSuppression(true);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

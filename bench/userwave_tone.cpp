@@ -2,6 +2,7 @@
 // channel at 42819 Hz), which codes and decodes both channels with NDPCM. Saving is the
 // composition of the file on the template plus the atomic write; opening is the read,
 // the decoding and, on the page, the rebuilding of its wave and split editor.
+#include "benchdialogs.h"
 #include "files/zqsamplingdatafile.h"
 #include "ui/messagedialog.h"
 #include "ui/waitingnotifierwindow.h"
@@ -123,6 +124,7 @@ int main(int argc, char **argv)
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication app(argc, argv);
     kyv::vyro::gui::MessageDialog::initialize();
+    answerBenchDialogs();
     kyv::vyro::gui::WaitingNotifierWindow::setSuppression(true);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

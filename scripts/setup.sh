@@ -9,7 +9,7 @@ packages=(
     zlib1g-dev libminizip-dev libasound2-dev
     googletest libgtest-dev libgmock-dev libbenchmark-dev libsamplerate0-dev
     sox zip unzip abcmidi midicsv
-    xvfb xauth
+    xvfb xauth qt6-base-private-dev libxcb1-dev
 )
 
 missing=()

@@ -298,6 +298,10 @@ QVariant KeyboardCommunicatorTed::runAndWait(const CommandPointer &command, int 
     enqueue(command, level);
     const WaitingHook hook = waitingHook();
     if (hook && QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread()) {
+        // Also before the first slice: a flow that makes many short requests keeps the
+        // window alive as a flow with one long request does (the hook knows when its
+        // last turn was).
+        hook();
         while (!waiter.wait(s_waitingSliceMs))
             hook();
     } else {

@@ -49,9 +49,11 @@ public:
     // reach the same queue, thread and devices).
     static KeyboardCommunicatorTed *instance();
 
-    // What a blocking request on the application's main thread does while it waits, in
-    // turns of `sliceMs`: the GUI installs a hook that keeps the window painting behind
-    // its waiting window (no input, nothing re-entered). None: the thread just waits.
+    // What a blocking request on the application's main thread does while it waits: once
+    // when the request is queued and then after every `s_waitingSliceMs` without an
+    // answer. The GUI installs a hook that keeps the window alive behind its waiting
+    // window (window-system events and paints; no input, nothing re-entered). None: the
+    // thread just waits.
     using WaitingHook = std::function<void()>;
     static void setWaitingHook(WaitingHook hook);
     static int s_waitingSliceMs;

@@ -1,18 +1,23 @@
 #include "ui/waitingnotifierwindow.h"
 
 #include "comm/keyboardcommunicatorted.h"
+#include "ui/windowsystempump.h"
 #include "ui_waitingnotifierwindow.h"
 
 #include <QCloseEvent>
+#include <QElapsedTimer>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QMutexLocker>
 #include <QScreen>
+#include <QThread>
+#include <QWindow>
 
 namespace kyv::vyro::gui {
 
 int WaitingNotifierWindow::s_count = 0;
 bool WaitingNotifierWindow::s_suppression = false;
+int WaitingNotifierWindow::s_exposeWaitMs = 100;
 QMutex WaitingNotifierWindow::s_mutex;
 
 WaitingNotifierWindow::WaitingNotifierWindow(QWidget *parent)
@@ -38,13 +43,11 @@ WaitingNotifierWindow::WaitingNotifierWindow(QWidget *parent)
     setWindowModality(Qt::ApplicationModal);
     setModal(true);
     setWindowOpacity(0.9);
-    // While a blocking keyboard request waits behind this window, the windows go on
-    // painting: only the pending repaints are delivered, no input, no timers, no queued
-    // calls, so that nothing runs again inside the work that waits.
-    kyv::ted::comm::KeyboardCommunicatorTed::setWaitingHook([] {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateLater);
-    });
+    // While blocking keyboard requests wait behind this window, the windows stay alive:
+    // the window system's events are handled and the windows paint; no input, no
+    // timers, no queued calls, so that nothing runs again inside the work that waits.
+    kyv::ted::comm::KeyboardCommunicatorTed::setWaitingHook(
+        [] { WindowSystemPump::pumpIfDue(kyv::ted::comm::KeyboardCommunicatorTed::s_waitingSliceMs); });
 }
 
 WaitingNotifierWindow::~WaitingNotifierWindow()
@@ -62,6 +65,15 @@ void WaitingNotifierWindow::display()
         return;
     show();
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    // On a real display the window is drawn once the window system has mapped and
+    // exposed it, which takes a round trip to the display server and the window
+    // manager: wait for that, briefly, handling nothing but window-system events.
+    QElapsedTimer waited;
+    waited.start();
+    while (!(windowHandle() && windowHandle()->isExposed()) && waited.elapsed() < s_exposeWaitMs) {
+        WindowSystemPump::pump();
+        QThread::msleep(1);
+    }
 }
 
 void WaitingNotifierWindow::setSuppression(bool on)

@@ -28,8 +28,10 @@ public:
     ~WaitingNotifierWindow() override;
 
     // Shows the window when this instance may, and lets it be drawn before the caller
-    // blocks the GUI thread.
+    // blocks the GUI thread: pending events are processed once, then window-system
+    // events only until the window is exposed (at most `s_exposeWaitMs`).
     void display();
+    static int s_exposeWaitMs;
     // Whether this instance is the one that shows.
     bool isDisplayable() const { return m_displayable; }
 

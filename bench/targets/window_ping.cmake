@@ -1,0 +1,9 @@
+# The main window's answers to the window manager's ping on a real X display (Xvfb) while
+# Parameter Edit is entered, performances are chosen and pages show for the first time.
+find_package(PkgConfig)
+if(PkgConfig_FOUND)
+    pkg_check_modules(ZQ_XCB IMPORTED_TARGET xcb)
+endif()
+if(ZQ_XCB_FOUND)
+    zq_add_benchmark(window_ping DEPS zqapp zqparamedit zqmidisim Qt6::Widgets PkgConfig::ZQ_XCB)
+endif()

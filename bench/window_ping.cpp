@@ -1,0 +1,417 @@
+// On a real X display (run it under `xvfb-run -a`): how long the main window leaves the
+// window manager's "are you alive" question (_NET_WM_PING) unanswered while the program
+// works. A probe, an X client of its own on a thread of its own, sends the ping to the
+// main window every 2 ms and notes when each answer comes back; the program answers it
+// from its handling of the window system's events, as it answers a window manager. Each
+// case runs in a started main window against the simulated keyboard:
+// - BM_EnterMode: a click on Parameter Edit until the mode has painted;
+// - BM_ChoosePerformance/<round trip ms>: three performances chosen on the Performance
+//   tab, at 0 and 20 ms keyboard round trip;
+// - BM_ToneFirstShow/<0|1>: on the Tone tab, the first choice of a sampled tone (U:200)
+//   and of a drum set, each showing its page for the first time.
+// Counters: longest_unanswered_ms (the longest a ping waited for its answer; goal: under
+// 50 ms), ms (the action until painted; goal for a first show: 100 ms), boxes (message
+// boxes shown; 0 expected).
+#include "benchdialogs.h"
+#include "benchuserfolders.h"
+
+#include "app/startup.h"
+#include "base/keyboardinfo.h"
+#include "base/mx852info.h"
+#include "files/zqdatafilefactory.h"
+#include "files/zqsdcardcommandfactory.h"
+#include "midi/alsa/midibackendselector.h"
+#include "midi/midibackend.h"
+#include "midi/midiclient.h"
+#include "midi/sim/simbackend.h"
+#include "midi/sim/simkeyboard.h"
+#include "paramedit/parametereditorwidget.h"
+#include "psdata/psallparameterhandler.h"
+#include "psdata/psdatacontainer.h"
+#include "shell/mainwindow.h"
+#include "ui/detachabletabwidget.h"
+#include "ui/iconprovider.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QToolButton>
+
+#include <benchmark/benchmark.h>
+#include <xcb/xcb.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <map>
+#include <memory>
+#include <thread>
+
+using namespace kyv::vyro;
+namespace PS = kyv::vyro::sysex::PS;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+xcb_atom_t internAtom(xcb_connection_t *connection, const char *name)
+{
+    xcb_intern_atom_reply_t *reply =
+        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, uint16_t(std::strlen(name)), name), nullptr);
+    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    std::free(reply);
+    return atom;
+}
+
+// Pings one top-level window every 2 ms from its own X connection and keeps the longest
+// time a ping waited for its answer (a ping still unanswered when the probe stops counts
+// until then). The answer goes to the root window, whose structure events the probe
+// listens to.
+class PingProbe
+{
+public:
+    explicit PingProbe(xcb_window_t target) : m_target(target)
+    {
+        m_connection = xcb_connect(nullptr, nullptr);
+        if (xcb_connection_has_error(m_connection))
+            return;
+        m_root = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data->root;
+        m_protocols = internAtom(m_connection, "WM_PROTOCOLS");
+        m_ping = internAtom(m_connection, "_NET_WM_PING");
+        const uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+        xcb_change_window_attributes(m_connection, m_root, XCB_CW_EVENT_MASK, &mask);
+        xcb_flush(m_connection);
+        m_thread = std::thread([this] { run(); });
+    }
+    ~PingProbe()
+    {
+        m_quit = true;
+        if (m_thread.joinable())
+            m_thread.join();
+        xcb_disconnect(m_connection);
+    }
+    bool isConnected() const { return m_thread.joinable(); }
+
+    void start()
+    {
+        m_longestUs = 0;
+        m_pinging = true;
+    }
+    // Stops pinging; the longest wait in ms.
+    double stop()
+    {
+        m_pinging = false;
+        const int stop = ++m_stops;
+        while (m_stopsTaken.load() != stop)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return m_longestUs / 1000.0;
+    }
+
+private:
+    void run()
+    {
+        std::map<uint32_t, Clock::time_point> waiting;
+        uint32_t sequence = 1;
+        Clock::time_point nextPing = Clock::now();
+        while (!m_quit) {
+            const Clock::time_point now = Clock::now();
+            const auto waited = [&](Clock::time_point since) {
+                return qint64(std::chrono::duration_cast<std::chrono::microseconds>(now - since).count());
+            };
+            if (!m_pinging) {
+                for (const auto &item : waiting)
+                    m_longestUs = std::max<qint64>(m_longestUs, waited(item.second));
+                waiting.clear();
+                m_stopsTaken = m_stops.load();
+            } else {
+                if (now >= nextPing) {
+                    xcb_client_message_event_t ping{};
+                    ping.response_type = XCB_CLIENT_MESSAGE;
+                    ping.format = 32;
+                    ping.window = m_target;
+                    ping.type = m_protocols;
+                    ping.data.data32[0] = m_ping;
+                    ping.data.data32[1] = sequence;
+                    ping.data.data32[2] = m_target;
+                    xcb_send_event(m_connection, 0, m_target, XCB_EVENT_MASK_NO_EVENT,
+                                   reinterpret_cast<const char *>(&ping));
+                    xcb_flush(m_connection);
+                    waiting[sequence++] = now;
+                    nextPing = now + std::chrono::milliseconds(2);
+                }
+            }
+            while (xcb_generic_event_t *event = xcb_poll_for_event(m_connection)) {
+                if ((event->response_type & 0x7f) == XCB_CLIENT_MESSAGE) {
+                    const auto *answer = reinterpret_cast<const xcb_client_message_event_t *>(event);
+                    if (answer->type == m_protocols && answer->data.data32[0] == m_ping) {
+                        const auto found = waiting.find(answer->data.data32[1]);
+                        if (found != waiting.end()) {
+                            m_longestUs = std::max<qint64>(m_longestUs, waited(found->second));
+                            waiting.erase(found);
+                        }
+                    }
+                }
+                std::free(event);
+            }
+            std::this_thread::sleep_for(std::chrono::microseconds(250));
+        }
+    }
+
+    xcb_connection_t *m_connection = nullptr;
+    xcb_window_t m_target = 0;
+    xcb_window_t m_root = 0;
+    xcb_atom_t m_protocols = XCB_ATOM_NONE;
+    xcb_atom_t m_ping = XCB_ATOM_NONE;
+    std::thread m_thread;
+    std::atomic<bool> m_quit{false};
+    std::atomic<bool> m_pinging{false};
+    // stop() counts its calls; the probe thread notes each once it has counted the pings
+    // still unanswered.
+    std::atomic<int> m_stops{0};
+    std::atomic<int> m_stopsTaken{0};
+    std::atomic<qint64> m_longestUs{0};
+};
+
+// Notes that a watched widget, or any widget in it, has painted.
+class PaintWatch : public QObject
+{
+public:
+    bool painted = false;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            painted = true;
+        return false;
+    }
+};
+
+// Runs `step`, then the event loop until a widget in `watched` has painted; the seconds
+// taken, or a negative number when nothing painted within 10 s.
+double untilPainted(QWidget *watched, const std::function<void()> &step)
+{
+    PaintWatch watch;
+    watched->installEventFilter(&watch);
+    for (QWidget *child : watched->findChildren<QWidget *>())
+        child->installEventFilter(&watch);
+    QElapsedTimer timer;
+    timer.start();
+    step();
+    while (!watch.painted && timer.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    const double seconds = timer.nsecsElapsed() / 1e9;
+    return watch.painted ? seconds : -1;
+}
+
+void settle(int ms)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+std::shared_ptr<midi::sim::SimKeyboard> pingKeyboard()
+{
+    auto backend = std::dynamic_pointer_cast<midi::sim::SimBackend>(midi::MidiBackend::current());
+    return backend ? backend->keyboard() : nullptr;
+}
+
+// The real main window, started and idle, with a probe on it.
+struct Started {
+    std::unique_ptr<gui::MainWindow> window;
+    std::unique_ptr<PingProbe> probe;
+};
+
+Started startedWindow()
+{
+    Started started;
+    started.window = std::make_unique<gui::MainWindow>();
+    started.window->setVisible(true);
+    QElapsedTimer connecting;
+    connecting.start();
+    while (!started.window->isStartFinished() && connecting.elapsed() < 30000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    if (!started.window->isStartFinished())
+        return {};
+    settle(300);
+    started.probe = std::make_unique<PingProbe>(xcb_window_t(started.window->winId()));
+    if (!started.probe->isConnected())
+        return {};
+    return started;
+}
+
+double enterMode(gui::MainWindow &window)
+{
+    auto *button = window.findChild<QToolButton *>(QStringLiteral("toolButtonParameterEdit"));
+    auto *page = window.findChild<QWidget *>(QStringLiteral("pageParameterEditor"));
+    if (!button || !page)
+        return -1;
+    return untilPainted(page, [button] { button->click(); });
+}
+
+double showTab(gui::MainWindow &window, const char *name)
+{
+    auto *tabs = window.findChild<gui::DetachableTabWidget *>(QStringLiteral("tabWidget"));
+    auto *tab = window.findChild<QWidget *>(QString::fromLatin1(name));
+    if (!tabs || !tab)
+        return -1;
+    return untilPainted(tab, [tabs, tab] { tabs->setCurrentWidget(tab); });
+}
+
+// Runs `action` with the probe pinging, and lets late answers come in; the longest wait.
+double pinged(PingProbe &probe, const std::function<void()> &action)
+{
+    probe.start();
+    settle(30);
+    action();
+    settle(100);
+    return probe.stop();
+}
+
+void BM_EnterMode(benchmark::State &state)
+{
+    const int boxesBefore = benchBoxCount();
+    double longest = 0, ms = 0;
+    for (auto _ : state) {
+        Started started = startedWindow();
+        if (!started.window) {
+            state.SkipWithError("the window did not start, or the probe has no display");
+            return;
+        }
+        double seconds = -1;
+        longest = std::max(longest, pinged(*started.probe, [&] { seconds = enterMode(*started.window); }));
+        if (seconds < 0) {
+            state.SkipWithError("the mode did not show");
+            return;
+        }
+        ms = std::max(ms, 1000 * seconds);
+    }
+    state.counters["longest_unanswered_ms"] = longest;
+    state.counters["ms"] = ms;
+    state.counters["boxes"] = benchBoxCount() - boxesBefore;
+}
+BENCHMARK(BM_EnterMode)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+void BM_ChoosePerformance(benchmark::State &state)
+{
+    const int boxesBefore = benchBoxCount();
+    const int roundTripMs = int(state.range(0));
+    std::shared_ptr<midi::sim::SimKeyboard> keyboard = pingKeyboard();
+    double longest = 0, total = 0;
+    int chosen = 0, runs = 0;
+    for (auto _ : state) {
+        Started started = startedWindow();
+        if (!keyboard || !started.window || enterMode(*started.window) < 0) {
+            state.SkipWithError("the window or the mode did not start, or the probe has no display");
+            return;
+        }
+        settle(200);
+        auto *patch = started.window->findChild<kyv::ped::gui::ParameterEditorWidget *>(QStringLiteral("tabPatch"));
+        if (!patch) {
+            state.SkipWithError("the Performance tab is missing");
+            return;
+        }
+        keyboard->setLatencyMicroseconds(roundTripMs * 500, roundTripMs * 500);
+        for (int area : {5, 6, 7}) {
+            double seconds = -1;
+            longest = std::max(longest, pinged(*started.probe, [&] {
+                seconds = untilPainted(patch, [&] {
+                    if (patch->onSelectData(PS::Patch, PS::Preset, area))
+                        ++chosen;
+                });
+            }));
+            total += std::max(0.0, seconds);
+            ++runs;
+        }
+        keyboard->setLatencyMicroseconds(250, 250);
+    }
+    state.counters["longest_unanswered_ms"] = longest;
+    state.counters["ms_per_choice"] = runs ? 1000 * total / runs : 0;
+    state.counters["chosen"] = chosen;
+    state.counters["boxes"] = benchBoxCount() - boxesBefore;
+}
+BENCHMARK(BM_ChoosePerformance)
+    ->Arg(0)
+    ->Arg(20)
+    ->ArgName("round_trip_ms")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+void BM_ToneFirstShow(benchmark::State &state)
+{
+    const int boxesBefore = benchBoxCount();
+    const bool drum = state.range(0) != 0;
+    state.SetLabel(drum ? "drum set P:400" : "sampled tone U:200");
+    double longest = 0, ms = 0;
+    for (auto _ : state) {
+        Started started = startedWindow();
+        if (!started.window || enterMode(*started.window) < 0 || showTab(*started.window, "tabTone") < 0) {
+            state.SkipWithError("the window, the mode or its Tone tab did not show, or the probe has no display");
+            return;
+        }
+        settle(200);
+        auto *tone = started.window->findChild<kyv::ped::gui::ParameterEditorWidget *>(QStringLiteral("tabTone"));
+        double seconds = -1;
+        bool taken = false;
+        longest = std::max(longest, pinged(*started.probe, [&] {
+            seconds = untilPainted(tone, [&] {
+                taken = drum ? tone->onSelectData(PS::Drum, PS::Preset, 0) : tone->onSelectData(PS::Sampling, PS::Store, 0);
+            });
+        }));
+        if (seconds < 0 || !taken) {
+            state.SkipWithError("the tone was not chosen");
+            return;
+        }
+        ms = std::max(ms, 1000 * seconds);
+    }
+    state.counters["longest_unanswered_ms"] = longest;
+    state.counters["ms"] = ms;
+    state.counters["boxes"] = benchBoxCount() - boxesBefore;
+}
+BENCHMARK(BM_ToneFirstShow)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    if (!qEnvironmentVariableIsSet("DISPLAY")) {
+        std::fprintf(stderr, "bench_window_ping needs an X display: run it under xvfb-run -a\n");
+        return 1;
+    }
+    setenv("QT_QPA_PLATFORM", "xcb", 1);
+    kyv::app::keepLargeBlocksOffTheHeap();  // as the program does
+    QTemporaryDir home;
+    useFreshUserFolders(home);
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("BrenvoM4"));
+    midi::MidiBackendSelector::install();
+    file::registerDataFileFactory();
+    file::registerSdCardCommandFactory();
+    etc::IconProvider::install();
+    const QString reason = kyv::app::midiUnavailableReason(*midi::MidiClient::getRef());
+    if (!reason.isEmpty()) {
+        std::fprintf(stderr, "%s\n", qPrintable(reason));
+        return 1;
+    }
+    // Every edit area a choice receives holds its category's defaults.
+    if (std::shared_ptr<midi::sim::SimKeyboard> keyboard = pingKeyboard()) {
+        keyboard->fillEditAreas([](PS::Category category) {
+            if (category == PS::WaveData)
+                return QByteArray();
+            const kyv::ted::data::PsDataContainer empty(category);
+            return kyv::ted::data::PsAllParameterHandler::psDataToBinary(&empty);
+        });
+        keyboard->setLatencyMicroseconds(250, 250);
+    }
+    gui::MessageDialog::initialize();
+    answerBenchDialogs();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

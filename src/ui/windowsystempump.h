@@ -1,0 +1,33 @@
+#pragma once
+
+namespace kyv::vyro::gui {
+
+// Keeps the windows alive while the GUI thread waits inside an editor flow (a blocking
+// keyboard request behind the waiting window): what the window system sent is handled
+// (expose, configure, moves, the window manager's "are you alive" ping) and the windows
+// paint, but nothing of the program runs.
+//
+// A plain processEvents(ExcludeUserInputEvents) would also run timers, socket notifiers
+// and every posted event (queued calls, queued signals from the worker thread, deferred
+// deletes), any of which can start an editor flow inside the one that waits. So one
+// pump:
+// - processes events without user input, timers or socket notifiers (timer and socket
+//   events that a dispatcher still delivers are refused: they come again);
+// - sets every posted event aside except the paint requests, for the length of the
+//   pump, and puts them back afterwards in their order, so they are delivered once the
+//   flow has returned to the event loop. A high-priority marker event taken out of the
+//   queue first sets aside what other threads posted after the pump began.
+// User input stays queued by the window system until the wait ends. GUI thread only;
+// a pump inside a pump does nothing.
+class WindowSystemPump
+{
+public:
+    static void pump();
+    // pump() when at least `intervalMs` have passed since the last pump, so a run of
+    // short requests keeps the window alive as one long one does.
+    static void pumpIfDue(int intervalMs = 10);
+    // Whether the GUI thread is inside a pump now.
+    static bool isPumping();
+};
+
+}  // namespace kyv::vyro::gui

@@ -1148,6 +1148,9 @@ void ParameterEditorWidget::on_loadFromFile_clicked()
         changePcCurrentArea(m_pcCategory, m_pcMemType, 0);
     for (qsizetype i = 0; i < loaded.setOfBody.size(); ++i)
         assignBulkData(loaded.data.at(i), page->editorWidgets().at(loaded.setOfBody.at(i)));
+    // The file's data is not what the area holds: it is marked as an edit is (the sets
+    // were filled without sending, which marks nothing by itself).
+    setParameterEditedFlag();
     emit syncDspRequired(this);
     reloadPcToKeyboard(2);
 }

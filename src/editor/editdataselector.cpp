@@ -246,6 +246,8 @@ void EditDataSelector::switchDataList(const DataCategory *category, int row)
             item->setFont(c, font);
     }
     const int count = list->topLevelItemCount();
+    // A list with nothing to choose (there are no preset sampled tones) offers no OK.
+    m_ui->ok->setEnabled(count > 0);
     if (count > 0) {
         if (row >= count)
             row = count - 1;

@@ -16,6 +16,7 @@
 #include "editors/sampling/samplingsplitunitwidget.h"
 #include "editors/sampling/samplingsplitwaveparamunitwidget.h"
 #include "files/zqfile.h"
+#include "midi/devicehandler.h"
 #include "paramedit/parametereditorfiles.h"
 #include "paramedit/parametereditorpage.h"
 #include "paramedit/parametereditorreselect.h"
@@ -56,6 +57,8 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <utility>
+
 namespace kyv::ped::gui {
 
 namespace PS = kyv::vyro::sysex::PS;
@@ -73,6 +76,14 @@ void parameterEditorCommunicationError()
 {
     const QString failed = kyv::ted::comm::KeyboardCommunicatorTed::instance()->lastFailure();
     kyv::vyro::gui::MessageDialog::request(1, failed.isEmpty() ? QVariant() : QVariant(failed));
+}
+
+// Whether the user was told that edits do not reach a keyboard since an edit last went
+// to one: one notice for every tab.
+bool &parameterEditorUnreachedToldSlot()
+{
+    static bool told = false;
+    return told;
 }
 
 }  // namespace
@@ -180,10 +191,35 @@ void ParameterEditorWidget::wirePageEditors(ParameterEditorPage *page)
                 &ParameterEditorWidget::onUndoBufferItemAppended);
         connect(editor, &EditorWidgetBase::undoBufferChanged, this,
                 &ParameterEditorWidget::setUndoRedoButtonEnabled);
-        if (PsDataContainer *container = editor->container())
+        if (PsDataContainer *container = editor->container()) {
             connect(container, qOverload<>(&PsDataContainer::changed), this,
                     &ParameterEditorWidget::setParameterEditedFlag);
+            connect(container, &PsDataContainer::sent, this, &ParameterEditorWidget::noticeEditsWithoutKeyboard);
+        }
     }
+}
+
+void ParameterEditorWidget::noticeEditsWithoutKeyboard()
+{
+    const kyv::ted::comm::KeyboardCommunicatorTed *comm = kyv::ted::comm::KeyboardCommunicatorTed::instance();
+    if (!comm || !comm->deviceHandler())
+        return;
+    bool &told = parameterEditorUnreachedToldSlot();
+    // No output at all (no MIDI system, no keyboard connected): the edit is kept on the
+    // page and goes nowhere. An output that refuses messages is told by the main window.
+    if (comm->deviceHandler()->hasOutDevice()) {
+        told = false;
+        return;
+    }
+    if (std::exchange(told, true))
+        return;
+    // Told once the edit has been stored: a box opened inside the store would run the
+    // event loop in the middle of it.
+    QTimer::singleShot(0, this, [] {
+        kyv::vyro::gui::MessageDialog::showWarning(
+            QStringLiteral("Edits are not reaching the keyboard: no keyboard is connected.\n"
+                           "They stay on the page. This is not said again until edits reach a keyboard."));
+    });
 }
 
 void ParameterEditorWidget::initialize(ParameterEditorPage *page)
@@ -1148,6 +1184,9 @@ void ParameterEditorWidget::on_loadFromFile_clicked()
         changePcCurrentArea(m_pcCategory, m_pcMemType, 0);
     for (qsizetype i = 0; i < loaded.setOfBody.size(); ++i)
         assignBulkData(loaded.data.at(i), page->editorWidgets().at(loaded.setOfBody.at(i)));
+    // The file's data is not what the area holds: it is marked as an edit is (the sets
+    // were filled without sending, which marks nothing by itself).
+    setParameterEditedFlag();
     emit syncDspRequired(this);
     reloadPcToKeyboard(2);
 }

@@ -154,6 +154,9 @@ private slots:
     void unsetParameterEditedFlag();
     void setupReloadMenu();
     void showCommunicationError();
+    // An edit was sent: says once that it reaches no keyboard when there is no MIDI
+    // output, and again only after an edit went to one meanwhile.
+    void noticeEditsWithoutKeyboard();
 
 private:
     ParameterEditorPage *currentPage() const;

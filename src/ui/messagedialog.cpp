@@ -356,10 +356,20 @@ bool MessageDialog::confirmExitAppOnProcessing(const QString &work, int done, in
                                                      : QStringLiteral("A transfer is running: %1.").arg(oneLine(work));
     QString stops = QStringLiteral("Exiting cancels it; what it has not transferred yet is not transferred.");
     if (total > 0) {
-        stops = QStringLiteral("Exiting cancels it; %1 of its %2 items are done, the other %3 are not transferred.")
+        // "1 of its 3 items is done, the other 2 are not"; "2 of its 3 items are done,
+        // the other one is not".
+        const int left = qMax(0, total - done);
+        stops = QStringLiteral("Exiting cancels it; %1 of its %2 %3 %4 done")
                     .arg(done)
                     .arg(total)
-                    .arg(qMax(0, total - done));
+                    .arg(total == 1 ? QStringLiteral("item") : QStringLiteral("items"),
+                         done == 1 || total == 1 ? QStringLiteral("is") : QStringLiteral("are"));
+        if (left == 1)
+            stops += QStringLiteral(", the other one is not transferred.");
+        else if (left > 1)
+            stops += QStringLiteral(", the other %1 are not transferred.").arg(left);
+        else
+            stops += QLatin1Char('.');
     }
     return confirm(running + QLatin1Char('\n') + stops + QStringLiteral("\nExit?"));
 }

@@ -3,9 +3,11 @@
 #include "ui_userwaveconvertwavmultiselectdialog.h"
 
 #include "base/settings.h"
+#include "ui/messagedialog.h"
 
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QTreeWidgetItem>
 
@@ -112,14 +114,20 @@ void UserWaveConvertWavMultiSelectDialog::on_openWav_clicked()
                                   ? multiSelectFilesChooser()(this, caption, dir, filter)
                                   : QFileDialog::getOpenFileNames(this, caption, dir, filter);
     const int first = emptyRow();
-    if (first < 0)
-        return;
-    int index = first;
+    int index = first < 0 ? m_ui->splits->topLevelItemCount() : first;
+    QStringList leftOut;
     for (const QString &file : files) {
-        if (index >= m_ui->splits->topLevelItemCount())
-            break;
+        if (index >= m_ui->splits->topLevelItemCount()) {
+            leftOut.append(QFileInfo(file).fileName());
+            continue;
+        }
         row(index++)->setText(kMultiSelectPathColumn, file);
     }
+    // A file chosen beyond the last split is not imported: the user is told which.
+    if (!leftOut.isEmpty())
+        MessageDialog::showWarning(tr("Up to %1 files are imported, one for each split. Left out:\n%2")
+                                       .arg(m_ui->splits->topLevelItemCount())
+                                       .arg(leftOut.join(QLatin1Char('\n'))));
 }
 
 void UserWaveConvertWavMultiSelectDialog::on_remove_clicked()

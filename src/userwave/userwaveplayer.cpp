@@ -48,6 +48,29 @@ const SoundEffectModule &soundEffectModule()
     return module;
 }
 
+// Qt Multimedia's PulseAudio backend prints a line of its own when it finds no sound
+// server ("PulseAudioService: pa_context_connect() failed"); the page tells the user
+// itself that no audio output is available. While the player reaches Qt Multimedia,
+// those lines are dropped and every other message goes on as before.
+class UserWavePulseAudioQuiet
+{
+public:
+    UserWavePulseAudioQuiet() { s_previous = qInstallMessageHandler(&UserWavePulseAudioQuiet::filter); }
+    ~UserWavePulseAudioQuiet() { qInstallMessageHandler(s_previous); }
+    UserWavePulseAudioQuiet(const UserWavePulseAudioQuiet &) = delete;
+    UserWavePulseAudioQuiet &operator=(const UserWavePulseAudioQuiet &) = delete;
+
+private:
+    static void filter(QtMsgType type, const QMessageLogContext &context, const QString &message)
+    {
+        if (message.startsWith(QLatin1String("PulseAudioService:")))
+            return;
+        if (s_previous)
+            s_previous(type, context, message);
+    }
+    static inline QtMessageHandler s_previous = nullptr;
+};
+
 UserWavePlayer::OutputProbe &audioOutputProbe()
 {
     static UserWavePlayer::OutputProbe probe;
@@ -59,19 +82,14 @@ class UserWaveSoundEffectPlayer : public UserWavePlayer
 public:
     explicit UserWaveSoundEffectPlayer(const SoundEffectModule &module)
         : m_module(module)
-        , m_effect(module.create(
-              [](void *context) {
-                  auto *player = static_cast<UserWaveSoundEffectPlayer *>(context);
-                  player->setFailure(Failure::SoundFailed);
-                  emit player->failed();
-              },
-              this))
+        , m_effect(createEffect(module, this))
     {
         if (m_effect)
             m_effect->setParent(this);  // it goes, and stops reporting, with the player
     }
     bool play(const QString &path) override
     {
+        const UserWavePulseAudioQuiet quiet;
         // Without an output the sound would "play" its whole length into nothing.
         const UserWavePlayer::OutputProbe &probe = audioOutputProbe();
         if (!(probe ? probe() : m_module.countOutputs() > 0)) {
@@ -89,11 +107,23 @@ public:
     }
     void stop() override
     {
+        const UserWavePulseAudioQuiet quiet;
         if (m_effect)
             QMetaObject::invokeMethod(m_effect, "stop");
     }
 
 private:
+    static QObject *createEffect(const SoundEffectModule &module, UserWaveSoundEffectPlayer *player)
+    {
+        const UserWavePulseAudioQuiet quiet;
+        return module.create(
+            [](void *context) {
+                auto *self = static_cast<UserWaveSoundEffectPlayer *>(context);
+                self->setFailure(Failure::SoundFailed);
+                emit self->failed();
+            },
+            player);
+    }
     bool failedStatus() const
     {
         const QMetaObject *meta = m_effect->metaObject();

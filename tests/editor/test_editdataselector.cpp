@@ -128,6 +128,24 @@ TEST(EditDataSelectorTest, OkWithoutRowKeepsTheDialogOpen)
     EXPECT_EQ(d.m_data->areaText, QString());
 }
 
+// A list without rows (the keyboard has no preset sampled tones) offers no OK; a list
+// with rows offers it again.
+TEST(EditDataSelectorTest, AnEmptyListOffersNoOk)
+{
+    EditDataSelector d;
+    d.setupForEtcPartToneSelection();
+    EditDataSelector::Data state{int(PS::Preset), int(PS::Sampling), 0, QString(), QString()};
+    d.setState(&state);
+    auto *ok = d.findChild<QPushButton *>(QStringLiteral("ok"));
+    ASSERT_EQ(list(d)->topLevelItemCount(), 0);
+    EXPECT_FALSE(ok->isEnabled());
+    d.findChild<QRadioButton *>(QStringLiteral("pcm"))->click();
+    ASSERT_GT(list(d)->topLevelItemCount(), 0);
+    EXPECT_TRUE(ok->isEnabled());
+    d.findChild<QRadioButton *>(QStringLiteral("userWave"))->click();
+    EXPECT_FALSE(ok->isEnabled());
+}
+
 TEST(EditDataSelectorTest, PartToneSelectionDisablesSynthTimbres)
 {
     EditDataSelector d;

@@ -560,6 +560,37 @@ TEST_F(ParamEditFilesTest, StoreWritesTheStoreAreasAndStandsOnThem)
     EXPECT_EQ(keyboard->sessionEndCount(), sessionsBefore) << "a cancelled chooser stores nothing";
 }
 
+// A file opened into an area, also one just stored to, is an edit of that area: the area
+// is marked; a refused file marks nothing.
+TEST_F(ParamEditFilesTest, AnOpenedFileMarksTheAreaAsEdited)
+{
+    melodyPage();
+    putUserArea(PS::Melody, 0, {});
+    putUserArea(PS::Tone, 0, {});
+    ASSERT_TRUE(tab->onSelectData(PS::Melody, PS::Preset, 1));
+    ParameterEditorWidget::setDataSelectorRunner([](EditDataSelector *dialog) {
+        *dialog->m_data = EditDataSelector::Data{int(PS::Store), int(PS::Melody), 6, QString(), QString()};
+        return 1;
+    });
+    button(tab.get(), "saveToMemory")->click();
+    ASSERT_EQ(tab->pcMemType(), PS::Store);
+    ASSERT_FALSE(tab->isParameterEdited());
+
+    openAnswer = writeFile(QStringLiteral("Old.ZTN"),
+                           melodyFileBytes(QStringLiteral("Saw"), QStringLiteral("On"), 0x7777));
+    button(tab.get(), "loadFromFile")->click();
+    EXPECT_EQ(boxTexts().size(), 1) << "the other version is refused";
+    EXPECT_FALSE(tab->isParameterEdited());
+    EXPECT_EQ(buttonText(), tab->currentAreaString());
+
+    openAnswer =
+        writeFile(QStringLiteral("Lead.ZTN"), melodyFileBytes(QStringLiteral("Saw"), QStringLiteral("On")));
+    button(tab.get(), "loadFromFile")->click();
+    EXPECT_TRUE(tab->isParameterEdited());
+    EXPECT_EQ(buttonText(), QStringLiteral("!") + tab->currentAreaString());
+    EXPECT_TRUE(buttonText().contains(QStringLiteral("U:")));
+}
+
 TEST_F(ParamEditFilesTest, FailedStoreLeavesTheTabAsItWas)
 {
     Page *page = melodyPage();

@@ -107,6 +107,41 @@ TEST_F(ParamEditFrameTest, EditOfASelectedAreaMarksItAndTheMarkSurvivesASwitch)
     EXPECT_NE(tab->currentAreaString(), area);
 }
 
+// With no MIDI output (no MIDI system, no keyboard connected) an edit stays on the page
+// and the user is told so once; again only after edits reached a keyboard meanwhile.
+TEST_F(ParamEditFrameTest, EditsWithoutAKeyboardAreSaidOnce)
+{
+    Page *melody = melodyPage();
+    tab->initialize(melody);
+    tab->changePcCurrentArea(PS::Melody, PS::Preset, 3);
+    const QString told = QStringLiteral("Edits are not reaching the keyboard");
+    const auto toldCount = [&] {
+        QCoreApplication::processEvents();
+        int n = 0;
+        for (const QString &text : boxes.texts())
+            n += text.startsWith(told) ? 1 : 0;
+        return n;
+    };
+    edit(melody, 0, 1);
+    EXPECT_EQ(toldCount(), 0) << "the edit reached the keyboard";
+
+    m_comm->close();
+    edit(melody, 0, 2);
+    edit(melody, 1, 1);
+    EXPECT_EQ(toldCount(), 1);
+    EXPECT_EQ(boxes.texts().size(), 1) << boxes.texts().join('|').toStdString();
+    EXPECT_EQ(shown(melody, 0), QStringLiteral("Saw")) << "the edit stays on the page";
+    EXPECT_TRUE(tab->isParameterEdited());
+
+    ASSERT_TRUE(m_comm->reopenDevice());
+    edit(melody, 0, 0);
+    EXPECT_EQ(toldCount(), 1);
+    m_comm->close();
+    edit(melody, 0, 1);
+    EXPECT_EQ(toldCount(), 2);
+    ASSERT_TRUE(m_comm->reopenDevice());
+}
+
 // The special choice (the tone's own DSP) and the looper's tone are never marked.
 TEST_F(ParamEditFrameTest, SpecialChoiceAndLooperToneAreNeverMarked)
 {

@@ -768,7 +768,7 @@ TEST_F(MainWindowTest, ClosingWhileCommandsRunAsksExit)
     ASSERT_EQ(m_boxes.shown.size(), 1);
     // The question says what runs and what exiting stops.
     EXPECT_EQ(m_boxes.shown[0].text,
-              QStringLiteral("A transfer is running: Sending Groove.ZAR.\nExiting cancels it; 1 of its 3 items are "
+              QStringLiteral("A transfer is running: Sending Groove.ZAR.\nExiting cancels it; 1 of its 3 items is "
                              "done, the other 2 are not transferred.\nExit?"));
     EXPECT_TRUE(m_window->isVisible());
 

@@ -266,6 +266,33 @@ TEST_F(MessageDialogTest, ConfirmationsAskTheirQuestions)
     }
 }
 
+// The exit question while a transfer runs counts its items in words that agree with the
+// numbers.
+TEST_F(MessageDialogTest, TheExitQuestionCountsTheItemsInAgreeingWords)
+{
+    struct Case {
+        int done;
+        int total;
+        const char *stops;
+    };
+    const Case cases[] = {
+        {1, 3, "1 of its 3 items is done, the other 2 are not transferred."},
+        {2, 3, "2 of its 3 items are done, the other one is not transferred."},
+        {0, 2, "0 of its 2 items are done, the other 2 are not transferred."},
+        {0, 1, "0 of its 1 item is done, the other one is not transferred."},
+        {3, 3, "3 of its 3 items are done."},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.stops);
+        boxes.shown.clear();
+        boxes.answers = {QMessageBox::No};
+        EXPECT_FALSE(MessageDialog::confirmExitAppOnProcessing(QStringLiteral("Sending Groove.ZAR"), c.done, c.total));
+        ASSERT_EQ(boxes.shown.size(), 1);
+        EXPECT_EQ(boxes.shown.first().text, QStringLiteral("A transfer is running: Sending Groove.ZAR.\nExiting cancels it; ")
+                                                + QString::fromUtf8(c.stops) + QStringLiteral("\nExit?"));
+    }
+}
+
 TEST_F(MessageDialogTest, ANameWithLineBreaksIsShownOnOneLine)
 {
     const QString name = QStringLiteral("Live\nSet\r\nTwo\u2028Three\u2029.ZPK");

@@ -1,6 +1,8 @@
 #include "userwave/userwaveconvertgaindialog.h"
 #include "userwave/userwaveconvertwavmultiselectdialog.h"
 
+#include "messageboxrecorder.h"
+
 #include <gtest/gtest.h>
 
 #include <QDialogButtonBox>
@@ -98,6 +100,7 @@ protected:
         click("openWav");
     }
 
+    zqtest::MessageBoxRecorder boxes;
     UserWaveConvertWavMultiSelectDialog dialog;
     QTreeWidget *tree = nullptr;
     QStringList nextFiles;
@@ -129,14 +132,18 @@ TEST_F(UserWaveMultiSelectTable, AddFilesFillsFromTheFirstEmptyRow)
     EXPECT_EQ(lastCaption, "Select Wave Files (Up to 5 Files)");
     EXPECT_EQ(lastFilter, "Wave Files (*.WAV)");
     EXPECT_EQ(paths(), (QStringList{"/w/1.wav", "/w/2.wav", "", "", ""}));
-    // Seven more: three fit, the rest is dropped silently.
+    EXPECT_TRUE(boxes.shown.isEmpty());
+    // Seven more: three fit, and the user is told which files were left out.
     add({"/w/3.wav", "/w/4.wav", "/w/5.wav", "/w/6.wav", "/w/7.wav", "/w/8.wav", "/w/9.wav"});
     EXPECT_EQ(dialog.wavePathList(), (QStringList{"/w/1.wav", "/w/2.wav", "/w/3.wav", "/w/4.wav", "/w/5.wav"}));
     EXPECT_EQ(dialog.emptyRow(), -1);
-    // Full: the chooser still shows, nothing changes.
+    EXPECT_EQ(boxes.texts(),
+              QStringList{"Up to 5 files are imported, one for each split. Left out:\n6.wav\n7.wav\n8.wav\n9.wav"});
+    // Full: the chooser still shows, nothing changes, and the chosen file is named.
     add({"/w/x.wav"});
     EXPECT_EQ(chooserCalls, 3);
     EXPECT_EQ(dialog.wavePathList().last(), "/w/5.wav");
+    EXPECT_EQ(boxes.texts().value(1), "Up to 5 files are imported, one for each split. Left out:\nx.wav");
 }
 
 TEST_F(UserWaveMultiSelectTable, SevenFilesFillRowsOneToFive)

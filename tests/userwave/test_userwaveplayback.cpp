@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDoubleSpinBox>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -389,4 +390,40 @@ TEST(UserWaveSystemPlayerTest, LoadsOnFirstUseAndReportsAFailedSound)
     EXPECT_FALSE(silent->play(notAWave));
     EXPECT_EQ(silent->failure(), UserWavePlayer::Failure::NoAudioOutput);
     UserWavePlayer::setAudioOutputProbe({});
+}
+
+// A machine without a sound server: trying a sound prints nothing, the page says itself
+// that no audio output is available. The player is tried in a process of its own, since
+// Qt Multimedia looks for the server once per process.
+TEST(UserWaveSystemPlayerTest, WithoutASoundServerNothingIsPrinted)
+{
+    if (qEnvironmentVariableIsSet("ZQ_TRY_PLAYER_HERE")) {
+        QTemporaryDir dir;
+        const QString notAWave = dir.filePath(QStringLiteral("broken.wav"));
+        ASSERT_TRUE(userwavetest::writeBytes(notAWave, QByteArray("RIFF this is no wave")));
+        std::unique_ptr<UserWavePlayer> player = UserWavePlayer::createDefault();
+        player->play(notAWave);
+        player->stop();
+        return;
+    }
+    QTemporaryDir runtime;
+    ASSERT_TRUE(runtime.isValid());
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("ZQ_TRY_PLAYER_HERE"), QStringLiteral("1"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    // No server to be found, whatever this machine runs.
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+    env.insert(QStringLiteral("PULSE_SERVER"), QStringLiteral("unix:") + runtime.filePath(QStringLiteral("none")));
+    env.insert(QStringLiteral("PULSE_RUNTIME_PATH"), runtime.path());
+    env.remove(QStringLiteral("QT_LOGGING_RULES"));
+    child.setProcessEnvironment(env);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=UserWaveSystemPlayerTest.WithoutASoundServerNothingIsPrinted")});
+    ASSERT_TRUE(child.waitForFinished(60000));
+    const QByteArray out = child.readAllStandardOutput();
+    EXPECT_EQ(child.exitCode(), 0) << out.toStdString();
+    EXPECT_TRUE(out.contains("[  PASSED  ] 1 test")) << out.toStdString();
+    const QByteArray err = child.readAllStandardError();
+    EXPECT_TRUE(err.trimmed().isEmpty()) << err.toStdString();
 }

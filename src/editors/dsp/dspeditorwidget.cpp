@@ -413,17 +413,35 @@ bool DspEditorWidget::setPsDataValueFromPartsWithResult(QWidget *part, QString v
     return storeFromPart(part, value);
 }
 
+void DspEditorWidget::fitAlgorithmListToStoredAlgorithm()
+{
+    reloadAlgorithmList();
+    if (!container())
+        return;
+    const QString stored = container()->getData(algorithmId(), {}, 0).trimmed();
+    if (stored.isEmpty() || m_ui->algorithm->findText(stored, Qt::MatchFixedString | Qt::MatchCaseSensitive) >= 0)
+        return;
+    // A set of the other kind than the tone part 1 plays (a tone edited while the
+    // keyboard plays another): its own kind's list shows it. Choosing from it is refused
+    // until the lists agree.
+    reloadAlgorithmList(DspAlgorithmComboBox::isSoloSynthName(stored) ? dspPageSoloSynthTimbre : 0);
+}
+
 void DspEditorWidget::reload()
 {
     {
         ScopedFlag reloading(m_reloading);
+        if (m_initialized) {
+            // The list fits before the box is given the stored algorithm: a list left
+            // from another tone lacks it. The box's moves on the way are no choices.
+            ContainerLock lock(container());
+            fitAlgorithmListToStoredAlgorithm();
+        }
         {
             // The units are reloaded below, once their parameters are assigned.
             ReloadLocks unitsLater(m_parameter7Units);
             EditorWidgetBase::reload();
         }
-        if (m_initialized)
-            reloadAlgorithmList();
         if (container()) {
             ContainerLock lock(container());
             assignDspParameterInfo(false);

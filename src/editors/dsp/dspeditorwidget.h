@@ -121,6 +121,9 @@ private slots:
 private:
     bool storeFromPart(QWidget *part, const QString &value);
     void reloadAlgorithmPart();
+    // Rebuilds the list for part 1's tone, or for the stored algorithm's kind when that
+    // list lacks it.
+    void fitAlgorithmListToStoredAlgorithm();
     uint storedPsValue(EditorPartsMixin *part) const;
 
     std::unique_ptr<Ui::DspEditorWidget> m_ui;

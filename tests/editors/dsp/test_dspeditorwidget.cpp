@@ -305,6 +305,39 @@ TEST_F(DspPageTest, TheToneVariantBindsTheToneIds)
     EXPECT_TRUE(part<QWidget>("revSendBase")->isHidden());
 }
 
+// Loaded data shows its algorithm whichever tone the keyboard's part 1 played when the
+// list was last built (a drum tone chosen after a solo-synth tone, a synth tone after a
+// drum tone, a tone of the other kind than part 1's), with nothing logged, stored or sent.
+TEST_F(DspPageTest, AReloadShowsTheStoredAlgorithmWhateverListWasShownBefore)
+{
+    struct Step {
+        unsigned timbre;  // of the tone part 1 plays on the keyboard
+        const char *algorithm;  // loaded into the page's set
+    };
+    const Step steps[] = {
+        {5, "Solo-Synth Chorus"}, {2, "Delay"}, {5, "Solo-Synth Bypass"}, {0, "Chorus"},
+        {5, "Reflection"},        {2, "Solo-Synth Delay"}, {2, "Delay"},
+    };
+    for (const bool tone : {true, false}) {
+        build(tone);
+        const unsigned id = tone ? 11 : 2;
+        for (const Step &step : steps) {
+            SCOPED_TRACE(testing::Message() << (tone ? "tone " : "DSP ") << step.timbre << " " << step.algorithm);
+            keyboard->setParameter(PS::Tone, 6, step.timbre);
+            container->assign({{container->getKey(id, {}, 0), QString::fromLatin1(step.algorithm)}});
+            clearSent();
+            zqtest::DebugCapture log;
+            page->reload();
+            QCoreApplication::processEvents();
+            EXPECT_EQ(algorithm()->currentText(), QString::fromLatin1(step.algorithm));
+            EXPECT_EQ(stored(id), QString::fromLatin1(step.algorithm));
+            EXPECT_TRUE(log.lines().isEmpty()) << log.lines().join('\n').toStdString();
+            for (const auto &s : sends())
+                EXPECT_FALSE(s[0] == unsigned(tone ? PS::Tone : PS::Dsp)) << "sent id " << s[1];
+        }
+    }
+}
+
 // Writes pictures of the page with a few algorithms when ZQ_GRAB_DIR names a folder,
 // for looking at them.
 TEST_F(DspPageTest, GrabsForALook)

@@ -3,7 +3,8 @@
 // Checks a page's binding table against the catalogue. Test folders of page libraries
 // run checkRegisteredPages() over every page the registry knows, and through each page
 // over its units; a page is covered as soon as its .cpp registers it (and its library's
-// objects are linked into the test).
+// objects are linked into the test). Each program compares the class names checked with
+// the list of its pages, so that a page whose registration is lost fails the check.
 
 #include "catalogue/psutility.h"
 #include "editor/editorpageregistry.h"
@@ -20,6 +21,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <string>
 
 namespace zqtest {
 
@@ -126,12 +128,19 @@ inline void collectUnitClassNames(const kyv::ted::gui::EditorWidgetBase *page, Q
     }
 }
 
-// Every registered page's faults, and the number of pages and listed units checked. A
-// unit listed with its page is checked through that page, which must reach it.
-inline QStringList checkRegisteredPages(int *checked = nullptr)
+// Class names as one line, for a comparison that shows them readably.
+inline std::string namesLine(const QStringList &names)
+{
+    return names.join(QLatin1Char(' ')).toStdString();
+}
+
+// Every registered page's faults, and the class names of the pages and listed units
+// checked, sorted. A unit listed with its page is checked through that page, which must
+// reach it.
+inline QStringList checkRegisteredPages(QStringList *checked = nullptr)
 {
     QStringList faults;
-    int count = 0;
+    QStringList names;
     const QList<kyv::ted::gui::EditorPageRegistry::Entry> entries =
         kyv::ted::gui::EditorPageRegistry::entries();
     QHash<QString, QSet<QString>> unitsOfPage;
@@ -147,7 +156,7 @@ inline QStringList checkRegisteredPages(int *checked = nullptr)
         container = std::make_unique<kyv::ted::data::PsDataContainer>(page->category());
         faults += buildAndCheckPage(page.get(), container.get());
         collectUnitClassNames(page.get(), unitsOfPage[entry.className]);
-        ++count;
+        names << entry.className;
     }
     for (const kyv::ted::gui::EditorPageRegistry::Entry &entry : entries) {
         if (entry.pageClassName.isEmpty())
@@ -159,10 +168,12 @@ inline QStringList checkRegisteredPages(int *checked = nullptr)
             faults << entry.className +
                     QStringLiteral(": not reached through its page %1").arg(entry.pageClassName);
         else
-            ++count;
+            names << entry.className;
     }
-    if (checked)
-        *checked = count;
+    if (checked) {
+        names.sort();
+        *checked = names;
+    }
     return faults;
 }
 

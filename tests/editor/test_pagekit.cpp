@@ -160,6 +160,17 @@ public:
 
 }  // namespace pagekittest
 
+namespace {
+
+// The pages and listed units this program registers.
+QStringList pageKitProgramPages()
+{
+    return {QStringLiteral("PageKitHostPage"), QStringLiteral("PageKitHostedUnit"),
+            QStringLiteral("PageKitMelodyPage")};
+}
+
+}  // namespace
+
 // The lists the program installs at start-up, for the pages' list parts.
 class PageKitBindingTest : public ::testing::Test
 {
@@ -171,10 +182,10 @@ protected:
 
 TEST_F(PageKitBindingTest, EveryRegisteredPageBindsParametersOfItsCategory)
 {
-    int checked = 0;
+    QStringList checked;
     const QStringList faults = zqtest::checkRegisteredPages(&checked);
     EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
-    EXPECT_GE(checked, 1);
+    EXPECT_EQ(zqtest::namesLine(checked), zqtest::namesLine(pageKitProgramPages()));
     bool sampleRegistered = false;
     for (const auto &entry : kyv::ted::gui::EditorPageRegistry::entries())
         sampleRegistered |= entry.className == QStringLiteral("PageKitMelodyPage");
@@ -183,9 +194,10 @@ TEST_F(PageKitBindingTest, EveryRegisteredPageBindsParametersOfItsCategory)
 
 TEST_F(PageKitBindingTest, AListedUnitIsCheckedThroughItsPageAndCounted)
 {
-    int checked = 0;
+    QStringList checked;
     EXPECT_TRUE(zqtest::checkRegisteredPages(&checked).isEmpty());
-    EXPECT_EQ(checked, 3) << "the melody page, the host page and its unit";
+    EXPECT_EQ(zqtest::namesLine(checked), zqtest::namesLine(pageKitProgramPages()))
+        << "the melody page, the host page and its unit";
     QString pageOfUnit;
     for (const auto &entry : kyv::ted::gui::EditorPageRegistry::entries())
         if (entry.className == QStringLiteral("PageKitHostedUnit"))

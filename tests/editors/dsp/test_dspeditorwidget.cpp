@@ -19,10 +19,11 @@ class DspPageTest : public DspPageFixture
 
 TEST_F(DspPageTest, TheRegisteredPagesBindTheirRows)
 {
-    int checked = 0;
+    QStringList checked;
     const QStringList faults = zqtest::checkRegisteredPages(&checked);
     EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
-    EXPECT_GE(checked, 2);
+    EXPECT_EQ(zqtest::namesLine(checked),
+              zqtest::namesLine({QStringLiteral("DspEditorWidget"), QStringLiteral("ToneDspEditorWidget")}));
 }
 
 TEST_F(DspPageTest, TheAlgorithmListFollowsTheTimbre)

@@ -18,11 +18,18 @@
 #include "psdata/psdatacontainer.h"
 
 #include <QList>
+#include <QStringList>
 
 #include <memory>
 #include <ostream>
 
 namespace mixertest {
+
+// The pages and listed units this program registers.
+inline const QStringList kMixerProgramPages{
+    QStringLiteral("MixerEditorWidget"), QStringLiteral("MixerExtUnitWidget"),
+    QStringLiteral("MixerMasterUnitWidget"), QStringLiteral("PatchEditorWidget"),
+    QStringLiteral("SpecEditorWidget")};
 
 // One performance parameter message the keyboard received, with its first block number.
 struct MixerSentParam {

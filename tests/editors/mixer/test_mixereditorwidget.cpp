@@ -47,10 +47,11 @@ protected:
 
 TEST_F(MixerPageLayoutTest, EveryRegisteredPageBindsParametersOfItsCategory)
 {
-    int checked = 0;
+    QStringList checked;
     const QStringList faults = zqtest::checkRegisteredPages(&checked);
     EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
-    EXPECT_GE(checked, 4) << "system settings, mixer and its two fixed strips";
+    EXPECT_EQ(zqtest::namesLine(checked), zqtest::namesLine(mixertest::kMixerProgramPages))
+        << "system settings, mixer and its two fixed strips, and the performance page it reaches";
     EXPECT_TRUE(page->boundParts().isEmpty()) << "the page binds nothing itself";
     EXPECT_EQ(page->extUnit()->boundParts().size(), 9);
     EXPECT_EQ(page->masterUnit()->boundParts().size(), 2);

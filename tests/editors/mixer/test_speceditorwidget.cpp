@@ -2,6 +2,7 @@
 // filter kept as the bits of one number, and local control silencing the channels.
 #include "../../editor/bindingcheck.h"
 #include "../../editor/editortesthelpers.h"
+#include "mixertesthelpers.h"
 
 #include "catalogue/psids.h"
 #include "editor/editorpartsilluminatedswitchbutton.h"
@@ -96,10 +97,10 @@ protected:
 
 TEST_F(SpecPageTest, EveryRegisteredPageBindsParametersOfItsCategory)
 {
-    int checked = 0;
+    QStringList checked;
     const QStringList faults = zqtest::checkRegisteredPages(&checked);
     EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
-    EXPECT_GE(checked, 1);
+    EXPECT_EQ(zqtest::namesLine(checked), zqtest::namesLine(mixertest::kMixerProgramPages));
     // 24 controls of their own and the nine filter switches on one parameter.
     EXPECT_EQ(page->boundParts().size(), 33);
 }

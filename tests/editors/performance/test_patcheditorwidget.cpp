@@ -96,10 +96,10 @@ using patchpagetest::PatchPageWithToneAreaUnits;
 
 TEST_F(PerformancePageTest, EveryRegisteredPageBindsParametersOfItsCategory)
 {
-    int checked = 0;
+    QStringList checked;
     const QStringList faults = zqtest::checkRegisteredPages(&checked);
     EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
-    EXPECT_GE(checked, 1);
+    EXPECT_EQ(zqtest::namesLine(checked), zqtest::namesLine({QStringLiteral("PatchEditorWidget")}));
     EXPECT_EQ(page->partUnits().size(), 4);
     EXPECT_EQ(unit(1)->boundParts().size(), 23);
 }

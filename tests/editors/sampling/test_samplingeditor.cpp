@@ -101,9 +101,13 @@ protected:
 
 TEST_F(SamplingEditorTest, EveryRegisteredPageBindsWhatTheCatalogueHas)
 {
-    int checked = 0;
+    QStringList checked;
     EXPECT_EQ(zqtest::checkRegisteredPages(&checked), QStringList());
-    EXPECT_GE(checked, 4);
+    EXPECT_EQ(zqtest::namesLine(checked),
+              zqtest::namesLine({QStringLiteral("SamplingEditorWidget"),
+                                 QStringLiteral("SamplingSplitInstUnitWidget"),
+                                 QStringLiteral("SamplingSplitPointUnitWidget"),
+                                 QStringLiteral("SamplingSplitWaveParamUnitWidget")}));
 }
 
 TEST_F(SamplingEditorTest, SplitTabsCarrySyncButtonsAndStartOnSplitOne)

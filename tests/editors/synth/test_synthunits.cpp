@@ -44,10 +44,10 @@ QStringList synthUnitBoundNames(kyv::ted::gui::EditorWidgetBase *unit)
 
 TEST_F(SynthPageTest, EveryRegisteredPageBindsParametersOfItsCategory)
 {
-    int checked = 0;
+    QStringList checked;
     const QStringList faults = zqtest::checkRegisteredPages(&checked);
     EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
-    EXPECT_GE(checked, 1);
+    EXPECT_EQ(zqtest::namesLine(checked), zqtest::namesLine({QStringLiteral("SynthEditorWidget")}));
     EXPECT_EQ(page->oscUnits().size(), 6);
     EXPECT_EQ(page->lfoUnits().size(), 2);
 }

@@ -13,10 +13,12 @@ class TonePagesBindingTest : public zqtest::EditorKeyboardTest
 TEST_F(TonePagesBindingTest, TheRegisteredPagesBindTheirRows)
 {
     kyv::ted::data::PsItemStringTable::s_instance.initialize();
-    int checked = 0;
+    QStringList checked;
     const QStringList faults = zqtest::checkRegisteredPages(&checked);
     EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
-    EXPECT_GE(checked, 4);
+    EXPECT_EQ(zqtest::namesLine(checked),
+              zqtest::namesLine({QStringLiteral("DrumEditorWidget"), QStringLiteral("DspEditorWidget"),
+                                 QStringLiteral("ToneDspEditorWidget"), QStringLiteral("ToneEditorWidget")}));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "../../editors/sampling/samplingtesthelpers.h"
 
 #include "../../editor/bindingcheck.h"
+#include "publishpages.h"
 
 #include "editor/editorpartsilluminatedswitchbutton.h"
 #include "editor/lookupcombobox.h"
@@ -105,10 +106,10 @@ TEST_F(PublishSamplingTest, EveryRegisteredVariantBindsWhatTheCatalogueHas)
 {
     // The fixed lists the program installs at start-up (the melody vibrato type's).
     kyv::ted::data::PsItemStringTable::s_instance.initialize();
-    int checked = 0;
+    QStringList checked;
     const QStringList faults = zqtest::checkRegisteredPages(&checked);
     EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
-    EXPECT_GE(checked, 5);
+    EXPECT_EQ(zqtest::namesLine(checked), zqtest::namesLine(publishtest::kPublishProgramPages));
 }
 
 TEST_F(PublishSamplingTest, ReloadReadsTheUserSampledToneAreasOfPartOnesTone)

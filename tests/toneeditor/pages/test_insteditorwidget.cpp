@@ -3,6 +3,7 @@
 #include "../../editor/bindingcheck.h"
 #include "../../editor/editortesthelpers.h"
 #include "pagetesthelpers.h"
+#include "toneeditorpages.h"
 
 #include "editor/editorpartscombobox.h"
 #include "editor/pslookupcombobox.h"
@@ -73,9 +74,9 @@ protected:
 
 TEST_F(InstEditorTest, EveryRegisteredPageBindsWhatTheCatalogueHas)
 {
-    int checked = 0;
+    QStringList checked;
     EXPECT_EQ(zqtest::checkRegisteredPages(&checked), QStringList());
-    EXPECT_GE(checked, 1);
+    EXPECT_EQ(zqtest::namesLine(checked), zqtest::namesLine(toneeditorpagestest::toneEditorProgramPages()));
 }
 
 TEST_F(InstEditorTest, PitchFadersHaveTheirOwnRanges)

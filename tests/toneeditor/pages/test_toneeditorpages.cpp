@@ -1,6 +1,10 @@
-// Every page of the folder binds rows the catalogue has.
+// Every page of the folder binds rows the catalogue has, and keeps what the recorded
+// edit session sent and stored.
 #include "../../editor/bindingcheck.h"
 #include "../../editor/editortesthelpers.h"
+#include "../../editor/editsession.h"
+
+#include "toneeditorpages.h"
 
 #include <gtest/gtest.h>
 
@@ -13,10 +17,19 @@ class ToneEditorPagesBindingTest : public zqtest::EditorKeyboardTest
 TEST_F(ToneEditorPagesBindingTest, TheRegisteredPagesBindTheirRows)
 {
     kyv::ted::data::PsItemStringTable::s_instance.initialize();
-    int checked = 0;
+    QStringList checked;
     const QStringList faults = zqtest::checkRegisteredPages(&checked);
     EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
-    EXPECT_GE(checked, 1);
+    EXPECT_EQ(zqtest::namesLine(checked), zqtest::namesLine(toneeditorpagestest::toneEditorProgramPages()));
+}
+
+class ToneEditorPagesEditSessionTest : public zqtest::EditSessionTest
+{
+};
+
+TEST_F(ToneEditorPagesEditSessionTest, EveryPageSendsAndKeepsWhatTheReferenceRecorded)
+{
+    expectReferenceSessions(toneeditorpagestest::kToneEditorPages);
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QScreen>
 #include <QScrollArea>
 #include <QSettings>
 #include <QSignalSpy>
@@ -237,6 +238,34 @@ TEST_F(ToneEditorStartTest, ANarrowWindowScrollsItsPageAndKeepsItsUnitsApart)
     ASSERT_EQ(places.size(), 4);
     for (int i = 1; i < places.size(); ++i)
         EXPECT_FALSE(places[i].intersects(places[i - 1])) << i;
+}
+
+// A window opens with its frame inside the screen's available area, and as large as its
+// page needs where the screen has room: a page is scrolled only when the screen is
+// smaller than it. (Tone and Patch fit the test's screen; Melody and Synth do not.)
+TEST_F(ToneEditorStartTest, AWindowFitsTheScreenWithItsFrameAndShowsAsMuchOfThePageAsItHasRoomFor)
+{
+    for (const PS::Category category : {PS::Tone, PS::Patch, PS::Melody, PS::Synth}) {
+        SCOPED_TRACE(int(category));
+        EditorFormBase *window = host->open(category);
+        ASSERT_NE(window, nullptr);
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();  // the window fits itself again once shown
+        const QRect area = window->screen()->availableGeometry();
+        const QRect frame = window->frameGeometry();
+        EXPECT_TRUE(area.contains(frame)) << frame.width() << 'x' << frame.height() << " at " << frame.x() << ','
+                                          << frame.y();
+        auto *scroll = window->findChild<QScrollArea *>(QStringLiteral("editorScrollArea"));
+        ASSERT_NE(scroll, nullptr);
+        const QSize need = scroll->widget()->minimumSize();
+        const QSize room = scroll->viewport()->size();
+        if (frame.width() < area.width()) {
+            EXPECT_GE(room.width(), need.width()) << "the screen had room for the page's width";
+        }
+        if (frame.height() < area.height()) {
+            EXPECT_GE(room.height(), need.height()) << "the screen had room for the page's height";
+        }
+    }
 }
 
 TEST_F(ToneEditorStartTest, APageAskingForAnotherSetOpensThatWindowWithTheSetSelected)

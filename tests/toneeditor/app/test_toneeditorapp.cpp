@@ -465,4 +465,35 @@ TEST(ToneEditorProgram, StartsWithAFreshConfigWritesItsSettingsAndShowsTheToneWi
     EXPECT_TRUE(program.readAllStandardError().contains("No editor window for \"Organ\""));
 }
 
+// A normal start prints nothing of its own: every window opened at once, and the
+// program says only that its first window was shown (the offscreen platform's own note
+// on size hints aside).
+TEST(ToneEditorProgram, OpeningEveryWindowPrintsNothing)
+{
+    QTemporaryDir home;
+    const QString runtime = home.filePath(QStringLiteral("runtime"));
+    QDir().mkpath(runtime);
+    QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QProcess program;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("ZQ_MIDI_BACKEND"), QStringLiteral("sim"));
+    env.insert(QStringLiteral("ZQ_QUIT_WHEN_SHOWN"), QStringLiteral("1"));
+    env.insert(QStringLiteral("HOME"), home.path());
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+    env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+    program.setProcessEnvironment(env);
+    QStringList windows;
+    for (const PS::Category category : kyv::toneeditor::categoriesWithPage())
+        windows.append(PS::PsUtility::categoryInfo(category).name);
+    program.start(QStringLiteral(ZQ_TONE_EDITOR_PATH), windows);
+    ASSERT_TRUE(program.waitForFinished(120000));
+    EXPECT_EQ(program.exitCode(), 0);
+    QStringList printed = QString::fromLocal8Bit(program.readAllStandardError()).split('\n', Qt::SkipEmptyParts);
+    printed.removeAll(QStringLiteral("This plugin does not support propagateSizeHints()"));
+    EXPECT_EQ(printed, QStringList{windows.first() + QStringLiteral(" Editor shown")})
+        << printed.join('\n').toStdString();
+}
+
 }  // namespace

@@ -269,10 +269,12 @@ void ToneEditorWidget::on_dspEditorPushButton_clicked()
 {
     if (!m_dspEditor->isWindow())
         m_dspEditor->setWindowFlags(Qt::Window);
-    // Opened over the page's window, not at the screen's corner; once open it stays where
-    // the user put it.
+    // Opened over the page's window, not at the screen's corner; while open it stays where
+    // the user puts it.
     if (!m_dspEditor->isVisible()) {
-        m_dspEditor->adjustSize();
+        // Its size is known before it is placed: as show() would make it, or as the user left it.
+        if (!m_dspEditor->testAttribute(Qt::WA_Resized))
+            m_dspEditor->adjustSize();
         vyro::gui::showOverWindow(m_dspEditor, this);
     }
     m_dspEditor->show();

@@ -27,6 +27,7 @@
 #include "toneeditor/pages/waveparameditorwidget.h"
 #include "toneeditor/shell/editorformbase.h"
 #include "ui/messagedialog.h"
+#include "ui/windowplacement.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -36,6 +37,7 @@
 #include <QFileInfo>
 #include <QLayout>
 #include <QScreen>
+#include <QScrollArea>
 #include <QSplitter>
 #include <QStandardPaths>
 #include <QTimer>
@@ -241,7 +243,21 @@ std::unique_ptr<EditorWidgetBase> makePage(Category category)
 
 namespace {
 
-// Large enough for the list and the whole page, within the screen; never smaller.
+// The list keeps the width it asks for and the page gets the rest, whatever the list was
+// given while the page was still empty.
+void fitSplitter(QWidget *window, QSplitter *splitter)
+{
+    if (!splitter)
+        return;
+    if (window->layout())
+        window->layout()->activate();
+    const int list = splitter->widget(0)->sizeHint().width();
+    const int total = splitter->width() - splitter->handleWidth();
+    splitter->setSizes({list, std::max(0, total - list)});
+}
+
+// Large enough for the list and the whole page, within the screen's available area with
+// the window's frame; never smaller.
 void fitToPage(QWidget *window)
 {
     auto *splitter = window->findChild<QSplitter *>(QStringLiteral("splitter"));
@@ -250,18 +266,24 @@ void fitToPage(QWidget *window)
     // A splitter's size hint leaves out its handle.
     QSize size = window->sizeHint() + QSize(splitter ? splitter->handleWidth() : 0, 0);
     size = size.expandedTo(window->size());
-    if (const QScreen *screen = window->screen())
-        size = size.boundedTo(screen->availableGeometry().size());
-    window->resize(size);
-    if (!splitter)
+    window->resize(vyro::gui::boundedToAvailableArea(window, size));
+    fitSplitter(window, splitter);
+    if (!window->isVisible())
         return;
-    // The list keeps the width it asks for and the page gets the rest, whatever the list
-    // was given while the page was still empty.
-    if (window->layout())
-        window->layout()->activate();
-    const int list = splitter->widget(0)->sizeHint().width();
-    const int total = splitter->width() - splitter->handleWidth();
-    splitter->setSizes({list, std::max(0, total - list)});
+    // Shown, the page's scroll area tells how much room the page still lacks (the hints
+    // leave out parts of the frame around it): the window grows by that, as far as the
+    // screen allows, so that a page the screen has room for is never scrolled.
+    auto *scroll = window->findChild<QScrollArea *>(QStringLiteral("editorScrollArea"));
+    if (scroll && scroll->widget()) {
+        const QSize need = scroll->widget()->minimumSize();
+        const QSize room = scroll->viewport()->size();
+        const QSize lack(std::max(0, need.width() - room.width()), std::max(0, need.height() - room.height()));
+        if (!lack.isNull()) {
+            window->resize(vyro::gui::boundedToAvailableArea(window, window->size() + lack));
+            fitSplitter(window, splitter);
+        }
+    }
+    vyro::gui::keepInsideAvailableArea(window);
 }
 
 }  // namespace

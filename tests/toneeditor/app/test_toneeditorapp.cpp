@@ -20,6 +20,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QScreen>
 #include <QScrollArea>
 #include <QSettings>
 #include <QSignalSpy>
@@ -239,6 +240,34 @@ TEST_F(ToneEditorStartTest, ANarrowWindowScrollsItsPageAndKeepsItsUnitsApart)
         EXPECT_FALSE(places[i].intersects(places[i - 1])) << i;
 }
 
+// A window opens with its frame inside the screen's available area, and as large as its
+// page needs where the screen has room: a page is scrolled only when the screen is
+// smaller than it. (Tone and Patch fit the test's screen; Melody and Synth do not.)
+TEST_F(ToneEditorStartTest, AWindowFitsTheScreenWithItsFrameAndShowsAsMuchOfThePageAsItHasRoomFor)
+{
+    for (const PS::Category category : {PS::Tone, PS::Patch, PS::Melody, PS::Synth}) {
+        SCOPED_TRACE(int(category));
+        EditorFormBase *window = host->open(category);
+        ASSERT_NE(window, nullptr);
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();  // the window fits itself again once shown
+        const QRect area = window->screen()->availableGeometry();
+        const QRect frame = window->frameGeometry();
+        EXPECT_TRUE(area.contains(frame)) << frame.width() << 'x' << frame.height() << " at " << frame.x() << ','
+                                          << frame.y();
+        auto *scroll = window->findChild<QScrollArea *>(QStringLiteral("editorScrollArea"));
+        ASSERT_NE(scroll, nullptr);
+        const QSize need = scroll->widget()->minimumSize();
+        const QSize room = scroll->viewport()->size();
+        if (frame.width() < area.width()) {
+            EXPECT_GE(room.width(), need.width()) << "the screen had room for the page's width";
+        }
+        if (frame.height() < area.height()) {
+            EXPECT_GE(room.height(), need.height()) << "the screen had room for the page's height";
+        }
+    }
+}
+
 TEST_F(ToneEditorStartTest, APageAskingForAnotherSetOpensThatWindowWithTheSetSelected)
 {
     writeText(setting(PS::Drum, Settings::PsDataType::PresetList), QStringLiteral("Rock\nJazz\n"));
@@ -434,6 +463,37 @@ TEST(ToneEditorProgram, StartsWithAFreshConfigWritesItsSettingsAndShowsTheToneWi
     ASSERT_TRUE(program.waitForFinished(60000));
     EXPECT_EQ(program.exitCode(), 2);
     EXPECT_TRUE(program.readAllStandardError().contains("No editor window for \"Organ\""));
+}
+
+// A normal start prints nothing of its own: every window opened at once, and the
+// program says only that its first window was shown (the offscreen platform's own note
+// on size hints aside).
+TEST(ToneEditorProgram, OpeningEveryWindowPrintsNothing)
+{
+    QTemporaryDir home;
+    const QString runtime = home.filePath(QStringLiteral("runtime"));
+    QDir().mkpath(runtime);
+    QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QProcess program;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("ZQ_MIDI_BACKEND"), QStringLiteral("sim"));
+    env.insert(QStringLiteral("ZQ_QUIT_WHEN_SHOWN"), QStringLiteral("1"));
+    env.insert(QStringLiteral("HOME"), home.path());
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+    env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+    program.setProcessEnvironment(env);
+    QStringList windows;
+    for (const PS::Category category : kyv::toneeditor::categoriesWithPage())
+        windows.append(PS::PsUtility::categoryInfo(category).name);
+    program.start(QStringLiteral(ZQ_TONE_EDITOR_PATH), windows);
+    ASSERT_TRUE(program.waitForFinished(120000));
+    EXPECT_EQ(program.exitCode(), 0);
+    QStringList printed = QString::fromLocal8Bit(program.readAllStandardError()).split('\n', Qt::SkipEmptyParts);
+    printed.removeAll(QStringLiteral("This plugin does not support propagateSizeHints()"));
+    EXPECT_EQ(printed, QStringList{windows.first() + QStringLiteral(" Editor shown")})
+        << printed.join('\n').toStdString();
 }
 
 }  // namespace

@@ -26,6 +26,7 @@
 #include "ui/detachabletabwidget.h"
 #include "ui/savefilenamegetter.h"
 
+#include <QComboBox>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -657,6 +658,49 @@ TEST_P(ParamEditFirstUserToneTest, EachFamilysFirstUserToneShowsOnPartOne)
         EXPECT_EQ(tone->pcMemType(), PS::Store);
         EXPECT_EQ(tone->pcArea(), 0);
         EXPECT_EQ(selectText(tone), area);
+    }
+}
+
+// Choosing tones of one kind after the other (a user drum tone after a solo-synth tone,
+// and back): every tone page's DSP box shows the algorithm its set holds, nothing is
+// logged, and no set loses its algorithm on the way.
+TEST_F(ParamEditLinksTest, EachTonesDspAlgorithmShowsAfterATonesOfAnotherKind)
+{
+    root->buildAllTabs();
+    holdToneEditAreas();
+    ParameterEditorWidget *tone = tabOf("tabTone");
+    struct Choice {
+        PS::Category family;
+        unsigned timbre;  // of the tone part 1 plays once it is chosen
+        const char *algorithm;  // the chosen tone's DSP algorithm on the keyboard
+    };
+    const Choice choices[] = {
+        {PS::Synth, 5, "Solo-Synth Chorus"}, {PS::Drum, 2, "Delay"},   {PS::Melody, 0, "Chorus"},
+        {PS::Synth, 5, "Solo-Synth Delay"},  {PS::Drum, 2, "Reflection"},
+    };
+    for (const Choice &c : choices) {
+        SCOPED_TRACE(testing::Message() << int(c.family) << " " << c.algorithm);
+        QObject owner;
+        auto *set = new kyv::ted::data::PsDataContainer(PS::Tone, &owner);
+        set->assign({{keyOf(ToneId::DspAlgorithm), QString::fromLatin1(c.algorithm)},
+                     {keyOf(ToneId::TimbreType), QString::number(c.timbre)}});
+        keyboard->setArea(PS::Tone, PS::User, 0, kyv::ted::data::PsAllParameterHandler::psDataToBinary(set));
+        keyboard->setParameter(PS::Tone, ToneId::TimbreType.id, c.timbre);
+        zqtest::DebugCapture log;
+        ASSERT_TRUE(tone->onSelectData(c.family, PS::Store, 0));
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(log.lines().join('\n').contains(QLatin1String("Failed to Set Value")))
+            << log.lines().join('\n').toStdString();
+        for (kyv::ted::gui::ToneEditorWidget *page : tonePages()) {
+            auto *box = page->dspEditor()->findChild<QComboBox *>(QStringLiteral("algorithm"));
+            ASSERT_NE(box, nullptr);
+            EXPECT_EQ(box->currentText(), page->container()->getData(keyOf(ToneId::DspAlgorithm)))
+                << page->objectName().toStdString();
+        }
+        const auto *shown = qobject_cast<kyv::ted::gui::ToneEditorWidget *>(
+            qobject_cast<ParameterEditorPage *>(tone->pages()->currentWidget())->m_editorWidgets.last());
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(shown->container()->getData(keyOf(ToneId::DspAlgorithm)), QString::fromLatin1(c.algorithm));
     }
 }
 

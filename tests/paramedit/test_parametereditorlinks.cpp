@@ -17,6 +17,7 @@
 #include "paramedit/melodyeditorwidgetforpublish.h"
 #include "paramedit/parametereditorrootwidget.h"
 #include "paramedit/patcheditorwidgetforpublish.h"
+#include "paramedit/patchpartunitwidgetforpublish.h"
 #include "paramedit/samplingeditorwidgetforpublish.h"
 #include "paramedit/samplingsplitunitwidgetforpublish.h"
 #include "paramedit/syntheditorwidgetforpublish.h"
@@ -808,6 +809,35 @@ TEST_F(ParamEditLinksTest, APerformancesChoiceNestsTheBranchesAndSendsItsValuesL
 // Choosing a performance switches the keyboard to it by bank select and program change
 // and reads the switch back: any performance, preset or user, ends selected without a
 // communication error.
+// Until the Performance tab reads a performance (or opens a file) its zones hold the
+// empty file's tones, not the keyboard's: their buttons say the tone was not read. A tone
+// set meanwhile (part 1's, from the Tone tab) is named; a read names every zone's tone.
+TEST_F(ParamEditLinksTest, ZoneTonesSayNotReadUntilAPerformanceIsRead)
+{
+    buildTabsOverEditAreas({PS::Patch, PS::Melody, PS::Tone, PS::Dsp});
+    ASSERT_FALSE(HasFatalFailure());
+    const QString notRead = QStringLiteral("---\nNot Read");
+    const QList<QToolButton *> zones =
+        root->patchEditorWidget()->findChildren<QToolButton *>(QStringLiteral("toneSelect"));
+    ASSERT_EQ(zones.size(), 4);
+    for (QToolButton *zone : zones)
+        EXPECT_EQ(zone->text(), notRead);
+
+    ASSERT_TRUE(tabOf("tabTone")->onSelectData(PS::Melody, PS::Preset, 3));
+    EXPECT_EQ(zones.first()->text().section(QLatin1Char('\n'), 0, 0),
+              kyv::ped::gui::EditDataSelector::getDataSelectorButtonText(PS::Melody, PS::Preset, 3).first);
+    for (int i = 1; i < zones.size(); ++i)
+        EXPECT_EQ(zones.at(i)->text(), notRead) << i;
+
+    ASSERT_TRUE(tabOf("tabPatch")->onSelectData(PS::Patch, PS::Preset, 2));
+    EXPECT_EQ(communicationErrors(), 0);
+    for (int i = 0; i < zones.size(); ++i) {
+        const uint tone = patchData()->getDataAsPsValue(PatchId::SgPartToneNum.id, {static_cast<unsigned short>(i)}, 0);
+        const QPair<QString, QString> named = kyv::ted::gui::PatchPartUnitWidgetForPublish::toneNumToAreaAndNameText(tone);
+        EXPECT_EQ(zones.at(i)->text(), named.first + QLatin1Char('\n') + named.second) << i;
+    }
+}
+
 TEST_F(ParamEditLinksTest, AnyPerformanceChosenIsSelectedOnTheKeyboard)
 {
     buildTabsOverEditAreas({PS::Patch, PS::Melody, PS::Tone, PS::Dsp});

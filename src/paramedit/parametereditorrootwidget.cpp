@@ -444,6 +444,9 @@ void ParameterEditorRootWidget::initializeTabPatch()
     page->m_editorWidgets = {patch};
     tab->initialize(page);
     patch->changeZoneMidiTabVisibleByKeyboard();
+    // Until the tab reads a performance (or opens a file) its zones hold the empty
+    // file's tones, not the keyboard's: the zone buttons say so.
+    patch->setPartTonesUnread(tab->pcArea() < 0);
     m_patchEditorWidget = patch;
     routeDspSelection(patch->effectUnit());
     // Connected once the page holds its first data (see buildTonePage).

@@ -54,6 +54,22 @@ void PatchEditorWidgetForPublish::changeZoneMidiTabVisibleByKeyboard()
     changeZoneMidiTabVisible(kyv::vyro::data::KeyboardInfo::sm_nowKeyboard->zoneMidiOutExist());
 }
 
+void PatchEditorWidgetForPublish::setPsData(kyv::ted::data::PsDataContainer *container)
+{
+    PatchEditorWidget::setPsData(container);
+    if (m_partTonesUnread)
+        setPartTonesUnread(false);
+}
+
+void PatchEditorWidgetForPublish::setPartTonesUnread(bool unread)
+{
+    m_partTonesUnread = unread;
+    for (PatchPartUnitWidget *unit : partUnits()) {
+        if (auto *zone = qobject_cast<PatchPartUnitWidgetForPublish *>(unit))
+            zone->setToneUnread(unread);
+    }
+}
+
 ZQ_REGISTER_EDITOR_PAGE(PatchEditorWidgetForPublish)
 
 }  // namespace kyv::ted::gui

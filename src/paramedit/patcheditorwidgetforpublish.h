@@ -23,12 +23,22 @@ public:
     // The number of tone numbers: every area count of the Tone category.
     static int toneNumberCount();
 
+    // New data (read from the keyboard, opened from a file) ends the zones' unread mark.
+    void setPsData(kyv::ted::data::PsDataContainer *container) override;
+
 signals:
     // Zone 1's tone number reached the keyboard.
     void part1ToneSent();
 
 public slots:
     void changeZoneMidiTabVisibleByKeyboard();
+    // While the page holds only its starting data (nothing read from the keyboard or a
+    // file yet), the zones' tone buttons say so instead of naming a tone the keyboard
+    // may not play. A zone whose tone is chosen or set meanwhile names it.
+    void setPartTonesUnread(bool unread);
+
+private:
+    bool m_partTonesUnread = false;
 };
 
 }  // namespace kyv::ted::gui

@@ -73,6 +73,9 @@ void PatchPartUnitWidgetForPublish::initialize()
         if (part() <= 3 && c->category() == PS::Patch)
             c->watchBlock({static_cast<unsigned short>(part())}, this,
                           [this](const kyv::ted::data::PsDataContainer::Change &change) {
+                              // A tone stored (chosen, set from another tab, read) is known.
+                              if (change.id == kyv::PsId::Patch::SgPartToneNum.id && m_toneUnread)
+                                  setToneUnread(false);
                               onPartValueChanged(change.id, change.block, change.index);
                           });
     }
@@ -88,11 +91,21 @@ unsigned int PatchPartUnitWidgetForPublish::currentToneNumber() const
     return container()->stringToPsValue(tone->currentText(), getPsKeyFromParts(tone));
 }
 
+void PatchPartUnitWidgetForPublish::setToneUnread(bool unread)
+{
+    m_toneUnread = unread;
+    onToneComboBoxIndexChanged(ui()->tone->currentText());
+}
+
 void PatchPartUnitWidgetForPublish::onToneComboBoxIndexChanged(QString text)
 {
     EditorPartsComboBox *tone = ui()->tone;
     if (!container())
         return;
+    if (m_toneUnread) {
+        ui()->toneSelect->setText(QStringLiteral("---\nNot Read"));
+        return;
+    }
     const unsigned int toneNumber = container()->stringToPsValue(text, getPsKeyFromParts(tone));
     const QPair<QString, QString> labels = toneNumToAreaAndNameText(toneNumber);
     ui()->toneSelect->setText(labels.first + QLatin1Char('\n') + labels.second);

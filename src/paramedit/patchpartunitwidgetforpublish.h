@@ -36,6 +36,10 @@ public:
     // Sets the modal-dialog seam's (ModalDialogRunner) runner for data selectors to
     // `runner`; an empty runner removes it.
     static void setSelectorRunner(SelectorRunner runner);
+    // The button says that the zone's tone was not read (see
+    // PatchEditorWidgetForPublish::setPartTonesUnread) until the tone is stored.
+    void setToneUnread(bool unread);
+    bool isToneUnread() const { return m_toneUnread; }
 
 signals:
     // Zone 1's tone number was sent to the keyboard.
@@ -58,6 +62,8 @@ private:
     void onPartValueChanged(uint id, const QVector<unsigned short> &block, uint index);
     // The tone number the hidden list shows.
     unsigned int currentToneNumber() const;
+
+    bool m_toneUnread = false;
 };
 
 }  // namespace kyv::ted::gui

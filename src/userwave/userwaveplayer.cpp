@@ -55,8 +55,17 @@ const SoundEffectModule &soundEffectModule()
 class UserWavePulseAudioQuiet
 {
 public:
-    UserWavePulseAudioQuiet() { s_previous = qInstallMessageHandler(&UserWavePulseAudioQuiet::filter); }
-    ~UserWavePulseAudioQuiet() { qInstallMessageHandler(s_previous); }
+    // Nested guards install the filter once.
+    UserWavePulseAudioQuiet()
+    {
+        if (s_depth++ == 0)
+            s_previous = qInstallMessageHandler(&UserWavePulseAudioQuiet::filter);
+    }
+    ~UserWavePulseAudioQuiet()
+    {
+        if (--s_depth == 0)
+            qInstallMessageHandler(s_previous);
+    }
     UserWavePulseAudioQuiet(const UserWavePulseAudioQuiet &) = delete;
     UserWavePulseAudioQuiet &operator=(const UserWavePulseAudioQuiet &) = delete;
 
@@ -69,6 +78,7 @@ private:
             s_previous(type, context, message);
     }
     static inline QtMessageHandler s_previous = nullptr;
+    static inline int s_depth = 0;
 };
 
 UserWavePlayer::OutputProbe &audioOutputProbe()

@@ -17,6 +17,7 @@
 #include "paramedit/melodyeditorwidgetforpublish.h"
 #include "paramedit/parametereditorrootwidget.h"
 #include "paramedit/patcheditorwidgetforpublish.h"
+#include "paramedit/patchpartunitwidgetforpublish.h"
 #include "paramedit/samplingeditorwidgetforpublish.h"
 #include "paramedit/samplingsplitunitwidgetforpublish.h"
 #include "paramedit/syntheditorwidgetforpublish.h"
@@ -26,6 +27,7 @@
 #include "ui/detachabletabwidget.h"
 #include "ui/savefilenamegetter.h"
 
+#include <QComboBox>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -660,6 +662,49 @@ TEST_P(ParamEditFirstUserToneTest, EachFamilysFirstUserToneShowsOnPartOne)
     }
 }
 
+// Choosing tones of one kind after the other (a user drum tone after a solo-synth tone,
+// and back): every tone page's DSP box shows the algorithm its set holds, nothing is
+// logged, and no set loses its algorithm on the way.
+TEST_F(ParamEditLinksTest, EachTonesDspAlgorithmShowsAfterATonesOfAnotherKind)
+{
+    root->buildAllTabs();
+    holdToneEditAreas();
+    ParameterEditorWidget *tone = tabOf("tabTone");
+    struct Choice {
+        PS::Category family;
+        unsigned timbre;  // of the tone part 1 plays once it is chosen
+        const char *algorithm;  // the chosen tone's DSP algorithm on the keyboard
+    };
+    const Choice choices[] = {
+        {PS::Synth, 5, "Solo-Synth Chorus"}, {PS::Drum, 2, "Delay"},   {PS::Melody, 0, "Chorus"},
+        {PS::Synth, 5, "Solo-Synth Delay"},  {PS::Drum, 2, "Reflection"},
+    };
+    for (const Choice &c : choices) {
+        SCOPED_TRACE(testing::Message() << int(c.family) << " " << c.algorithm);
+        QObject owner;
+        auto *set = new kyv::ted::data::PsDataContainer(PS::Tone, &owner);
+        set->assign({{keyOf(ToneId::DspAlgorithm), QString::fromLatin1(c.algorithm)},
+                     {keyOf(ToneId::TimbreType), QString::number(c.timbre)}});
+        keyboard->setArea(PS::Tone, PS::User, 0, kyv::ted::data::PsAllParameterHandler::psDataToBinary(set));
+        keyboard->setParameter(PS::Tone, ToneId::TimbreType.id, c.timbre);
+        zqtest::DebugCapture log;
+        ASSERT_TRUE(tone->onSelectData(c.family, PS::Store, 0));
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(log.lines().join('\n').contains(QLatin1String("Failed to Set Value")))
+            << log.lines().join('\n').toStdString();
+        for (kyv::ted::gui::ToneEditorWidget *page : tonePages()) {
+            auto *box = page->dspEditor()->findChild<QComboBox *>(QStringLiteral("algorithm"));
+            ASSERT_NE(box, nullptr);
+            EXPECT_EQ(box->currentText(), page->container()->getData(keyOf(ToneId::DspAlgorithm)))
+                << page->objectName().toStdString();
+        }
+        const auto *shown = qobject_cast<kyv::ted::gui::ToneEditorWidget *>(
+            qobject_cast<ParameterEditorPage *>(tone->pages()->currentWidget())->m_editorWidgets.last());
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(shown->container()->getData(keyOf(ToneId::DspAlgorithm)), QString::fromLatin1(c.algorithm));
+    }
+}
+
 // After a user-wave tone was chosen, what reads the keyboard's current tone again (the
 // Tone tab's Receive, its Save File) finds the same tone: the keyboard's edit tone is of
 // the chosen tone's kind, so neither the Tone tab nor part 1 turns to a melody tone of
@@ -764,6 +809,35 @@ TEST_F(ParamEditLinksTest, APerformancesChoiceNestsTheBranchesAndSendsItsValuesL
 // Choosing a performance switches the keyboard to it by bank select and program change
 // and reads the switch back: any performance, preset or user, ends selected without a
 // communication error.
+// Until the Performance tab reads a performance (or opens a file) its zones hold the
+// empty file's tones, not the keyboard's: their buttons say the tone was not read. A tone
+// set meanwhile (part 1's, from the Tone tab) is named; a read names every zone's tone.
+TEST_F(ParamEditLinksTest, ZoneTonesSayNotReadUntilAPerformanceIsRead)
+{
+    buildTabsOverEditAreas({PS::Patch, PS::Melody, PS::Tone, PS::Dsp});
+    ASSERT_FALSE(HasFatalFailure());
+    const QString notRead = QStringLiteral("---\nNot Read");
+    const QList<QToolButton *> zones =
+        root->patchEditorWidget()->findChildren<QToolButton *>(QStringLiteral("toneSelect"));
+    ASSERT_EQ(zones.size(), 4);
+    for (QToolButton *zone : zones)
+        EXPECT_EQ(zone->text(), notRead);
+
+    ASSERT_TRUE(tabOf("tabTone")->onSelectData(PS::Melody, PS::Preset, 3));
+    EXPECT_EQ(zones.first()->text().section(QLatin1Char('\n'), 0, 0),
+              kyv::ped::gui::EditDataSelector::getDataSelectorButtonText(PS::Melody, PS::Preset, 3).first);
+    for (int i = 1; i < zones.size(); ++i)
+        EXPECT_EQ(zones.at(i)->text(), notRead) << i;
+
+    ASSERT_TRUE(tabOf("tabPatch")->onSelectData(PS::Patch, PS::Preset, 2));
+    EXPECT_EQ(communicationErrors(), 0);
+    for (int i = 0; i < zones.size(); ++i) {
+        const uint tone = patchData()->getDataAsPsValue(PatchId::SgPartToneNum.id, {static_cast<unsigned short>(i)}, 0);
+        const QPair<QString, QString> named = kyv::ted::gui::PatchPartUnitWidgetForPublish::toneNumToAreaAndNameText(tone);
+        EXPECT_EQ(zones.at(i)->text(), named.first + QLatin1Char('\n') + named.second) << i;
+    }
+}
+
 TEST_F(ParamEditLinksTest, AnyPerformanceChosenIsSelectedOnTheKeyboard)
 {
     buildTabsOverEditAreas({PS::Patch, PS::Melody, PS::Tone, PS::Dsp});

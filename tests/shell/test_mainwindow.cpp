@@ -1427,3 +1427,47 @@ TEST_F(MainWindowTest, MovesAWindowInsideTheScreen)
 }
 
 }  // namespace
+
+// The MF-Key tab's keys scroll with the page while the page scrolls (the smallest
+// window), and in their own area while it does not (the default window): never a scroll
+// bar inside a scrolling page, where it would lie outside the part that is seen.
+TEST_F(MainWindowTest, TheMfKeysNeverScrollInsideAScrollingPage)
+{
+    unplug();
+    build();
+    enter("toolButtonParameterEdit");
+    auto *editor = child<kyv::ped::gui::ParameterEditorRootWidget>("pageParameterEditor");
+    QTabWidget *performance = nullptr;
+    for (QTabWidget *tabs : editor->findChildren<QTabWidget *>()) {
+        for (int i = 0; i < tabs->count(); ++i) {
+            if (tabs->tabText(i) == QStringLiteral("MF-Key")) {
+                performance = tabs;
+                tabs->setCurrentIndex(i);
+            }
+        }
+    }
+    ASSERT_TRUE(performance);
+    auto *scroll = child<QScrollArea>("pageScrollArea");
+    struct Case {
+        QSize window;
+        bool pageScrolls;
+    };
+    for (const Case &c : {Case{m_window->minimumSize(), true}, Case{MainWindow::defaultSize(), false},
+                          Case{m_window->minimumSize(), true}}) {
+        SCOPED_TRACE(testing::Message() << c.window.width() << "x" << c.window.height());
+        m_window->resize(c.window);
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+        auto *keys = performance->currentWidget()->findChild<QScrollArea *>(QStringLiteral("unitBase"));
+        ASSERT_TRUE(keys);
+        ASSERT_TRUE(keys->isVisible());
+        EXPECT_EQ(scroll->verticalScrollBar()->isVisible() || scroll->horizontalScrollBar()->isVisible(),
+                  c.pageScrolls);
+        if (c.pageScrolls) {
+            EXPECT_FALSE(keys->horizontalScrollBar()->isVisible());
+            EXPECT_FALSE(keys->verticalScrollBar()->isVisible());
+        } else {
+            EXPECT_EQ(cutControls(m_window.get()).join(QStringLiteral("; ")).toStdString(), "");
+        }
+    }
+}

@@ -14,8 +14,10 @@
 #include "psdata/psitemstringtable.h"
 #include "ui/sharedstyle.h"
 
+#include <QEvent>
 #include <QFontDatabase>
 #include <QGridLayout>
+#include <QScrollArea>
 
 #include <climits>
 
@@ -111,6 +113,48 @@ void PatchMultiFunctionKeyBaseWidget::initialize()
         container()->watch(
             m_ui->keyRangeLow->address(), this,
             [this](const kyv::ted::data::PsDataContainer::Change &) { assignPhraseOffToKeyUnit(); });
+}
+
+void PatchMultiFunctionKeyBaseWidget::showEvent(QShowEvent *event)
+{
+    EditorWidgetBase::showEvent(event);
+    QScrollArea *enclosing = nullptr;
+    for (QWidget *w = m_ui->unitBase->parentWidget(); w && !enclosing; w = w->parentWidget())
+        enclosing = qobject_cast<QScrollArea *>(w);
+    if (enclosing != m_enclosingScroll) {
+        if (m_enclosingScroll)
+            m_enclosingScroll->viewport()->removeEventFilter(this);
+        m_enclosingScroll = enclosing;
+        m_needWithKeysScrolling = QSize();
+        if (enclosing)
+            enclosing->viewport()->installEventFilter(this);
+    }
+    fitKeysToEnclosingScroll();
+}
+
+bool PatchMultiFunctionKeyBaseWidget::eventFilter(QObject *watched, QEvent *event)
+{
+    if (m_enclosingScroll && watched == m_enclosingScroll->viewport() && event->type() == QEvent::Resize)
+        fitKeysToEnclosingScroll();
+    return EditorWidgetBase::eventFilter(watched, event);
+}
+
+void PatchMultiFunctionKeyBaseWidget::fitKeysToEnclosingScroll()
+{
+    QScrollArea *area = m_ui->unitBase;
+    const QWidget *keys = area->widget();
+    if (!keys || !m_enclosingScroll || !m_enclosingScroll->widget() || !isVisible())
+        return;
+    const bool keysScrollInTheirArea = area->minimumSize().isNull();
+    if (keysScrollInTheirArea)
+        m_needWithKeysScrolling = m_enclosingScroll->widget()->minimumSizeHint();
+    const QSize room = m_enclosingScroll->maximumViewportSize();
+    const bool pageScrolls = m_needWithKeysScrolling.isValid() &&
+        (m_needWithKeysScrolling.width() > room.width() || m_needWithKeysScrolling.height() > room.height());
+    const int frame = 2 * area->frameWidth();
+    const QSize whole = pageScrolls ? keys->size() + QSize(frame, frame) : QSize(0, 0);
+    if (area->minimumSize() != whole)
+        area->setMinimumSize(whole);
 }
 
 void PatchMultiFunctionKeyBaseWidget::assignPhraseOffToKeyUnit()

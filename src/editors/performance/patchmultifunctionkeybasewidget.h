@@ -2,7 +2,12 @@
 
 #include "editor/editorwidgetbase.h"
 
+#include <QPointer>
+#include <QSize>
+
 #include <memory>
+
+class QScrollArea;
 
 namespace Ui {
 class PatchMultiFunctionKeyBaseWidget;
@@ -51,12 +56,25 @@ public:
 signals:
     void keyboardConnected();
 
+protected:
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private slots:
     void assignPhraseOffToKeyUnit();
 
 private:
+    // Inside a scroll area (the main window's pages) the keys scroll with the page while
+    // the page scrolls, and in their own area only while it does not: never two scroll
+    // bars one inside the other.
+    void fitKeysToEnclosingScroll();
+
     std::unique_ptr<Ui::PatchMultiFunctionKeyBaseWidget> m_ui;
     QList<PatchMultiFunctionKeyUnitWidget *> m_keyUnits;
+    QPointer<QScrollArea> m_enclosingScroll;
+    // What the enclosing scroll area's contents need while the keys scroll in their own
+    // area; measured whenever they do.
+    QSize m_needWithKeysScrolling;
 };
 
 }  // namespace kyv::ted::gui

@@ -4,6 +4,8 @@
 
 #include "catalogue/psids.h"
 #include "editor/editorpartsdial2.h"
+#include "editors/dsp/tonedspeditorwidget.h"
+#include "editors/tone/toneeditorwidget.h"
 #include "midi/sysex.h"
 #include "psdata/psdatacontainer.h"
 #include "psdata/settings.h"
@@ -15,6 +17,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QPointer>
 
 #include <QDir>
@@ -210,6 +213,35 @@ TEST_F(ToneEditorStartTest, ToneWindowOpensAndAnEditReachesTheKeyboard)
     EXPECT_TRUE(sent.first().is(kyv::vyro::sysex::IPS, PS::Tone, kyv::PsId::Tone::Level.id));
     EXPECT_EQ(sent.first().value, 100u);
     EXPECT_EQ(window->unsavedFileList(), QStringList{QStringLiteral("Lead")});
+}
+
+// The tone's DSP algorithm shows as the set holds it whatever tone part 1 plays on the
+// keyboard (a solo-synth tone takes other algorithms): nothing is logged, and the set
+// keeps its algorithm.
+TEST_F(ToneEditorStartTest, TheTonesDspAlgorithmShowsWhateverPartOnePlays)
+{
+    keyboard->setParameter(PS::Tone, kyv::PsId::Tone::TimbreType.id, 5);
+    zqtest::DebugCapture log;
+    EditorFormBase *window = host->open(PS::Tone);
+    ASSERT_NE(window, nullptr);
+    const QString algorithmKey =
+        kyv::ted::data::PsDataContainer::getKey(PS::Tone, kyv::PsId::Tone::DspAlgorithm.id, {}, 0);
+    writeText(setting(PS::Tone, Settings::PsDataType::Directory) + QStringLiteral("/Lead.tone"),
+              algorithmKey + QStringLiteral("\tChorus\n"));
+    writeText(setting(PS::Tone, Settings::PsDataType::PresetList), QStringLiteral("Lead\n"));
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass);
+        window->reloadListItems();
+        ASSERT_EQ(window->getCurrentPsName(), QStringLiteral("Lead"));
+        auto *tone = qobject_cast<kyv::ted::gui::ToneEditorWidget *>(window->editorWidget());
+        ASSERT_NE(tone, nullptr);
+        auto *algorithm = tone->dspEditor()->findChild<QComboBox *>(QStringLiteral("algorithm"));
+        ASSERT_NE(algorithm, nullptr);
+        EXPECT_EQ(algorithm->currentText(), QStringLiteral("Chorus"));
+        EXPECT_EQ(tone->container()->getData(algorithmKey), QStringLiteral("Chorus"));
+    }
+    EXPECT_FALSE(log.lines().join('\n').contains(QLatin1String("Failed to Set Value"))) << log.lines().join('\n').toStdString();
+    EXPECT_TRUE(window->unsavedFileList().isEmpty()) << "showing a set changes nothing in it";
 }
 
 // A window narrower than its page scrolls the page instead of squeezing it: the

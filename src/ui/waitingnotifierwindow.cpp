@@ -35,6 +35,11 @@ WaitingNotifierWindow::WaitingNotifierWindow(QWidget *parent)
     m_displayable = true;
     m_ui->setupUi(this);
     setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    // The window takes no input, so it is shown without asking for the focus: a window
+    // manager that gave it the focus would deactivate the window behind while a wait
+    // handles the window system's events, and a field of that window would finish its
+    // editing inside the wait.
+    setAttribute(Qt::WA_ShowWithoutActivating);
     if (const QScreen *screen = QGuiApplication::primaryScreen()) {
         QRect frame = frameGeometry();
         frame.moveCenter(screen->availableGeometry().center());

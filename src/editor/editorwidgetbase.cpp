@@ -300,6 +300,9 @@ void EditorWidgetBase::setPsDataValueFromPartsBase(QString value)
         return;
     for (StoreFrame &frame : m_storeFrames)
         frame.nestedRequest = true;
+    // What the edit does to the linked sets goes into its step, so that its undo gives
+    // them their own values back.
+    const PsDataContainer::LinkRecord linkRecord(m_container);
     EditorPartsMixin *part = dynamic_cast<EditorPartsMixin *>(sender());
     if (setPsDataValueWithSynchronizer(part, value, false))
         return;
@@ -318,6 +321,7 @@ void EditorWidgetBase::setPsDataValueFromPartsBase(QString value)
     for (EditorPartsMixin *p : linked)
         if (p && p->undoable())
             item.transitions.append({p, previous.value(p), p->getPsData(m_container)});
+    item.linkedValues = linkRecord.values();
     if (!item.transitions.isEmpty())
         appendToUndoBuffer(&item);
 }
@@ -340,6 +344,7 @@ bool EditorWidgetBase::setPsDataValueWithSynchronizer(EditorPartsMixin *part, QS
             if (p && !previous.contains(p) && p->undoable())
                 previous.insert(p, p->getPreviousPsValue());
 
+    const PsDataContainer::LinkRecord linkRecord(m_container);
     bool ok = false;
     {
         UndoLock undoLock(this);
@@ -368,6 +373,7 @@ bool EditorWidgetBase::setPsDataValueWithSynchronizer(EditorPartsMixin *part, QS
                 changed |= now != previous.value(p);
                 item.transitions.append({p, previous.value(p), now});
             }
+    item.linkedValues = linkRecord.values();
     if ((ok || changed) && !item.transitions.isEmpty())
         appendToUndoBuffer(&item);
     return true;
@@ -434,10 +440,12 @@ void EditorWidgetBase::partsToDefault(EditorPartsMixin *part)
     if (setPsDataValueWithSynchronizer(part, defaultValue, true))
         return;
     const QString previous = m_container->getData(key);
+    const PsDataContainer::LinkRecord linkRecord(m_container);
     m_container->setData(key, defaultValue);
     reloadWidgetLocked(part);
     EditorPartsUndoBufferItem item;
     item.transitions.append({part, previous, m_container->getData(key)});
+    item.linkedValues = linkRecord.values();
     appendToUndoBuffer(&item);
 }
 
@@ -763,11 +771,13 @@ void EditorWidgetBase::pasteCopiedData(QString copyKey)
         return;
     CopyAndPasteUndoBufferItem item(this);
     const CopyBuffer buffer = m_rootPage->m_copyBuffers[copyKey];
+    const PsDataContainer::LinkRecord linkRecord(m_container);
     for (const auto &entry : buffer) {
         const QString previous = m_container->getData(entry.first);
         m_container->setData(entry.first, entry.second);
         item.entries.append({entry.first, previous, entry.second});
     }
+    item.linkedValues = linkRecord.values();
     appendToUndoBuffer(&item);
     reload();
 }

@@ -103,6 +103,36 @@ public:
     void assign(const QList<QPair<QString, QString>> &pairs);
     void setDumpedDataWithChangedSignal(const QMap<QString, QString> &data);
 
+    // --- what a store did to the linked sets ---
+    // One value a store repeated into a linked set, with what that set held before.
+    struct LinkedValue {
+        QPointer<PsDataContainer> container;
+        QString setName;
+        uint id = 0;
+        BlockNumber block;
+        uint index = 0;
+        QString previous;
+        QString value;
+    };
+    // Collects, while it lives, what the stores into one container repeat into its linked
+    // sets, so that an undo can give each linked set its own previous value back. Records
+    // nest: an inner one gives what happened while it lived, the outermost all of it.
+    class LinkRecord
+    {
+    public:
+        explicit LinkRecord(PsDataContainer *container);
+        ~LinkRecord();
+        LinkRecord(const LinkRecord &) = delete;
+        LinkRecord &operator=(const LinkRecord &) = delete;
+        QList<LinkedValue> values() const;
+
+    private:
+        QPointer<PsDataContainer> m_container;
+        QList<LinkedValue> m_values;
+        QList<LinkedValue> *m_list = nullptr;
+        qsizetype m_start = 0;
+    };
+
     // --- watching values ---
     // One changed value, as its watchers are told of it.
     struct Change {
@@ -203,6 +233,8 @@ private:
     // In the order they were added; entries whose context is gone are dropped when no
     // change is being told.
     std::vector<std::unique_ptr<WatchEntry>> m_watchers;
+    // The outermost live LinkRecord's list; null when none records.
+    QList<LinkedValue> *m_linkRecord = nullptr;
     int m_tellingDepth = 0;
     bool m_watchersGone = false;
 

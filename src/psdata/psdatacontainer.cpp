@@ -428,7 +428,6 @@ PsDataContainer::LinkRecord::LinkRecord(PsDataContainer *container)
     if (!container->m_linkRecord)
         container->m_linkRecord = &m_values;
     m_list = container->m_linkRecord;
-    m_start = m_list->size();
 }
 
 PsDataContainer::LinkRecord::~LinkRecord()
@@ -437,9 +436,12 @@ PsDataContainer::LinkRecord::~LinkRecord()
         m_container->m_linkRecord = nullptr;
 }
 
-QList<PsDataContainer::LinkedValue> PsDataContainer::LinkRecord::values() const
+QList<PsDataContainer::LinkedValue> PsDataContainer::LinkRecord::take()
 {
-    return m_list ? m_list->mid(m_start) : QList<LinkedValue>();
+    QList<LinkedValue> taken;
+    if (m_list)
+        taken.swap(*m_list);
+    return taken;
 }
 
 void PsDataContainer::setData(uint value, uint id, BlockNumber block, uint index, bool send)

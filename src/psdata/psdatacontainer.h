@@ -116,7 +116,8 @@ public:
     };
     // Collects, while it lives, what the stores into one container repeat into its linked
     // sets, so that an undo can give each linked set its own previous value back. Records
-    // nest: an inner one gives what happened while it lived, the outermost all of it.
+    // nest and share the outermost one's collection, so that an edit made of several
+    // stores (a name, one element per request) can be taken as one step by its last.
     class LinkRecord
     {
     public:
@@ -124,13 +125,13 @@ public:
         ~LinkRecord();
         LinkRecord(const LinkRecord &) = delete;
         LinkRecord &operator=(const LinkRecord &) = delete;
-        QList<LinkedValue> values() const;
+        // What was collected since the outermost record began or the last take; forgets it.
+        QList<LinkedValue> take();
 
     private:
         QPointer<PsDataContainer> m_container;
         QList<LinkedValue> m_values;
         QList<LinkedValue> *m_list = nullptr;
-        qsizetype m_start = 0;
     };
 
     // --- watching values ---

@@ -276,23 +276,15 @@ TEST_F(EditorFormTest, UndoOfAnEditOfSeveralRowsGivesEachSetItsOwnValue)
     }
 }
 
-// Text typed into a field and not confirmed with Return yet is an edit: the close takes it
-// and offers its set for saving.
-TEST_F(EditorFormTest, TextTypedButNotConfirmedIsTakenAtTheClose)
+// The fixture's page with a name field beside its fader, the window shown.
+class EditorFormNameTest : public EditorFormTest
 {
-    writeList({QStringLiteral("A")});
-    writeSet(QStringLiteral("A"), 10);
-    const struct {
-        const char *what;
-        bool name;  // else the fader's box
-        const char *typed;
-    } cases[] = {{"name", true, "Bass"}, {"fader", false, "55"}};
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.what);
+protected:
+    void buildWithName()
+    {
         window = std::make_unique<EditorFormBase>(PS::Tone);
         page = new zqtest::TestPage(PS::Tone);
-        kyv::ted::gui::EditorPartsLineEdit *name = nullptr;
-        page->onInitialize = [this, &name](zqtest::TestPage *p) {
+        page->onInitialize = [this](zqtest::TestPage *p) {
             fader = new SimpleFader(p);
             p->setupParts(fader, ToneId::Level, {}, 0);
             name = new kyv::ted::gui::EditorPartsLineEdit(p);
@@ -303,11 +295,35 @@ TEST_F(EditorFormTest, TextTypedButNotConfirmedIsTakenAtTheClose)
         window->unlockPsData();
         window->show();
         ASSERT_NE(name, nullptr);
-        QLineEdit *field = c.name ? name : fader->findChild<QLineEdit *>();
-        ASSERT_NE(field, nullptr);
+    }
+    // Types into a field as the user does, without Return.
+    static void type(QLineEdit *field, const QString &text)
+    {
         field->setFocus();
         field->clear();
-        QTest::keyClicks(field, QString::fromLatin1(c.typed));
+        QTest::keyClicks(field, text);
+    }
+
+    kyv::ted::gui::EditorPartsLineEdit *name = nullptr;
+};
+
+// Text typed into a field and not confirmed with Return yet is an edit: the close takes it
+// and offers its set for saving.
+TEST_F(EditorFormNameTest, TextTypedButNotConfirmedIsTakenAtTheClose)
+{
+    writeList({QStringLiteral("A")});
+    writeSet(QStringLiteral("A"), 10);
+    const struct {
+        const char *what;
+        bool name;  // else the fader's box
+        const char *typed;
+    } cases[] = {{"name", true, "Bass"}, {"fader", false, "55"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        buildWithName();
+        QLineEdit *field = c.name ? name : fader->findChild<QLineEdit *>();
+        ASSERT_NE(field, nullptr);
+        type(field, QString::fromLatin1(c.typed));
         ASSERT_TRUE(window->unsavedFileList().isEmpty());
 
         QStringList offered;
@@ -329,6 +345,34 @@ TEST_F(EditorFormTest, TextTypedButNotConfirmedIsTakenAtTheClose)
         window.reset();
         writeSet(QStringLiteral("A"), 10);
     }
+}
+
+// A name is stored one character per element: its undo gives each linked set its whole
+// own name back, not only the last element.
+TEST_F(EditorFormNameTest, UndoOfANameTypedForSeveralRowsGivesEachSetItsOwnName)
+{
+    writeList({QStringLiteral("A"), QStringLiteral("B")});
+    buildWithName();
+    for (const char *set : {"A", "B"}) {
+        const QString own = QStringLiteral("Own") + QString::fromLatin1(set);
+        window->selectPsFile(QString::fromLatin1(set));
+        name->editTextFromExternal(own);
+        window->saveUnsavedFile(QString::fromLatin1(set));
+    }
+    selectRows({0, 1});
+    ASSERT_EQ(window->linkedPsDataList().size(), 1);
+    PsDataContainer *linked = window->linkedPsDataList().first().data();
+    const QString ownB = name->getPsData(linked);
+    ASSERT_TRUE(ownB.startsWith(QStringLiteral("OwnB"))) << ownB.toStdString();
+
+    type(name, QStringLiteral("Bass"));
+    QTest::keyClick(name, Qt::Key_Return);
+    ASSERT_TRUE(name->getPsData(linked).startsWith(QStringLiteral("Bass")));
+    action("Undo")->trigger();
+    EXPECT_TRUE(name->getPsData(window->psData()).startsWith(QStringLiteral("OwnA")));
+    EXPECT_EQ(name->getPsData(linked), ownB);
+    action("Redo")->trigger();
+    EXPECT_TRUE(name->getPsData(linked).startsWith(QStringLiteral("Bass")));
 }
 
 TEST_F(EditorFormTest, EmptySlotsAndPathLikeNamesAreShownButNeverReadOrWritten)

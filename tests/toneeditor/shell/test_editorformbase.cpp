@@ -352,6 +352,8 @@ TEST_F(EditorFormNameTest, TextTypedButNotConfirmedIsTakenAtTheClose)
 TEST_F(EditorFormNameTest, UndoOfANameTypedForSeveralRowsGivesEachSetItsOwnName)
 {
     writeList({QStringLiteral("A"), QStringLiteral("B")});
+    writeSet(QStringLiteral("A"), 10);
+    writeSet(QStringLiteral("B"), 20);
     buildWithName();
     for (const char *set : {"A", "B"}) {
         const QString own = QStringLiteral("Own") + QString::fromLatin1(set);

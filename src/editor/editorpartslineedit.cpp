@@ -86,6 +86,9 @@ void EditorPartsLineEdit::emitPsDataChangeRequired()
     const QVariant index = property("PSINDEX");
     EditorWidgetBase *page = ownerPage();
     m_previousValue = page && page->container() ? getPsData(page->container()) : QString();
+    // The elements are one edit: the step the last one makes holds what all of them did
+    // to the linked sets.
+    const data::PsDataContainer::LinkRecord linkRecord(page ? page->container() : nullptr);
     for (int i = 0; i < m_elementCount; ++i) {
         setPsIndex(uint(i));
         m_lastElement = i == m_elementCount - 1;

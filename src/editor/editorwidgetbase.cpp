@@ -326,6 +326,9 @@ void EditorWidgetBase::setPsDataValueFromPartsBase(QString value)
         return;
     for (StoreFrame &frame : m_storeFrames)
         frame.nestedRequest = true;
+    // What the edit does to the linked sets goes into its step, so that its undo gives
+    // them their own values back.
+    PsDataContainer::LinkRecord linkRecord(m_container);
     EditorPartsMixin *part = dynamic_cast<EditorPartsMixin *>(sender());
     if (setPsDataValueWithSynchronizer(part, value, false))
         return;
@@ -344,8 +347,10 @@ void EditorWidgetBase::setPsDataValueFromPartsBase(QString value)
     for (EditorPartsMixin *p : linked)
         if (p && p->undoable())
             item.transitions.append({p, previous.value(p), p->getPsData(m_container)});
-    if (!item.transitions.isEmpty())
+    if (!item.transitions.isEmpty()) {
+        item.linkedValues = linkRecord.take();
         appendToUndoBuffer(&item);
+    }
 }
 
 bool EditorWidgetBase::setPsDataValueWithSynchronizer(EditorPartsMixin *part, QString value, bool localFirst)
@@ -366,6 +371,7 @@ bool EditorWidgetBase::setPsDataValueWithSynchronizer(EditorPartsMixin *part, QS
             if (p && !previous.contains(p) && p->undoable())
                 previous.insert(p, p->getPreviousPsValue());
 
+    PsDataContainer::LinkRecord linkRecord(m_container);
     bool ok = false;
     {
         UndoLock undoLock(this);
@@ -394,8 +400,10 @@ bool EditorWidgetBase::setPsDataValueWithSynchronizer(EditorPartsMixin *part, QS
                 changed |= now != previous.value(p);
                 item.transitions.append({p, previous.value(p), now});
             }
-    if ((ok || changed) && !item.transitions.isEmpty())
+    if ((ok || changed) && !item.transitions.isEmpty()) {
+        item.linkedValues = linkRecord.take();
         appendToUndoBuffer(&item);
+    }
     return true;
 }
 
@@ -460,10 +468,12 @@ void EditorWidgetBase::partsToDefault(EditorPartsMixin *part)
     if (setPsDataValueWithSynchronizer(part, defaultValue, true))
         return;
     const QString previous = m_container->getData(key);
+    PsDataContainer::LinkRecord linkRecord(m_container);
     m_container->setData(key, defaultValue);
     reloadWidgetLocked(part);
     EditorPartsUndoBufferItem item;
     item.transitions.append({part, previous, m_container->getData(key)});
+    item.linkedValues = linkRecord.take();
     appendToUndoBuffer(&item);
 }
 
@@ -807,11 +817,13 @@ void EditorWidgetBase::pasteCopiedData(QString copyKey)
         return;
     CopyAndPasteUndoBufferItem item(this);
     const CopyBuffer buffer = m_rootPage->m_copyBuffers[copyKey];
+    PsDataContainer::LinkRecord linkRecord(m_container);
     for (const auto &entry : buffer) {
         const QString previous = m_container->getData(entry.first);
         m_container->setData(entry.first, entry.second);
         item.entries.append({entry.first, previous, entry.second});
     }
+    item.linkedValues = linkRecord.take();
     appendToUndoBuffer(&item);
     reload();
 }

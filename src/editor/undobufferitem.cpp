@@ -8,6 +8,8 @@
 
 #include <QComboBox>
 
+#include <algorithm>
+
 namespace kyv::ted::gui {
 
 namespace {
@@ -23,6 +25,42 @@ EditorPartsValueTransition::EditorPartsValueTransition(EditorPartsMixin *part, Q
     , newValue(std::move(newValue))
     , widget(part ? part->asWidget() : nullptr)
 { }
+
+void UndoBufferItem::assignWithLinkedValues(data::PsDataContainer *container, bool redo,
+                                            const std::function<void()> &assignCurrent) const
+{
+    if (!container) {
+        assignCurrent();
+        return;
+    }
+    QList<data::PsDataContainer *> links;
+    links.swap(container->linkedContainers());
+    assignCurrent();
+    container->linkedContainers() = links;
+    // A set linked again after a new selection is another container of the same file.
+    const auto linkedSet = [&links](const data::PsDataContainer::LinkedValue &v) -> data::PsDataContainer * {
+        if (v.container && links.contains(v.container.data()))
+            return v.container.data();
+        for (data::PsDataContainer *linked : std::as_const(links))
+            if (linked && linked->name() == v.setName)
+                return linked;
+        return nullptr;
+    };
+    // Undone last to first, so that a value written twice by the edit gets its first
+    // previous value back.
+    const qsizetype count = linkedValues.size();
+    for (qsizetype i = 0; i < count; ++i) {
+        const data::PsDataContainer::LinkedValue &v = linkedValues.at(redo ? i : count - 1 - i);
+        if (data::PsDataContainer *linked = linkedSet(v))
+            linked->setData(redo ? v.value : v.previous, v.id, v.block, v.index, false);
+    }
+}
+
+bool UndoBufferItem::changesLinkedValues() const
+{
+    return std::any_of(linkedValues.cbegin(), linkedValues.cend(),
+                       [](const data::PsDataContainer::LinkedValue &v) { return v.previous != v.value; });
+}
 
 bool EditorPartsUndoBufferItem::isAssigning()
 {
@@ -40,7 +78,7 @@ bool EditorPartsUndoBufferItem::bufferAppendable() const
         if (t.previousValue != t.newValue)
             changed = true;
     }
-    return changed;
+    return changed || changesLinkedValues();
 }
 
 void EditorPartsUndoBufferItem::assignToCurrent(bool redo) const
@@ -49,14 +87,25 @@ void EditorPartsUndoBufferItem::assignToCurrent(bool redo) const
     // own; part steps mark themselves as assigning.
     ScopedFlag assigning(s_assigning);
     UndoLock locked(ownerBuffer());
+    // The parts of one page tree share its set.
+    data::PsDataContainer *container = nullptr;
     for (const EditorPartsValueTransition &t : transitions) {
         EditorPartsMixin *part = t.livePart();
-        EditorWidgetBase *page = part ? part->ownerPage() : nullptr;
-        if (!page)
-            continue;
-        part->setValueToPsData(page->container(), redo ? t.newValue : t.previousValue);
-        page->reloadSpecificWidget(part);
+        if (EditorWidgetBase *page = part ? part->ownerPage() : nullptr) {
+            container = page->container();
+            break;
+        }
     }
+    assignWithLinkedValues(container, redo, [&] {
+        for (const EditorPartsValueTransition &t : transitions) {
+            EditorPartsMixin *part = t.livePart();
+            EditorWidgetBase *page = part ? part->ownerPage() : nullptr;
+            if (!page)
+                continue;
+            part->setValueToPsData(page->container(), redo ? t.newValue : t.previousValue);
+            page->reloadSpecificWidget(part);
+        }
+    });
 }
 
 void CopyAndPasteUndoBufferItem::assignToCurrent(bool redo) const
@@ -64,9 +113,12 @@ void CopyAndPasteUndoBufferItem::assignToCurrent(bool redo) const
     if (!page)
         return;
     UndoLock locked(ownerBuffer());
-    if (data::PsDataContainer *container = page->container())
-        for (const kyv::StringTrio &entry : entries)
-            container->setData(entry.first, redo ? entry.third : entry.second);
+    data::PsDataContainer *container = page->container();
+    assignWithLinkedValues(container, redo, [&] {
+        if (container)
+            for (const kyv::StringTrio &entry : entries)
+                container->setData(entry.first, redo ? entry.third : entry.second);
+    });
     page->reload();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/editorwidgetbase.h"
+#include "psdata/psdatacontainer.h"
 
 #include <QComboBox>
 #include <QDateTime>
@@ -8,6 +9,8 @@
 #include <QPointer>
 #include <QString>
 #include <QWidget>
+
+#include <functional>
 
 namespace kyv {
 
@@ -41,9 +44,21 @@ public:
     QDateTime timeStamp() const { return m_timeStamp; }
     UndoBuffer *ownerBuffer() const { return m_ownerBuffer; }
 
+    // What the edit repeated into the sets linked to the page's set, each with that set's
+    // own value before and after (PsDataContainer::LinkRecord).
+    QList<kyv::ted::data::PsDataContainer::LinkedValue> linkedValues;
+
 protected:
     UndoBufferItem(const UndoBufferItem &) = default;
     UndoBufferItem &operator=(const UndoBufferItem &) = default;
+
+    // Runs `assignCurrent`, which writes the step into `container`, with the container's
+    // links held off, so that the linked sets do not take the current set's values; then
+    // gives each linked set that is still linked its own values of the step.
+    void assignWithLinkedValues(kyv::ted::data::PsDataContainer *container, bool redo,
+                                const std::function<void()> &assignCurrent) const;
+    // Whether the step changed a value of a linked set.
+    bool changesLinkedValues() const;
 
 private:
     friend class UndoBuffer;

@@ -380,24 +380,26 @@ void PsDataContainer::setData(const QString &value, uint id, BlockNumber block, 
 void PsDataContainer::store(const QString &key, const QString &value, uint id, const BlockNumber &block,
                             uint index, bool send, const LinkChain *chain)
 {
-    if (m_lockCount <= 0) {
-        // One descent of the map: a missing key counts as an empty string.
-        QString previous;
-        auto it = m_data.lowerBound(key);
-        if (it != m_data.end() && it.key() == key) {
-            previous = it.value();
-            it.value() = value;
-        } else {
-            m_data.insert(it, key, value);
+    // A locked set is being shown again (a reload), not edited: what its parts request
+    // then reaches neither the keyboard nor the linked sets.
+    if (m_lockCount > 0)
+        return;
+    // One descent of the map: a missing key counts as an empty string.
+    QString previous;
+    auto it = m_data.lowerBound(key);
+    if (it != m_data.end() && it.key() == key) {
+        previous = it.value();
+        it.value() = value;
+    } else {
+        m_data.insert(it, key, value);
+    }
+    if (!m_loading) {
+        if (send && m_sendEnableCount >= 0) {
+            sendData(value, id, block, index);
+            emit sent(m_category, id, block, index);
         }
-        if (!m_loading) {
-            if (send && m_sendEnableCount >= 0) {
-                sendData(value, id, block, index);
-                emit sent(m_category, id, block, index);
-            }
-            if (previous != value)
-                emitChangedSignals(id, block, index, key);
-        }
+        if (previous != value)
+            emitChangedSignals(id, block, index, key);
     }
     if (m_linkedContainers.isEmpty())
         return;
@@ -407,12 +409,39 @@ void PsDataContainer::store(const QString &key, const QString &value, uint id, c
     for (PsDataContainer *linked : links) {
         if (!linked || here.contains(linked))
             continue;
-        // Same category: the same key; another category builds its own.
-        if (linked->m_category == m_category)
-            linked->store(key, value, id, block, index, send, &here);
-        else
-            linked->store(linked->getKey(id, block, index), value, id, block, index, send, &here);
+        // The keyboard holds one set of the edit: the one whose store this is. A linked
+        // set only keeps the value (its recorded number is not its own slot anyway).
+        const QString linkedKey = linked->m_category == m_category ? key : linked->getKey(id, block, index);
+        if (m_linkRecord && linked->m_lockCount <= 0) {
+            m_linkRecord->append(
+                {linked, linked->m_name, id, block, index, linked->getData(linkedKey), value});
+        }
+        linked->store(linkedKey, value, id, block, index, false, &here);
     }
+}
+
+PsDataContainer::LinkRecord::LinkRecord(PsDataContainer *container)
+    : m_container(container)
+{
+    if (!container)
+        return;
+    if (!container->m_linkRecord)
+        container->m_linkRecord = &m_values;
+    m_list = container->m_linkRecord;
+}
+
+PsDataContainer::LinkRecord::~LinkRecord()
+{
+    if (m_container && m_container->m_linkRecord == &m_values)
+        m_container->m_linkRecord = nullptr;
+}
+
+QList<PsDataContainer::LinkedValue> PsDataContainer::LinkRecord::take()
+{
+    QList<LinkedValue> taken;
+    if (m_list)
+        taken.swap(*m_list);
+    return taken;
 }
 
 void PsDataContainer::setData(uint value, uint id, BlockNumber block, uint index, bool send)

@@ -103,6 +103,37 @@ public:
     void assign(const QList<QPair<QString, QString>> &pairs);
     void setDumpedDataWithChangedSignal(const QMap<QString, QString> &data);
 
+    // --- what a store did to the linked sets ---
+    // One value a store repeated into a linked set, with what that set held before.
+    struct LinkedValue {
+        QPointer<PsDataContainer> container;
+        QString setName;
+        uint id = 0;
+        BlockNumber block;
+        uint index = 0;
+        QString previous;
+        QString value;
+    };
+    // Collects, while it lives, what the stores into one container repeat into its linked
+    // sets, so that an undo can give each linked set its own previous value back. Records
+    // nest and share the outermost one's collection, so that an edit made of several
+    // stores (a name, one element per request) can be taken as one step by its last.
+    class LinkRecord
+    {
+    public:
+        explicit LinkRecord(PsDataContainer *container);
+        ~LinkRecord();
+        LinkRecord(const LinkRecord &) = delete;
+        LinkRecord &operator=(const LinkRecord &) = delete;
+        // What was collected since the outermost record began or the last take; forgets it.
+        QList<LinkedValue> take();
+
+    private:
+        QPointer<PsDataContainer> m_container;
+        QList<LinkedValue> m_values;
+        QList<LinkedValue> *m_list = nullptr;
+    };
+
     // --- watching values ---
     // One changed value, as its watchers are told of it.
     struct Change {
@@ -203,6 +234,8 @@ private:
     // In the order they were added; entries whose context is gone are dropped when no
     // change is being told.
     std::vector<std::unique_ptr<WatchEntry>> m_watchers;
+    // The outermost live LinkRecord's list; null when none records.
+    QList<LinkedValue> *m_linkRecord = nullptr;
     int m_tellingDepth = 0;
     bool m_watchersGone = false;
 

@@ -92,9 +92,9 @@ TEST_F(ContainerTest, ChangedStoreEmitsFourSignalsOnceInOrder)
     SignalLog log(&c);
     const uint id = PS::PsUtility::stringToId(PS::Drum, QStringLiteral("DRUM_INSTRUMENTS_SPLITS_NUMBER"));
     c.setData(QStringLiteral("7"), id, Block{0, 1}, 0, false);
-    EXPECT_EQ(log.events, (QStringList{"changed", "changed name=",
-                                       QStringLiteral("changed 6:%1:0:1:0").arg(id),
-                                       "changed this 0:1|DRUM_INSTRUMENTS_SPLITS_NUMBER|0"}));
+    EXPECT_EQ(log.events,
+              (QStringList{"changed", "changed name=", QStringLiteral("changed 6:%1:0:1:0").arg(id),
+                           "changed this 0:1|DRUM_INSTRUMENTS_SPLITS_NUMBER|0"}));
     log.events.clear();
     c.setData(QStringLiteral("7"), id, Block{0, 1}, 0, false);  // same value: silent
     EXPECT_TRUE(log.events.isEmpty());
@@ -111,27 +111,49 @@ TEST_F(ContainerTest, LoadingKeepsStoresSilently)
     EXPECT_TRUE(log.events.isEmpty());
 }
 
-TEST_F(ContainerTest, LockedStoresReachLinkedContainersAndCyclesEnd)
+// A store is repeated into the linked containers, which keep it without sending it: the
+// keyboard holds one set of the edit, the one stored into.
+TEST_F(ContainerTest, StoresReachLinkedContainersUnsentAndCyclesEnd)
 {
     PsDataContainer a(PS::Tone), b(PS::Tone), c(PS::Tone);
+    a.unlock();
     b.unlock();
     c.unlock();
     // a -> b -> c -> a, and a linked to itself: the store visits each container once.
     a.linkedContainers() << &a << &b;
     b.linkedContainers() << &c;
     c.linkedContainers() << &a;
-    SignalLog logB(&b), logC(&c);
-    a.setData(QStringLiteral("3"), toneId("TONE_LEVEL"), {}, 0, false);
-    EXPECT_FALSE(a.existData(QStringLiteral("|TONE_LEVEL|0")));  // a itself is locked
-    EXPECT_EQ(b.getData(QStringLiteral("|TONE_LEVEL|0")), "3");
-    EXPECT_EQ(c.getData(QStringLiteral("|TONE_LEVEL|0")), "3");
-    EXPECT_EQ(logB.events.count("changed"), 1);
-    EXPECT_EQ(logC.events.count("changed"), 1);
+    SignalLog logA(&a), logB(&b), logC(&c);
+    const uint level = toneId("TONE_LEVEL");
+    a.setData(QStringLiteral("3"), level, {}, 0, true);
+    for (PsDataContainer *container : {&a, &b, &c})
+        EXPECT_EQ(container->getData(QStringLiteral("|TONE_LEVEL|0")), "3");
+    EXPECT_EQ(logA.events.count(QStringLiteral("sent %1/0").arg(level)), 1);
+    for (SignalLog *log : {&logA, &logB, &logC})
+        EXPECT_EQ(log->events.count("changed"), 1);
+    EXPECT_FALSE(logB.events.join(' ').contains(QStringLiteral("sent")));
+    EXPECT_FALSE(logC.events.join(' ').contains(QStringLiteral("sent")));
 
     // The loading state reaches direct links only.
     a.changeLoadingState(true);
     EXPECT_TRUE(b.isLoading());
     EXPECT_FALSE(c.isLoading());
+}
+
+// A locked container is being shown again, not edited: what its parts request then
+// reaches neither the keyboard nor the linked containers.
+TEST_F(ContainerTest, ALockedContainerPassesNothingOn)
+{
+    PsDataContainer a(PS::Tone), b(PS::Tone);
+    b.unlock();
+    a.linkedContainers() << &b;
+    SignalLog logA(&a), logB(&b);
+    a.setData(QStringLiteral("3"), toneId("TONE_LEVEL"), {}, 0, true);
+    a.setData(QStringLiteral("|TONE_DSP_REV_SEND|0"), QStringLiteral("5"));
+    EXPECT_TRUE(a.data().isEmpty());
+    EXPECT_TRUE(b.data().isEmpty());
+    EXPECT_TRUE(logA.events.isEmpty());
+    EXPECT_TRUE(logB.events.isEmpty());
 }
 
 TEST_F(ContainerTest, KeysBuildAndParse)

@@ -32,6 +32,8 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -167,7 +169,13 @@ protected:
         }
         if (auto *action = qobject_cast<QAction *>(watched))
             return event->type() == QEvent::Shortcut && action->parent() && held(action->parent());
-        return held(watched);
+        if (!held(watched))
+            return false;
+        // A close taken by the filter would still count as accepted: the window would go
+        // (and be deleted on close) under the transfer that writes into it.
+        if (event->type() == QEvent::Close)
+            event->ignore();
+        return true;
     }
 
 private:
@@ -180,6 +188,23 @@ private:
     }
     QPointer<QWidget> m_window;
 };
+
+// A text typed into the window's focused field and not confirmed with Return yet (a
+// name, a fader's number) is taken as Return takes it, so that it is not lost.
+void editorFormTakeTypedText(QWidget *window)
+{
+    auto *edit = qobject_cast<QLineEdit *>(window->focusWidget());
+    if (!edit || !edit->isModified() || edit->isReadOnly() || !edit->isEnabled())
+        return;
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QCoreApplication::sendEvent(edit, &enter);
+}
+
+// The keyboard's set a transfer used, as the outcome names it: "Store 5".
+QString editorFormTransferTarget(PS::MemType memType, int number)
+{
+    return PS::PsUtility::memTypeToString(memType) + QLatin1Char(' ') + QString::number(number);
+}
 
 QByteArray fileBytes(const QString &path)
 {
@@ -1515,7 +1540,9 @@ void EditorFormBase::sendAllParameters()
     const int count = int(data::PsAllParameterHandler::allKeyEntries(m_category).size());
     data::PsAllParameterHandler::sendAll(m_psData);
     // The messages are queued; the keyboard does not confirm them one by one.
-    tellOutcome(QStringLiteral("Sent %1 values.").arg(count));
+    tellOutcome(QStringLiteral("Sent %1 values to %2.")
+                    .arg(count)
+                    .arg(editorFormTransferTarget(m_psData->memType(), m_psData->number())));
 }
 
 void EditorFormBase::sendAllParametersByBulkDump()
@@ -1525,9 +1552,12 @@ void EditorFormBase::sendAllParametersByBulkDump()
     int number = 0;
     if (!askTransferTarget(operation, memType, number))
         return;
+    const QString to = editorFormTransferTarget(memType, number);
     const QByteArray body = data::PsAllParameterHandler::psDataToBinary(m_psData);
     if (body.isEmpty()) {
-        tellOutcome(operation + QStringLiteral(": this category has no bulk dump layout; nothing was sent."));
+        tellOutcome(
+            operation +
+            QStringLiteral(": this category has no bulk dump layout; nothing was sent to %1.").arg(to));
         return;
     }
     bool sent = false;
@@ -1536,8 +1566,9 @@ void EditorFormBase::sendAllParametersByBulkDump()
     runBesideWindow(operation, false, [&](data::HeavyProcessMessenger &, const std::atomic<bool> &) {
         sent = comm->sendBulkData(category, body, uint(number), memType);
     });
-    tellOutcome(sent ? QStringLiteral("Sent the set by bulk dump (%1 bytes).").arg(body.size())
-                     : operation + QStringLiteral(" failed: the keyboard did not take the set."));
+    tellOutcome(sent ? QStringLiteral("Sent the set to %1 by bulk dump (%2 bytes).").arg(to).arg(body.size())
+                     : operation +
+                        QStringLiteral(" failed: the keyboard did not take the set for %1.").arg(to));
 }
 
 void EditorFormBase::receiveAllParameters()
@@ -1591,14 +1622,16 @@ void EditorFormBase::receiveAllParameters()
     setPsDataToWidget();
     const QString done = QString::number(answers.size());
     const QString total = QString::number(entries.size());
+    const QString from = editorFormTransferTarget(memType, number);
     if (failed)
         tellOutcome(operation +
-                    QStringLiteral(" failed: the keyboard did not answer; %1 of %2 values received.")
-                        .arg(done, total));
+                    QStringLiteral(" failed: the keyboard did not answer; %1 of %2 values received from %3.")
+                        .arg(done, total, from));
     else if (canceled)
-        tellOutcome(operation + QStringLiteral(" canceled: %1 of %2 values received.").arg(done, total));
+        tellOutcome(operation +
+                    QStringLiteral(" canceled: %1 of %2 values received from %3.").arg(done, total, from));
     else
-        tellOutcome(QStringLiteral("Received %1 values.").arg(done));
+        tellOutcome(QStringLiteral("Received %1 values from %2.").arg(done, from));
 }
 
 void EditorFormBase::receiveAllParametersByBulkDump()
@@ -1608,16 +1641,19 @@ void EditorFormBase::receiveAllParametersByBulkDump()
     int number = 0;
     if (!askTransferTarget(operation, memType, number))
         return;
+    const QString from = editorFormTransferTarget(memType, number);
     const QMap<QString, QString> values = receiveAllParametersByBulkDump(m_category, number, memType);
     if (values.isEmpty()) {
-        tellOutcome(operation + QStringLiteral(" failed: nothing was received; the values are unchanged."));
+        tellOutcome(
+            operation +
+            QStringLiteral(" failed: nothing was received from %1; the values are unchanged.").arg(from));
         return;
     }
     // As any edit: the received values reach the unsaved buffer and mark the row.
     m_psData->setDumpedDataWithChangedSignal(values);
     setPsDataToUnsavedBuffer();
     setPsDataToWidget();
-    tellOutcome(QStringLiteral("Received %1 values by bulk dump.").arg(values.size()));
+    tellOutcome(QStringLiteral("Received %1 values from %2 by bulk dump.").arg(values.size()).arg(from));
 }
 
 QMap<QString, QString> EditorFormBase::receiveAllParametersByBulkDump(Category category, int psNumber,
@@ -1732,6 +1768,7 @@ void EditorFormBase::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
+    editorFormTakeTypedText(this);
     flushUnsavedBuffer();
     const QStringList names = orderedUnsavedNames();
     if (!names.isEmpty()) {

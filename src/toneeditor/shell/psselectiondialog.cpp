@@ -2,6 +2,9 @@
 
 #include "ui_psselectiondialog.h"
 
+#include "ui/messagedialog.h"
+
+#include <QLineEdit>
 #include <QPushButton>
 #include <QStandardItemModel>
 
@@ -53,6 +56,28 @@ void PsSelectionDialog::resetNumberFader()
         ok->setEnabled(count > 0);
 }
 
+bool PsSelectionDialog::takeTypedNumber()
+{
+    auto *typed = m_ui->number->findChild<QLineEdit *>();
+    if (!typed || !typed->isModified())
+        return true;
+    bool ok = false;
+    const qlonglong number = typed->text().trimmed().toLongLong(&ok, 10);
+    const qlonglong count = countOf(m_ui->memType->currentIndex());
+    if (!ok || number < 0 || number >= count) {
+        vyro::gui::MessageDialog::showWarning(
+            QStringLiteral("Choose a %1 set number from 0 to %2 (typed: \"%3\").")
+                .arg(m_ui->memType->currentText())
+                .arg(count - 1)
+                .arg(vyro::gui::MessageDialog::oneLine(typed->text())));
+        typed->setFocus();
+        typed->selectAll();
+        return false;
+    }
+    m_ui->number->setValue(quint64(number));
+    return true;
+}
+
 void PsSelectionDialog::on_buttonBox_rejected()
 {
     reject();
@@ -63,6 +88,8 @@ void PsSelectionDialog::on_buttonBox_accepted()
 {
     // The disabled OK button already refuses this; a programmatic accepted() must too.
     if (countOf(m_ui->memType->currentIndex()) <= 0)
+        return;
+    if (!takeTypedNumber())
         return;
     accept();
     m_category = m_categoryInfo.category;

@@ -35,6 +35,10 @@ public:
     int countOf(int index) const;
 
 private:
+    // Takes a number typed into the number box but not confirmed with Return, as the
+    // number meant; false, with the user told, when it names no set of the memory type.
+    bool takeTypedNumber();
+
     std::unique_ptr<Ui::PsSelectionDialog> m_ui;
 
 private slots:

@@ -31,6 +31,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <ostream>
 
 inline void PrintTo(const QString &text, std::ostream *os)
@@ -318,6 +319,56 @@ TEST_F(ToneEditorStartTest, APageAskingForAnotherSetOpensThatWindowWithTheSetSel
     emit tone->editorWidget()->otherEditorRequired(int(PS::WaveData), QStringLiteral("Flute"));
     EXPECT_EQ(host->windows().size(), 2);
     EXPECT_TRUE(log.lines().join('\n').contains(QStringLiteral("No Editor Window: WaveData")));
+}
+
+// Showing the current set again (Reset Current Data, a move of the current row) is no
+// edit: with several rows of the split window selected it sends nothing and leaves the
+// linked sets as they are, though the wave-split editor fills the upper keys the sets
+// lack while it shows them.
+TEST_F(ToneEditorStartTest, AReloadWithSeveralSplitRowsSelectedSendsAndLinksNothing)
+{
+    const QString folder = setting(PS::Split, Settings::PsDataType::Directory);
+    const QString high0 =
+        kyv::ted::data::PsDataContainer::getKey(PS::Split, kyv::PsId::Split::WaveSplitsKeyHigh.id, {0}, 0);
+    for (const char *name : {"A", "B", "C"})
+        writeText(folder + QLatin1Char('/') + QString::fromLatin1(name) + QStringLiteral(".split"),
+                  high0 + QStringLiteral("\t40\n"));
+    writeText(setting(PS::Split, Settings::PsDataType::PresetList), QStringLiteral("A\nB\nC\n"));
+    EditorFormBase *window = host->open(PS::Split);
+    ASSERT_NE(window, nullptr);
+    auto *tree = window->findChild<kyv::ted::gui::PsListTreeWidget *>(QStringLiteral("psTreeWidget"));
+    const auto select = [tree](int current) {
+        tree->setCurrentItem(tree->topLevelItem(current));
+        for (int row = 0; row < 3; ++row)
+            tree->topLevelItem(row)->setSelected(true);
+    };
+    const auto linkedData = [window] {
+        QStringList data;
+        for (const auto &linked : window->linkedPsDataList())
+            data.append(linked->name() + QLatin1Char(':') + QString::number(linked->data().size()));
+        return data.join(QLatin1Char(' '));
+    };
+    select(0);
+    ASSERT_EQ(window->linkedPsDataList().size(), 2);
+    ASSERT_EQ(linkedData(), QStringLiteral("B:1 C:1"));
+    const struct {
+        const char *what;
+        std::function<void()> reload;
+    } cases[] = {
+        {"Reset Current Data",
+         [window] { window->findChild<QAction *>(QStringLiteral("Reset Current Data"))->trigger(); }},
+        {"another current row", [&select] { select(1); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        clearSent();
+        c.reload();
+        EXPECT_EQ(sendCount(), 0);
+        EXPECT_EQ(window->linkedPsDataList().size(), 2);
+        for (const auto &linked : window->linkedPsDataList())
+            EXPECT_EQ(linked->data().size(), 1) << linked->name().toStdString();
+        EXPECT_TRUE(window->unsavedFileList().isEmpty());
+    }
 }
 
 // Each category's window holds its one page and passes the page's request for another

@@ -1,12 +1,16 @@
 // The editor window frame: its list, loading, unsaved buffer, menus and failures.
 #include "editorformfixture.h"
 
+#include "editor/editorpartslineedit.h"
+
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSignalSpy>
+#include <QTest>
 
 namespace {
 
@@ -197,6 +201,180 @@ TEST_F(EditorFormTest, OneEditGoesIntoEverySelectedFile)
     window->selectPsFile(3);
     EXPECT_TRUE(window->linkedPsDataList().isEmpty());
     EXPECT_TRUE(window->psData()->linkedContainers().isEmpty());
+}
+
+// With several rows selected the keyboard gets each edit once, for the current row's
+// set; the linked sets keep it without sending it.
+TEST_F(EditorFormTest, AnEditOfSeveralRowsIsSentOnceForTheCurrentSet)
+{
+    writeList({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")});
+    writeSet(QStringLiteral("A"), 10);
+    writeSet(QStringLiteral("B"), 20);
+    writeSet(QStringLiteral("C"), 30);
+    build();
+    selectRows({1, 0, 2});
+    ASSERT_EQ(window->linkedPsDataList().size(), 2);
+    clearSent();
+    for (int step = 1; step <= 20; ++step)
+        fader->setValue(quint64(40 + step));
+    ASSERT_EQ(sendCount(), 20);
+    QList<zqtest::ParamMessage> sent;
+    for (const zqtest::ParamMessage &m : sentParams())
+        if (m.action == kyv::vyro::sysex::IPS)
+            sent.append(m);
+    ASSERT_EQ(sent.size(), 20);
+    for (const zqtest::ParamMessage &m : sent) {
+        EXPECT_TRUE(m.is(kyv::vyro::sysex::IPS, PS::Tone, ToneId::Level.id));
+        EXPECT_EQ(m.setNumber, 1u);
+    }
+    EXPECT_EQ(sent.last().value, 60u);
+    for (const auto &linked : window->linkedPsDataList())
+        EXPECT_EQ(linked->getData(levelKey()), QStringLiteral("60")) << linked->name().toStdString();
+}
+
+// Undo of an edit made with several rows selected gives each set its own value back;
+// redo gives them all the edit again.
+TEST_F(EditorFormTest, UndoOfAnEditOfSeveralRowsGivesEachSetItsOwnValue)
+{
+    writeList({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")});
+    writeSet(QStringLiteral("A"), 77);
+    writeSet(QStringLiteral("B"), 109);
+    writeSet(QStringLiteral("C"), 30);
+    const struct {
+        const char *what;
+        std::function<void()> edit;
+        const char *edited;
+    } cases[] = {
+        {"edit", [this] { fader->setValue(5); }, "5"},
+        {"default", [this] { page->partsToDefault(fader); }, "127"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        build();
+        selectRows({0, 1, 2});
+        ASSERT_EQ(window->linkedPsDataList().size(), 2);
+        const auto levels = [this] {
+            QStringList values{level()};
+            for (const auto &linked : window->linkedPsDataList())
+                values.append(linked->name() + QLatin1Char('=') + linked->getData(levelKey()));
+            return values.join(QLatin1Char(' '));
+        };
+        c.edit();
+        const QString edited = QString::fromLatin1(c.edited);
+        ASSERT_EQ(levels(), QStringLiteral("%1 B=%1 C=%1").arg(edited));
+        clearSent();
+        action("Undo")->trigger();
+        EXPECT_EQ(levels(), QStringLiteral("77 B=109 C=30"));
+        window->flushUnsavedBuffer();
+        EXPECT_EQ(valueIn(window->unsavedFilePath(QStringLiteral("B")), levelKey()), QStringLiteral("109"));
+        action("Redo")->trigger();
+        EXPECT_EQ(levels(), QStringLiteral("%1 B=%1 C=%1").arg(edited));
+        EXPECT_EQ(sendCount(), 2) << "undo and redo each send the current set's value once";
+        window->flushUnsavedBuffer();
+        EXPECT_EQ(valueIn(window->unsavedFilePath(QStringLiteral("C")), levelKey()), edited);
+        window.reset();
+    }
+}
+
+// The fixture's page with a name field beside its fader, the window shown.
+class EditorFormNameTest : public EditorFormTest
+{
+protected:
+    void buildWithName()
+    {
+        window = std::make_unique<EditorFormBase>(PS::Tone);
+        page = new zqtest::TestPage(PS::Tone);
+        page->onInitialize = [this](zqtest::TestPage *p) {
+            fader = new SimpleFader(p);
+            p->setupParts(fader, ToneId::Level, {}, 0);
+            name = new kyv::ted::gui::EditorPartsLineEdit(p);
+            p->setupParts(name, ToneId::Name, {}, 0);
+        };
+        window->setWidget(page);
+        window->initialize();
+        window->unlockPsData();
+        window->show();
+        ASSERT_NE(name, nullptr);
+    }
+    // Types into a field as the user does, without Return.
+    static void type(QLineEdit *field, const QString &text)
+    {
+        field->setFocus();
+        field->clear();
+        QTest::keyClicks(field, text);
+    }
+
+    kyv::ted::gui::EditorPartsLineEdit *name = nullptr;
+};
+
+// Text typed into a field and not confirmed with Return yet is an edit: the close takes it
+// and offers its set for saving.
+TEST_F(EditorFormNameTest, TextTypedButNotConfirmedIsTakenAtTheClose)
+{
+    writeList({QStringLiteral("A")});
+    writeSet(QStringLiteral("A"), 10);
+    const struct {
+        const char *what;
+        bool name;  // else the fader's box
+        const char *typed;
+    } cases[] = {{"name", true, "Bass"}, {"fader", false, "55"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        buildWithName();
+        QLineEdit *field = c.name ? name : fader->findChild<QLineEdit *>();
+        ASSERT_NE(field, nullptr);
+        type(field, QString::fromLatin1(c.typed));
+        ASSERT_TRUE(window->unsavedFileList().isEmpty());
+
+        QStringList offered;
+        checkForm = [&offered](kyv::ted::gui::UnsavedFileCheckForm *form) {
+            for (QCheckBox *box : form->checkBoxList()) {
+                offered.append(box->text());
+                box->setChecked(true);
+            }
+            return int(QDialog::Accepted);
+        };
+        EXPECT_TRUE(window->close());
+        EXPECT_EQ(offered, QStringList{QStringLiteral("A.tone")});
+        if (c.name) {
+            EXPECT_TRUE(name->getPsData(window->psData()).startsWith(QStringLiteral("Bass")))
+                << name->getPsData(window->psData()).toStdString();
+        } else {
+            EXPECT_EQ(valueIn(setPath(QStringLiteral("A")), levelKey()), QStringLiteral("55"));
+        }
+        window.reset();
+        writeSet(QStringLiteral("A"), 10);
+    }
+}
+
+// A name is stored one character per element: its undo gives each linked set its whole
+// own name back, not only the last element.
+TEST_F(EditorFormNameTest, UndoOfANameTypedForSeveralRowsGivesEachSetItsOwnName)
+{
+    writeList({QStringLiteral("A"), QStringLiteral("B")});
+    writeSet(QStringLiteral("A"), 10);
+    writeSet(QStringLiteral("B"), 20);
+    buildWithName();
+    for (const char *set : {"A", "B"}) {
+        const QString own = QStringLiteral("Own") + QString::fromLatin1(set);
+        window->selectPsFile(QString::fromLatin1(set));
+        name->editTextFromExternal(own);
+        window->saveUnsavedFile(QString::fromLatin1(set));
+    }
+    selectRows({0, 1});
+    ASSERT_EQ(window->linkedPsDataList().size(), 1);
+    PsDataContainer *linked = window->linkedPsDataList().first().data();
+    const QString ownB = name->getPsData(linked);
+    ASSERT_TRUE(ownB.startsWith(QStringLiteral("OwnB"))) << ownB.toStdString();
+
+    type(name, QStringLiteral("Bass"));
+    QTest::keyClick(name, Qt::Key_Return);
+    ASSERT_TRUE(name->getPsData(linked).startsWith(QStringLiteral("Bass")));
+    action("Undo")->trigger();
+    EXPECT_TRUE(name->getPsData(window->psData()).startsWith(QStringLiteral("OwnA")));
+    EXPECT_EQ(name->getPsData(linked), ownB);
+    action("Redo")->trigger();
+    EXPECT_TRUE(name->getPsData(linked).startsWith(QStringLiteral("Bass")));
 }
 
 TEST_F(EditorFormTest, EmptySlotsAndPathLikeNamesAreShownButNeverReadOrWritten)

@@ -2,11 +2,14 @@
 #include "editor/simplefader.h"
 #include "toneeditor/shell/psselectiondialog.h"
 
+#include "messageboxrecorder.h"
+
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStandardItemModel>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -77,6 +80,42 @@ TEST(PsSelectionDialog, OkGivesTheMemoryTypeCodeAndNumber)
         EXPECT_EQ(dialog.m_memType, c.memType);
         EXPECT_EQ(dialog.m_number, int(c.number));
         EXPECT_EQ(dialog.m_category, int(PS::WaveParam));
+    }
+}
+
+// A number typed into the box but not confirmed with Return is the number OK takes; one
+// that names no set of the memory type keeps the dialog open and says why.
+TEST(PsSelectionDialog, OkTakesATypedNumberOrIsRefusedWithTheRange)
+{
+    const struct {
+        const char *typed;
+        int number;  // -1: refused
+    } cases[] = {{"1", 1}, {" 99 ", 99}, {"0", 0}, {"100", -1}, {"-1", -1}, {"x", -1}, {"", -1}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        zqtest::MessageBoxRecorder boxes;
+        PsSelectionDialog dialog(PS::WaveParam);
+        Form(dialog).memType->setCurrentIndex(2);  // Store: 0 to 99
+        Form(dialog).number->setValue(5);
+        QLineEdit *box = Form(dialog).number->findChild<QLineEdit *>();
+        ASSERT_NE(box, nullptr);
+        box->clear();
+        QTest::keyClicks(box, QString::fromLatin1(c.typed));
+        box->setModified(true);  // also when nothing was typed into the emptied box
+        Form(dialog).buttonBox->button(QDialogButtonBox::Ok)->click();
+        if (c.number >= 0) {
+            EXPECT_EQ(dialog.result(), QDialog::Accepted);
+            EXPECT_EQ(dialog.m_number, c.number);
+            EXPECT_EQ(dialog.m_memType, int(PS::Store));
+            EXPECT_TRUE(boxes.shown.isEmpty());
+        } else {
+            EXPECT_NE(dialog.result(), QDialog::Accepted);
+            EXPECT_EQ(dialog.m_number, 0) << "the results stay untouched";
+            ASSERT_EQ(boxes.shown.size(), 1);
+            EXPECT_EQ(boxes.shown.first().text,
+                      QStringLiteral("Choose a Store set number from 0 to 99 (typed: \"%1\").")
+                          .arg(QString::fromLatin1(c.typed)));
+        }
     }
 }
 

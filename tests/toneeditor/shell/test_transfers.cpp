@@ -12,7 +12,10 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 namespace edtest {
@@ -150,7 +153,7 @@ TEST_F(TransferTest, SendAllSendsEveryKeyInTemplateOrderToTheLoadedSet)
     }
     EXPECT_EQ(sent.at(levelPosition()).value, 20u);
     EXPECT_EQ(dialogRuns, 0);
-    EXPECT_EQ(outcomes, QStringList{QStringLiteral("Sent %1 values.").arg(entries.size())});
+    EXPECT_EQ(outcomes, QStringList{QStringLiteral("Sent %1 values to Preset 1.").arg(entries.size())});
 }
 
 TEST_F(TransferTest, BulkSendAndBulkReceiveIntoAnotherWindowGiveTheSameValues)
@@ -160,7 +163,7 @@ TEST_F(TransferTest, BulkSendAndBulkReceiveIntoAnotherWindowGiveTheSameValues)
     target = {{storeIndex(), 5}};
     trigger("Send All Parameters (by Bulk Dump)");
     ASSERT_EQ(outcomes.size(), 1);
-    EXPECT_TRUE(outcomes.last().startsWith(QStringLiteral("Sent the set by bulk dump")))
+    EXPECT_TRUE(outcomes.last().startsWith(QStringLiteral("Sent the set to Store 5 by bulk dump")))
         << outcomes.last().toStdString();
     EXPECT_TRUE(keyboard->areaExists(PS::Tone, PS::Store, 5));
     std::unique_ptr<EditorFormBase> first = std::move(window);
@@ -170,7 +173,9 @@ TEST_F(TransferTest, BulkSendAndBulkReceiveIntoAnotherWindowGiveTheSameValues)
     ASSERT_EQ(level(), QStringLiteral("20"));
     trigger("Receive All Parameters (by Bulk Dump)");
     ASSERT_EQ(outcomes.size(), 2);
-    EXPECT_TRUE(outcomes.last().startsWith(QStringLiteral("Received "))) << outcomes.last().toStdString();
+    EXPECT_TRUE(outcomes.last().startsWith(QStringLiteral("Received ")) &&
+                outcomes.last().endsWith(QStringLiteral(" values from Store 5 by bulk dump.")))
+        << outcomes.last().toStdString();
     EXPECT_EQ(level(), QStringLiteral("77"));
     // The test's set files hold the name as one text, which the bulk layout carries
     // character by character; every other value must come back as it went.
@@ -285,7 +290,8 @@ TEST_F(TransferTest, AFailedBulkReceiveIsLoggedAndChangesNothing)
         EXPECT_EQ(level(), QStringLiteral("20"));
         EXPECT_FALSE(isModified(1));
         ASSERT_EQ(outcomes.size(), 1);
-        EXPECT_TRUE(outcomes.first().contains(QStringLiteral("failed"))) << outcomes.first().toStdString();
+        EXPECT_TRUE(outcomes.first().contains(QStringLiteral("failed: nothing was received from Store 3")))
+            << outcomes.first().toStdString();
     }
 }
 
@@ -339,11 +345,12 @@ TEST_F(TransferTest, AReceiveAllThatLosesTheKeyboardStoresOnlyTheAnsweredValues)
         EXPECT_EQ(level(), QString::fromLatin1(c.level));
         EXPECT_EQ(requests().size(), c.answered + 1);  // no request after the silent one
         ASSERT_EQ(outcomes.size(), 1);
-        EXPECT_EQ(outcomes.first(),
-                  QStringLiteral(
-                      "Receive All Parameters failed: the keyboard did not answer; %1 of %2 values received.")
-                      .arg(c.answered)
-                      .arg(total));
+        EXPECT_EQ(
+            outcomes.first(),
+            QStringLiteral("Receive All Parameters failed: the keyboard did not answer; %1 of %2 values "
+                           "received from Store 5.")
+                .arg(c.answered)
+                .arg(total));
     }
 }
 
@@ -364,7 +371,7 @@ TEST_F(TransferTest, ACompleteReceiveAllAsksForEveryKeyOfTheChosenSet)
     }
     EXPECT_EQ(level(), QStringLiteral("66"));
     EXPECT_EQ(sendCount(), 0);  // received values are not sent back
-    EXPECT_EQ(outcomes, QStringList{QStringLiteral("Received %1 values.").arg(entries.size())});
+    EXPECT_EQ(outcomes, QStringList{QStringLiteral("Received %1 values from Store 7.").arg(entries.size())});
 }
 
 // Cancel in the progress window, confirmed, stops after the message under way.
@@ -420,9 +427,89 @@ TEST_F(TransferTest, CancelStopsTheReceiveAllAndSaysHowManyWereDone)
     EXPECT_GT(asked, 0);
     EXPECT_LT(asked, total);
     ASSERT_EQ(outcomes.size(), 1);
-    EXPECT_EQ(
-        outcomes.first(),
-        QStringLiteral("Receive All Parameters canceled: %1 of %2 values received.").arg(asked).arg(total));
+    EXPECT_EQ(outcomes.first(),
+              QStringLiteral("Receive All Parameters canceled: %1 of %2 values received from Store 5.")
+                  .arg(asked)
+                  .arg(total));
+}
+
+// A window closed while its transfer writes into it stays until the transfer ends (a
+// window deleted on close would go under it); then it closes as usual.
+TEST_F(TransferTest, AWindowClosedDuringATransferStaysUntilTheTransferEnds)
+{
+    build();
+    window->selectPsFile(1);
+    window->setProgressDelay(0);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->show();
+    const QPointer<EditorFormBase> alive(window.get());
+    EditorFormBase *const own = window.release();  // deleted by its own close from here on
+    SimFault slow;
+    slow.kind = SimFault::Delay;
+    slow.action = sysex::IPR;
+    slow.delayMs = 2;
+    slow.count = 100000;
+    int closeTries = 0;
+    bool closed = false;
+    QTimer closer;
+    closer.setInterval(20);
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (alive && closeTries < 3) {
+            ++closeTries;
+            closed = closed || alive->close();
+        }
+    });
+    target = {{storeIndex(), 5}};
+    clearSent();  // also clears the faults
+    keyboard->injectFault(slow);
+    closer.start();
+    own->findChild<QAction *>(QStringLiteral("Receive All Parameters"))->trigger();
+    closer.stop();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(alive.isNull());
+    EXPECT_EQ(closeTries, 3);
+    EXPECT_FALSE(closed);
+    EXPECT_TRUE(alive->isVisible());
+    ASSERT_EQ(outcomes.size(), 1);
+    EXPECT_EQ(outcomes.first(),
+              QStringLiteral("Received %1 values from Store 5.")
+                  .arg(PsAllParameterHandler::allKeyEntries(PS::Tone).size()));
+
+    checkForm = [](kyv::ted::gui::UnsavedFileCheckForm *) { return int(QDialog::Accepted); };
+    EXPECT_TRUE(alive->close());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(alive.isNull());
+}
+
+// A number typed into the selection dialog's box and not confirmed with Return is the
+// number the transfer uses, and the outcome names it.
+TEST_F(TransferTest, ANumberTypedWithoutReturnIsTheSetTransferred)
+{
+    build();
+    window->selectPsFile(1);
+    keyboardLevel(0, 11);
+    keyboardLevel(1, 66);
+    EditorFormBase::setSelectionRunner([this](PsSelectionDialog *dialog) {
+        ++dialogRuns;
+        dialog->findChild<QComboBox *>(QStringLiteral("memType"))->setCurrentIndex(storeIndex());
+        auto *box = dialog->findChild<SimpleFader *>(QStringLiteral("number"))->findChild<QLineEdit *>();
+        box->clear();
+        QTest::keyClicks(box, QStringLiteral("1"));
+        dialog->findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"))
+            ->button(QDialogButtonBox::Ok)
+            ->click();
+        return dialog->result();
+    });
+    clearSent();
+    trigger("Receive All Parameters");
+    const QList<zqtest::ParamMessage> asked = requests();
+    ASSERT_FALSE(asked.isEmpty());
+    for (const zqtest::ParamMessage &m : asked)
+        ASSERT_EQ(m.setNumber, 1u);
+    EXPECT_EQ(level(), QStringLiteral("66"));
+    ASSERT_EQ(outcomes.size(), 1);
+    EXPECT_TRUE(outcomes.first().endsWith(QStringLiteral(" values from Store 1.")))
+        << outcomes.first().toStdString();
 }
 
 // With no keyboard every operation ends at once with the connection message, without

@@ -655,6 +655,16 @@ void EditorWidgetBase::initializeSubUnit(EditorWidgetBase *unit)
             &EditorWidgetBase::communicationErrorOccured);
 }
 
+bool EditorWidgetBase::otherEditorRequestHeard() const
+{
+    // Units relay the request to their pages (initializeSubUnit); the outermost page
+    // hands it on to whoever connected it.
+    const EditorWidgetBase *page = this;
+    while (page->m_parentUnit)
+        page = page->m_parentUnit;
+    return page->isSignalConnected(QMetaMethod::fromSignal(&EditorWidgetBase::otherEditorRequired));
+}
+
 void EditorWidgetBase::initializeSubUnitWindow(EditorWidgetBase *unit)
 {
     initializeSubUnit(unit);

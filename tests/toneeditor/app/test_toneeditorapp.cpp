@@ -4,6 +4,7 @@
 
 #include "catalogue/psids.h"
 #include "editor/editorpartsdial2.h"
+#include "editor/pslookupcombobox.h"
 #include "midi/sysex.h"
 #include "psdata/psdatacontainer.h"
 #include "psdata/settings.h"
@@ -14,6 +15,7 @@
 #include "toneeditor/shell/unsavedfilecheckform.h"
 
 #include <QAction>
+#include <QMenu>
 #include <QCheckBox>
 #include <QPointer>
 
@@ -257,6 +259,29 @@ TEST_F(ToneEditorStartTest, APageAskingForAnotherSetOpensThatWindowWithTheSetSel
     emit tone->editorWidget()->otherEditorRequired(int(PS::WaveData), QStringLiteral("Flute"));
     EXPECT_EQ(host->windows().size(), 2);
     EXPECT_TRUE(log.lines().join('\n').contains(QStringLiteral("No Editor Window: WaveData")));
+}
+
+TEST_F(ToneEditorStartTest, OpenEditorOnABoundWaveBoxOpensTheWaveWindowWithThatWave)
+{
+    writeText(setting(PS::WaveParam, Settings::PsDataType::PresetList), QStringLiteral("Flute\nOboe\n"));
+    EditorFormBase *inst = host->open(PS::Inst);
+    ASSERT_NE(inst, nullptr);
+    auto *wave = inst->editorWidget()->findChild<kyv::ted::gui::PsLookupComboBox *>(QStringLiteral("waveNumber"));
+    ASSERT_NE(wave, nullptr);
+    ASSERT_EQ(wave->count(), 2);
+    wave->setCurrentIndex(1);
+    // The box shows the part's own menu; the user picks "Open Editor" there.
+    QAction *open = nullptr;
+    for (QAction *action : wave->contextMenu()->actions())
+        if (action->text() == QStringLiteral("Open Editor"))
+            open = action;
+    ASSERT_NE(open, nullptr);
+    emit wave->contextMenu()->aboutToShow();
+    ASSERT_TRUE(open->isVisible());
+    open->trigger();
+    EditorFormBase *waveWindow = host->window(PS::WaveParam);
+    ASSERT_NE(waveWindow, nullptr);
+    EXPECT_EQ(waveWindow->getCurrentPsName(), QStringLiteral("Oboe"));
 }
 
 // Each category's window holds its one page and passes the page's request for another

@@ -35,8 +35,8 @@ void PsLookupComboBox::setAppendixContextMenu()
 
 bool PsLookupComboBox::opensEditor() const
 {
-    if (m_category == kyv::vyro::sysex::PS::NoCategory
-        || !isSignalConnected(QMetaMethod::fromSignal(&PsLookupComboBox::psFileSpecified)))
+    if (m_category == kyv::vyro::sysex::PS::NoCategory ||
+        !isSignalConnected(QMetaMethod::fromSignal(&PsLookupComboBox::psFileSpecified)))
         return false;
     // A box no page bound is heard by whoever connected it.
     const EditorWidgetBase *page = ownerPage();

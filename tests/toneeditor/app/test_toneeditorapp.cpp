@@ -15,8 +15,8 @@
 #include "toneeditor/shell/unsavedfilecheckform.h"
 
 #include <QAction>
-#include <QMenu>
 #include <QCheckBox>
+#include <QMenu>
 #include <QPointer>
 
 #include <QDir>
@@ -266,7 +266,8 @@ TEST_F(ToneEditorStartTest, OpenEditorOnABoundWaveBoxOpensTheWaveWindowWithThatW
     writeText(setting(PS::WaveParam, Settings::PsDataType::PresetList), QStringLiteral("Flute\nOboe\n"));
     EditorFormBase *inst = host->open(PS::Inst);
     ASSERT_NE(inst, nullptr);
-    auto *wave = inst->editorWidget()->findChild<kyv::ted::gui::PsLookupComboBox *>(QStringLiteral("waveNumber"));
+    auto *wave =
+        inst->editorWidget()->findChild<kyv::ted::gui::PsLookupComboBox *>(QStringLiteral("waveNumber"));
     ASSERT_NE(wave, nullptr);
     ASSERT_EQ(wave->count(), 2);
     wave->setCurrentIndex(1);

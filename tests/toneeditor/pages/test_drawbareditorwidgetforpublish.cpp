@@ -119,12 +119,17 @@ TEST_F(DrawbarPublishTest, DefaultStoresAndPlaysTheDefaultOnce)
         {"bar8", [](DrawbarPublishTest *t) { t->part<EditorPartsSlider>("bar8")->setValue(5); },
          "1|DRAWBAR_BAR_POSITION|0", "0", "b0 48 00"},
         {"vibratoDepth",
-         [](DrawbarPublishTest *t) { t->part<kyv::ted::gui::EditorPartsDial2>("vibratoDepth")->setValue(90); },
+         [](DrawbarPublishTest *t) {
+             t->part<kyv::ted::gui::EditorPartsDial2>("vibratoDepth")->setValue(90);
+         },
          "|DRAWBAR_VIBRATO_DEPTH|0", "0", "b0 5a 00"},
-        {"type", [](DrawbarPublishTest *t) { t->part<kyv::ted::gui::LookupComboBox>("type")->setCurrentIndex(1); },
+        {"type",
+         [](DrawbarPublishTest *t) { t->part<kyv::ted::gui::LookupComboBox>("type")->setCurrentIndex(1); },
          "|DRAWBAR_TYPE|0", "Sine", "b0 4f 00"},
         {"keyOnClick",
-         [](DrawbarPublishTest *t) { t->part<EditorPartsIlluminatedSwitchButton>("keyOnClick")->setOnOff(true); },
+         [](DrawbarPublishTest *t) {
+             t->part<EditorPartsIlluminatedSwitchButton>("keyOnClick")->setOnOff(true);
+         },
          "|DRAWBAR_KEYON_CLICK|0", "OFF", "b0 57 00"},
     };
     for (const auto &c : cases) {

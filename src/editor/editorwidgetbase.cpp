@@ -253,8 +253,9 @@ void EditorWidgetBase::setPsDataValueFromParts(QWidget *part, QString value)
         if (const auto pair = m_pairs.constFind(part); pair != m_pairs.cend()) {
             // The value is composed from both parts; both then show what was stored, the
             // other one too when the edit carried the value over into its part.
-            storeForPart(pair->first->asWidget(), pair->conversion->toStored(pair->first->getWidgetValueAsString(),
-                                                                            pair->second->getWidgetValueAsString()));
+            storeForPart(pair->first->asWidget(),
+                         pair->conversion->toStored(pair->first->getWidgetValueAsString(),
+                                                    pair->second->getWidgetValueAsString()));
             ContainerLock lock(m_container);
             showPair(*pair);
             return;
@@ -663,6 +664,16 @@ void EditorWidgetBase::initializeSubUnit(EditorWidgetBase *unit)
     connect(unit, &EditorWidgetBase::otherEditorRequired, this, &EditorWidgetBase::otherEditorRequired);
     connect(unit, &EditorWidgetBase::communicationErrorOccured, this,
             &EditorWidgetBase::communicationErrorOccured);
+}
+
+bool EditorWidgetBase::otherEditorRequestHeard() const
+{
+    // Units relay the request to their pages (initializeSubUnit); the outermost page
+    // hands it on to whoever connected it.
+    const EditorWidgetBase *page = this;
+    while (page->m_parentUnit)
+        page = page->m_parentUnit;
+    return page->isSignalConnected(QMetaMethod::fromSignal(&EditorWidgetBase::otherEditorRequired));
 }
 
 void EditorWidgetBase::initializeSubUnitWindow(EditorWidgetBase *unit)

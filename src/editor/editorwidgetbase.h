@@ -182,6 +182,9 @@ public:
     EditorWidgetBase *rootPage() const { return m_rootPage; }
     EditorWidgetBase *undoOwner() const { return m_undoOwner; }
     EditorWidgetBase *parentUnit() const { return m_parentUnit; }
+    // Whether a request for another editor reaches anyone: the outermost page's
+    // otherEditorRequired() is connected (the window that hosts it relays it).
+    bool otherEditorRequestHeard() const;
 
     // --- keyboard ---
     // Whether the keyboard accepts bulk sessions now (System 40); a failed request or 0

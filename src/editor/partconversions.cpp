@@ -20,12 +20,14 @@ QString fineTuneCentsToShown(const QString &stored)
     return QString::number(kyv::ted::data::PsDataConverter::OzvCentPitch::fromPs(stored.toUInt()));
 }
 
-template<typename Converter> QString partConversionCoarseFineToStored(const QString &coarse, const QString &fine)
+template<typename Converter>
+QString partConversionCoarseFineToStored(const QString &coarse, const QString &fine)
 {
     return QString::number(Converter().simpleFaderToPs(coarse.toULongLong(), fine.toULongLong()));
 }
 
-template<typename Converter> void partConversionCoarseFineToShown(const QString &stored, QString &coarse, QString &fine)
+template<typename Converter>
+void partConversionCoarseFineToShown(const QString &stored, QString &coarse, QString &fine)
 {
     bool ok = false;
     const unsigned value = stored.toUInt(&ok);

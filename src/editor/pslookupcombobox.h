@@ -2,11 +2,14 @@
 
 #include "editor/lookupcombobox.h"
 
+class QAction;
+
 namespace kyv::ted::gui {
 
 // A lookup combo box whose "Open Editor" context action asks for the editor of the
-// chosen parameter set (category and name). Pages bind these parts, which replaces the
-// context menu by the part's own, so the action only shows on unbound boxes.
+// chosen parameter set (category and name). A bound box shows the part's own context
+// menu; it offers the action there too, where the request is heard: the box has a
+// category, its request is connected, and its page's request reaches a host.
 class PsLookupComboBox : public LookupComboBox
 {
     Q_OBJECT
@@ -16,6 +19,9 @@ public:
 
     void connectSlot(QObject *receiver, const char *slot);
     void disconnectSlot(QObject *receiver, const char *slot);
+    void setAppendixContextMenu() override;
+    // Whether "Open Editor" leads anywhere now (see above).
+    bool opensEditor() const;
 
     // The parameter-set category the action reports; pages assign it after construction.
     int m_category = 49;  // none
@@ -28,6 +34,10 @@ public slots:
 
 protected:
     void preparePopupView() override;
+
+private:
+    QAction *m_openEditor = nullptr;
+    bool m_openEditorInPartMenu = false;
 };
 
 }  // namespace kyv::ted::gui

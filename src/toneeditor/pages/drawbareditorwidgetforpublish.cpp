@@ -59,6 +59,15 @@ void DrawbarEditorWidgetForPublish::initialize()
         drawbarConnectRequest(bound.row.part->asWidget(), this);
 }
 
+void DrawbarEditorWidgetForPublish::partsToDefault(EditorPartsMixin *part)
+{
+    DrawbarEditorWidget::partsToDefault(part);
+    // The part shows the default under the container's lock, where its request plays
+    // nothing; the keyboard hears the default here, once.
+    if (part)
+        sendCcByParts(part, part->getWidgetValueAsString());
+}
+
 bool DrawbarEditorWidgetForPublish::controlChangeOf(QWidget *part, unsigned int raw,
                                                     unsigned char &controller, unsigned char &value) const
 {

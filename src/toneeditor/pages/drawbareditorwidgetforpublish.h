@@ -30,6 +30,8 @@ public:
     ~DrawbarEditorWidgetForPublish() override;
 
     void initialize() override;
+    // "Default" is an edit: the default is stored, shown and played.
+    void partsToDefault(EditorPartsMixin *part) override;
     // One control change per bound part, in binding order.
     void sendAllDataToUserForPublish() override;
     bool isUniqueSendAllDataToUserForPublish() const override { return true; }

@@ -6,6 +6,7 @@
 #include "editor/editorpartsdial2.h"
 #include "editors/dsp/tonedspeditorwidget.h"
 #include "editors/tone/toneeditorwidget.h"
+#include "editor/pslookupcombobox.h"
 #include "midi/sysex.h"
 #include "psdata/psdatacontainer.h"
 #include "psdata/settings.h"
@@ -18,6 +19,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QMenu>
 #include <QPointer>
 
 #include <QDir>
@@ -369,6 +371,30 @@ TEST_F(ToneEditorStartTest, AReloadWithSeveralSplitRowsSelectedSendsAndLinksNoth
             EXPECT_EQ(linked->data().size(), 1) << linked->name().toStdString();
         EXPECT_TRUE(window->unsavedFileList().isEmpty());
     }
+}
+
+TEST_F(ToneEditorStartTest, OpenEditorOnABoundWaveBoxOpensTheWaveWindowWithThatWave)
+{
+    writeText(setting(PS::WaveParam, Settings::PsDataType::PresetList), QStringLiteral("Flute\nOboe\n"));
+    EditorFormBase *inst = host->open(PS::Inst);
+    ASSERT_NE(inst, nullptr);
+    auto *wave =
+        inst->editorWidget()->findChild<kyv::ted::gui::PsLookupComboBox *>(QStringLiteral("waveNumber"));
+    ASSERT_NE(wave, nullptr);
+    ASSERT_EQ(wave->count(), 2);
+    wave->setCurrentIndex(1);
+    // The box shows the part's own menu; the user picks "Open Editor" there.
+    QAction *open = nullptr;
+    for (QAction *action : wave->contextMenu()->actions())
+        if (action->text() == QStringLiteral("Open Editor"))
+            open = action;
+    ASSERT_NE(open, nullptr);
+    emit wave->contextMenu()->aboutToShow();
+    ASSERT_TRUE(open->isVisible());
+    open->trigger();
+    EditorFormBase *waveWindow = host->window(PS::WaveParam);
+    ASSERT_NE(waveWindow, nullptr);
+    EXPECT_EQ(waveWindow->getCurrentPsName(), QStringLiteral("Oboe"));
 }
 
 // Each category's window holds its one page and passes the page's request for another

@@ -106,6 +106,42 @@ TEST_F(DrawbarPublishTest, EachEditPlaysOneControlChangeAndSendsNoParameter)
     }
 }
 
+TEST_F(DrawbarPublishTest, DefaultStoresAndPlaysTheDefaultOnce)
+{
+    build();
+    const struct {
+        const char *part;
+        std::function<void(DrawbarPublishTest *)> edit;
+        const char *key;
+        const char *stored;
+        const char *cc;
+    } cases[] = {
+        {"bar8", [](DrawbarPublishTest *t) { t->part<EditorPartsSlider>("bar8")->setValue(5); },
+         "1|DRAWBAR_BAR_POSITION|0", "0", "b0 48 00"},
+        {"vibratoDepth",
+         [](DrawbarPublishTest *t) {
+             t->part<kyv::ted::gui::EditorPartsDial2>("vibratoDepth")->setValue(90);
+         },
+         "|DRAWBAR_VIBRATO_DEPTH|0", "0", "b0 5a 00"},
+        {"type",
+         [](DrawbarPublishTest *t) { t->part<kyv::ted::gui::LookupComboBox>("type")->setCurrentIndex(1); },
+         "|DRAWBAR_TYPE|0", "Sine", "b0 4f 00"},
+        {"keyOnClick",
+         [](DrawbarPublishTest *t) {
+             t->part<EditorPartsIlluminatedSwitchButton>("keyOnClick")->setOnOff(true);
+         },
+         "|DRAWBAR_KEYON_CLICK|0", "OFF", "b0 57 00"},
+    };
+    for (const auto &c : cases) {
+        c.edit(this);
+        clearSent();
+        pagetest::chooseDefault(dynamic_cast<EditorPartsMixin *>(part<QWidget>(c.part)));
+        EXPECT_EQ(data(QString::fromLatin1(c.key)), QString::fromLatin1(c.stored)) << c.part;
+        EXPECT_EQ(played(), QStringList{QString::fromLatin1(c.cc)}) << c.part;
+        EXPECT_EQ(sentWithAction(kyv::vyro::sysex::IPS), 0) << c.part;
+    }
+}
+
 TEST_F(DrawbarPublishTest, AReloadPlaysNothingAnUndoPlaysWhatItWrites)
 {
     build();

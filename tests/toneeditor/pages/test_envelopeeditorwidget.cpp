@@ -81,10 +81,7 @@ protected:
     {
         container->setData(value, id.id, block(envelope, step), 0, false);
     }
-    void move(kyv::ted::gui::SimpleFader *fader, quint64 value)
-    {
-        pagetest::moveFader(fader, value);
-    }
+    void move(kyv::ted::gui::SimpleFader *fader, quint64 value) { pagetest::moveFader(fader, value); }
 
     std::unique_ptr<PsDataContainer> container;
     std::unique_ptr<SplitEditorWidget> page;

@@ -42,10 +42,7 @@ protected:
         return container->getData(id.id, block, 0);
     }
     // A user's edit of a fader to `value` (its stored number, before any page rule).
-    static void move(SimpleFader *fader, quint64 value)
-    {
-        pagetest::moveFader(fader, value);
-    }
+    static void move(SimpleFader *fader, quint64 value) { pagetest::moveFader(fader, value); }
     void chooseFormat(const QString &format)
     {
         auto *box = ui()->waveFormatWidget;

@@ -118,10 +118,7 @@ protected:
             keys.append(stored(id, j));
         return keys;
     }
-    void move(kyv::ted::gui::SimpleFader *fader, quint64 value)
-    {
-        pagetest::moveFader(fader, value);
-    }
+    void move(kyv::ted::gui::SimpleFader *fader, quint64 value) { pagetest::moveFader(fader, value); }
     WaveSplitUnitWidget *unit(int i) const { return editor->units().at(i); }
 
     std::unique_ptr<PsDataContainer> container;

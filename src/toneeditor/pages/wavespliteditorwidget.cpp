@@ -155,9 +155,6 @@ void WaveSplitEditorWidget::initialize()
 {
     PsItemStringTable::s_instance.assignPsList({PS::Split, SplitId::WaveSplitsWaveNumber.id}, PS::WaveParam);
 
-    if (PsDataContainer *c = container())
-        connect(c, qOverload<PsDataContainer *, QString>(&PsDataContainer::changed), this,
-                &WaveSplitEditorWidget::updateKeySplit);
     connect(m_ui->blockSelectComboBox, &QComboBox::currentIndexChanged, this,
             &WaveSplitEditorWidget::changeSplitNumbers);
 
@@ -170,8 +167,12 @@ void WaveSplitEditorWidget::initialize()
         m_units.append(unit);
     }
     m_ui->unitFrame->setLayout(layout);
-    if (PsDataContainer *c = container())
+    if (PsDataContainer *c = container()) {
         m_ui->psNameLabel->setText(c->name());
+        // Every change puts the splits in order again; told after the units, which show
+        // the change first.
+        c->watchAll(this, [this](const PsDataContainer::Change &) { updateKeySplit(); });
+    }
     changeSplitNumbers(m_ui->blockSelectComboBox->currentIndex());
 }
 

@@ -2,6 +2,8 @@
 
 #include "editor/lookupcombobox.h"
 
+#include <type_traits>
+
 namespace kyv::ted::gui {
 
 // A lookup combo box whose "Open Editor" context action asks for the editor of the
@@ -16,6 +18,14 @@ public:
 
     void connectSlot(QObject *receiver, const char *slot);
     void disconnectSlot(QObject *receiver, const char *slot);
+    // The same by member pointer: `method` is a signal or slot of `receiver` taking
+    // (int, QString), checked when it is compiled.
+    template<typename Receiver, typename Method>
+    requires std::is_member_function_pointer_v<Method> QMetaObject::Connection connectSlot(Receiver *receiver,
+                                                                                           Method method)
+    {
+        return connect(this, &PsLookupComboBox::psFileSpecified, receiver, method);
+    }
 
     // The parameter-set category the action reports; pages assign it after construction.
     int m_category = 49;  // none

@@ -91,7 +91,7 @@ void WaveSplitUnitWidget::initialize()
         {m_ui->tvaEnvType, SplitId::WaveSplitsTvaEnvNumber, block, 0},
     });
     m_ui->waveNumber->m_category = PS::WaveParam;
-    m_ui->waveNumber->connectSlot(this, SIGNAL(otherEditorRequired(int, QString)));
+    m_ui->waveNumber->connectSlot(this, &EditorWidgetBase::otherEditorRequired);
 
     const QString split = QStringLiteral("WaveSplit %1").arg(m_blockNumber + 1);
     addContextMenuItem(QStringLiteral("Copy %1 (except KeyRange)").arg(split), SLOT(copyWaveSplitBlock()),

@@ -29,13 +29,15 @@ private:
 };
 
 // Marks a scope as running in a flag (a re-entrance mark): sets it on construction and
-// clears it on every way out, a thrown exception included. With `on` false it leaves the
-// flag alone.
+// gives it back the state it found on every way out, a thrown exception included, so a
+// mark taken inside another's scope leaves the outer mark standing. With `on` false it
+// leaves the flag alone.
 class ScopedFlag
 {
 public:
     explicit ScopedFlag(bool &flag, bool on = true)
         : m_flag(on ? &flag : nullptr)
+        , m_previous(flag)
     {
         if (m_flag)
             *m_flag = true;
@@ -43,13 +45,14 @@ public:
     ~ScopedFlag()
     {
         if (m_flag)
-            *m_flag = false;
+            *m_flag = m_previous;
     }
     ScopedFlag(const ScopedFlag &) = delete;
     ScopedFlag &operator=(const ScopedFlag &) = delete;
 
 private:
     bool *m_flag;
+    bool m_previous;
 };
 
 }  // namespace kyv::vyro::etc

@@ -3,6 +3,7 @@
 #include "editor/lookupcombobox.h"
 
 class QAction;
+#include <type_traits>
 
 namespace kyv::ted::gui {
 
@@ -22,6 +23,14 @@ public:
     void setAppendixContextMenu() override;
     // Whether "Open Editor" leads anywhere now (see above).
     bool opensEditor() const;
+    // The same by member pointer: `method` is a signal or slot of `receiver` taking
+    // (int, QString), checked when it is compiled.
+    template<typename Receiver, typename Method>
+    requires std::is_member_function_pointer_v<Method> QMetaObject::Connection connectSlot(Receiver *receiver,
+                                                                                           Method method)
+    {
+        return connect(this, &PsLookupComboBox::psFileSpecified, receiver, method);
+    }
 
     // The parameter-set category the action reports; pages assign it after construction.
     int m_category = 49;  // none

@@ -406,9 +406,10 @@ void ParameterEditorRootWidget::initializeTabDsp()
     tab->initialize(page);
     dsp->setupForPublish();
 
-    connect(dsp->container(),
-            qOverload<kyv::ted::data::PsDataContainer *, QString>(&kyv::ted::data::PsDataContainer::changed),
-            this, &ParameterEditorRootWidget::dspPsDataChanged);
+    if (kyv::ted::data::PsDataContainer *container = dsp->container())
+        container->watchAll(this, [this, container](const kyv::ted::data::PsDataContainer::Change &change) {
+            emit dspPsDataChanged(container, container->getKey(change.id, change.block, change.index));
+        });
     tab->setProperty("RESIZE_AT_DETACH", true);
     m_dspPage = dsp;
     m_dspLinks.open();
@@ -522,14 +523,14 @@ void ParameterEditorRootWidget::linkEffectTwins()
     LateLinkQueue *twinLinks = patchUnit ? &m_mixerLinks : &m_patchLinks;
     if (!unit || !unit->container())
         return;
-    connect(unit->container(),
-            qOverload<kyv::ted::data::PsDataContainer *, QString>(&kyv::ted::data::PsDataContainer::changed),
-            unit, [unit, twinLinks](kyv::ted::data::PsDataContainer *source, const QString &key) {
-                if (twinLinks->isOpen())
-                    return;
-                twinLinks->call(QStringLiteral("twin|") + key,
-                                [unit, source, key] { unit->onPsDataChanged(source, key); });
-            });
+    kyv::ted::data::PsDataContainer *source = unit->container();
+    source->watchAll(unit, [unit, source, twinLinks](const kyv::ted::data::PsDataContainer::Change &change) {
+        if (twinLinks->isOpen())
+            return;
+        const QString key = source->getKey(change.id, change.block, change.index);
+        twinLinks->call(QStringLiteral("twin|") + key,
+                        [unit, source, key] { unit->onPsDataChanged(source, key); });
+    });
 }
 
 void ParameterEditorRootWidget::connectLateLinks()

@@ -399,7 +399,7 @@ void PsDataContainer::store(const QString &key, const QString &value, uint id, c
             emit sent(m_category, id, block, index);
         }
         if (previous != value)
-            emitChangedSignals(id, block, index, key);
+            emitChangedSignals(id, block, index);
     }
     if (m_linkedContainers.isEmpty())
         return;
@@ -498,17 +498,15 @@ void PsDataContainer::setDumpedDataWithChangedSignal(const QMap<QString, QString
         uint index = 0;
         BlockNumber block;
         extractPsInfoFromKey(key, id, block, index);
-        emitChangedSignals(id, block, index, key);
+        emitChangedSignals(id, block, index);
     }
 }
 
-void PsDataContainer::emitChangedSignals(uint id, const BlockNumber &block, uint index, const QString &key)
+void PsDataContainer::emitChangedSignals(uint id, const BlockNumber &block, uint index)
 {
     emit changed();
     emit changed(m_name);
     tellWatchers(id, block, index);
-    emit changed(m_category, id, block, index);
-    emit changed(this, key);
 }
 
 // --- watching values ---

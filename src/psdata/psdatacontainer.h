@@ -26,8 +26,8 @@ namespace kyv::ted::data {
 // One category's parameter set in memory. Every value is kept as its display string under
 // a key "b0:b1:...|NAME|index" (block numbers, parameter name, element index). Stores
 // can be sent to the keyboard at once, are mirrored into linked containers, and are
-// announced: to the watchers of the parameter that changed (watch()) and through the
-// change signals. GUI thread only.
+// announced: to the watchers of the parameter that changed (watch()), the one way to
+// follow values; the change signals only say that something changed. GUI thread only.
 //
 // A new container is locked once: its owner calls unlock() after it has bound the
 // container to its page, and until then every store is dropped.
@@ -147,8 +147,8 @@ public:
     // in `block` only, or the one value `address` names. `watchBlock` tells of every
     // parameter of the blocks whose numbers begin with `blockStart`, `watchAll` of every
     // value. A watcher is told as long as `context` lives; watchers are told in the order
-    // they were added, after changed() and changed(QString) and before the other change
-    // signals; one added while a change is told is told from the next change on.
+    // they were added, after changed() and changed(QString); one added while a change is
+    // told is told from the next change on.
     void watch(const QList<kyv::vyro::sysex::PS::ParamId> &ids, QObject *context, Watcher call);
     void watch(const QList<kyv::vyro::sysex::PS::ParamId> &ids, const BlockNumber &block, QObject *context,
                Watcher call);
@@ -200,8 +200,6 @@ signals:
     void sent(kyv::vyro::sysex::PS::Category category, uint, QVector<unsigned short> block, uint);
     void changed();
     void changed(QString);
-    void changed(kyv::vyro::sysex::PS::Category category, uint, QVector<unsigned short> block, uint);
-    void changed(kyv::ted::data::PsDataContainer *, QString key);
 
 private:
     // Whether a raw value fits the parameter (its special attribute's when one is
@@ -212,7 +210,7 @@ private:
     // The one store; `key` is getKey(id, block, index), passed by callers that have it.
     void store(const QString &key, const QString &value, uint id, const BlockNumber &block, uint index,
                bool send, const LinkChain *chain);
-    void emitChangedSignals(uint id, const BlockNumber &block, uint index, const QString &key);
+    void emitChangedSignals(uint id, const BlockNumber &block, uint index);
     uint defaultPsValue(uint id, const BlockNumber &block, uint index, const QString &key) const;
     struct WatchEntry;
     // Watches `ids` of this category, in `block` when one is given.

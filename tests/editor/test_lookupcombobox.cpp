@@ -227,6 +227,16 @@ TEST(PsLookupComboBoxTest, OpenEditorReportsCategoryAndText)
     combo.disconnectSlot(&receiver, SIGNAL(psFileSpecified(int,QString)));
     combo.onTrigger();
     EXPECT_EQ(forwarded.count(), 1);
+    // The same by member pointer.
+    const QMetaObject::Connection byPointer =
+        combo.connectSlot(&receiver, &PsLookupComboBox::psFileSpecified);
+    combo.onTrigger();
+    ASSERT_EQ(forwarded.count(), 2);
+    EXPECT_EQ(forwarded.last().at(0).toInt(), 12);
+    EXPECT_EQ(forwarded.last().at(1).toString(), QStringLiteral("Organ"));
+    QObject::disconnect(byPointer);
+    combo.onTrigger();
+    EXPECT_EQ(forwarded.count(), 2);
 }
 
 TEST(UnusedComboBoxTest, CompletersAndNumberedList)

@@ -642,6 +642,30 @@ TEST_F(PageKitKeyboardTest, EveryGuardRestoresItsCounterWhenAPartThrows)
     }
 }
 
+TEST(PageKitReentranceMarkTest, AMarkGivesBackTheStateItFound)
+{
+    using kyv::ted::gui::ScopedFlag;
+    bool busy = false;
+    {
+        const ScopedFlag outer(busy);
+        {
+            const ScopedFlag inner(busy);
+            EXPECT_TRUE(busy);
+        }
+        EXPECT_TRUE(busy) << "the outer scope still runs";
+        try {
+            const ScopedFlag inner(busy);
+            throw QStringLiteral("x");
+        } catch (const QString &) { }
+        EXPECT_TRUE(busy) << "an inner scope left by a throw";
+        {
+            const ScopedFlag untouched(busy, false);
+        }
+        EXPECT_TRUE(busy) << "a mark that was not taken";
+    }
+    EXPECT_FALSE(busy);
+}
+
 TEST_F(PageKitKeyboardTest, GuardsLeaveAGoneTargetAlone)
 {
     using namespace kyv::ted::gui;

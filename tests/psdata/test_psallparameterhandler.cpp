@@ -148,8 +148,10 @@ TEST_F(WholeSetTest, PreferentialParameterIsStoredFirst)
     PsDataContainer tone(PS::Tone);
     tone.unlock();
     QStringList order;
-    QObject::connect(&tone, qOverload<PsDataContainer *, QString>(&PsDataContainer::changed),
-                     [&order](PsDataContainer *, const QString &key) { order << key; });
+    QObject context;
+    tone.watchAll(&context, [&order, &tone](const PsDataContainer::Change &change) {
+        order << tone.getKey(change.id, change.block, change.index);
+    });
     PsAllParameterHandler::assignBinaryToPsData(&tone, QByteArray(60, '\1'));
     ASSERT_EQ(order.size(), 59);
     EXPECT_EQ(order.first(), "|TONE_MODULATION_SW_DEPTH|0");

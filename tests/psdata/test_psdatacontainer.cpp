@@ -23,7 +23,8 @@ uint toneId(const char *name)
     return PS::PsUtility::stringToId(PS::Tone, QString::fromLatin1(name));
 }
 
-// Records every signal of a container in the order they come.
+// Records every signal of a container, and every change it tells its watchers (as the
+// key of the value), in the order they come.
 class SignalLog : public QObject
 {
 public:
@@ -36,18 +37,9 @@ public:
         connect(c, qOverload<>(&PsDataContainer::changed), this, [this] { events << "changed"; });
         connect(c, qOverload<QString>(&PsDataContainer::changed), this,
                 [this](const QString &name) { events << "changed name=" + name; });
-        connect(c, qOverload<PS::Category, uint, Block, uint>(&PsDataContainer::changed), this,
-                [this](PS::Category cat, uint id, Block block, uint index) {
-                    events << QStringLiteral("changed %1:%2:%3:%4")
-                                  .arg(int(cat))
-                                  .arg(id)
-                                  .arg(PsDataContainer::blockToString(block))
-                                  .arg(index);
-                });
-        connect(c, qOverload<PsDataContainer *, QString>(&PsDataContainer::changed), this,
-                [this, c](PsDataContainer *from, const QString &key) {
-                    events << QStringLiteral("changed %1 %2").arg(from == c ? "this" : "other", key);
-                });
+        c->watchAll(this, [this, c](const PsDataContainer::Change &change) {
+            events << QStringLiteral("told ") + c->getKey(change.id, change.block, change.index);
+        });
     }
     QStringList events;
 };
@@ -85,7 +77,7 @@ TEST_F(ContainerTest, CreatedLockedAndLockCountsNest)
     EXPECT_EQ(c.getData(level, {}, 0), "6");
 }
 
-TEST_F(ContainerTest, ChangedStoreEmitsFourSignalsOnceInOrder)
+TEST_F(ContainerTest, ChangedStoreEmitsTwoSignalsAndTellsWatchersOnceInOrder)
 {
     PsDataContainer c(PS::Drum);
     c.unlock();
@@ -93,8 +85,7 @@ TEST_F(ContainerTest, ChangedStoreEmitsFourSignalsOnceInOrder)
     const uint id = PS::PsUtility::stringToId(PS::Drum, QStringLiteral("DRUM_INSTRUMENTS_SPLITS_NUMBER"));
     c.setData(QStringLiteral("7"), id, Block{0, 1}, 0, false);
     EXPECT_EQ(log.events,
-              (QStringList{"changed", "changed name=", QStringLiteral("changed 6:%1:0:1:0").arg(id),
-                           "changed this 0:1|DRUM_INSTRUMENTS_SPLITS_NUMBER|0"}));
+              (QStringList{"changed", "changed name=", "told 0:1|DRUM_INSTRUMENTS_SPLITS_NUMBER|0"}));
     log.events.clear();
     c.setData(QStringLiteral("7"), id, Block{0, 1}, 0, false);  // same value: silent
     EXPECT_TRUE(log.events.isEmpty());
@@ -431,7 +422,7 @@ TEST_F(ContainerTest, WatchersAreToldOfTheirValuesOnlyInTheOrderAdded)
     PsDataContainer c(PS::Drum);
     c.unlock();
     QObject context;
-    // Connected before the watchers are added: the signals still come where they came.
+    // Made before the watchers are added: its signals come first, its own watcher is the first told.
     WatchLog log(&c);
     c.watchAll(&context, log.record("all"));
     c.watch({splits}, &context, log.record("any block"));
@@ -461,12 +452,11 @@ TEST_F(ContainerTest, WatchersAreToldOfTheirValuesOnlyInTheOrderAdded)
                                .arg(splits.id)
                                .arg(PsDataContainer::blockToString(t.block))
                                .arg(t.index);
-        QStringList expected{"changed", "changed name="};
+        QStringList expected{"changed", "changed name=",
+                             QStringLiteral("told ") +
+                                 PsDataContainer::getKey(PS::Drum, splits.id, t.block, t.index)};
         for (const QString &name : t.told)
             expected << name + QLatin1Char(' ') + at;
-        expected << QStringLiteral("changed 6:") + at
-                 << QStringLiteral("changed this ") +
-                PsDataContainer::getKey(PS::Drum, splits.id, t.block, t.index);
         EXPECT_EQ(log.events, expected);
     }
 

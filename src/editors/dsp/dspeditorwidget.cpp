@@ -30,6 +30,8 @@
 #include <QScopedValueRollback>
 #include <QSignalBlocker>
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
 
 namespace kyv::ted::gui {
@@ -43,6 +45,19 @@ const QVector<unsigned short> dspPageRotBlock{1};
 
 // Timbre type of a solo-synth tone.
 constexpr uint dspPageSoloSynthTimbre = 5;
+
+// What the mode request is set to, so that the keyboard reports its screen's mode and
+// the state within it.
+constexpr unsigned int dspPageModeRequest = 3;
+
+// A screen mode and the state within it.
+struct DspPageScreen {
+    unsigned int mode;
+    unsigned int state;
+};
+
+// The screens of the keyboard's DSP edit.
+constexpr DspPageScreen dspPageDspEditScreens[] = {{16, 0}, {17, 1}};
 
 // The keyboard's screen-state event that leaves its DSP edit screen.
 constexpr unsigned int dspPageLeaveDspEditEvent = 15;
@@ -341,17 +356,23 @@ void DspEditorWidget::exitOzvDspEdit()
     kyv::ted::comm::KeyboardCommunicatorTed *comm = kyv::ted::data::PsDataContainer::keyComm();
     if (!comm)
         return;
-    comm->sendParameter(PS::System, kyv::PsId::System::UimModeGet.id, 3, 0, 0, {}, PS::User);
+    comm->sendParameter(PS::System, kyv::PsId::System::UimModeGet.id, dspPageModeRequest, 0, 0, {}, PS::User);
     // Only an answered request tells the keyboard's state: without it no event is sent.
     bool ok = false;
     const unsigned int mode =
         comm->receiveParameter(PS::System, kyv::PsId::System::UimMode.id, 0, 0, {}, PS::User, &ok);
-    if (!ok || (mode != 16 && mode != 17))
+    if (!ok ||
+        std::none_of(std::begin(dspPageDspEditScreens), std::end(dspPageDspEditScreens),
+                     [mode](const DspPageScreen &screen) { return screen.mode == mode; }))
         return;
     ok = false;
     const unsigned int state = comm->receiveParameter(PS::System, kyv::PsId::System::UimSelectedModeState.id,
                                                       0, 0, {}, PS::User, &ok);
-    if (!ok || !((mode == 16 && state == 0) || (mode == 17 && state == 1)))
+    if (!ok ||
+        std::none_of(std::begin(dspPageDspEditScreens), std::end(dspPageDspEditScreens),
+                     [mode, state](const DspPageScreen &screen) {
+                         return screen.mode == mode && screen.state == state;
+                     }))
         return;
     comm->sendParameter(PS::System, kyv::PsId::System::UimEventParam1.id, 0, 0, 0, {}, PS::User);
     comm->sendParameter(PS::System, kyv::PsId::System::UimEventParam2.id, 0, 0, 0, {}, PS::User);

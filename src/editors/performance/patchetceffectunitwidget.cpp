@@ -73,8 +73,9 @@ void PatchEtcEffectUnitWidget::initialize()
     // Connected after binding, so filling the lists changes no text and asks for nothing.
     if (data::PsDataContainer *source = container()) {
         connect(source, &data::PsDataContainer::sent, this, &PatchEtcEffectUnitWidget::onSentPsData);
-        connect(source, qOverload<data::PsDataContainer *, QString>(&data::PsDataContainer::changed), this,
-                &PatchEtcEffectUnitWidget::onPsDataChanged);
+        source->watchAll(this, [this, source](const data::PsDataContainer::Change &change) {
+            onPsDataChanged(source, source->getKey(change.id, change.block, change.index));
+        });
     }
     connect(m_ui->dspSelect, &QToolButton::clicked, this, &PatchEtcEffectUnitWidget::onDspSelectClicked);
     connect(m_ui->dspSetup, qOverload<int>(&QComboBox::currentIndexChanged), this,

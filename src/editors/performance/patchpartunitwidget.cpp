@@ -72,7 +72,7 @@ void PatchPartUnitWidget::initialize()
     });
 
     m_ui->tone->m_category = PS::Tone;
-    m_ui->tone->connectSlot(this, SIGNAL(otherEditorRequired(int, QString)));
+    m_ui->tone->connectSlot(this, &EditorWidgetBase::otherEditorRequired);
 
     // Zone 1's line follows the tone the keyboard plays in it.
     if (m_part == 0)

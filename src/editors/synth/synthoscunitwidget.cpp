@@ -223,7 +223,7 @@ void SynthOscUnitWidget::initialize()
     });
 
     m_ui->splitNumber->m_category = PS::Split;
-    m_ui->splitNumber->connectSlot(this, SIGNAL(otherEditorRequired(int, QString)));
+    m_ui->splitNumber->connectSlot(this, &EditorWidgetBase::otherEditorRequired);
 
     // A new split wave has other split numbers.
     if (data::PsDataContainer *c = container())

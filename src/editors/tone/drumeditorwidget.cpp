@@ -89,7 +89,7 @@ void DrumEditorWidget::initialize()
             {tops[split], Id::InstrumentsSplitsRangeTop, block, 0},
         });
         numbers[split]->m_category = PS::Inst;
-        numbers[split]->connectSlot(this, SIGNAL(otherEditorRequired(int, QString)));
+        numbers[split]->connectSlot(this, &EditorWidgetBase::otherEditorRequired);
     }
     m_velocityRangeHiDials = {tops[0], tops[1], tops[2], tops[3]};
 

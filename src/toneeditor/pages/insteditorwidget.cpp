@@ -66,7 +66,7 @@ void InstEditorWidget::initialize()
     });
 
     m_ui->waveNumber->m_category = PS::WaveParam;
-    m_ui->waveNumber->connectSlot(this, SIGNAL(otherEditorRequired(int, QString)));
+    m_ui->waveNumber->connectSlot(this, &EditorWidgetBase::otherEditorRequired);
 
     initializeSubUnitWindow(m_tvaEditor);
     initializeSubUnitWindow(m_tvfEditor);

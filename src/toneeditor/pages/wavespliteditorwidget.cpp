@@ -91,7 +91,7 @@ void WaveSplitUnitWidget::initialize()
         {m_ui->tvaEnvType, SplitId::WaveSplitsTvaEnvNumber, block, 0},
     });
     m_ui->waveNumber->m_category = PS::WaveParam;
-    m_ui->waveNumber->connectSlot(this, SIGNAL(otherEditorRequired(int, QString)));
+    m_ui->waveNumber->connectSlot(this, &EditorWidgetBase::otherEditorRequired);
 
     const QString split = QStringLiteral("WaveSplit %1").arg(m_blockNumber + 1);
     addContextMenuItem(QStringLiteral("Copy %1 (except KeyRange)").arg(split), SLOT(copyWaveSplitBlock()),
@@ -155,9 +155,6 @@ void WaveSplitEditorWidget::initialize()
 {
     PsItemStringTable::s_instance.assignPsList({PS::Split, SplitId::WaveSplitsWaveNumber.id}, PS::WaveParam);
 
-    if (PsDataContainer *c = container())
-        connect(c, qOverload<PsDataContainer *, QString>(&PsDataContainer::changed), this,
-                &WaveSplitEditorWidget::updateKeySplit);
     connect(m_ui->blockSelectComboBox, &QComboBox::currentIndexChanged, this,
             &WaveSplitEditorWidget::changeSplitNumbers);
 
@@ -170,8 +167,12 @@ void WaveSplitEditorWidget::initialize()
         m_units.append(unit);
     }
     m_ui->unitFrame->setLayout(layout);
-    if (PsDataContainer *c = container())
+    if (PsDataContainer *c = container()) {
         m_ui->psNameLabel->setText(c->name());
+        // Every change puts the splits in order again; told after the units, which show
+        // the change first.
+        c->watchAll(this, [this](const PsDataContainer::Change &) { updateKeySplit(); });
+    }
     changeSplitNumbers(m_ui->blockSelectComboBox->currentIndex());
 }
 

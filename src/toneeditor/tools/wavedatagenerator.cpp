@@ -121,7 +121,7 @@ bool WaveDataGenerator::execute(const QStringList &paramFiles, const QString &wa
     for (const WaveDataDivisionInfo &div : divs) {
         auto file = std::make_unique<QSaveFile>(outputDir.filePath(div.fileName));
         if (!file->open(QIODevice::WriteOnly))
-            throw 1;
+            throw int(DivisionFileNotWritten);
         divFiles.push_back(std::move(file));
     }
 
@@ -224,11 +224,11 @@ bool WaveDataGenerator::execute(const QStringList &paramFiles, const QString &wa
 
     QSaveFile reportFile(reportPath);
     if (!reportFile.open(QIODevice::WriteOnly))
-        throw 3;
+        throw int(ReportNotWritten);
     for (const QString &line : std::as_const(report)) {
         const QByteArray bytes = line.toUtf8() + '\n';
         if (reportFile.write(bytes) != bytes.size())
-            throw 3;
+            throw int(ReportNotWritten);
     }
 
     QSaveFile cSourceFile(cSourcePath);

@@ -41,6 +41,12 @@ public:
     // The prefix of the working folder's name in the system's temporary folder.
     static const QString &workingFolderPrefix();
 
+    // The integers execute() throws.
+    enum Failure : int {
+        DivisionFileNotWritten = 1,
+        ReportNotWritten = 3,
+    };
+
     WaveDataGenerator() = delete;
 
     // The division files, in the order they are filled.
@@ -66,9 +72,10 @@ public:
     // confirmed Cancel reaches the run.
     //
     // The output appears all together or not at all (each file replaced atomically, the
-    // previous files kept on any failure). Failures throw: the integer 1 when a division
-    // file cannot be written, 3 when the report cannot, otherwise an error text (a
-    // QString). The working folder for the WaveData sets is removed on every exit.
+    // previous files kept on any failure). Failures throw: the integer
+    // DivisionFileNotWritten when a division file cannot be written, ReportNotWritten
+    // when the report cannot, otherwise an error text (a QString). The working folder
+    // for the WaveData sets is removed on every exit.
     static bool execute(const QStringList &paramFiles, const QString &waveDataFolder,
                         const QString &outputFolder, const QString &cSourcePath, const QString &reportPath,
                         HeavyProcessMessenger *messenger = nullptr);

@@ -117,7 +117,7 @@ TEST_F(PerformancePageTest, TheCheckWalksTheRowsOfEveryTabsUnits)
 
 TEST_F(PerformancePageTest, OneVolumeChangeIsOneStoreOneMessageAndOneStep)
 {
-    QSignalSpy stores(container.get(), qOverload<PsDataContainer *, QString>(&PsDataContainer::changed));
+    QSignalSpy stores(container.get(), qOverload<QString>(&PsDataContainer::changed));
     formChild<kyv::ted::gui::EditorPartsSlider>(unit(2), "volume")->setValue(90);
 
     EXPECT_EQ(stores.count(), 1);

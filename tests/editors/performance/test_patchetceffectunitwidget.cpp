@@ -353,9 +353,8 @@ TEST_F(PatchEffectUnitTest, NumbersOutsideTheEncodingAreNeitherStoredSentNorMirr
 {
     dspAreaChanged(42);
     clearSent();
-    QSignalSpy perfChanges(container.get(), qOverload<PsDataContainer *, QString>(&PsDataContainer::changed));
-    QSignalSpy mixChanges(mixerContainer.get(),
-                          qOverload<PsDataContainer *, QString>(&PsDataContainer::changed));
+    QSignalSpy perfChanges(container.get(), qOverload<QString>(&PsDataContainer::changed));
+    QSignalSpy mixChanges(mixerContainer.get(), qOverload<QString>(&PsDataContainer::changed));
     for (int number : {-1, 201, 255, 100000}) {
         SCOPED_TRACE(number);
         dspAreaChanged(number);
@@ -433,17 +432,13 @@ TEST_F(PatchEffectUnitTest, OneMasterLineStepRestoresTheLevelsItMovedOnEitherPag
 {
     // The pages move the parts' levels when the line switches, as the mixer does.
     const auto moveLevelsWithTheLine = [](PsDataContainer *c, int parts) {
-        const QString lineKey = c->getKey(PatchId::SgMasterLineSelect.id, {}, 0);
-        return QObject::connect(c, qOverload<PsDataContainer *, QString>(&PsDataContainer::changed), c,
-                                [c, parts, lineKey](PsDataContainer *, QString key) {
-                                    if (key != lineKey)
-                                        return;
-                                    for (unsigned short p = 0; p < parts; ++p) {
-                                        c->setData(10u + p, PatchId::SgPartVolume.id, {p}, 0, false);
-                                        c->setData(20u + p, PatchId::SgPartPan.id, {p}, 0, false);
-                                        c->setData(30u + p, PatchId::SgPartRevSend.id, {p}, 0, false);
-                                    }
-                                });
+        c->watch({PatchId::SgMasterLineSelect}, c, [c, parts](const PsDataContainer::Change &) {
+            for (unsigned short p = 0; p < parts; ++p) {
+                c->setData(10u + p, PatchId::SgPartVolume.id, {p}, 0, false);
+                c->setData(20u + p, PatchId::SgPartPan.id, {p}, 0, false);
+                c->setData(30u + p, PatchId::SgPartRevSend.id, {p}, 0, false);
+            }
+        });
     };
     moveLevelsWithTheLine(mixerContainer.get(), 16);
     mix()->setTwin(nullptr);

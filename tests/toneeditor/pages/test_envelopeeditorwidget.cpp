@@ -24,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include "formchild.h"
+#include "widgetgrab.h"
 #include <memory>
 
 using kyv::ted::data::PsDataContainer;
@@ -253,7 +254,7 @@ TEST_F(SplitEnvelopeTest, WindowGrab)
     }
     tva()->reload();
     tva()->resize(tva()->sizeHint());
-    EXPECT_TRUE(tva()->grab().save(QDir::tempPath() + QStringLiteral("/split_tva_envelope.png")));
+    zqtest::grabWidget(tva(), QStringLiteral("split_tva_envelope.png"));
 }
 
 TEST(InstEnvelope, InstrumentWindowsHaveOneEnvelopeAndStayOpenOnASecondClick)

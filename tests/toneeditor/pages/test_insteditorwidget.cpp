@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include "formchild.h"
+#include "widgetgrab.h"
 #include <memory>
 
 using kyv::ted::data::PsDataContainer;
@@ -198,5 +199,5 @@ TEST_F(InstEditorTest, PageGrab)
 {
     storePitch(QStringLiteral("924"));
     page->resize(page->sizeHint());
-    EXPECT_TRUE(page->grab().save(QDir::tempPath() + QStringLiteral("/inst_editor_page.png")));
+    zqtest::grabWidget(page.get(), QStringLiteral("inst_editor_page.png"));
 }

@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include "formchild.h"
+#include "widgetgrab.h"
 #include <memory>
 
 using kyv::ted::data::PsDataContainer;
@@ -186,5 +187,5 @@ TEST_F(SplitPitchEnvelopeTest, WindowGrab)
     container->setData(300u, SplitId::PitchEnvRate.id, {1}, 0, false);
     window()->reload();
     window()->resize(window()->sizeHint());
-    EXPECT_TRUE(window()->grab().save(QDir::tempPath() + QStringLiteral("/split_pitch_envelope.png")));
+    zqtest::grabWidget(window(), QStringLiteral("split_pitch_envelope.png"));
 }

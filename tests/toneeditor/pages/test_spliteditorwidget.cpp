@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include "formchild.h"
+#include "widgetgrab.h"
 #include <memory>
 
 using kyv::ted::data::PsDataContainer;
@@ -147,5 +148,5 @@ TEST_F(SplitEditorTest, PageGrab)
 {
     storeFine(QStringLiteral("65535"));
     page->resize(page->sizeHint());
-    EXPECT_TRUE(page->grab().save(QDir::tempPath() + QStringLiteral("/split_editor_page.png")));
+    zqtest::grabWidget(page.get(), QStringLiteral("split_editor_page.png"));
 }

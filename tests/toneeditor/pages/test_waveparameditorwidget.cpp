@@ -8,6 +8,7 @@
 #include "editor/editorpartscombobox.h"
 #include "editor/simplefader.h"
 #include "toneeditor/pages/waveparameditorwidget.h"
+#include "widgetgrab.h"
 
 #include <QDir>
 #include <QLineEdit>
@@ -247,7 +248,7 @@ TEST_F(WaveParamPageTest, PageGrab)
     store(WaveId::StartPointsPoint, {0}, QStringLiteral("1001"));
     store(WaveId::LoopPointsTop, {0}, QStringLiteral("2050"));
     page->resize(page->sizeHint());
-    EXPECT_TRUE(page->grab().save(QDir::tempPath() + QStringLiteral("/waveparam_editor_page.png")));
+    zqtest::grabWidget(page.get(), QStringLiteral("waveparam_editor_page.png"));
 }
 
 }  // namespace

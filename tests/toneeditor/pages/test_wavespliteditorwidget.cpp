@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include "formchild.h"
+#include "widgetgrab.h"
 #include <memory>
 
 using kyv::ted::data::PsDataContainer;
@@ -259,5 +260,5 @@ TEST_F(WaveSplitEditorTest, EditorGrab)
 {
     build(withTopKeys({20, 40, 60, 72, 84, 96}));
     editor->resize(editor->sizeHint());
-    EXPECT_TRUE(editor->grab().save(QDir::tempPath() + QStringLiteral("/wave_split_editor.png")));
+    zqtest::grabWidget(editor.get(), QStringLiteral("wave_split_editor.png"));
 }

@@ -388,8 +388,10 @@ TEST_F(WaveDataGeneratorTest, FailuresThrowAndWriteNothing)
         QString report;
         std::optional<int> code;  // else an error text
     } cases[] = {
-        {"output folder", missing, out("wavedata.c"), out("report.txt"), 1},
-        {"report", path("out"), out("wavedata.c"), missing + QStringLiteral("/report.txt"), 3},
+        {"output folder", missing, out("wavedata.c"), out("report.txt"),
+         WaveDataGenerator::DivisionFileNotWritten},
+        {"report", path("out"), out("wavedata.c"), missing + QStringLiteral("/report.txt"),
+         WaveDataGenerator::ReportNotWritten},
         {"C source", path("out"), missing + QStringLiteral("/wavedata.c"), out("report.txt"), std::nullopt},
     };
     for (const auto &c : cases) {

@@ -30,17 +30,23 @@ void BM_CancelledDesktopCopyStops(benchmark::State &state)
     const QDir target(dir.filePath(QStringLiteral("target")));
     QDir().mkpath(target.absolutePath());
     for (auto _ : state) {
-        kyv::vyro::comm::FileCopyCommand command(source, QString(), std::numeric_limits<quint64>::max(), target,
-                                                 QStringLiteral("big"), QStringLiteral(".wav"));
+        kyv::vyro::comm::FileCopyCommand command(source, QString(), std::numeric_limits<quint64>::max(),
+                                                 target, QStringLiteral("big"), QStringLiteral(".wav"));
         std::thread worker([&command] { command.execute(); });
         std::this_thread::sleep_for(std::chrono::milliseconds(state.range(0)));
         const auto start = std::chrono::steady_clock::now();
         command.cancel();
         worker.join();
-        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        state.SetIterationTime(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
 }
-BENCHMARK(BM_CancelledDesktopCopyStops)->Arg(1000)->Arg(2500)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CancelledDesktopCopyStops)
+    ->Arg(1000)
+    ->Arg(2500)
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1264,7 +1264,8 @@ void ParameterEditorWidget::on_exportToSource_clicked()
         if (!set.open()) {
             // The export is what cannot be written; the message names its file, as every
             // file message does, not the path of a temporary the user never chose.
-            kyv::vyro::gui::MessageDialog::request(kyv::vyro::file::FileError::Write, QFileInfo(path).fileName());
+            kyv::vyro::gui::MessageDialog::request(kyv::vyro::file::FileError::Write,
+                                                   QFileInfo(path).fileName());
             continue;
         }
         set.close();

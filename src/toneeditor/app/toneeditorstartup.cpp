@@ -209,7 +209,8 @@ void startupFillAbsentKeys(Settings &settings, const QSet<QString> &named, const
     QStringList offKeys;
     for (const PS::PsCategoryInfo &info : PS::PsUtility::categoryList()) {
         for (const Settings::PsDataType::E kind :
-             {Settings::PsDataType::Directory, Settings::PsDataType::PresetList, Settings::PsDataType::UserList})
+             {Settings::PsDataType::Directory, Settings::PsDataType::PresetList,
+              Settings::PsDataType::UserList})
             pathKeys.append(Settings::generatePsDataKey(info.category, kind));
         offKeys.append(Settings::generatePsDataKey(info.category, Settings::PsDataType::GenerateSource));
     }

@@ -2,6 +2,7 @@
 
 #include "ui_editorformbase.h"
 
+#include "base/stalesavetemporaries.h"
 #include "comm/keyboardcommunicatorted.h"
 #include "editor/editorwidgetbase.h"
 #include "editor/errorlogform.h"
@@ -12,7 +13,6 @@
 #include "psdata/psdatacontainer.h"
 #include "psdata/psitemstringtable.h"
 #include "psdata/pstextfile.h"
-#include "base/stalesavetemporaries.h"
 #include "toneeditor/shell/psselectiondialog.h"
 #include "toneeditor/shell/unsavedbufferfolder.h"
 #include "toneeditor/shell/unsavedfilecheckform.h"
@@ -1535,7 +1535,8 @@ void EditorFormBase::receiveAllParametersByBulkDump()
         return;
     const QMap<QString, QString> values = receiveAllParametersByBulkDump(m_category, number, memType);
     if (values.isEmpty()) {
-        tellOutcome(operation + QStringLiteral(" failed: %1; the values are unchanged.").arg(m_bulkReceiveProblem));
+        tellOutcome(operation +
+                    QStringLiteral(" failed: %1; the values are unchanged.").arg(m_bulkReceiveProblem));
         return;
     }
     // As any edit: the received values reach the unsaved buffer and mark the row.
@@ -1570,9 +1571,10 @@ QMap<QString, QString> EditorFormBase::receiveAllParametersByBulkDump(Category c
     if (expected > 0 && bytes.size() != expected) {
         m_bulkReceiveProblem =
             QStringLiteral("the keyboard sent %1 bytes where a set has %2").arg(bytes.size()).arg(expected);
-        ErrorLogForm::append(QString(), QStringLiteral("Bulk Receive Error: %1 bytes received, %2 expected")
-                                            .arg(bytes.size())
-                                            .arg(expected));
+        ErrorLogForm::append(QString(),
+                             QStringLiteral("Bulk Receive Error: %1 bytes received, %2 expected")
+                                 .arg(bytes.size())
+                                 .arg(expected));
         return {};
     }
     for (const auto &pair : data::BitPlaceCsvHandler::binaryToPsTable(category, bytes)) {

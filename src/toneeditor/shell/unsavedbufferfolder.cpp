@@ -82,7 +82,8 @@ int UnsavedBufferFolder::removeStale(const QString &root)
         const int fd = unsavedOpenLock(lockPath, 0);
         if (fd < 0) {
             const QFileInfo info(folder);
-            const bool young = info.lastModified().secsTo(QDateTime::currentDateTime()) < kUnsavedUnlockedGraceSeconds;
+            const bool young =
+                info.lastModified().secsTo(QDateTime::currentDateTime()) < kUnsavedUnlockedGraceSeconds;
             if (QFileInfo::exists(lockPath) || young)
                 continue;  // a lock that cannot be opened, or a run just starting
             if (QDir(folder).removeRecursively())

@@ -218,11 +218,13 @@ TEST(ToneEditorSettings, SettingsFilesThatAreNotRegularFilesStopTheStart)
             QList<zqtest::SpecialFile> fifos;
             switch (k.kind) {
             case Kind::Fifo:
-                fifos = zqtest::makeFifoAndLink(QDir(dir.path()), QFileInfo(special).fileName(), QStringLiteral("unused"));
+                fifos = zqtest::makeFifoAndLink(QDir(dir.path()), QFileInfo(special).fileName(),
+                                                QStringLiteral("unused"));
                 fifos = fifos.mid(0, 1);
                 break;
             case Kind::LinkToFifo:
-                fifos = zqtest::makeFifoAndLink(QDir(dir.path()), QStringLiteral("pipe"), QFileInfo(special).fileName());
+                fifos = zqtest::makeFifoAndLink(QDir(dir.path()), QStringLiteral("pipe"),
+                                                QFileInfo(special).fileName());
                 break;
             case Kind::Folder:
                 ASSERT_TRUE(QDir().mkpath(special));

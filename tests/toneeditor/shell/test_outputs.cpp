@@ -233,9 +233,10 @@ TEST_F(OutputTest, StoreDumpWritesNothingWhenAnAreaIsNotASetsSize)
         ASSERT_EQ(warnings.size(), 1);
         EXPECT_TRUE(warnings.first().startsWith(QStringLiteral("|Error"))) << warnings.first().toStdString();
         EXPECT_FALSE(QFileInfo::exists(saveAnswer));
-        EXPECT_EQ(log.lines().filter(QStringLiteral("Bulk Receive Error: %1 bytes received, %2 expected")
-                                         .arg(good.size() + change)
-                                         .arg(good.size()))
+        EXPECT_EQ(log.lines()
+                      .filter(QStringLiteral("Bulk Receive Error: %1 bytes received, %2 expected")
+                                  .arg(good.size() + change)
+                                  .arg(good.size()))
                       .size(),
                   EditorFormBase::kStoreDumpAttempts);
     }

@@ -117,7 +117,9 @@ TEST_F(OutsideFileTest, SpecialFilesAtEveryReadAreRefusedWithAMessage)
             setting(Settings::PsDataType::Directory) = here.filePath(QStringLiteral("Tone"));
             const QString list = here.filePath(QStringLiteral("List/preset.lst"));
             setting(Settings::PsDataType::PresetList) = list;
-            const auto set = [&](const QString &name) { return here.filePath(QStringLiteral("Tone/") + name + ".tone"); };
+            const auto set = [&](const QString &name) {
+                return here.filePath(QStringLiteral("Tone/") + name + ".tone");
+            };
             writeText(set(QStringLiteral("A")), levelKey() + QStringLiteral("\t10\n"));
             QString path;
             QStringList lines = {QStringLiteral("A"), QStringLiteral("S")};
@@ -167,7 +169,8 @@ TEST_F(OutsideFileTest, SpecialFilesAtEveryReadAreRefusedWithAMessage)
             case Read::Import:
                 window->importPsFile(path);
                 EXPECT_EQ(rowNames(), (QStringList{"A", "S", "/NA"}));
-                EXPECT_EQ(QDir(here.filePath(QStringLiteral("Tone"))).entryList(QDir::Files), QStringList{"A.tone"})
+                EXPECT_EQ(QDir(here.filePath(QStringLiteral("Tone"))).entryList(QDir::Files),
+                          QStringList{"A.tone"})
                     << "nothing was imported";
                 break;
             case Read::CopyFrom:
@@ -176,7 +179,8 @@ TEST_F(OutsideFileTest, SpecialFilesAtEveryReadAreRefusedWithAMessage)
                 EXPECT_TRUE(window->unsavedFileList().isEmpty());
                 break;
             }
-            EXPECT_TRUE(logText(log).contains(QString::fromLatin1(read.logged).arg(path))) << logText(log).toStdString();
+            EXPECT_TRUE(logText(log).contains(QString::fromLatin1(read.logged).arg(path)))
+                << logText(log).toStdString();
             watchdog.stop();
             EXPECT_FALSE(watchdog.fired()) << "a read blocked on the FIFO";
             EXPECT_TRUE(stillSpecial(special.kind, path)) << "it was written over";
@@ -201,8 +205,8 @@ TEST_F(OutsideFileTest, OversizedFilesAndRowCountsAreRefused)
         build();
         window->selectPsFile(1);
         EXPECT_FALSE(page->isEnabled());
-        EXPECT_TRUE(logText(log).contains(QStringLiteral("File Not Found: %1 (larger than 1 MiB)")
-                                              .arg(setPath(QStringLiteral("Big")))))
+        EXPECT_TRUE(logText(log).contains(
+            QStringLiteral("File Not Found: %1 (larger than 1 MiB)").arg(setPath(QStringLiteral("Big")))))
             << logText(log).toStdString();
     }
     {
@@ -211,8 +215,8 @@ TEST_F(OutsideFileTest, OversizedFilesAndRowCountsAreRefused)
         zqtest::MessageBoxRecorder boxes;
         build();
         EXPECT_EQ(rowNames(), (QStringList{"/NA", "/NA", "/NA"}));
-        EXPECT_TRUE(logText(log).contains(QStringLiteral("Cannot Read the List: %1 (larger than 1 MiB)")
-                                              .arg(presetList())))
+        EXPECT_TRUE(logText(log).contains(
+            QStringLiteral("Cannot Read the List: %1 (larger than 1 MiB)").arg(presetList())))
             << logText(log).toStdString();
         EXPECT_FALSE(action("Create New File")->isEnabled());
         EXPECT_FALSE(window->registerPsList(QStringLiteral("Fresh")));
@@ -225,10 +229,7 @@ TEST_F(OutsideFileTest, OversizedFilesAndRowCountsAreRefused)
         bool told;
     } counts[] = {
         {426, 426, false},  // the Tone category's Preset sets
-        {427, 426, true},
-        {10000000, 426, true},
-        {2147483647, 426, true},
-        {4294967295LL, 426, true},
+        {427, 426, true},  {10000000, 426, true}, {2147483647, 426, true}, {4294967295LL, 426, true},
     };
     for (const auto &c : counts) {
         SCOPED_TRACE(c.count);
@@ -236,7 +237,9 @@ TEST_F(OutsideFileTest, OversizedFilesAndRowCountsAreRefused)
         zqtest::DebugCapture log;
         build();
         EXPECT_EQ(tree()->topLevelItemCount(), c.rows);
-        EXPECT_EQ(logText(log).contains(QStringLiteral("Too Many Rows: Tone_PresetNumber is %1").arg(c.count)), c.told)
+        EXPECT_EQ(
+            logText(log).contains(QStringLiteral("Too Many Rows: Tone_PresetNumber is %1").arg(c.count)),
+            c.told)
             << logText(log).toStdString();
     }
 }
@@ -315,8 +318,8 @@ TEST(UnsavedBufferFolders, AStartRemovesTheBuffersOfDeadRunsOnly)
     if (child == 0) {
         auto *folder = new UnsavedBufferFolder(root.path());
         QFile buffer(QDir(folder->path()).filePath(QStringLiteral("buffer.abcdef")));
-        const bool written = !folder->path().isEmpty() && buffer.open(QIODevice::WriteOnly) &&
-            buffer.write("level\t99\n") > 0;
+        const bool written =
+            !folder->path().isEmpty() && buffer.open(QIODevice::WriteOnly) && buffer.write("level\t99\n") > 0;
         buffer.close();
         ::_exit(written ? 0 : 1);
     }

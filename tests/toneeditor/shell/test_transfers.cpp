@@ -268,16 +268,18 @@ TEST_F(TransferTest, ABulkBodyOfTheWrongSizeIsRefusedAndChangesNothing)
         outcomes.clear();
         zqtest::DebugCapture capture;
         trigger("Receive All Parameters (by Bulk Dump)");
-        const QString logged = QStringLiteral("Bulk Receive Error: %1 bytes received, %2 expected").arg(received).arg(size);
+        const QString logged =
+            QStringLiteral("Bulk Receive Error: %1 bytes received, %2 expected").arg(received).arg(size);
         EXPECT_TRUE(capture.lines().join(QLatin1Char('|')).contains(logged))
             << capture.lines().join(QLatin1Char('|')).toStdString();
         EXPECT_EQ(level(), QStringLiteral("20"));
         EXPECT_FALSE(isModified(1));
         ASSERT_EQ(outcomes.size(), 1);
-        EXPECT_EQ(outcomes.first(), QStringLiteral("Receive All Parameters (by Bulk Dump) failed: the keyboard sent %1 "
-                                                   "bytes where a set has %2; the values are unchanged.")
-                                        .arg(received)
-                                        .arg(size));
+        EXPECT_EQ(outcomes.first(),
+                  QStringLiteral("Receive All Parameters (by Bulk Dump) failed: the keyboard sent %1 "
+                                 "bytes where a set has %2; the values are unchanged.")
+                      .arg(received)
+                      .arg(size));
     }
     // The set's own size is taken.
     keyboard->setArea(PS::Tone, PS::Store, 3, body);

@@ -11,6 +11,8 @@
 #include <mutex>
 #include <thread>
 
+#include <unistd.h>
+
 namespace kyv::vyro::comm {
 
 namespace {
@@ -89,7 +91,9 @@ CommandErrorCode::T FileCopyCommand::copyToNewFile(const QString &source, const 
     try {
         if (!etc::RegularFile::open(in))
             throw CommandErrorCode::SourceUnreadable;
-        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        // The name is a new one: no truncate, which on some file systems makes the close
+        // write out everything copied so far (ext4's replace-by-truncate heuristic).
+        if (!out.open(QIODevice::WriteOnly))
             throw CommandErrorCode::TargetUnwritable;
         const quint64 total = qMin(quint64(qMax<qint64>(0, in.size())), limit);
         quint64 remaining = total;
@@ -123,6 +127,17 @@ CommandErrorCode::T FileCopyCommand::copyToNewFile(const QString &source, const 
         code = CommandErrorCode::Unexpected;
     }
     in.close();
+    if (code != CommandErrorCode::None && out.isOpen()) {
+        // Stopped half-way (a cancel): the name goes at once, and the blocks of a copy of
+        // gigabytes are given back by the last close, which may take a second; that close
+        // runs beside the command, so the cancel ends without waiting for it.
+        QFile::remove(destination);
+        const int fd = ::dup(out.handle());
+        out.close();
+        if (fd >= 0)
+            std::thread([fd] { ::close(fd); }).detach();
+        return code;
+    }
     out.close();
     if (code == CommandErrorCode::None && out.error() != QFileDevice::NoError)
         code = CommandErrorCode::TargetUnwritable;

@@ -69,6 +69,11 @@ AbstractFile::Error::E Zq1File::load(QByteArray bytes)
         list << ZqFileBody{fileCategories.at(i), data.mid(offset, sizes.at(i))};
         offset += sizes.at(i);
     }
+    // Bytes after the last body are a body the header does not count (a set appended
+    // twice, say): the file holds another number of sets than its category, so it is
+    // refused rather than loaded in part without a word.
+    if (offset != data.size())
+        return Error::Format;
     m_version = version;
     m_dataList = list;
     return Error::None;

@@ -1301,7 +1301,10 @@ void ParameterEditorWidget::on_exportToSource_clicked()
         // The generator reads sets from parameter-set text files.
         QTemporaryFile set;
         if (!set.open()) {
-            kyv::vyro::gui::MessageDialog::request(kyv::vyro::file::FileError::Write, set.fileTemplate());
+            // The export is what cannot be written; the message names its file, as every
+            // file message does, not the path of a temporary the user never chose.
+            kyv::vyro::gui::MessageDialog::request(kyv::vyro::file::FileError::Write,
+                                                   QFileInfo(path).fileName());
             continue;
         }
         set.close();

@@ -1,9 +1,11 @@
 #include "psdata/psdatacontainer.h"
 
+#include "base/stalesavetemporaries.h"
 #include "comm/keyboardcommunicatorted.h"
 #include "psdata/bitplacecsvhandler.h"
 #include "psdata/psallparameterhandler.h"
 #include "psdata/psitemstringtable.h"
+#include "psdata/pstextfile.h"
 
 #include <QDebug>
 #include <QDir>
@@ -740,8 +742,14 @@ bool PsDataContainer::setDataFromKeyboard(const QString &key, MemType memType, u
 
 void PsDataContainer::save(const QString &path) const
 {
+    // Never over a FIFO, a device or a file too large to be a set: only a regular file is
+    // replaced (a link to one is written through).
+    if (!PsTextFile::writeRefusal(path, PsTextFile::MaxSetFileBytes).isEmpty())
+        throw QFile::WriteError;
     const QFileInfo info(path);
     QDir().mkpath(info.absolutePath());
+    // What a killed save of this file left beside it goes with this one.
+    kyv::vyro::etc::StaleSaveTemporaries::remove(path);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
         throw QFile::WriteError;
@@ -756,7 +764,7 @@ void PsDataContainer::save(const QString &path) const
 void PsDataContainer::load(const QString &path, const QString &name, MemType memType, int number)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+    if (!PsTextFile::openForReading(file, QIODevice::ReadOnly | QIODevice::Text, PsTextFile::MaxSetFileBytes))
         throw QFile::ReadError;
     changeLoadingState(true);
     setPsRelationship(memType, number);

@@ -184,9 +184,11 @@ public:
 
     // --- container file: one "key<TAB>value" line per value, in key order ---
     // Replaces the file atomically; missing folders are created. Throws
-    // QFile::WriteError when the file cannot be written (the old file then stays).
+    // QFile::WriteError when the file cannot be written (the old file then stays) and
+    // when something other than a set file is there (PsTextFile::writeRefusal).
     void save(const QString &path) const;
-    // Throws QFile::ReadError when the file cannot be opened; nothing changes then.
+    // Throws QFile::ReadError when the file cannot be opened, or is no set file (not a
+    // regular file, or larger than any set: PsTextFile::readRefusal); nothing changes then.
     void load(const QString &path, const QString &name, MemType memType, int number);
     void setInitialData(const QString &path);
     // What clear() restores from now on.

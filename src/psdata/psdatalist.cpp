@@ -1,5 +1,8 @@
 #include "psdata/psdatalist.h"
 
+#include "base/stalesavetemporaries.h"
+#include "psdata/pstextfile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -20,7 +23,7 @@ void PsDataList::load(const QString &path)
     if (path.isEmpty())
         throw QFile::ReadError;
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+    if (!PsTextFile::openForReading(file, QIODevice::ReadOnly | QIODevice::Text, PsTextFile::MaxListFileBytes))
         throw QFile::ReadError;
     m_names.clear();
     m_marked = false;
@@ -44,9 +47,14 @@ void PsDataList::save(const QString &path) const
 {
     if (m_marked)
         return;
+    // Never over a FIFO, a device or a file too large to be a list.
+    if (!PsTextFile::writeRefusal(path, PsTextFile::MaxListFileBytes).isEmpty())
+        throw QFile::WriteError;
     const QFileInfo info(path);
     if (!QDir().mkpath(info.absolutePath()))
         throw QFile::WriteError;
+    // What a killed save of this list left beside it goes with this one.
+    kyv::vyro::etc::StaleSaveTemporaries::remove(path);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
         throw QFile::WriteError;

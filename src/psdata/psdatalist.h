@@ -19,10 +19,12 @@ public:
     PsDataList(const PsDataList &other);
     PsDataList &operator=(const PsDataList &other) = default;
 
-    // Throws QFile::ReadError when the file cannot be opened; the list is then unchanged.
+    // Throws QFile::ReadError when the file cannot be opened, or is no list (not a regular
+    // file, or larger than any list: PsTextFile::readRefusal); the list is then unchanged.
     void load(const QString &path);
     // Nothing for a marked list. Creates missing folders; replaces the file atomically.
-    // Throws QFile::WriteError when the file cannot be written.
+    // Throws QFile::WriteError when the file cannot be written or something other than a
+    // list is there.
     void save(const QString &path) const;
     // What padding does to a list already longer than the count: leave it, or end it with
     // one "/NA" so that such a list still offers a free slot (the stand-alone editor's).

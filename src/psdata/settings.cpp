@@ -1,8 +1,13 @@
 #include "psdata/settings.h"
 
+#include "base/regularfile.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+
+#include <algorithm>
+#include <optional>
 
 namespace kyv::ted::data {
 
@@ -23,6 +28,14 @@ QString joinPath(const QString &dir, const QString &file)
     return QDir(dir).filePath(file);
 }
 
+// An ini file is read and written only when it is missing or a regular file (a link to
+// one is followed): reading a FIFO blocks for ever, and a save would replace whatever the
+// name (or a link's target) held, a device node included.
+bool settingsFileUsable(const QString &path)
+{
+    return !QFileInfo::exists(path) || kyv::vyro::etc::RegularFile::check(path);
+}
+
 }  // namespace
 
 Settings::Settings(const QString &name, bool useFiles)
@@ -33,7 +46,7 @@ Settings::Settings(const QString &name, bool useFiles)
     const QFileInfo named(name);
     if (!name.isEmpty() && named.exists()) {
         m_mainIniPath = named.absoluteFilePath();
-        m_userIniPath = joinPath(named.absolutePath(), named.baseName() + QStringLiteral(".user.ini"));
+        m_userIniPath = userIniPathFor(m_mainIniPath);
     } else {
         const QString program = QCoreApplication::arguments().value(0);
         const QString base = QFileInfo(program).baseName();
@@ -43,6 +56,28 @@ Settings::Settings(const QString &name, bool useFiles)
     }
     load();
     save();
+}
+
+uint Settings::rowLimit(Category category, PsDataType::E countKind)
+{
+    if (countKind != PsDataType::PresetNumber && countKind != PsDataType::UserNumber)
+        return 0;
+    const auto count = [countKind](const PsCategoryInfo &info) {
+        return uint(std::max(0, countKind == PsDataType::PresetNumber ? info.presetCount : info.userCount));
+    };
+    const uint own = count(PsUtility::categoryInfo(category));
+    if (own > 0)
+        return own;
+    uint longest = 0;
+    for (const PsCategoryInfo &info : PsUtility::categoryList())
+        longest = std::max(longest, count(info));
+    return longest;
+}
+
+QString Settings::userIniPathFor(const QString &mainIniPath)
+{
+    const QFileInfo named(mainIniPath);
+    return joinPath(named.absolutePath(), named.baseName() + QStringLiteral(".user.ini"));
 }
 
 QString Settings::listRoot()
@@ -78,14 +113,34 @@ void Settings::forEachKey(F &&visit)
     }
 }
 
+QStringList Settings::refusedFiles() const
+{
+    QStringList refused;
+    if (!m_useFiles)
+        return refused;
+    for (const QString &path : {m_mainIniPath, m_userIniPath})
+        if (!settingsFileUsable(path))
+            refused.append(path);
+    return refused;
+}
+
 void Settings::load()
 {
     if (!m_useFiles)
         return;
-    QSettings mainFile(m_mainIniPath, QSettings::IniFormat);
-    QSettings userFile(m_userIniPath, QSettings::IniFormat);
+    // A file that is not read is not even handed to QSettings, which would open it.
+    std::optional<QSettings> mainFile;
+    std::optional<QSettings> userFile;
+    if (settingsFileUsable(m_mainIniPath))
+        mainFile.emplace(m_mainIniPath, QSettings::IniFormat);
+    if (settingsFileUsable(m_userIniPath))
+        userFile.emplace(m_userIniPath, QSettings::IniFormat);
     forEachKey([&](bool inMain, const QString &key, const QVariant &def) {
-        loadValue(inMain ? mainFile : userFile, key, def);
+        std::optional<QSettings> &file = inMain ? mainFile : userFile;
+        if (file)
+            loadValue(*file, key, def);
+        else
+            m_values[key] = def;
     });
 }
 
@@ -93,11 +148,24 @@ void Settings::save()
 {
     if (!m_useFiles)
         return;
-    QSettings mainFile(m_mainIniPath, QSettings::IniFormat);
-    QSettings userFile(m_userIniPath, QSettings::IniFormat);
-    forEachKey([&](bool inMain, const QString &key, const QVariant &) { saveValue(inMain ? mainFile : userFile, key); });
-    mainFile.sync();
-    userFile.sync();
+    const bool mainUsable = settingsFileUsable(m_mainIniPath);
+    const bool userUsable = settingsFileUsable(m_userIniPath);
+    if (mainUsable) {
+        QSettings mainFile(m_mainIniPath, QSettings::IniFormat);
+        forEachKey([&](bool inMain, const QString &key, const QVariant &) {
+            if (inMain)
+                saveValue(mainFile, key);
+        });
+        mainFile.sync();
+    }
+    if (userUsable) {
+        QSettings userFile(m_userIniPath, QSettings::IniFormat);
+        forEachKey([&](bool inMain, const QString &key, const QVariant &) {
+            if (!inMain)
+                saveValue(userFile, key);
+        });
+        userFile.sync();
+    }
 }
 
 void Settings::loadValue(QSettings &file, const QString &key, const QVariant &defaultValue)

@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QSettings>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 namespace kyv::ted::data {
@@ -38,8 +39,12 @@ public:
     QHash<QString, QVariant> &values() { return m_values; }
     const QHash<QString, QVariant> &values() const { return m_values; }
 
+    // An ini file that exists but is not a regular file (a FIFO, a device, a folder, or a
+    // link to one) is neither read (its keys get their defaults) nor written.
     void load();
     void save();
+    // The ini files load() and save() leave alone for that reason.
+    QStringList refusedFiles() const;
 
     bool useFiles() const { return m_useFiles; }
     QString mainIniPath() const { return m_mainIniPath; }
@@ -52,6 +57,16 @@ public:
     // Makes a new file-backed settings object for `name` the current one. The previous
     // one stays alive: pages may still hold it.
     static void initialize(const QString &name);
+
+    // The most rows a list of the category may show, for the count kinds PresetNumber and
+    // UserNumber: the keyboard's sets of that memory type in the category (a row is a set
+    // number); a category the model has none of may have as many as the longest such list
+    // of any category. 0 for other kinds.
+    static uint rowLimit(kyv::vyro::sysex::PS::Category category, PsDataType::E countKind);
+
+    // The ".user.ini" beside a main ini file: its folder, its base name (up to the first
+    // dot) and ".user.ini".
+    static QString userIniPathFor(const QString &mainIniPath);
 
     // Directory the four list-path defaults start from.
     static QString listRoot();

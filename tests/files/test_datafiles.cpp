@@ -224,7 +224,10 @@ TEST(DataFiles, LoadRules)
         {"valid single", single, false, Error::None},
         {"valid multi", multi, true, Error::None},
         {"pairs in the other order", withCrc(swapped, multiBodies), true, Error::None},
-        {"trailing bytes under the CRC", withCrc(multi + "tail", multiBodies), true, Error::None},
+        // The header counts the category's bodies; whatever follows the last is not taken.
+        {"trailing bytes under the CRC", withCrc(multi + "tail", multiBodies), true, Error::Format},
+        {"a third body, a copy of the second, under the CRC",
+         withCrc(multi + multi.right(12), multiBodies), true, Error::Format},
         {"trailing bytes outside the CRC", multi + "tail", true, Error::Format},
         {"one byte more", single + 'x', false, Error::Format},
         {"one byte less", single.chopped(1), false, Error::Format},
@@ -620,11 +623,11 @@ TEST(DataFiles, OversizedFileIsRefusedBeforeReading)
         out.close();
         EXPECT_EQ(kind.make()->loadFromFile(path), Error::None);
 
-        // One byte more (a multi-data file would otherwise take it as covered padding).
+        // One byte more, under the CRC: no body the header counts, so no file of the class.
         if (dynamic_cast<Zq1File *>(file.get())) {
             QByteArray longer = largest + QByteArray(1, '\0');
             putU32(longer, 12, ZqFile::crc32(longer.mid(24 + 8 * int(getU32(longer, 20)))));
-            ASSERT_EQ(kind.make()->load(longer), Error::None);
+            EXPECT_EQ(kind.make()->load(longer), Error::Format);
             ASSERT_TRUE(out.open(QIODevice::WriteOnly));
             out.write(longer);
             out.close();

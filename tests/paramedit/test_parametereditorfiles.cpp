@@ -791,6 +791,28 @@ TEST_F(ParamEditFilesTest, ExportToAnUnwritablePlaceIsReported)
                            QStringLiteral("File Write Error\nlead.c")}));
 }
 
+// An export whose temporary set cannot be made (no usable temporary folder) names the
+// export's file, not the temporary's full path.
+TEST_F(ParamEditFilesTest, ExportWithoutATemporaryFolderNamesTheExportedFile)
+{
+    Page *page = makePage(PS::Melody, {PS::Melody}, new ToneAreaSwitchInfo(PS::Melody));
+    tab->initialize(page);
+    // A file where the temporary folder should be: nothing can be made under it.
+    QFile notAFolder(folder.filePath(QStringLiteral("not-a-folder")));
+    ASSERT_TRUE(notAFolder.open(QIODevice::WriteOnly));
+    notAFolder.close();
+    const QByteArray previous = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(notAFolder.fileName()));
+    saveAnswers = {folder.filePath(QStringLiteral("lead.c"))};
+    QMetaObject::invokeMethod(tab.get(), "on_exportToSource_clicked");
+    if (previous.isNull())
+        qunsetenv("TMPDIR");
+    else
+        qputenv("TMPDIR", previous);
+    EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("File Write Error\nlead.c")});
+    EXPECT_FALSE(QFile::exists(folder.filePath(QStringLiteral("lead.c"))));
+}
+
 // Receive-all reads each page's set from the keyboard one value at a time and writes it
 // where the dialog says; a cancelled dialog writes nothing.
 TEST_F(ParamEditFilesTest, ReceiveAllWritesOnlyWhereTheDialogAnswers)

@@ -1,5 +1,6 @@
 #include "toneeditor/app/toneeditorstartup.h"
 
+#include "base/regularfile.h"
 #include "base/settings.h"
 #include "comm/keyboardcommunicator.h"
 #include "editor/errorlogform.h"
@@ -26,6 +27,7 @@
 #include "toneeditor/pages/spliteditorwidget.h"
 #include "toneeditor/pages/waveparameditorwidget.h"
 #include "toneeditor/shell/editorformbase.h"
+#include "toneeditor/shell/unsavedbufferfolder.h"
 #include "ui/messagedialog.h"
 #include "ui/windowplacement.h"
 
@@ -38,6 +40,8 @@
 #include <QLayout>
 #include <QScreen>
 #include <QScrollArea>
+#include <QSet>
+#include <QSettings>
 #include <QSplitter>
 #include <QStandardPaths>
 #include <QTimer>
@@ -177,17 +181,80 @@ bool writeDefaultSettings(const QString &settingsPath, const QString &dataFolder
 
 bool useSettings(const QString &settingsPath, QString *error)
 {
+    return useSettings(settingsPath, defaultDataFolder(), error);
+}
+
+namespace {
+
+// The keys the settings files name themselves, before the settings fill in their defaults.
+QSet<QString> startupKeysInFiles(const QStringList &paths)
+{
+    QSet<QString> keys;
+    for (const QString &path : paths) {
+        if (!QFileInfo::exists(path))
+            continue;
+        const QSettings file(path, QSettings::IniFormat);
+        for (const QString &key : file.allKeys())
+            keys.insert(key);
+    }
+    return keys;
+}
+
+// What a key the files do not name holds in this program: a relative default path lies
+// under the tone editor's data folder, never in whatever folder the process started in,
+// and C source is written only where the settings ask for it.
+void startupFillAbsentKeys(Settings &settings, const QSet<QString> &named, const QString &dataFolder)
+{
+    QStringList pathKeys = {QStringLiteral("SourceOutputPath"), QStringLiteral("LfoWaveListPath"),
+                            QStringLiteral("TableListPath"), QStringLiteral("FilterTableListPath"),
+                            QStringLiteral("DspListPath")};
+    QStringList offKeys;
+    for (const PS::PsCategoryInfo &info : PS::PsUtility::categoryList()) {
+        for (const Settings::PsDataType::E kind :
+             {Settings::PsDataType::Directory, Settings::PsDataType::PresetList,
+              Settings::PsDataType::UserList})
+            pathKeys.append(Settings::generatePsDataKey(info.category, kind));
+        offKeys.append(Settings::generatePsDataKey(info.category, Settings::PsDataType::GenerateSource));
+    }
+    const QDir data(dataFolder);
+    for (const QString &key : std::as_const(pathKeys)) {
+        const QString value = settings[key].toString();
+        if (!named.contains(key) && !value.isEmpty() && QDir::isRelativePath(value) &&
+            !value.startsWith(QLatin1Char(':')))
+            settings[key] = data.absoluteFilePath(value);
+    }
+    for (const QString &key : std::as_const(offKeys))
+        if (!named.contains(key))
+            settings[key] = QVariant();
+}
+
+}  // namespace
+
+bool useSettings(const QString &settingsPath, const QString &dataFolder, QString *error)
+{
     const QString path =
         settingsPath.isEmpty() ? defaultSettingsPath() : QFileInfo(settingsPath).absoluteFilePath();
-    if (!QFileInfo::exists(path) && !writeDefaultSettings(path, defaultDataFolder(), error))
-        return false;
-    if (!QFileInfo(path).isFile()) {
+    const auto fail = [error](const QString &text) {
         if (error)
-            *error = QStringLiteral("%1 is not a file").arg(path);
+            *error = text;
         return false;
-    }
+    };
+    if (!QFileInfo::exists(path) && !writeDefaultSettings(path, dataFolder, error))
+        return false;
+    if (!QFileInfo(path).isFile())
+        return fail(QStringLiteral("%1 is not a file").arg(path));
+    // Read only when regular files: a FIFO would block the start for ever, and the
+    // settings would write over a device.
+    const QString userPath = Settings::userIniPathFor(path);
+    for (const QString &file : {path, userPath})
+        if (QFileInfo::exists(file) && !vyro::etc::RegularFile::check(file))
+            return fail(QStringLiteral("%1 is not a regular file").arg(file));
+    const QSet<QString> named = startupKeysInFiles({path, userPath});
     // Pages keep the pointer: the settings live as long as the process.
-    Settings::s_current = new Settings(path, true);
+    auto *settings = new Settings(path, true);
+    startupFillAbsentKeys(*settings, named, dataFolder);
+    settings->save();
+    Settings::s_current = settings;
     return true;
 }
 
@@ -408,6 +475,10 @@ int run(int argc, char **argv)
         std::fprintf(stderr, "%s\n", qPrintable(error));
         return 1;
     }
+
+    // The unsaved edits of runs that were killed stay in the temporary folder until a
+    // start removes them; a running instance keeps its own.
+    ted::gui::UnsavedBufferFolder::removeStale(QDir::tempPath());
 
     vyro::midi::MidiBackendSelector::install();
     if (const std::shared_ptr<vyro::midi::MidiBackend> backend = vyro::midi::MidiClient::getRef();

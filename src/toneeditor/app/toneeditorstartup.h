@@ -46,8 +46,12 @@ QString defaultDataFolder();
 bool writeDefaultSettings(const QString &settingsPath, const QString &dataFolder, QString *error);
 
 // Makes the settings of `settingsPath` (the default file when empty) the current ones,
-// writing the defaults first when the file does not exist yet.
+// writing the defaults first when the file does not exist yet. A key the files do not
+// name gets its default, a relative default path taken under `dataFolder` (the default
+// data folder when not given); a category's "GenerateSource" they do not name is off.
+// Refused, with a reason, when either ini file is there but not a regular file.
 bool useSettings(const QString &settingsPath, QString *error);
+bool useSettings(const QString &settingsPath, const QString &dataFolder, QString *error);
 
 // The categories the stand-alone editor has windows for, built or not.
 QList<Category> editorCategories();

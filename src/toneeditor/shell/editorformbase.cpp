@@ -2,6 +2,7 @@
 
 #include "ui_editorformbase.h"
 
+#include "base/stalesavetemporaries.h"
 #include "comm/keyboardcommunicatorted.h"
 #include "editor/editorwidgetbase.h"
 #include "editor/errorlogform.h"
@@ -11,8 +12,10 @@
 #include "psdata/psallparameterhandler.h"
 #include "psdata/psdatacontainer.h"
 #include "psdata/psitemstringtable.h"
+#include "psdata/pstextfile.h"
 #include "toneeditor/shell/psselectiondialog.h"
 #include "toneeditor/shell/setvaluefit.h"
+#include "toneeditor/shell/unsavedbufferfolder.h"
 #include "toneeditor/shell/unsavedfilecheckform.h"
 #include "toneeditor/tools/heavyprocessmessenger.h"
 #include "toneeditor/tools/parameterlistgenerator.h"
@@ -209,7 +212,18 @@ QString editorFormTransferTarget(PS::MemType memType, int number)
 QByteArray fileBytes(const QString &path)
 {
     QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    return data::PsTextFile::openForReading(file, QIODevice::ReadOnly, data::PsTextFile::MaxSetFileBytes)
+        ? file.readAll()
+        : QByteArray();
+}
+
+// Why a file the user picked is not read as a set: missing, not a regular file (a FIFO
+// would block, a device never ends) or larger than any set. Empty when it may be read.
+QString editorFormReadRefusal(const QString &path)
+{
+    if (!QFileInfo::exists(path))
+        return QStringLiteral("no such file");
+    return data::PsTextFile::readRefusal(path, data::PsTextFile::MaxSetFileBytes);
 }
 
 }  // namespace
@@ -477,8 +491,24 @@ void EditorFormBase::rebuildPsList(bool userActed)
     m_ui->psTreeWidget->clear();
 
     const int index = m_ui->memTypeComboBox->currentIndex();
-    const uint count = setting(memTypeComboBoxIndexToPsNumberDataType(index)).toUInt();
+    const Settings::PsDataType::E countKind = memTypeComboBoxIndexToPsNumberDataType(index);
+    uint count = setting(countKind).toUInt();
+    // A count beyond the keyboard's sets would only make rows no transfer can reach, and
+    // millions of them hold the window for good.
+    const uint limit = Settings::rowLimit(m_category, countKind);
+    if (count > limit) {
+        reportError(QStringLiteral("Too Many Rows: %1 is %2; the list shows %3, the most this category has")
+                        .arg(Settings::generatePsDataKey(m_category, countKind))
+                        .arg(count)
+                        .arg(limit));
+        count = limit;
+    }
     const QString listPath = getListPath();
+    // A list file that is there but is no list (a FIFO, a device, a folder, a file larger
+    // than any list) is not read, and never written over.
+    const QString refusal = data::PsTextFile::readRefusal(listPath, data::PsTextFile::MaxListFileBytes);
+    if (!refusal.isEmpty())
+        reportError(QStringLiteral("Cannot Read the List: %1 (%2)").arg(listPath, refusal));
     try {
         m_psList.load(listPath);
     } catch (...) {
@@ -486,7 +516,7 @@ void EditorFormBase::rebuildPsList(bool userActed)
         m_psList = PsDataList();
     }
 
-    const bool readOnly = m_psList.isMarked();
+    const bool readOnly = m_psList.isMarked() || !refusal.isEmpty();
     m_ui->psListLockedLabel->setVisible(readOnly);
     m_createAction->setEnabled(!readOnly);
     m_importAction->setEnabled(!readOnly);
@@ -601,7 +631,9 @@ bool EditorFormBase::loadPsFile(const QString &baseName, PsDataContainer *contai
         container->load(path, baseName, memType, number);
     } catch (...) {
         container->clear(false);
-        reportError(QStringLiteral("File Not Found: ") + path);
+        const QString refusal = data::PsTextFile::readRefusal(path, data::PsTextFile::MaxSetFileBytes);
+        reportError(QStringLiteral("File Not Found: ") + path +
+                    (refusal.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(refusal)));
         return false;
     }
     checkLoadedValues(baseName, path, container);
@@ -718,7 +750,8 @@ void EditorFormBase::bufferEdit(const QString &baseName, PsDataContainer *source
     if (!isUsablePsBaseName(baseName))
         return;
     if (!m_unsavedBuffer.contains(baseName)) {
-        QSharedPointer<QTemporaryFile> file(new QTemporaryFile);
+        // In this run's own folder, which the next start removes should this run be killed.
+        QSharedPointer<QTemporaryFile> file(new QTemporaryFile(UnsavedBufferFolder::fileTemplate()));
         if (!file->open()) {
             reportError(QStringLiteral("Cannot Keep the Edits of ") + baseName);
             showWriteError(file->fileTemplate());
@@ -838,7 +871,14 @@ void EditorFormBase::saveUnsavedFile(const QString &baseName)
     const QByteArray bytes = buffered.readAll();
     buffered.close();
     const QString target = getPsFileFullPath(baseName);
+    const QString refusal = data::PsTextFile::writeRefusal(target, data::PsTextFile::MaxSetFileBytes);
+    if (!refusal.isEmpty()) {
+        reportError(QStringLiteral("Cannot Write: %1 (%2)").arg(target, refusal));
+        showWriteError(target);
+        return;
+    }
     QDir().mkpath(QFileInfo(target).absolutePath());
+    vyro::etc::StaleSaveTemporaries::remove(target);
     // Written whole or not at all: a failed write leaves the saved file as it was. The
     // explicit flush matters: commit() does not notice a failure of its own last flush
     // (a full disk), and would rename a cut file over the saved one.
@@ -1042,8 +1082,10 @@ void EditorFormBase::importPsFile(const QString &filePath)
         return;
     const QFileInfo source(filePath);
     const QString baseName = source.completeBaseName();
-    if (!source.isFile() || !isUsablePsBaseName(baseName)) {
-        reportError(QStringLiteral("Cannot Import: ") + filePath);
+    const QString refusal = editorFormReadRefusal(filePath);
+    if (!refusal.isEmpty() || !isUsablePsBaseName(baseName)) {
+        reportError(QStringLiteral("Cannot Import: ") + filePath +
+                    (refusal.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(refusal)));
         return;
     }
     PsDataContainer imported(m_category);
@@ -1096,8 +1138,9 @@ void EditorFormBase::copyFromPsFile(const QString &filePath)
     const QString name = currentFileName();
     if (filePath.isEmpty() || name.isEmpty())
         return;
-    if (!QFileInfo(filePath).isFile()) {
-        reportError(QStringLiteral("Cannot Copy From: ") + filePath);
+    const QString refusal = editorFormReadRefusal(filePath);
+    if (!refusal.isEmpty()) {
+        reportError(QStringLiteral("Cannot Copy From: %1 (%2)").arg(filePath, refusal));
         return;
     }
     // A waiting temporary-file write of this set would otherwise follow the copy.
@@ -1644,9 +1687,8 @@ void EditorFormBase::receiveAllParametersByBulkDump()
     const QString from = editorFormTransferTarget(memType, number);
     const QMap<QString, QString> values = receiveAllParametersByBulkDump(m_category, number, memType);
     if (values.isEmpty()) {
-        tellOutcome(
-            operation +
-            QStringLiteral(" failed: nothing was received from %1; the values are unchanged.").arg(from));
+        tellOutcome(operation +
+                    QStringLiteral(" failed: %1; the values are unchanged.").arg(m_bulkReceiveProblem));
         return;
     }
     // As any edit: the received values reach the unsaved buffer and mark the row.
@@ -1670,8 +1712,25 @@ QMap<QString, QString> EditorFormBase::receiveAllParametersByBulkDump(Category c
                             bytes = comm->receiveBulkData(category, uint(psNumber), memType);
                         });
     }
+    const QString source = editorFormTransferTarget(memType, psNumber);
+    m_bulkReceiveProblem = QStringLiteral("nothing was received from ") + source;
     if (bytes.isEmpty()) {
         ErrorLogForm::append(QString(), QStringLiteral("Bulk Receive Error"));
+        return {};
+    }
+    // A body of another size is not this category's set: the values missing from a short
+    // one would read as 0, and the Store dump would write them as the keyboard's.
+    const qsizetype expected = data::PsAllParameterHandler::psDataToBinary(container).size();
+    if (expected > 0 && bytes.size() != expected) {
+        m_bulkReceiveProblem =
+            QStringLiteral("the keyboard sent %1 bytes for %3 where a set has %2")
+                .arg(bytes.size())
+                .arg(expected)
+                .arg(source);
+        ErrorLogForm::append(QString(),
+                             QStringLiteral("Bulk Receive Error: %1 bytes received, %2 expected")
+                                 .arg(bytes.size())
+                                 .arg(expected));
         return {};
     }
     for (const auto &pair : data::BitPlaceCsvHandler::binaryToPsTable(category, bytes)) {

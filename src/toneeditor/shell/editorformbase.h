@@ -189,7 +189,8 @@ public slots:
     void outputCsv();
     void getAllParameterBitPlacement();
     // Receives one set by bulk dump without touching the window: its values, key to
-    // display string; empty when nothing was received (logged as "Bulk Receive Error").
+    // display string; empty when nothing was received or the body is not the set's size
+    // (logged as "Bulk Receive Error", with the sizes).
     QMap<QString, QString> receiveAllParametersByBulkDump(Category category, int psNumber,
                                                           kyv::vyro::sysex::PS::MemType memType);
 
@@ -308,6 +309,7 @@ private:
     int m_unsavedWriteInterval = 200;
     int m_unsavedWriteCount = 0;
     QString m_lastTransferOutcome;
+    QString m_bulkReceiveProblem;  // why the last bulk receive gave nothing, for the user
     int m_progressDelay = 200;
     bool m_transferRunning = false;
     QStringList m_loadNotes;

@@ -1,6 +1,7 @@
 // The stand-alone tone editor program: its command line, the settings of a first start,
 // the windows it opens and an edit that reaches the simulated keyboard.
 #include "../../editor/editortesthelpers.h"
+#include "specialfiles.h"
 
 #include "catalogue/psids.h"
 #include "editor/editorpartsdial2.h"
@@ -14,6 +15,7 @@
 #include "toneeditor/app/toneeditorstartup.h"
 #include "toneeditor/shell/editorformbase.h"
 #include "toneeditor/shell/pslisttreewidget.h"
+#include "toneeditor/shell/unsavedbufferfolder.h"
 #include "toneeditor/shell/unsavedfilecheckform.h"
 
 #include <QAction>
@@ -141,6 +143,116 @@ TEST(ToneEditorSettings, AnExistingFileKeepsItsValues)
               QStringLiteral("/somewhere"));
     delete Settings::s_current;
     Settings::s_current = previous;
+}
+
+// A settings file that names nothing: every path it defaults to lies under the tone
+// editor's data folder, never in the folder the process was started in, and C source is
+// off where the file does not turn it on. Keys the file names keep their values.
+TEST(ToneEditorSettings, AnEmptyFileTakesItsDefaultPathsUnderTheDataFolder)
+{
+    QTemporaryDir dir;
+    const QString ini = dir.filePath(QStringLiteral("ToneEditor.ini"));
+    const QString data = dir.filePath(QStringLiteral("data"));
+    const QString started = dir.filePath(QStringLiteral("started"));
+    ASSERT_TRUE(QDir().mkpath(started));
+    writeText(ini, QStringLiteral("[General]\nDsp_GenerateSource=true\nSpec_PresetList=mine.lst\n"));
+    const QString previousFolder = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(started));
+    Settings *previous = Settings::s_current;
+    QString error;
+    ASSERT_TRUE(kyv::toneeditor::useSettings(ini, data, &error)) << error.toStdString();
+    const QDir under(data);
+    const struct {
+        const char *key;
+        QVariant value;
+    } cases[] = {
+        {"Tone_PresetList", under.absoluteFilePath(QStringLiteral("List/PresetTone.lst"))},
+        {"WaveParam_PresetList", under.absoluteFilePath(QStringLiteral("List/PresetWaveParam.lst"))},
+        {"Tone_UserList", under.absoluteFilePath(QStringLiteral("List/UserTone.lst"))},
+        {"Tone_Directory", under.absoluteFilePath(QStringLiteral("Data"))},
+        {"SourceOutputPath", under.absoluteFilePath(QStringLiteral("Source"))},
+        {"TableListPath", under.absoluteFilePath(QStringLiteral("List/table.lst"))},
+        {"Spec_PresetList", QStringLiteral("mine.lst")},  // named by the file: as written
+        {"Tone_GenerateSource", false},
+        {"WaveParam_GenerateSource", false},
+        {"Dsp_GenerateSource", true},
+        {"Tone_PresetNumber", 426},
+    };
+    for (const auto &c : cases) {
+        const QVariant value = (*Settings::s_current)[QString::fromLatin1(c.key)];
+        if (c.value.typeId() == QMetaType::Bool)
+            EXPECT_EQ(value.toBool(), c.value.toBool()) << c.key;
+        else
+            EXPECT_EQ(value.toString(), c.value.toString()) << c.key;
+    }
+    EXPECT_EQ(QSettings(ini, QSettings::IniFormat).value(QStringLiteral("Tone_PresetList")).toString(),
+              under.absoluteFilePath(QStringLiteral("List/PresetTone.lst")));
+    {
+        EditorFormBase tone(PS::Tone);
+        tone.initialize();
+        EditorFormBase waveParam(PS::WaveParam);
+        waveParam.initialize();
+    }
+    EXPECT_TRUE(QFile::exists(under.absoluteFilePath(QStringLiteral("List/PresetTone.lst"))));
+    EXPECT_TRUE(QFile::exists(under.absoluteFilePath(QStringLiteral("List/PresetWaveParam.lst"))));
+    EXPECT_TRUE(QDir(started).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty())
+        << QDir(started).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).join(' ').toStdString();
+    QDir::setCurrent(previousFolder);
+    delete Settings::s_current;
+    Settings::s_current = previous;
+}
+
+// Either settings file that is there but is not a regular file stops the start with a
+// line that names it, before anything reads it (a FIFO would block for ever) or writes
+// over it. (No link to a device here: a start that failed to refuse it would write over
+// the device when run as root.)
+TEST(ToneEditorSettings, SettingsFilesThatAreNotRegularFilesStopTheStart)
+{
+    enum class Kind { Fifo, LinkToFifo, Folder };
+    const struct {
+        const char *what;
+        Kind kind;
+    } kinds[] = {{"a FIFO", Kind::Fifo}, {"a link to a FIFO", Kind::LinkToFifo}, {"a folder", Kind::Folder}};
+    for (const bool userFile : {false, true}) {
+        for (const auto &k : kinds) {
+            SCOPED_TRACE(std::string(userFile ? "ToneEditor.user.ini is " : "ToneEditor.ini is ") + k.what);
+            QTemporaryDir dir;
+            const QString ini = dir.filePath(QStringLiteral("ToneEditor.ini"));
+            const QString user = dir.filePath(QStringLiteral("ToneEditor.user.ini"));
+            const QString special = userFile ? user : ini;
+            if (userFile)
+                writeText(ini, QStringLiteral("[General]\nTone_PresetNumber=7\n"));
+            QList<zqtest::SpecialFile> fifos;
+            switch (k.kind) {
+            case Kind::Fifo:
+                fifos = zqtest::makeFifoAndLink(QDir(dir.path()), QFileInfo(special).fileName(),
+                                                QStringLiteral("unused"));
+                fifos = fifos.mid(0, 1);
+                break;
+            case Kind::LinkToFifo:
+                fifos = zqtest::makeFifoAndLink(QDir(dir.path()), QStringLiteral("pipe"),
+                                                QFileInfo(special).fileName());
+                break;
+            case Kind::Folder:
+                ASSERT_TRUE(QDir().mkpath(special));
+                break;
+            }
+            ASSERT_TRUE(QFileInfo(special).isSymLink() || QFileInfo::exists(special));
+            const QFileInfo before(special);
+            zqtest::FifoWatchdog watchdog(fifos, std::chrono::seconds(5));
+            Settings *previous = Settings::s_current;
+            QString error;
+            EXPECT_FALSE(kyv::toneeditor::useSettings(ini, dir.filePath(QStringLiteral("data")), &error));
+            EXPECT_TRUE(error.contains(special)) << error.toStdString();
+            EXPECT_EQ(Settings::s_current, previous);
+            watchdog.stop();
+            EXPECT_FALSE(watchdog.fired()) << "the start blocked on the FIFO";
+            const QFileInfo after(special);
+            EXPECT_EQ(after.isSymLink(), before.isSymLink());
+            EXPECT_EQ(after.isDir(), before.isDir());
+            EXPECT_FALSE(after.isFile()) << "replaced by a file";
+        }
+    }
 }
 
 // The program's own start, in process, against the simulated keyboard.
@@ -603,6 +715,39 @@ TEST(ToneEditorProgram, OpeningEveryWindowPrintsNothing)
     printed.removeAll(QStringLiteral("This plugin does not support propagateSizeHints()"));
     EXPECT_EQ(printed, QStringList{windows.first() + QStringLiteral(" Editor shown")})
         << printed.join('\n').toStdString();
+}
+
+// A start removes the unsaved-edit buffers that a killed run left in the temporary
+// folder, and leaves those of a run that is still going.
+TEST(ToneEditorProgram, AStartRemovesTheUnsavedBuffersOfDeadRunsOnly)
+{
+    QTemporaryDir home;
+    QTemporaryDir temporary;
+    ASSERT_TRUE(home.isValid() && temporary.isValid());
+    // A run that was killed: its folder, its lock file that nobody holds, a buffer.
+    const QString dead = temporary.filePath(QStringLiteral("ToneEditor-unsaved-Dead01"));
+    writeText(QDir(dead).filePath(QStringLiteral("lock")), QString());
+    writeText(QDir(dead).filePath(QStringLiteral("buffer.abcdef")), QStringLiteral("level\t99\n"));
+    // A run that is still going: this test holds its lock.
+    kyv::ted::gui::UnsavedBufferFolder running(temporary.path());
+    ASSERT_FALSE(running.path().isEmpty());
+    writeText(QDir(running.path()).filePath(QStringLiteral("buffer.ghijkl")), QStringLiteral("level\t1\n"));
+
+    QProcess program;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("ZQ_MIDI_BACKEND"), QStringLiteral("sim"));
+    env.insert(QStringLiteral("ZQ_QUIT_WHEN_SHOWN"), QStringLiteral("1"));
+    env.insert(QStringLiteral("HOME"), home.path());
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+    env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
+    env.insert(QStringLiteral("TMPDIR"), temporary.path());
+    program.setProcessEnvironment(env);
+    program.start(QStringLiteral(ZQ_TONE_EDITOR_PATH), {});
+    ASSERT_TRUE(program.waitForFinished(60000));
+    EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
+    EXPECT_FALSE(QFileInfo::exists(dead));
+    EXPECT_TRUE(QFileInfo::exists(QDir(running.path()).filePath(QStringLiteral("buffer.ghijkl"))));
 }
 
 }  // namespace

@@ -242,6 +242,33 @@ TEST_F(OutputTest, StoreDumpTriesAnAreaThreeTimesThenStopsWithError)
               EditorFormBase::kStoreDumpAttempts);
 }
 
+// A Store area whose body is shorter or longer than a set counts as not received: the
+// dump stops with "Error." and writes nothing.
+TEST_F(OutputTest, StoreDumpWritesNothingWhenAnAreaIsNotASetsSize)
+{
+    for (const int change : {-1, -59, 1}) {
+        SCOPED_TRACE(change);
+        build();
+        fillStoreAreas(3);
+        const QByteArray good = keyboard->areaData(PS::Tone, PS::Store, 1);
+        keyboard->setArea(PS::Tone, PS::Store, 1,
+                          change < 0 ? good.left(good.size() + change) : good + QByteArray(change, '\0'));
+        saveAnswer = dir.filePath(QStringLiteral("store.c"));
+        warnings.clear();
+        zqtest::DebugCapture log;
+        trigger("Get All Store Data && Save To C Source");
+        ASSERT_EQ(warnings.size(), 1);
+        EXPECT_TRUE(warnings.first().startsWith(QStringLiteral("|Error"))) << warnings.first().toStdString();
+        EXPECT_FALSE(QFileInfo::exists(saveAnswer));
+        EXPECT_EQ(log.lines()
+                      .filter(QStringLiteral("Bulk Receive Error: %1 bytes received, %2 expected")
+                                  .arg(good.size() + change)
+                                  .arg(good.size()))
+                      .size(),
+                  EditorFormBase::kStoreDumpAttempts);
+    }
+}
+
 TEST_F(OutputTest, BitPlacementWritesOneLinePerParameter)
 {
     build();

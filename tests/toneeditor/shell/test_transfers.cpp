@@ -295,6 +295,48 @@ TEST_F(TransferTest, AFailedBulkReceiveIsLoggedAndChangesNothing)
     }
 }
 
+// A body that is not the set's size is not taken, whether short (the missing values
+// would read as 0) or long: the error log and the user get the sizes, the values stay.
+TEST_F(TransferTest, ABulkBodyOfTheWrongSizeIsRefusedAndChangesNothing)
+{
+    PsDataContainer reference(PS::Tone);
+    reference.unlock();
+    reference.setData(99u, ToneId::Level.id, {}, 0, false);
+    const QByteArray body = PsAllParameterHandler::psDataToBinary(&reference);
+    ASSERT_FALSE(body.isEmpty());
+    const qsizetype size = body.size();
+    build();
+    window->selectPsFile(1);
+    for (const qsizetype received : {size - 1, size - 59, qsizetype(1), size + 1, size + 64}) {
+        SCOPED_TRACE(received);
+        ASSERT_GT(received, 0);
+        QByteArray wrong = body.left(received);
+        wrong.append(QByteArray(qMax<qsizetype>(0, received - size), '\0'));
+        keyboard->setArea(PS::Tone, PS::Store, 3, wrong);
+        target = {{storeIndex(), 3}};
+        outcomes.clear();
+        zqtest::DebugCapture capture;
+        trigger("Receive All Parameters (by Bulk Dump)");
+        const QString logged =
+            QStringLiteral("Bulk Receive Error: %1 bytes received, %2 expected").arg(received).arg(size);
+        EXPECT_TRUE(capture.lines().join(QLatin1Char('|')).contains(logged))
+            << capture.lines().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(level(), QStringLiteral("20"));
+        EXPECT_FALSE(isModified(1));
+        ASSERT_EQ(outcomes.size(), 1);
+        EXPECT_EQ(outcomes.first(),
+                  QStringLiteral("Receive All Parameters (by Bulk Dump) failed: the keyboard sent %1 "
+                                 "bytes for Store 3 where a set has %2; the values are unchanged.")
+                      .arg(received)
+                      .arg(size));
+    }
+    // The set's own size is taken.
+    keyboard->setArea(PS::Tone, PS::Store, 3, body);
+    outcomes.clear();
+    trigger("Receive All Parameters (by Bulk Dump)");
+    EXPECT_EQ(level(), QStringLiteral("99"));
+}
+
 TEST_F(TransferTest, ABulkReceiveIsAnEditThatSurvivesARowSwitch)
 {
     build();

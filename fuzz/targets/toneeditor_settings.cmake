@@ -1,0 +1,1 @@
+zq_add_fuzz_target(toneeditor_settings DEPS zqpsdata)

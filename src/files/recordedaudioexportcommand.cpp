@@ -18,7 +18,7 @@ Q_LOGGING_CATEGORY(lcRecordedAudioExport, "zq.files.cardexport", QtInfoMsg)
 namespace kyv::vyro::comm {
 
 namespace {
-constexpr qint64 SmallBlockSize = 1024;
+constexpr qint64 kRecordedAudioExportBlockSize = 1024;
 }
 
 RecordedAudioExportCommand::RecordedAudioExportCommand(const QString &cardFilePath, quint64 byteLimit,
@@ -73,7 +73,7 @@ void RecordedAudioExportCommand::copyWaveFile()
         const double size = double(qMax<qint64>(1, in.size()));
         qint64 copied = 0;
         for (qint64 blocks = 0;; ++blocks) {
-            const QByteArray block = in.read(SmallBlockSize);
+            const QByteArray block = in.read(kRecordedAudioExportBlockSize);
             if (in.error() != QFileDevice::NoError)
                 throw CommandErrorCode::SourceUnreadable;
             if (out.write(block) != block.size())
@@ -83,7 +83,7 @@ void RecordedAudioExportCommand::copyWaveFile()
                 emit progressByDouble(double(copied) / size);
             if (canceled())
                 throw CommandErrorCode::Canceled;
-            if (block.size() < SmallBlockSize)
+            if (block.size() < kRecordedAudioExportBlockSize)
                 break;
         }
         if (!out.flush())

@@ -32,7 +32,7 @@ namespace {
 constexpr quint16 s_dstChannelCount = 2;
 constexpr quint16 s_dstBitRate = 16;
 constexpr quint32 s_dstSamplingRate = 44100;
-constexpr qint64 SmallBlockSize = 1024;
+constexpr qint64 kWaveFileCopyBlockSize = 1024;
 constexpr quint64 PlainHeaderSize = 44;
 
 void raiseParse(file::WaveParseResult::E result)
@@ -177,13 +177,13 @@ void WaveFileCopyToSdCommand::getUniformedWaveFile(const QString &source, QTempo
         const qint64 total = qint64(header.m_dataEnd) - qint64(header.m_dataOffset) + 1;
         qint64 copied = 0;
         while (copied < total) {
-            const QByteArray block = in.read(qMin(SmallBlockSize, total - copied));
+            const QByteArray block = in.read(qMin(kWaveFileCopyBlockSize, total - copied));
             if (block.isEmpty())
                 break;
             if (work.write(block) != block.size())
                 throw CommandErrorCode::TargetUnwritable;
             copied += block.size();
-            if (block.size() < SmallBlockSize)
+            if (block.size() < kWaveFileCopyBlockSize)
                 break;
             emit progressByDouble(double(copied) / double(total));
             if (canceled())

@@ -36,7 +36,7 @@ QHash<QString, QHash<int, int>> &compatCache()
 }
 
 // A decimal field; 0 (or `otherwise`) when it is not a number.
-int number(const QString &field, int otherwise = 0)
+int synthDataDecimal(const QString &field, int otherwise = 0)
 {
     bool ok = false;
     const int v = field.trimmed().toInt(&ok, 10);
@@ -68,11 +68,11 @@ ZqSynthDataFile::SplitInfoData readSplitInfo(const QString &path)
     for (int i = 0; i < lines.size(); ++i) {
         const QStringList f = lines.at(i).split(QLatin1Char('\t'), Qt::KeepEmptyParts);
         auto field = [&f](int n) { return n < f.size() ? f.at(n) : QString(); };
-        const int ui = number(field(0));
+        const int ui = synthDataDecimal(field(0));
         ZqSynthDataFile::SplitInfo info;
-        info.splitNumber = uint(number(field(2)));
-        info.oscType = uint(number(field(3)));
-        info.waveSelect = uint(number(field(4)));
+        info.splitNumber = uint(synthDataDecimal(field(2)));
+        info.oscType = uint(synthDataDecimal(field(3)));
+        info.waveSelect = uint(synthDataDecimal(field(4)));
         data.hash.insert(ui, info);
         if (i == 0)
             data.firstUiNumber = ui;
@@ -87,7 +87,7 @@ QHash<int, int> readCompatInfo(const QString &path)
     const QStringList lines = readLines(path, &opened);
     for (const QString &line : lines) {
         const QStringList f = line.split(QLatin1Char(','), Qt::KeepEmptyParts);
-        table.insert(number(f.value(0)), number(f.value(1), -1));
+        table.insert(synthDataDecimal(f.value(0)), synthDataDecimal(f.value(1), -1));
     }
     return table;
 }
@@ -110,17 +110,17 @@ Tables loadTables(const QString &kind, const QString &from, const QString &to)
     return t;
 }
 
-QString key(int block, const char *name)
+QString synthDataParamKey(int block, const char *name)
 {
     return QString::number(block) + QLatin1Char('|') + QLatin1String(name) + QStringLiteral("|0");
 }
 
 void convertBlock(QHash<QString, uint> &values, int block, const Tables &t)
 {
-    const QString uiKey = key(block, "SYNTH_OSC_SPLIT_UI_NUMBER");
-    const QString splitKey = key(block, "SYNTH_OSC_SPLIT_NUMBER");
-    const QString typeKey = key(block, "SYNTH_OSC_TYPE");
-    const QString selectKey = key(block, "SYNTH_OSC_SPLIT_WAVE_SELECT");
+    const QString uiKey = synthDataParamKey(block, "SYNTH_OSC_SPLIT_UI_NUMBER");
+    const QString splitKey = synthDataParamKey(block, "SYNTH_OSC_SPLIT_NUMBER");
+    const QString typeKey = synthDataParamKey(block, "SYNTH_OSC_TYPE");
+    const QString selectKey = synthDataParamKey(block, "SYNTH_OSC_SPLIT_WAVE_SELECT");
 
     int u = int(values.value(uiKey));
     if (!t.source.hash.contains(u)) {

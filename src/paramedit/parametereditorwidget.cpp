@@ -88,16 +88,6 @@ bool &parameterEditorUnreachedToldSlot()
 
 }  // namespace
 
-void ParameterEditorWidget::setDataSelectorRunner(DataSelectorRunner runner)
-{
-    if (!runner) {
-        kyv::vyro::gui::ModalDialogRunner::setRunnerFor<EditDataSelector>({});
-        return;
-    }
-    kyv::vyro::gui::ModalDialogRunner::setRunnerFor<EditDataSelector>(
-        [runner = std::move(runner)](EditDataSelector &dialog) { return runner(&dialog); });
-}
-
 ParameterEditorWidget::ParameterEditorWidget(QWidget *parent)
     : QWidget(parent)
     , m_ui(std::make_unique<Ui::ParameterEditorWidget>())

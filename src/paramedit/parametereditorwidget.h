@@ -119,12 +119,6 @@ public:
     bool receiveAndAssignUserBulkData(ParameterEditorPage *page);
     void assignBulkData(const QByteArray &data, EditorWidgetBase *editorPage);
 
-    // Sets the modal-dialog seam's (ModalDialogRunner) runner for data selectors; tests
-    // answer with it without a dialog. It returns the dialog's result and leaves the
-    // choice in the dialog's record; an empty runner removes it.
-    using DataSelectorRunner = std::function<int(EditDataSelector *dialog)>;
-    static void setDataSelectorRunner(DataSelectorRunner runner);
-
 signals:
     void keyboardCurrentAreaChanged(kyv::vyro::sysex::PS::Category category,
                                     kyv::vyro::sysex::PS::MemType memType, int uiArea);

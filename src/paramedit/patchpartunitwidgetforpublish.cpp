@@ -35,11 +35,6 @@ PatchPartUnitWidgetForPublish::PatchPartUnitWidgetForPublish(int part, PatchEdit
     : PatchPartUnitWidget(part, page)
 { }
 
-void PatchPartUnitWidgetForPublish::setSelectorRunner(SelectorRunner runner)
-{
-    kyv::vyro::gui::ModalDialogRunner::setRunnerFor<kyv::ped::gui::EditDataSelector>(std::move(runner));
-}
-
 QPair<QString, QString> PatchPartUnitWidgetForPublish::toneNumToAreaAndNameText(unsigned int toneNumber)
 {
     return kyv::ted::gui::toneNumToAreaAndNameText(toneNumber);

@@ -6,12 +6,6 @@
 #include <QString>
 #include <QVector>
 
-#include <functional>
-
-namespace kyv::ped::gui {
-class EditDataSelector;
-}
-
 namespace kyv::ted::gui {
 
 // A zone of the Parameter Edit performance page. The zone's tone is chosen in the data
@@ -23,19 +17,12 @@ class PatchPartUnitWidgetForPublish : public PatchPartUnitWidget
     Q_OBJECT
 
 public:
-    // Runs the tone selector modally and gives its result (1 accepted). Tests answer the
-    // selector through it instead of a real dialog.
-    using SelectorRunner = std::function<int(kyv::ped::gui::EditDataSelector &selector)>;
-
     PatchPartUnitWidgetForPublish(int part, PatchEditorWidget *page);
 
     void initialize() override;
 
     // The area label and data name a tone-select button shows for a tone number.
     static QPair<QString, QString> toneNumToAreaAndNameText(unsigned int toneNumber);
-    // Sets the modal-dialog seam's (ModalDialogRunner) runner for data selectors to
-    // `runner`; an empty runner removes it.
-    static void setSelectorRunner(SelectorRunner runner);
     // The button says that the zone's tone was not read (see
     // PatchEditorWidgetForPublish::setPartTonesUnread) until the tone is stored.
     void setToneUnread(bool unread);

@@ -6,6 +6,7 @@
 #include "editor/editdataselector.h"
 #include "psdata/settingareaswitchinfo.h"
 #include "psdata/toneareaswitchinfo.h"
+#include "ui/modaldialogrunner.h"
 
 #include <QSignalSpy>
 #include <QToolButton>
@@ -13,6 +14,7 @@
 using kyv::ped::gui::EditDataSelector;
 using kyv::ped::gui::ParameterEditorWidget;
 using kyv::vyro::data::ToneAreaSwitchInfo;
+using kyv::vyro::gui::ModalDialogRunner;
 using kyv::vyro::midi::sim::SimFault;
 namespace SysEx = kyv::vyro::sysex;
 
@@ -362,13 +364,13 @@ TEST_F(ParamEditFlowTest, DataSelectorChoiceIsSelectedAndKnowsTheEditedAreas)
     ASSERT_TRUE(tab->onSelectData(PS::Melody, PS::Preset, 1));
     edit(melody, 0, 2);
     QSet<QString> editedSeen;
-    ParameterEditorWidget::setDataSelectorRunner([&editedSeen](EditDataSelector *dialog) {
-        editedSeen = dialog->m_editedAreaTexts;
-        *dialog->m_data = EditDataSelector::Data{int(PS::Preset), int(PS::Melody), 3, QString(), QString()};
+    ModalDialogRunner::setRunnerFor<EditDataSelector>([&editedSeen](EditDataSelector &dialog) {
+        editedSeen = dialog.m_editedAreaTexts;
+        *dialog.m_data = EditDataSelector::Data{int(PS::Preset), int(PS::Melody), 3, QString(), QString()};
         return 1;
     });
     tab->clickDataSelectButton();
-    ParameterEditorWidget::setDataSelectorRunner({});
+    ModalDialogRunner::setRunnerFor<EditDataSelector>({});
     EXPECT_EQ(editedSeen, QSet<QString>{areaText(1)});
     EXPECT_EQ(tab->pcArea(), 3);
     EXPECT_EQ(part1Tone(), toneNumber(3));

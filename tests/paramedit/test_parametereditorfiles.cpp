@@ -12,6 +12,7 @@
 #include "paramedit/parametereditorrootwidget.h"
 #include "psdata/performanceareaswitchinfo.h"
 #include "psdata/toneareaswitchinfo.h"
+#include "ui/modaldialogrunner.h"
 #include "ui/savefilenamegetter.h"
 
 #include <QDir>
@@ -25,6 +26,7 @@
 using kyv::ped::gui::EditDataSelector;
 using kyv::ped::gui::ParameterEditorWidget;
 using kyv::vyro::data::ToneAreaSwitchInfo;
+using kyv::vyro::gui::ModalDialogRunner;
 using kyv::vyro::midi::sim::SimFault;
 namespace SysEx = kyv::vyro::sysex;
 
@@ -67,7 +69,7 @@ protected:
         kyv::vyro::etc::SaveFileNameGetter::setDialog({});
         ParameterEditorWidget::setOpenDialog({});
         ParameterEditorWidget::setClock({});
-        ParameterEditorWidget::setDataSelectorRunner({});
+        ModalDialogRunner::setRunnerFor<EditDataSelector>({});
         kyv::vyro::etc::Settings::get()->m_mainDataDirectory = previousDataDirectory;
         ParamEditTabTest::TearDown();
     }
@@ -517,10 +519,10 @@ TEST_F(ParamEditFilesTest, StoreWritesTheStoreAreasAndStandsOnThem)
     const QString oldText = tab->currentAreaString();
 
     int preselected = -2;
-    ParameterEditorWidget::setDataSelectorRunner([&preselected](EditDataSelector *dialog) {
-        if (auto *list = dialog->findChild<QTreeWidget *>(QStringLiteral("dataList")))
+    ModalDialogRunner::setRunnerFor<EditDataSelector>([&preselected](EditDataSelector &dialog) {
+        if (auto *list = dialog.findChild<QTreeWidget *>(QStringLiteral("dataList")))
             preselected = list->currentIndex().row();
-        *dialog->m_data = EditDataSelector::Data{int(PS::Store), int(PS::Melody), 3, QString(), QString()};
+        *dialog.m_data = EditDataSelector::Data{int(PS::Store), int(PS::Melody), 3, QString(), QString()};
         return 1;
     });
     button(tab.get(), "saveToMemory")->click();
@@ -549,8 +551,8 @@ TEST_F(ParamEditFilesTest, StoreWritesTheStoreAreasAndStandsOnThem)
     EXPECT_EQ(boxTexts(), QStringList());
 
     // Standing on a store area, the chooser starts there.
-    ParameterEditorWidget::setDataSelectorRunner([&preselected](EditDataSelector *dialog) {
-        preselected = dialog->findChild<QTreeWidget *>(QStringLiteral("dataList"))->currentIndex().row();
+    ModalDialogRunner::setRunnerFor<EditDataSelector>([&preselected](EditDataSelector &dialog) {
+        preselected = dialog.findChild<QTreeWidget *>(QStringLiteral("dataList"))->currentIndex().row();
         return 0;
     });
     const int sessionsBefore = keyboard->sessionEndCount();
@@ -568,8 +570,8 @@ TEST_F(ParamEditFilesTest, AnOpenedFileMarksTheAreaAsEdited)
     putUserArea(PS::Melody, 0, {});
     putUserArea(PS::Tone, 0, {});
     ASSERT_TRUE(tab->onSelectData(PS::Melody, PS::Preset, 1));
-    ParameterEditorWidget::setDataSelectorRunner([](EditDataSelector *dialog) {
-        *dialog->m_data = EditDataSelector::Data{int(PS::Store), int(PS::Melody), 6, QString(), QString()};
+    ModalDialogRunner::setRunnerFor<EditDataSelector>([](EditDataSelector &dialog) {
+        *dialog.m_data = EditDataSelector::Data{int(PS::Store), int(PS::Melody), 6, QString(), QString()};
         return 1;
     });
     button(tab.get(), "saveToMemory")->click();
@@ -599,8 +601,8 @@ TEST_F(ParamEditFilesTest, FailedStoreLeavesTheTabAsItWas)
     ASSERT_TRUE(tab->onSelectData(PS::Melody, PS::Preset, 1));
     edit(page, 0, 2);
     const QString text = buttonText();
-    ParameterEditorWidget::setDataSelectorRunner([](EditDataSelector *dialog) {
-        *dialog->m_data = EditDataSelector::Data{int(PS::Store), int(PS::Melody), 3, QString(), QString()};
+    ModalDialogRunner::setRunnerFor<EditDataSelector>([](EditDataSelector &dialog) {
+        *dialog.m_data = EditDataSelector::Data{int(PS::Store), int(PS::Melody), 3, QString(), QString()};
         return 1;
     });
     SimFault reject;

@@ -25,6 +25,7 @@
 #include "psdata/psallparameterhandler.h"
 #include "psdata/toneareaswitchinfo.h"
 #include "ui/detachabletabwidget.h"
+#include "ui/modaldialogrunner.h"
 #include "ui/savefilenamegetter.h"
 
 #include <QComboBox>
@@ -37,9 +38,11 @@
 #include <QTest>
 #include <QToolButton>
 
+using kyv::ped::gui::EditDataSelector;
 using kyv::ped::gui::ParameterEditorPage;
 using kyv::ped::gui::ParameterEditorRootWidget;
 using kyv::ped::gui::ParameterEditorWidget;
+using kyv::vyro::gui::ModalDialogRunner;
 namespace PatchId = kyv::PsId::Patch;
 namespace ToneId = kyv::PsId::Tone;
 
@@ -57,7 +60,7 @@ protected:
     }
     void TearDown() override
     {
-        ParameterEditorWidget::setDataSelectorRunner({});
+        ModalDialogRunner::setRunnerFor<EditDataSelector>({});
         root.reset();
         ParamEditTabTest::TearDown();
     }
@@ -300,9 +303,9 @@ TEST_F(ParamEditLinksTest, TheEffectUnitsDspButtonOpensTheDspTabsSelector)
 
     int opened = 0;
     QString title;
-    ParameterEditorWidget::setDataSelectorRunner([&](kyv::ped::gui::EditDataSelector *dialog) {
+    ModalDialogRunner::setRunnerFor<EditDataSelector>([&](EditDataSelector &dialog) {
         ++opened;
-        title = dialog->windowTitle();
+        title = dialog.windowTitle();
         return 0;
     });
     emit root->patchEditorWidget()->effectUnit()->dspSelectRequired();

@@ -50,11 +50,6 @@ MixerPartUnitWidget::MixerPartUnitWidget(int part, MixerEditorWidget *page)
 
 MixerPartUnitWidget::~MixerPartUnitWidget() = default;
 
-void MixerPartUnitWidget::setToneDialogRunner(ToneDialogRunner runner)
-{
-    kyv::vyro::gui::ModalDialogRunner::setRunnerFor<kyv::ped::gui::EditDataSelector>(std::move(runner));
-}
-
 void MixerPartUnitWidget::initialize()
 {
     const Block block{static_cast<unsigned short>(m_part)};

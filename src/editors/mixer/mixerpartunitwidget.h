@@ -5,15 +5,10 @@
 
 #include <QList>
 
-#include <functional>
 #include <memory>
 
 namespace Ui {
 class MixerPartUnitWidget;
-}
-
-namespace kyv::ped::gui {
-class EditDataSelector;
 }
 
 namespace kyv::ted::gui {
@@ -39,9 +34,6 @@ class MixerPartUnitWidget : public EditorWidgetBase, public MasterLineLinkedStri
 
 public:
     using MemType = kyv::vyro::sysex::PS::MemType;
-    // Runs the tone dialog modally and answers its result (exec() by default); tests
-    // replace it to answer the dialog themselves.
-    using ToneDialogRunner = std::function<int(kyv::ped::gui::EditDataSelector &)>;
 
     MixerPartUnitWidget(int part, MixerEditorWidget *page);
     ~MixerPartUnitWidget() override;
@@ -62,10 +54,6 @@ public:
     void selectTone(MemType memType, Category category, int area);
     // The strip's control shown to other tabs for a parameter; null for the others.
     EditorPartsMixin *getPartsByPsId(unsigned int psId) const;
-
-    // Sets the modal-dialog seam's (ModalDialogRunner) runner for data selectors to
-    // `runner`; an empty runner removes it.
-    static void setToneDialogRunner(ToneDialogRunner runner);
 
 signals:
     void allSyncStateChangeRequired(bool on);

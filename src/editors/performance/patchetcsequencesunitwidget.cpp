@@ -81,11 +81,6 @@ void PatchEtcSequencesUnitWidget::indexToAreaAndMemType(Category category, int i
     }
 }
 
-void PatchEtcSequencesUnitWidget::setDataSelectorRunner(DataSelectorRunner runner)
-{
-    kyv::vyro::gui::ModalDialogRunner::setRunnerFor<EditDataSelector>(std::move(runner));
-}
-
 void PatchEtcSequencesUnitWidget::execDataSelect(Category category, QComboBox *numberCombo)
 {
     if (!numberCombo)

@@ -2,7 +2,6 @@
 
 #include "editor/editorwidgetbase.h"
 
-#include <functional>
 #include <memory>
 
 class QComboBox;
@@ -10,10 +9,6 @@ class QToolButton;
 
 namespace Ui {
 class PatchEtcSequencesUnitWidget;
-}
-
-namespace kyv::ped::gui {
-class EditDataSelector;
 }
 
 namespace kyv::ted::gui {
@@ -29,8 +24,6 @@ class PatchEtcSequencesUnitWidget : public EditorWidgetBase
 
 public:
     using MemType = kyv::vyro::sysex::PS::MemType;
-    // Runs the data selector modally and returns its result; tests answer it here.
-    using DataSelectorRunner = std::function<int(kyv::ped::gui::EditDataSelector &dialog)>;
 
     explicit PatchEtcSequencesUnitWidget(QWidget *parent = nullptr);
     ~PatchEtcSequencesUnitWidget() override;
@@ -48,10 +41,6 @@ public:
     // The button's two lines: the area label and the data's name; a negative index
     // leaves the text as it is.
     static void setDataSelectButtonText(int index, Category category, QToolButton *button);
-
-    // Sets the modal-dialog seam's (ModalDialogRunner) runner for data selectors to
-    // `runner`; an empty runner removes it.
-    static void setDataSelectorRunner(DataSelectorRunner runner);
 
 private slots:
     void on_stepSeqNumberButton_clicked();

@@ -49,7 +49,6 @@ public:
     // The stored target's position in the target list; 0 when it is not in the list.
     int getTargetIndex() const;
     bool isExtended() const { return m_extended; }
-    Ui::PatchMultiFunctionKeyUnitWidget *getUi() const { return m_ui.get(); }
 
 signals:
     void targetChanged();

@@ -44,8 +44,6 @@ public:
     // still fits the parameter's bits.
     quint64 addressMaximum() const;
 
-    Ui::WaveParamEditorWidget *ui() const { return m_ui.get(); }
-
 private slots:
     void changeLoopBlock(int index);
     void changeStartBlock(int index);

@@ -105,6 +105,30 @@ public:
     using OpenFileDialog::OpenFileDialog;
 };
 
+// The folder the outputs go to: an existing folder, asked like a file.
+class EditorFormFolderDialog final : public OpenFileDialog
+{
+public:
+    EditorFormFolderDialog(QWidget *parent, const QString &caption, const QString &dir)
+        : OpenFileDialog(parent, caption, dir, QString())
+    {
+        setFileMode(QFileDialog::Directory);
+        setOption(QFileDialog::ShowDirsOnly);
+    }
+};
+
+// The file a generated output is written to; it need not exist.
+class EditorFormSaveDialog final : public OpenFileDialog
+{
+public:
+    EditorFormSaveDialog(QWidget *parent, const QString &caption, const QString &dir, const QString &filter)
+        : OpenFileDialog(parent, caption, dir, filter)
+    {
+        setFileMode(QFileDialog::AnyFile);
+        setAcceptMode(QFileDialog::AcceptSave);
+    }
+};
+
 class EditorFormWarningBox final : public QMessageBox
 {
 public:
@@ -120,18 +144,6 @@ public:
         : QMessageBox(QMessageBox::Information, title, text, QMessageBox::Ok, parent)
     { }
 };
-
-EditorFormBase::FolderDialog &folderDialog()
-{
-    static EditorFormBase::FolderDialog dialog;
-    return dialog;
-}
-
-EditorFormBase::OpenDialog &saveDialog()
-{
-    static EditorFormBase::OpenDialog dialog;
-    return dialog;
-}
 
 // The folder last chosen for outputs, offered again by the next question.
 QString &editorFormOutputFolder()
@@ -285,12 +297,18 @@ void EditorFormBase::setOutcomeBox(WarningBox box)
 
 void EditorFormBase::setFolderDialog(FolderDialog dialog)
 {
-    folderDialog() = std::move(dialog);
+    if (!dialog) {
+        OpenFileDialog::answerWith<EditorFormFolderDialog>({});
+        return;
+    }
+    OpenFileDialog::answerWith<EditorFormFolderDialog>(
+        [dialog = std::move(dialog)](QWidget *parent, const QString &caption, const QString &dir,
+                                     const QString &) { return dialog(parent, caption, dir); });
 }
 
 void EditorFormBase::setSaveDialog(OpenDialog dialog)
 {
-    saveDialog() = std::move(dialog);
+    OpenFileDialog::answerWith<EditorFormSaveDialog>(std::move(dialog));
 }
 
 void EditorFormBase::setWarningBox(WarningBox box)
@@ -1252,8 +1270,7 @@ QString EditorFormBase::askOutputFolder(const QString &caption)
 {
     QString &last = editorFormOutputFolder();
     const QString start = last.isEmpty() ? QDir::homePath() : last;
-    const QString folder = folderDialog() ? folderDialog()(this, caption, start)
-                                          : QFileDialog::getExistingDirectory(this, caption, start);
+    const QString folder = EditorFormFolderDialog(this, caption, start).ask();
     if (!folder.isEmpty())
         last = folder;
     return folder;
@@ -1429,8 +1446,7 @@ void EditorFormBase::getAllStoreDataAndSaveToCSource()
         return;
     const QString title = QStringLiteral("Output File Name");
     const QString filter = QStringLiteral("C (*.c)");
-    const QString path = saveDialog() ? saveDialog()(this, title, QString(), filter)
-                                      : QFileDialog::getSaveFileName(this, title, QString(), filter);
+    const QString path = EditorFormSaveDialog(this, title, QString(), filter).ask();
     if (path.isEmpty() || !keyboardReady(operation))
         return;
 

@@ -1,8 +1,8 @@
 #include "toneeditor/tools/logform.h"
 
+#include "ui/sharedstyle.h"
 #include "ui_logform.h"
 
-#include <QFontDatabase>
 #include <QRegularExpression>
 
 namespace kyv::ted::gui {
@@ -16,7 +16,7 @@ LogForm::LogForm(QWidget *parent)
     , m_ui(std::make_unique<Ui::LogForm>())
 {
     m_ui->setupUi(this);
-    m_ui->log->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    m_ui->log->setFont(kyv::vyro::gui::fixedPitchFont());
     // Only the user's edits refilter: a text set by program waits for the next edit or
     // a change of behaviour.
     connect(m_ui->filter, &QLineEdit::textEdited, this, qOverload<QString>(&LogForm::filtering));

@@ -9,7 +9,7 @@ namespace kyv::ted::data {
 
 namespace {
 
-vyro::midi::DeviceHandler *handler()
+vyro::midi::DeviceHandler *switcherDeviceHandler()
 {
     comm::KeyboardCommunicatorTed *comm = PsDataContainer::keyComm();
     return comm ? comm->deviceHandler() : nullptr;
@@ -27,13 +27,13 @@ template<typename List> qsizetype firstNamed(const List &list, const QString &na
 
 void MidiDeviceSwitcher::close()
 {
-    if (vyro::midi::DeviceHandler *h = handler())
+    if (vyro::midi::DeviceHandler *h = switcherDeviceHandler())
         h->close();
 }
 
 bool MidiDeviceSwitcher::openByName(const QString &inName, const QString &outName)
 {
-    vyro::midi::DeviceHandler *h = handler();
+    vyro::midi::DeviceHandler *h = switcherDeviceHandler();
     if (!h)
         return false;
     if (h->hasInDevice() && h->hasOutDevice())

@@ -6,6 +6,7 @@
 #include "midi/devicehandler.h"
 #include "psdata/psdatacontainer.h"
 #include "psdata/settings.h"
+#include "ui/modaldialogrunner.h"
 
 #include <QMessageBox>
 
@@ -20,19 +21,22 @@ const QString kOutKey = QStringLiteral("MidiOutDevice");
 const QString kThruKey = QStringLiteral("MidiThru");
 const QString kLogKey = QStringLiteral("LogSentMidiMessages");
 
-PreferenceDialog::WarningBox &warningBox()
+// What went wrong on OK, a class of its own so that the modal-dialog seam answers it alone.
+class PreferenceWarningBox final : public QMessageBox
 {
-    static PreferenceDialog::WarningBox box;
-    return box;
-}
+public:
+    PreferenceWarningBox(QWidget *parent, const QString &title, const QString &text)
+        : QMessageBox(QMessageBox::Warning, title, text, QMessageBox::Ok, parent)
+    { }
+};
 
-vyro::midi::DeviceHandler *handler()
+vyro::midi::DeviceHandler *preferenceDeviceHandler()
 {
     comm::KeyboardCommunicatorTed *comm = data::PsDataContainer::keyComm();
     return comm ? comm->deviceHandler() : nullptr;
 }
 
-QString text(const QString &key)
+QString preferenceSetting(const QString &key)
 {
     return Settings::s_current ? (*Settings::s_current)[key].toString() : QString();
 }
@@ -48,7 +52,7 @@ PreferenceDialog::PreferenceDialog(QWidget *parent)
     connect(m_ui->buttonBox, &QDialogButtonBox::accepted, this, &PreferenceDialog::onAccept);
     m_ui->midiInDevice->clear();
     m_ui->midiOutDevice->clear();
-    if (vyro::midi::DeviceHandler *h = handler()) {
+    if (vyro::midi::DeviceHandler *h = preferenceDeviceHandler()) {
         h->reloadDeviceInfoList();
         for (const auto &info : h->inDeviceInfoList())
             m_ui->midiInDevice->addItem(info.toString());
@@ -62,7 +66,16 @@ PreferenceDialog::~PreferenceDialog() = default;
 
 void PreferenceDialog::setWarningBox(WarningBox box)
 {
-    warningBox() = std::move(box);
+    using kyv::vyro::gui::ModalDialogRunner;
+    if (!box) {
+        ModalDialogRunner::setRunnerFor<PreferenceWarningBox>({});
+        return;
+    }
+    ModalDialogRunner::setRunnerFor<PreferenceWarningBox>(
+        [box = std::move(box)](PreferenceWarningBox &shown) {
+            box(shown.parentWidget(), shown.text());
+            return int(QMessageBox::Ok);
+        });
 }
 
 void PreferenceDialog::loadFromSettings()
@@ -74,10 +87,10 @@ void PreferenceDialog::loadFromSettings()
         const int found = box->findText(name, Qt::MatchExactly | Qt::MatchCaseSensitive);
         box->setCurrentIndex(found >= 0 ? found : (box->count() > 0 ? 0 : -1));
     };
-    select(m_ui->midiInDevice, text(kInKey));
-    select(m_ui->midiOutDevice, text(kOutKey));
-    m_ui->midiThru->setChecked(text(kThruKey) == QLatin1String("1"));
-    m_ui->logSentMidiMessage->setChecked(text(kLogKey) == QLatin1String("1"));
+    select(m_ui->midiInDevice, preferenceSetting(kInKey));
+    select(m_ui->midiOutDevice, preferenceSetting(kOutKey));
+    m_ui->midiThru->setChecked(preferenceSetting(kThruKey) == QLatin1String("1"));
+    m_ui->logSentMidiMessage->setChecked(preferenceSetting(kLogKey) == QLatin1String("1"));
 }
 
 void PreferenceDialog::saveToSettings()
@@ -95,7 +108,7 @@ void PreferenceDialog::saveToSettings()
 void PreferenceDialog::onAccept()
 {
     saveToSettings();
-    vyro::midi::DeviceHandler *h = handler();
+    vyro::midi::DeviceHandler *h = preferenceDeviceHandler();
     if (!h)
         return;
     const int in = m_ui->midiInDevice->currentIndex();
@@ -114,10 +127,8 @@ void PreferenceDialog::onAccept()
 
 void PreferenceDialog::warn(const QString &text)
 {
-    if (warningBox())
-        warningBox()(this, text);
-    else
-        QMessageBox::warning(parentWidget(), windowTitle(), text, QMessageBox::Ok);
+    PreferenceWarningBox box(parentWidget(), windowTitle(), text);
+    kyv::vyro::gui::ModalDialogRunner::run(box);
 }
 
 }  // namespace kyv::ted::gui

@@ -46,8 +46,8 @@ void emitProgress(HeavyProcessMessenger *messenger, double value)
 }
 
 // Copies size bytes from source to target through the buffer.
-void copyData(QFile &source, const QString &sourcePath, quint64 size, QIODevice &target,
-              std::vector<char> &buffer)
+void waveDataCopyBytes(QFile &source, const QString &sourcePath, quint64 size, QIODevice &target,
+                       std::vector<char> &buffer)
 {
     while (size > 0) {
         const qint64 want = qint64(std::min<quint64>(size, buffer.size()));
@@ -61,7 +61,7 @@ void copyData(QFile &source, const QString &sourcePath, quint64 size, QIODevice 
     }
 }
 
-void commit(QSaveFile &file)
+void waveDataCommitOrThrow(QSaveFile &file)
 {
     if (!file.commit())
         throw QStringLiteral("Cannot write %1: %2").arg(file.fileName(), file.errorString());
@@ -216,7 +216,7 @@ bool WaveDataGenerator::execute(const QStringList &paramFiles, const QString &wa
         setPaths.append(setPath);
 
         if (written > 0)
-            copyData(source, dataPath, written, *file, buffer);
+            waveDataCopyBytes(source, dataPath, written, *file, buffer);
         emitProgress(messenger, double(i) / double(count));
     }
     if (canceled())
@@ -240,9 +240,9 @@ bool WaveDataGenerator::execute(const QStringList &paramFiles, const QString &wa
         throw cSourceFile.errorString();
 
     for (const auto &file : divFiles)
-        commit(*file);
-    commit(reportFile);
-    commit(cSourceFile);
+        waveDataCommitOrThrow(*file);
+    waveDataCommitOrThrow(reportFile);
+    waveDataCommitOrThrow(cSourceFile);
 
     emitProgress(messenger, 1.0);
     return true;

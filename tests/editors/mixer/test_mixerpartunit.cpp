@@ -9,6 +9,7 @@
 #include "editor/partssyncbutton.h"
 #include "editor/undobufferitem.h"
 #include "psdata/toneareaswitchinfo.h"
+#include "ui/modaldialogrunner.h"
 
 #include <QRadioButton>
 #include <QSignalSpy>
@@ -20,8 +21,10 @@ namespace mixerstriptest {
 
 namespace PS = kyv::vyro::sysex::PS;
 namespace PatchId = kyv::PsId::Patch;
+using kyv::ped::gui::EditDataSelector;
 using kyv::ted::gui::EditorPartsMixin;
 using kyv::ted::gui::MixerPartUnitWidget;
+using kyv::vyro::gui::ModalDialogRunner;
 using mixertest::MixerPageTest;
 using mixertest::MixerSentParam;
 
@@ -31,18 +34,19 @@ class MixerStripToneDialogAnswer
 public:
     MixerStripToneDialogAnswer(int result, int memType, int category, int area)
     {
-        MixerPartUnitWidget::setToneDialogRunner([this, result, memType, category, area](auto &dialog) {
-            ++shown;
-            for (PS::Category timbre : {PS::Synth, PS::LayerTone, PS::Drawbar, PS::Melody})
-                if (QRadioButton *button = dialog.m_timbreButtons.value(timbre))
-                    offered[timbre] = button->isEnabled();
-            dialog.m_data->memType = memType;
-            dialog.m_data->category = category;
-            dialog.m_data->area = area;
-            return result;
-        });
+        ModalDialogRunner::setRunnerFor<EditDataSelector>(
+            [this, result, memType, category, area](auto &dialog) {
+                ++shown;
+                for (PS::Category timbre : {PS::Synth, PS::LayerTone, PS::Drawbar, PS::Melody})
+                    if (QRadioButton *button = dialog.m_timbreButtons.value(timbre))
+                        offered[timbre] = button->isEnabled();
+                dialog.m_data->memType = memType;
+                dialog.m_data->category = category;
+                dialog.m_data->area = area;
+                return result;
+            });
     }
-    ~MixerStripToneDialogAnswer() { MixerPartUnitWidget::setToneDialogRunner({}); }
+    ~MixerStripToneDialogAnswer() { ModalDialogRunner::setRunnerFor<EditDataSelector>({}); }
 
     int shown = 0;
     QHash<PS::Category, bool> offered;

@@ -8,6 +8,7 @@
 #include "editor/lookupcombobox.h"
 #include "editors/performance/patchetcsequencesunitwidget.h"
 #include "formchild.h"
+#include "ui/modaldialogrunner.h"
 
 #include <QRadioButton>
 #include <QToolButton>
@@ -20,6 +21,7 @@ namespace PatchId = kyv::PsId::Patch;
 using kyv::ped::gui::EditDataSelector;
 using kyv::ted::gui::PatchEtcSequencesUnitWidget;
 using kyv::vyro::data::DataCategory;
+using kyv::vyro::gui::ModalDialogRunner;
 
 namespace sequencesunittest {
 
@@ -36,7 +38,7 @@ class PatchSequencesUnitTest : public performancetest::PerformancePageTest
 protected:
     void TearDown() override
     {
-        PatchEtcSequencesUnitWidget::setDataSelectorRunner({});
+        ModalDialogRunner::setRunnerFor<EditDataSelector>({});
         PerformancePageTest::TearDown();
     }
 
@@ -71,7 +73,7 @@ protected:
     // memory type asked for (Preset 1, Store 2), or cancels when row is negative.
     void answerSelector(int memType, int row)
     {
-        PatchEtcSequencesUnitWidget::setDataSelectorRunner([this, memType, row](EditDataSelector &d) {
+        ModalDialogRunner::setRunnerFor<EditDataSelector>([this, memType, row](EditDataSelector &d) {
             visits.append({d.windowTitle(), !formChild<QGroupBox>(d, "memTypeGroupBox")->isHidden(),
                            formChild<QRadioButton>(d, "user")->isChecked(),
                            formChild<QTreeWidget>(d, "dataList")

@@ -8,6 +8,7 @@
 #include "editors/performance/patchetcsequencesunitwidget.h"
 #include "formchild.h"
 #include "midi/devicehandler.h"
+#include "ui/modaldialogrunner.h"
 
 #include <QElapsedTimer>
 #include <QRadioButton>
@@ -24,6 +25,7 @@ namespace PS = kyv::vyro::sysex::PS;
 namespace PatchId = kyv::PsId::Patch;
 using kyv::ped::gui::EditDataSelector;
 using kyv::ted::gui::PatchEtcSequencesUnitWidget;
+using kyv::vyro::gui::ModalDialogRunner;
 
 namespace disconnectedpagetest {
 
@@ -67,7 +69,7 @@ protected:
     }
     void TearDown() override
     {
-        PatchEtcSequencesUnitWidget::setDataSelectorRunner({});
+        ModalDialogRunner::setRunnerFor<EditDataSelector>({});
         page.reset();
         container.reset();
         m_backend->setPlugged(m_keyboard, true);
@@ -120,7 +122,7 @@ TEST_F(PatchPageDisconnectedTest, BuildingThePageAndPressingEverySelectButtonNev
 
     // Each selector is answered with its fourth store area; the DSP tab answers the
     // effect unit with user DSP 60.
-    PatchEtcSequencesUnitWidget::setDataSelectorRunner([](EditDataSelector &d) {
+    ModalDialogRunner::setRunnerFor<EditDataSelector>([](EditDataSelector &d) {
         if (!formChild<QGroupBox>(d, "memTypeGroupBox")->isHidden())
             formChild<QRadioButton>(d, "user")->click();
         formChild<QTreeWidget>(d, "dataList")

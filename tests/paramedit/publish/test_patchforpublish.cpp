@@ -18,6 +18,7 @@
 #include "editor/editorscopedguards.h"
 #include "editor/partssyncbutton.h"
 #include "psdata/psitemstringtable.h"
+#include "ui/modaldialogrunner.h"
 
 #include <QDir>
 #include <QRadioButton>
@@ -32,6 +33,7 @@
 using kyv::ped::gui::EditDataSelector;
 using kyv::ted::gui::PatchEditorWidgetForPublish;
 using kyv::ted::gui::PatchPartUnitWidgetForPublish;
+using kyv::vyro::gui::ModalDialogRunner;
 namespace PS = kyv::vyro::sysex::PS;
 namespace PatchId = kyv::PsId::Patch;
 
@@ -57,7 +59,7 @@ protected:
     }
     void TearDown() override
     {
-        PatchPartUnitWidgetForPublish::setSelectorRunner({});
+        ModalDialogRunner::setRunnerFor<EditDataSelector>({});
         page.reset();
         container.reset();
         EditorKeyboardTest::TearDown();
@@ -74,7 +76,7 @@ protected:
     // The selector answers with this record (accepted), after the test saw its state.
     void answerSelector(int memType, PS::Category category, int area, int result = 1)
     {
-        PatchPartUnitWidgetForPublish::setSelectorRunner([=, this](EditDataSelector &selector) {
+        ModalDialogRunner::setRunnerFor<EditDataSelector>([=, this](EditDataSelector &selector) {
             wholeEngineEnabled.clear();
             for (PS::Category timbre : {PS::Synth, PS::LayerTone, PS::Drawbar})
                 wholeEngineEnabled.append(selector.m_timbreButtons.value(timbre)->isEnabled());
@@ -167,7 +169,7 @@ TEST_F(PublishPatchTest, TheSelectorOpensOnTheCurrentTone)
 {
     formChild<kyv::ted::gui::PsLookupComboBox>(zone(2), "tone")->setCurrentIndex(642);  // drum user area 3
     EditDataSelector::Data seenState;
-    PatchPartUnitWidgetForPublish::setSelectorRunner([&](EditDataSelector &selector) {
+    ModalDialogRunner::setRunnerFor<EditDataSelector>([&](EditDataSelector &selector) {
         // OK on what the selector shows, then cancel the whole choice.
         selector.on_ok_clicked();
         seenState = *selector.m_data;

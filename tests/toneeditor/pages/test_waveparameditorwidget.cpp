@@ -2,14 +2,13 @@
 // faders, the pitch on two faders and the block copy, against the simulated keyboard.
 #include "pagetesthelpers.h"
 
-#include "ui_waveparameditorwidget.h"
-
 #include "catalogue/psids.h"
 #include "editor/editorpartscombobox.h"
 #include "editor/simplefader.h"
 #include "toneeditor/pages/waveparameditorwidget.h"
 #include "widgetgrab.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
 
@@ -30,7 +29,13 @@ protected:
         PageTest::SetUp();
         build();
     }
-    Ui::WaveParamEditorWidget *ui() const { return page->ui(); }
+    // A control of the page, found by its object name as a user's tool would.
+    template<typename Control = SimpleFader> Control *control(const char *name) const
+    {
+        auto *found = page->findChild<Control *>(QLatin1String(name));
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
     // A value put into the set as a loaded file would, then shown.
     void store(PS::ParamId id, QVector<unsigned short> block, const QString &value)
     {
@@ -46,7 +51,7 @@ protected:
     static void move(SimpleFader *fader, quint64 value) { pagetest::moveFader(fader, value); }
     void chooseFormat(const QString &format)
     {
-        auto *box = ui()->waveFormatWidget;
+        auto *box = control<QComboBox>("waveFormatWidget");
         // The box asks for its new text itself, once.
         box->setCurrentIndex(box->findText(format));
     }
@@ -60,17 +65,17 @@ TEST_F(WaveParamPageTest, PcmAddressShowsHalfAndBlockSwitchesWriteNothing)
     store(WaveId::StartPointsPoint, {2}, QStringLiteral("64"));
     store(WaveId::LoopPointsEnd, {1}, QStringLiteral("3"));
     EXPECT_TRUE(page->addressBitShiftRequired());
-    EXPECT_EQ(ui()->startAddressWidget->value(), 500u);
-    EXPECT_EQ(shownText(ui()->startAddressWidget), QStringLiteral("1F4"));
+    EXPECT_EQ(control("startAddressWidget")->value(), 500u);
+    EXPECT_EQ(shownText(control("startAddressWidget")), QStringLiteral("1F4"));
 
     const QMap<QString, QString> before = container->data();
     for (int block : {2, 0, 3, 0}) {
-        ui()->startTypeWidget->setCurrentIndex(block);
-        EXPECT_EQ(ui()->startAddressWidget->value(), block == 2 ? 32u : block == 0 ? 500u : 0u) << block;
+        control<QComboBox>("startTypeWidget")->setCurrentIndex(block);
+        EXPECT_EQ(control("startAddressWidget")->value(), block == 2 ? 32u : block == 0 ? 500u : 0u) << block;
     }
     for (int block : {1, 0}) {
-        ui()->loopTypeWidget->setCurrentIndex(block);
-        EXPECT_EQ(ui()->loopEndWidget->value(), block == 1 ? 1u : 0u) << block;
+        control<QComboBox>("loopTypeWidget")->setCurrentIndex(block);
+        EXPECT_EQ(control("loopEndWidget")->value(), block == 1 ? 1u : 0u) << block;
     }
     EXPECT_EQ(sendCount(), 0);
     EXPECT_EQ(container->data(), before) << "an odd address keeps its low bit";
@@ -97,8 +102,8 @@ TEST_F(WaveParamPageTest, AddressEditsAreStoredDoubledOnlyUnderThePcmFormats)
         const struct {
             SimpleFader *fader;
             PS::ParamId id;
-        } faders[] = {{ui()->startAddressWidget, WaveId::StartPointsPoint},
-                      {ui()->loopEndWidget, WaveId::LoopPointsEnd}};
+        } faders[] = {{control("startAddressWidget"), WaveId::StartPointsPoint},
+                      {control("loopEndWidget"), WaveId::LoopPointsEnd}};
         for (const auto &f : faders) {
             clearSent();
             move(f.fader, c.shown);
@@ -114,11 +119,11 @@ TEST_F(WaveParamPageTest, AddressEditsAreStoredDoubledOnlyUnderThePcmFormats)
     }
     // An address edit sends what an edit of any other one value sends.
     store(WaveId::WaveFormat, {}, QStringLiteral("PCM"));
-    move(ui()->samplingRateWidget, 22050);
+    move(control("samplingRateWidget"), 22050);
     const int oneValue = sendCount();
     ASSERT_GT(oneValue, 0);
     clearSent();
-    move(ui()->startAddressWidget, 1000);
+    move(control("startAddressWidget"), 1000);
     EXPECT_EQ(sendCount(), oneValue);
 }
 
@@ -130,15 +135,15 @@ TEST_F(WaveParamPageTest, ChangingTheFormatRereadsTheAddressFaders)
     store(WaveId::LoopPointsEnd, {0}, QStringLiteral("4000"));
     chooseFormat(QStringLiteral("DPCM"));
     EXPECT_EQ(stored(WaveId::WaveFormat, {}), QStringLiteral("DPCM"));
-    EXPECT_EQ(ui()->startAddressWidget->value(), 1001u);
-    EXPECT_EQ(ui()->loopEndWidget->value(), 4000u);
-    EXPECT_EQ(ui()->loopTopWidget->value(), 2050u >> 8);
-    EXPECT_EQ(ui()->loopTopDecWidget->value(), 2050u & 255);
-    EXPECT_EQ(ui()->loopTopWidget->maximum(), 0xFFFFFFu);
+    EXPECT_EQ(control("startAddressWidget")->value(), 1001u);
+    EXPECT_EQ(control("loopEndWidget")->value(), 4000u);
+    EXPECT_EQ(control("loopTopWidget")->value(), 2050u >> 8);
+    EXPECT_EQ(control("loopTopDecWidget")->value(), 2050u & 255);
+    EXPECT_EQ(control("loopTopWidget")->maximum(), 0xFFFFFFu);
     chooseFormat(QStringLiteral("PCM Reverse"));
-    EXPECT_EQ(ui()->startAddressWidget->value(), 500u);
-    EXPECT_EQ(ui()->loopEndWidget->value(), 2000u);
-    EXPECT_EQ(ui()->loopTopWidget->maximum(), 0x7FFFFFu);
+    EXPECT_EQ(control("startAddressWidget")->value(), 500u);
+    EXPECT_EQ(control("loopEndWidget")->value(), 2000u);
+    EXPECT_EQ(control("loopTopWidget")->maximum(), 0x7FFFFFu);
     // The addresses themselves are untouched by the format.
     EXPECT_EQ(stored(WaveId::StartPointsPoint, {0}), QStringLiteral("1001"));
     EXPECT_EQ(stored(WaveId::LoopPointsEnd, {0}), QStringLiteral("4000"));
@@ -160,13 +165,13 @@ TEST_F(WaveParamPageTest, LoopTopIsComposedFromTwoFadersWithinThirtyTwoBits)
     for (const auto &r : reads) {
         store(WaveId::WaveFormat, {}, QString::fromLatin1(r.format));
         store(WaveId::LoopPointsTop, {0}, QString::fromLatin1(r.stored));
-        EXPECT_EQ(ui()->loopTopWidget->value(), r.top) << r.stored;
-        EXPECT_EQ(ui()->loopTopDecWidget->value(), r.dec) << r.stored;
+        EXPECT_EQ(control("loopTopWidget")->value(), r.top) << r.stored;
+        EXPECT_EQ(control("loopTopDecWidget")->value(), r.dec) << r.stored;
     }
     // Written back under PCM Reverse the odd value loses only its low bit.
     store(WaveId::WaveFormat, {}, QStringLiteral("PCM Reverse"));
     store(WaveId::LoopPointsTop, {0}, QStringLiteral("1675"));
-    move(ui()->loopTopDecWidget, 0x45);
+    move(control("loopTopDecWidget"), 0x45);
     EXPECT_EQ(stored(WaveId::LoopPointsTop, {0}), QStringLiteral("1674"));
 
     // The largest Top the fader takes composes within 32 bits under either rule.
@@ -177,33 +182,33 @@ TEST_F(WaveParamPageTest, LoopTopIsComposedFromTwoFadersWithinThirtyTwoBits)
     } limits[] = {{"DPCM", 0xFFFFFF, "4294967295"}, {"PCM", 0x7FFFFF, "4294967294"}};
     for (const auto &l : limits) {
         store(WaveId::WaveFormat, {}, QString::fromLatin1(l.format));
-        EXPECT_EQ(ui()->loopTopWidget->maximum(), l.maximum) << l.format;
-        move(ui()->loopTopDecWidget, 255);
-        move(ui()->loopTopWidget, 0xFFFFFFFFull);  // clamped by the fader
-        EXPECT_EQ(ui()->loopTopWidget->value(), l.maximum) << l.format;
+        EXPECT_EQ(control("loopTopWidget")->maximum(), l.maximum) << l.format;
+        move(control("loopTopDecWidget"), 255);
+        move(control("loopTopWidget"), 0xFFFFFFFFull);  // clamped by the fader
+        EXPECT_EQ(control("loopTopWidget")->value(), l.maximum) << l.format;
         EXPECT_EQ(stored(WaveId::LoopPointsTop, {0}), QString::fromLatin1(l.stored)) << l.format;
     }
 }
 
 TEST_F(WaveParamPageTest, PitchIsShownAndStoredOnTwoFaders)
 {
-    EXPECT_EQ(ui()->coarseWidget->maximum(), 127u);
-    EXPECT_EQ(ui()->coarseWidget->displayOffset(), 64u);
-    EXPECT_EQ(ui()->fineWidget->maximum(), 1023u);
-    EXPECT_EQ(ui()->fineWidget->displayOffset(), 512u);
+    EXPECT_EQ(control("coarseWidget")->maximum(), 127u);
+    EXPECT_EQ(control("coarseWidget")->displayOffset(), 64u);
+    EXPECT_EQ(control("fineWidget")->maximum(), 1023u);
+    EXPECT_EQ(control("fineWidget")->displayOffset(), 512u);
     store(WaveId::PitchKeycentPitchKeyCent, {}, QStringLiteral("812"));
-    EXPECT_EQ(ui()->coarseWidget->value(), 66u);
-    EXPECT_EQ(ui()->fineWidget->value(), 300u);
-    move(ui()->fineWidget, 512);
+    EXPECT_EQ(control("coarseWidget")->value(), 66u);
+    EXPECT_EQ(control("fineWidget")->value(), 300u);
+    move(control("fineWidget"), 512);
     EXPECT_EQ(stored(WaveId::PitchKeycentPitchKeyCent, {}), QStringLiteral("1024"));
     page->undoCurrentData();
     EXPECT_EQ(stored(WaveId::PitchKeycentPitchKeyCent, {}), QStringLiteral("812"));
-    EXPECT_EQ(ui()->fineWidget->value(), 300u);
+    EXPECT_EQ(control("fineWidget")->value(), 300u);
     // Default on either fader centres both.
-    page->partsToDefault(ui()->fineWidget);
+    page->partsToDefault(control("fineWidget"));
     EXPECT_EQ(stored(WaveId::PitchKeycentPitchKeyCent, {}), QStringLiteral("0"));
-    EXPECT_EQ(ui()->coarseWidget->value(), 64u);
-    EXPECT_EQ(ui()->fineWidget->value(), 512u);
+    EXPECT_EQ(control("coarseWidget")->value(), 64u);
+    EXPECT_EQ(control("fineWidget")->value(), 512u);
 }
 
 TEST_F(WaveParamPageTest, DefaultAndUndoKeepBothLoopTopFadersAndTheAddressesTrue)
@@ -211,17 +216,17 @@ TEST_F(WaveParamPageTest, DefaultAndUndoKeepBothLoopTopFadersAndTheAddressesTrue
     store(WaveId::WaveFormat, {}, QStringLiteral("DPCM"));
     store(WaveId::LoopPointsTop, {0}, QStringLiteral("837"));
     store(WaveId::StartPointsPoint, {0}, QStringLiteral("1001"));
-    page->partsToDefault(ui()->loopTopDecWidget);
+    page->partsToDefault(control("loopTopDecWidget"));
     EXPECT_EQ(stored(WaveId::LoopPointsTop, {0}), QStringLiteral("0"));
-    EXPECT_EQ(ui()->loopTopWidget->value(), 0u);
-    EXPECT_EQ(ui()->loopTopDecWidget->value(), 0u);
+    EXPECT_EQ(control("loopTopWidget")->value(), 0u);
+    EXPECT_EQ(control("loopTopDecWidget")->value(), 0u);
 
     // Undoing a format change shows the addresses under the format restored.
     chooseFormat(QStringLiteral("PCM"));
-    EXPECT_EQ(ui()->startAddressWidget->value(), 500u);
+    EXPECT_EQ(control("startAddressWidget")->value(), 500u);
     page->undoCurrentData();
     EXPECT_EQ(stored(WaveId::WaveFormat, {}), QStringLiteral("DPCM"));
-    EXPECT_EQ(ui()->startAddressWidget->value(), 1001u);
+    EXPECT_EQ(control("startAddressWidget")->value(), 1001u);
     EXPECT_EQ(stored(WaveId::StartPointsPoint, {0}), QStringLiteral("1001"));
 }
 
@@ -229,13 +234,13 @@ TEST_F(WaveParamPageTest, CurrentBlockCopiesIntoAnotherBlock)
 {
     store(WaveId::StartPointsBank, {1}, QStringLiteral("5"));
     store(WaveId::StartPointsIntegralWave, {1}, QStringLiteral("1234"));
-    ui()->startTypeWidget->setCurrentIndex(1);
+    control<QComboBox>("startTypeWidget")->setCurrentIndex(1);
     ASSERT_TRUE(QMetaObject::invokeMethod(page.get(), "copyCurrentStartBlock"));
-    ui()->startTypeWidget->setCurrentIndex(3);
+    control<QComboBox>("startTypeWidget")->setCurrentIndex(3);
     ASSERT_TRUE(QMetaObject::invokeMethod(page.get(), "pasteCurrentStartBlock"));
     EXPECT_EQ(stored(WaveId::StartPointsBank, {3}), QStringLiteral("5"));
     EXPECT_EQ(stored(WaveId::StartPointsIntegralWave, {3}), QStringLiteral("1234"));
-    EXPECT_EQ(ui()->startBankWidget->value(), 5u);
+    EXPECT_EQ(control("startBankWidget")->value(), 5u);
     // An empty loop buffer changes nothing.
     const QMap<QString, QString> before = container->data();
     ASSERT_TRUE(QMetaObject::invokeMethod(page.get(), "pasteCurrentLoopBlock"));

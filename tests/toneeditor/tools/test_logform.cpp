@@ -1,10 +1,10 @@
 // The log window: hexadecimal lines, the include/exclude filter, following new lines and
 // Clear.
 #include "toneeditor/tools/logform.h"
+#include "ui/sharedstyle.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFontDatabase>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -69,7 +69,10 @@ TEST_F(LogFormTest, MessagesBecomeUpperCaseHexadecimalBytes)
     EXPECT_EQ(lines(),
               (QStringList{QStringLiteral("F0 7F F7"), QString(), QStringLiteral("0A"),
                            QStringLiteral("text as it is")}));
-    EXPECT_EQ(log->font(), QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    // The same fixed-pitch font as every other hexadecimal view of the programs.
+    const QFont fixed = kyv::vyro::gui::fixedPitchFont();
+    EXPECT_EQ(log->font().family(), fixed.family());
+    EXPECT_EQ(log->font().styleHint(), fixed.styleHint());
     EXPECT_EQ(behavior->currentText(), QStringLiteral("include"));
     EXPECT_TRUE(follow->isChecked());
 }

@@ -6,6 +6,7 @@
 // the Tone tab and choosing a melody tone, each until painted (counters enter_ms,
 // tone_tab_ms, choose_ms). Goal: each within 100 ms. A paint is awaited with the event
 // loop running in steps of at most 5 ms, so a figure may hold up to 5 ms of waiting.
+#include "benchpaint.h"
 #include "benchuserfolders.h"
 
 #include "app/startup.h"
@@ -43,38 +44,6 @@ namespace PS = kyv::vyro::sysex::PS;
 namespace {
 
 const char *const paramEditTabs[] = {"tabPatch", "tabTone", "tabDsp", "tabMixer", "tabSpec"};
-
-// Notes that a watched widget, or any widget in it, has painted.
-class PaintWatch : public QObject
-{
-public:
-    bool painted = false;
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint)
-            painted = true;
-        return false;
-    }
-};
-
-// Runs `step`, then the event loop until a widget in `watched` has painted; the seconds
-// taken, or a negative number when nothing painted within 10 s.
-double untilPainted(QWidget *watched, const std::function<void()> &step)
-{
-    PaintWatch watch;
-    watched->installEventFilter(&watch);
-    for (QWidget *child : watched->findChildren<QWidget *>())
-        child->installEventFilter(&watch);
-    QElapsedTimer timer;
-    timer.start();
-    step();
-    while (!watch.painted && timer.elapsed() < 10000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    const double seconds = timer.nsecsElapsed() / 1e9;
-    return watch.painted ? seconds : -1;
-}
 
 void settle(int ms)
 {

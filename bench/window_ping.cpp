@@ -13,6 +13,7 @@
 // 50 ms), ms (the action until painted; goal for a first show: 100 ms), boxes (message
 // boxes shown; 0 expected).
 #include "benchdialogs.h"
+#include "benchpaint.h"
 #include "benchuserfolders.h"
 
 #include "app/startup.h"
@@ -174,38 +175,6 @@ private:
     std::atomic<int> m_stopsTaken{0};
     std::atomic<qint64> m_longestUs{0};
 };
-
-// Notes that a watched widget, or any widget in it, has painted.
-class PaintWatch : public QObject
-{
-public:
-    bool painted = false;
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint)
-            painted = true;
-        return false;
-    }
-};
-
-// Runs `step`, then the event loop until a widget in `watched` has painted; the seconds
-// taken, or a negative number when nothing painted within 10 s.
-double untilPainted(QWidget *watched, const std::function<void()> &step)
-{
-    PaintWatch watch;
-    watched->installEventFilter(&watch);
-    for (QWidget *child : watched->findChildren<QWidget *>())
-        child->installEventFilter(&watch);
-    QElapsedTimer timer;
-    timer.start();
-    step();
-    while (!watch.painted && timer.elapsed() < 10000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    const double seconds = timer.nsecsElapsed() / 1e9;
-    return watch.painted ? seconds : -1;
-}
 
 void settle(int ms)
 {

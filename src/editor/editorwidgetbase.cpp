@@ -10,6 +10,7 @@
 #include "editor/errorlogform.h"
 #include "editor/partssyncbutton.h"
 #include "editor/partssynchronizer.h"
+#include "editor/simplefader.h"
 #include "editor/undobuffer.h"
 #include "psdata/psallparameterhandler.h"
 #include "psdata/psdatacontainer.h"
@@ -82,6 +83,7 @@ void EditorWidgetBase::bindRow(const PartBinding &row)
         first.pair = nullptr;
         bindRow(first);
         PartBinding second{row.second, row.id, row.block, row.index, row.listOptional};
+        second.scale = row.secondScale;
         bindRow(second);
         const PartPair pair{row.part, row.second, row.pair};
         m_pairs.insert(row.part->asWidget(), pair);
@@ -151,6 +153,24 @@ void EditorWidgetBase::bindRow(const PartBinding &row)
             dial->setDisplayOffset(row.range->displayOffset);
             dial->setValue(row.range->displayOffset);
             dial->updateMoveRange();
+        }
+        if (auto *fader = dynamic_cast<SimpleFader *>(w); fader && (row.scale || row.range)) {
+            // A fader takes its range, zero and default as one attribute record.
+            PS::ParameterAttrib attrib = PsGetParameterAttrib(category(), psId.id);
+            if (row.scale) {
+                attrib.minValue = row.scale->minimum;
+                attrib.maxValue = row.scale->maximum;
+                attrib.displayOffset = row.scale->displayOffset;
+                attrib.defaultValue = row.scale->defaultValue;
+                fader->setupByPsAttribute(attrib);
+            }
+            if (row.range) {
+                attrib.minValue = row.range->minimum;
+                attrib.maxValue = row.range->maximum;
+                attrib.displayOffset = row.range->displayOffset;
+                fader->setupByPsAttribute(attrib);
+                fader->setValue(quint32(row.range->displayOffset));
+            }
         }
     }
     if (row.conversion)

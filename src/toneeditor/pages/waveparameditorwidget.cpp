@@ -9,7 +9,6 @@
 #include "editor/simplefader.h"
 #include "psdata/psdatacontainer.h"
 #include "psdata/psdataconverter.h"
-#include "toneeditor/pages/splitfaderrange.h"
 
 #include <algorithm>
 
@@ -17,7 +16,6 @@ namespace kyv::ted::gui {
 
 namespace PS = kyv::vyro::sysex::PS;
 namespace WaveId = kyv::PsId::WaveParam;
-using data::PsDataConverter::PitchKeyCent;
 
 namespace {
 
@@ -68,8 +66,8 @@ quint64 WaveParamEditorWidget::addressMaximum() const
 void WaveParamEditorWidget::initialize()
 {
     {
-        // Ranges of the page's own scales are set after binding; with the container locked
-        // the faders' moves store nothing, and the stored values are shown right after.
+        // The Dec fader's range is set after binding; with the container locked its move
+        // stores nothing, and the stored values are shown right after.
         ContainerLock lock(container());
         setupParts({
             {m_ui->samplingRateWidget, WaveId::SamplingRate, {}, 0},
@@ -77,8 +75,10 @@ void WaveParamEditorWidget::initialize()
             {m_ui->normalizationWidget, WaveId::NormalizationValue, {}, 0},
             {.part = m_ui->coarseWidget,
              .id = WaveId::PitchKeycentPitchKeyCent,
+             .scale = &pitchKeyCentCoarseScale,
              .second = m_ui->fineWidget,
-             .pair = &pitchKeyCentFaders},
+             .pair = &pitchKeyCentFaders,
+             .secondScale = &pitchKeyCentFineScale},
             {m_ui->originalKeyWidget, WaveId::OriginalKey, {}, 0},
             {m_ui->startBankWidget, WaveId::StartPointsBank, {0}, 0},
             {m_ui->startAddressWidget, WaveId::StartPointsPoint, {0}, 0},
@@ -93,11 +93,6 @@ void WaveParamEditorWidget::initialize()
             {m_ui->loopIntegralWaveWidget, WaveId::LoopPointsIntegralWave, {0}, 0},
             {m_ui->pwmEnabled, WaveId::PwmEnabled, {}, 0},
         });
-        const PitchKeyCent converter;
-        m_ui->coarseWidget->setupByPsAttribute(
-            faderRange(0, converter.coarseMax() - converter.coarseMin(), -converter.coarseMin()));
-        const int fineSteps = 1 << converter.fineBits();
-        m_ui->fineWidget->setupByPsAttribute(faderRange(0, 2 * fineSteps - 1, fineSteps));
         m_ui->loopTopDecWidget->setMinMax(0, 255);
         for (SimpleFader *hex : {m_ui->startAddressWidget, m_ui->startIntegralWaveWidget, m_ui->loopTopWidget,
                                  m_ui->loopTopDecWidget, m_ui->loopEndWidget, m_ui->loopIntegralWaveWidget})

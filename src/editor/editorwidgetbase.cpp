@@ -273,15 +273,19 @@ void EditorWidgetBase::setPsDataValueFromParts(QWidget *part, QString value)
         if (const auto pair = m_pairs.constFind(part); pair != m_pairs.cend()) {
             // The value is composed from both parts; both then show what was stored, the
             // other one too when the edit carried the value over into its part.
+            const QString first = pair->first->getWidgetValueAsString();
+            const QString second = pair->second->getWidgetValueAsString();
             storeForPart(pair->first->asWidget(),
-                         pair->conversion->toStored(pair->first->getWidgetValueAsString(),
-                                                    pair->second->getWidgetValueAsString()));
+                         pair->conversion->toStoredOnPage
+                             ? pair->conversion->toStoredOnPage(*this, first, second)
+                             : pair->conversion->toStored(first, second));
             ContainerLock lock(m_container);
             showPair(*pair);
             return;
         }
         if (const ValueConversion *conversion = m_conversions.value(part))
-            value = conversion->toStored(part, value);
+            value = conversion->toStoredOnPage ? conversion->toStoredOnPage(*this, part, value)
+                                               : conversion->toStored(part, value);
         storeForPart(part, value);
     }
 }
@@ -527,7 +531,8 @@ void EditorWidgetBase::reloadWidget(EditorPartsMixin *part)
     }
     QString value = getPsData(part);
     if (const ValueConversion *conversion = m_conversions.value(part->asWidget()))
-        value = conversion->toShown(value);
+        value = conversion->toShownOnPage ? conversion->toShownOnPage(*this, part->asWidget(), value)
+                                          : conversion->toShown(value);
     showValue(part, value);
 }
 
@@ -535,7 +540,10 @@ void EditorWidgetBase::showPair(const PartPair &pair)
 {
     QString first;
     QString second;
-    pair.conversion->toShown(getPsData(pair.first), first, second);
+    if (pair.conversion->toShownOnPage)
+        pair.conversion->toShownOnPage(*this, getPsData(pair.first), first, second);
+    else
+        pair.conversion->toShown(getPsData(pair.first), first, second);
     showValue(pair.first, first);
     showValue(pair.second, second);
 }

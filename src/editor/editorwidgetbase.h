@@ -71,6 +71,11 @@ public:
         QString (*toStored)(QWidget *part, const QString &shown);
         // The text the part shows for the stored text.
         QString (*toShown)(const QString &stored);
+        // Or, for a conversion that depends on the page's state (another value it shows),
+        // the same given the page; set, these are used instead. The part may be narrowed
+        // to what the page's state allows when it is shown.
+        QString (*toStoredOnPage)(EditorWidgetBase &page, QWidget *part, const QString &shown) = nullptr;
+        QString (*toShownOnPage)(EditorWidgetBase &page, QWidget *part, const QString &stored) = nullptr;
     };
     struct DialScale {
         int minimum = 0;
@@ -89,6 +94,12 @@ public:
         QString (*toStored)(const QString &first, const QString &second);
         // What each of the two parts shows of the stored text.
         void (*toShown)(const QString &stored, QString &first, QString &second);
+        // Or, for a conversion that depends on the page's state, the same given the page;
+        // set, these are used instead.
+        QString (*toStoredOnPage)(EditorWidgetBase &page, const QString &first,
+                                  const QString &second) = nullptr;
+        void (*toShownOnPage)(EditorWidgetBase &page, const QString &stored, QString &first,
+                              QString &second) = nullptr;
     };
     struct PartBinding {
         EditorPartsMixin *part = nullptr;

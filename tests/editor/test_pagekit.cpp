@@ -387,6 +387,65 @@ TEST_F(PageKitBindingTest, AFadersScaleOrRangeIsSetWhenItsRowIsBound)
     }
 }
 
+TEST_F(PageKitBindingTest, AConversionGivenThePageFollowsThePagesState)
+{
+    // Stored = shown x the page's "factor"; a pair stores first x factor + second.
+    static const EditorWidgetBase::ValueConversion timesFactor{
+        .toStoredOnPage =
+            [](EditorWidgetBase &page, QWidget *, const QString &shown) {
+                return QString::number(shown.toInt() * page.property("factor").toInt());
+            },
+        .toShownOnPage =
+            [](EditorWidgetBase &page, QWidget *, const QString &stored) {
+                return QString::number(stored.toInt() / page.property("factor").toInt());
+            }};
+    static const EditorWidgetBase::PairConversion pairByFactor{
+        .toStoredOnPage =
+            [](EditorWidgetBase &page, const QString &first, const QString &second) {
+                return QString::number(first.toInt() * page.property("factor").toInt() + second.toInt());
+            },
+        .toShownOnPage =
+            [](EditorWidgetBase &page, const QString &stored, QString &first, QString &second) {
+                const int factor = page.property("factor").toInt();
+                first = QString::number(stored.toInt() / factor);
+                second = QString::number(stored.toInt() % factor);
+            }};
+    PsDataContainer container(PS::Melody);
+    container.unlock();
+    zqtest::TestPage page(PS::Melody);
+    auto *single = new SimpleFader(&page);
+    auto *coarse = new SimpleFader(&page);
+    auto *fine = new SimpleFader(&page);
+    page.onInitialize = [&](zqtest::TestPage *self) {
+        self->setupParts({
+            {.part = single, .id = PsId::Melody::EditVibratoDepth, .conversion = &timesFactor},
+            {.part = coarse, .id = PsId::Melody::EditVibratoSpeed, .second = fine, .pair = &pairByFactor},
+        });
+    };
+    page.setProperty("factor", 2);
+    page.setPsData(&container);
+    page.initialize();
+    const QString singleKey = page.getPsKeyFromParts(single);
+    const QString pairKey = page.getPsKeyFromParts(coarse);
+
+    single->setValue(20);
+    EXPECT_EQ(container.getData(singleKey), QStringLiteral("40"));
+    // The fine fader holds the parameter's default, 64: 30 x 2 + 64 stored, shown as 62 and 0.
+    coarse->setValue(30);
+    EXPECT_EQ(container.getData(pairKey), QStringLiteral("124"));
+    EXPECT_EQ(fine->value(), 0u);
+    fine->setValue(1);
+    EXPECT_EQ(container.getData(pairKey), QStringLiteral("125"));
+
+    page.setProperty("factor", 4);
+    page.reload();
+    EXPECT_EQ(single->value(), 10u) << "shown under the page's state now";
+    EXPECT_EQ(coarse->value(), 31u);
+    EXPECT_EQ(fine->value(), 1u);
+    single->setValue(11);
+    EXPECT_EQ(container.getData(singleKey), QStringLiteral("44"));
+}
+
 TEST_F(PageKitBindingTest, AScaleOrRangeOnAPartThatIsNoDialIsReported)
 {
     static const EditorWidgetBase::DialScale scale{0, 10, 0, 0};

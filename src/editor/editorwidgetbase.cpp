@@ -10,6 +10,7 @@
 #include "editor/errorlogform.h"
 #include "editor/partssyncbutton.h"
 #include "editor/partssynchronizer.h"
+#include "editor/simplefader.h"
 #include "editor/undobuffer.h"
 #include "psdata/psallparameterhandler.h"
 #include "psdata/psdatacontainer.h"
@@ -82,6 +83,7 @@ void EditorWidgetBase::bindRow(const PartBinding &row)
         first.pair = nullptr;
         bindRow(first);
         PartBinding second{row.second, row.id, row.block, row.index, row.listOptional};
+        second.scale = row.secondScale;
         bindRow(second);
         const PartPair pair{row.part, row.second, row.pair};
         m_pairs.insert(row.part->asWidget(), pair);
@@ -151,6 +153,24 @@ void EditorWidgetBase::bindRow(const PartBinding &row)
             dial->setDisplayOffset(row.range->displayOffset);
             dial->setValue(row.range->displayOffset);
             dial->updateMoveRange();
+        }
+        if (auto *fader = dynamic_cast<SimpleFader *>(w); fader && (row.scale || row.range)) {
+            // A fader takes its range, zero and default as one attribute record.
+            PS::ParameterAttrib attrib = PsGetParameterAttrib(category(), psId.id);
+            if (row.scale) {
+                attrib.minValue = row.scale->minimum;
+                attrib.maxValue = row.scale->maximum;
+                attrib.displayOffset = row.scale->displayOffset;
+                attrib.defaultValue = row.scale->defaultValue;
+                fader->setupByPsAttribute(attrib);
+            }
+            if (row.range) {
+                attrib.minValue = row.range->minimum;
+                attrib.maxValue = row.range->maximum;
+                attrib.displayOffset = row.range->displayOffset;
+                fader->setupByPsAttribute(attrib);
+                fader->setValue(quint32(row.range->displayOffset));
+            }
         }
     }
     if (row.conversion)
@@ -253,15 +273,19 @@ void EditorWidgetBase::setPsDataValueFromParts(QWidget *part, QString value)
         if (const auto pair = m_pairs.constFind(part); pair != m_pairs.cend()) {
             // The value is composed from both parts; both then show what was stored, the
             // other one too when the edit carried the value over into its part.
+            const QString first = pair->first->getWidgetValueAsString();
+            const QString second = pair->second->getWidgetValueAsString();
             storeForPart(pair->first->asWidget(),
-                         pair->conversion->toStored(pair->first->getWidgetValueAsString(),
-                                                    pair->second->getWidgetValueAsString()));
+                         pair->conversion->toStoredOnPage
+                             ? pair->conversion->toStoredOnPage(*this, first, second)
+                             : pair->conversion->toStored(first, second));
             ContainerLock lock(m_container);
             showPair(*pair);
             return;
         }
         if (const ValueConversion *conversion = m_conversions.value(part))
-            value = conversion->toStored(part, value);
+            value = conversion->toStoredOnPage ? conversion->toStoredOnPage(*this, part, value)
+                                               : conversion->toStored(part, value);
         storeForPart(part, value);
     }
 }
@@ -507,7 +531,8 @@ void EditorWidgetBase::reloadWidget(EditorPartsMixin *part)
     }
     QString value = getPsData(part);
     if (const ValueConversion *conversion = m_conversions.value(part->asWidget()))
-        value = conversion->toShown(value);
+        value = conversion->toShownOnPage ? conversion->toShownOnPage(*this, part->asWidget(), value)
+                                          : conversion->toShown(value);
     showValue(part, value);
 }
 
@@ -515,7 +540,10 @@ void EditorWidgetBase::showPair(const PartPair &pair)
 {
     QString first;
     QString second;
-    pair.conversion->toShown(getPsData(pair.first), first, second);
+    if (pair.conversion->toShownOnPage)
+        pair.conversion->toShownOnPage(*this, getPsData(pair.first), first, second);
+    else
+        pair.conversion->toShown(getPsData(pair.first), first, second);
     showValue(pair.first, first);
     showValue(pair.second, second);
 }

@@ -56,20 +56,26 @@ public:
     //   that only parameters with named values fill);
     // - conversion: a part that shows the stored value otherwise (a dial in cents over a
     //   raw fine tune), converted on every store and every show;
-    // - scale: a dial's own range and default where they differ from the parameter's, set
-    //   when the part is bound, as no edit;
-    // - range: a dial's own range and zero (display offset) where only these differ: the
-    //   parameter's default stays the dial's. Set when the part is bound, as no edit, after
-    //   a scale; the dial rests at its zero until the stored value is shown.
+    // - scale: a dial's or a fader's own range and default where they differ from the
+    //   parameter's, set when the part is bound, as no edit;
+    // - range: a dial's or a fader's own range and zero (display offset) where only these
+    //   differ: the parameter's default stays the part's. Set when the part is bound, as no
+    //   edit, after a scale; the part rests at its zero until the stored value is shown.
     // - second and pair: a second part that shows the same stored value with the first (a
     //   pitch on a coarse and a fine fader), bound right after the first as a row of its
     //   own. An edit of either stores the value composed from both; any store, default,
     //   undo or reload of the value shows it again in both; the two are one undo step.
+    //   secondScale is the second part's scale, as scale is the first's.
     struct ValueConversion {
         // The stored text for what the part requests (its shown value).
         QString (*toStored)(QWidget *part, const QString &shown);
         // The text the part shows for the stored text.
         QString (*toShown)(const QString &stored);
+        // Or, for a conversion that depends on the page's state (another value it shows),
+        // the same given the page; set, these are used instead. The part may be narrowed
+        // to what the page's state allows when it is shown.
+        QString (*toStoredOnPage)(EditorWidgetBase &page, QWidget *part, const QString &shown) = nullptr;
+        QString (*toShownOnPage)(EditorWidgetBase &page, QWidget *part, const QString &stored) = nullptr;
     };
     struct DialScale {
         int minimum = 0;
@@ -88,6 +94,12 @@ public:
         QString (*toStored)(const QString &first, const QString &second);
         // What each of the two parts shows of the stored text.
         void (*toShown)(const QString &stored, QString &first, QString &second);
+        // Or, for a conversion that depends on the page's state, the same given the page;
+        // set, these are used instead.
+        QString (*toStoredOnPage)(EditorWidgetBase &page, const QString &first,
+                                  const QString &second) = nullptr;
+        void (*toShownOnPage)(EditorWidgetBase &page, const QString &stored, QString &first,
+                              QString &second) = nullptr;
     };
     struct PartBinding {
         EditorPartsMixin *part = nullptr;
@@ -100,6 +112,7 @@ public:
         const DialRange *range = nullptr;
         EditorPartsMixin *second = nullptr;
         const PairConversion *pair = nullptr;
+        const DialScale *secondScale = nullptr;
     };
     using BindingTable = QList<PartBinding>;
     // A row as bound: whether the part's change request reached the page.

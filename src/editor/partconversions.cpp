@@ -38,6 +38,12 @@ void partConversionCoarseFineToShown(const QString &stored, QString &coarse, QSt
     fine = QString::number(fineValue);
 }
 
+// A fader scale that starts at its centre, which is also its default.
+EditorWidgetBase::DialScale partConversionCentredScale(int minimum, int maximum, int centre)
+{
+    return {minimum, maximum, centre, centre};
+}
+
 }  // namespace
 
 const EditorWidgetBase::PairConversion pitchKeyCentFaders{
@@ -46,6 +52,22 @@ const EditorWidgetBase::PairConversion pitchKeyCentFaders{
 const EditorWidgetBase::PairConversion pitchEnvelopeLevelFaders{
     &partConversionCoarseFineToStored<kyv::ted::data::PsDataConverter::PitchEnv>,
     &partConversionCoarseFineToShown<kyv::ted::data::PsDataConverter::PitchEnv>};
+const EditorWidgetBase::DialScale pitchKeyCentCoarseScale =
+    partConversionCentredScale(0,
+                               kyv::ted::data::PsDataConverter::PitchKeyCent().coarseMax() -
+                                   kyv::ted::data::PsDataConverter::PitchKeyCent().coarseMin(),
+                               -kyv::ted::data::PsDataConverter::PitchKeyCent().coarseMin());
+const EditorWidgetBase::DialScale pitchKeyCentFineScale =
+    partConversionCentredScale(0, 2 * (1 << kyv::ted::data::PsDataConverter::PitchKeyCent().fineBits()) - 1,
+                               1 << kyv::ted::data::PsDataConverter::PitchKeyCent().fineBits());
+const EditorWidgetBase::DialScale pitchEnvelopeCoarseScale =
+    partConversionCentredScale(1,
+                               kyv::ted::data::PsDataConverter::PitchEnv().coarseMax() -
+                                   kyv::ted::data::PsDataConverter::PitchEnv().coarseMin(),
+                               -kyv::ted::data::PsDataConverter::PitchEnv().coarseMin());
+const EditorWidgetBase::DialScale pitchEnvelopeFineScale =
+    partConversionCentredScale(0, 2 * kyv::ted::data::PsDataConverter::PitchEnv().fineResolution() - 1,
+                               kyv::ted::data::PsDataConverter::PitchEnv().fineResolution());
 
 const EditorWidgetBase::ValueConversion fineTuneCents{&fineTuneCentsToStored, &fineTuneCentsToShown};
 const EditorWidgetBase::DialScale fineTuneCentsScale{-99, 99, 0, 0};

@@ -31,5 +31,13 @@ QList<EditorPartsMixin *> lineSelectUndoLinkage(EditorPartsMixin *part, EditorPa
 // shows as 0.
 extern const EditorWidgetBase::PairConversion pitchKeyCentFaders;
 extern const EditorWidgetBase::PairConversion pitchEnvelopeLevelFaders;
+// Their faders' scales, each starting at its centre, which is also its default: a pitch's
+// coarse fader from 0 (a wave's; an instrument's starts at 1) and its fine fader; a pitch
+// envelope level's coarse fader, from 1 as its lowest semitone is shown from the one
+// above, and its fine fader.
+extern const EditorWidgetBase::DialScale pitchKeyCentCoarseScale;
+extern const EditorWidgetBase::DialScale pitchKeyCentFineScale;
+extern const EditorWidgetBase::DialScale pitchEnvelopeCoarseScale;
+extern const EditorWidgetBase::DialScale pitchEnvelopeFineScale;
 
 }  // namespace kyv::ted::gui

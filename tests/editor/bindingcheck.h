@@ -11,6 +11,7 @@
 #include "editor/editorpartsdial.h"
 #include "editor/editorpartsmixin.h"
 #include "editor/editorwidgetbase.h"
+#include "editor/simplefader.h"
 #include "psdata/psdatacontainer.h"
 #include "psdata/psitemstringtable.h"
 
@@ -51,9 +52,11 @@ inline QStringList checkPageBindings(kyv::ted::gui::EditorWidgetBase *page)
         }
         if (!bound.connected)
             faults << where + QStringLiteral(": change request not connected");
-        // Only a dial takes a row's scale or range; on any other part it would be lost.
-        if ((row.scale || row.range) && !dynamic_cast<kyv::ted::gui::EditorPartsDial *>(widget))
-            faults << where + QStringLiteral(": scale or range on a part that is no dial");
+        // Only a dial or a fader takes a row's scale or range; on any other part it would
+        // be lost.
+        if ((row.scale || row.range) && !dynamic_cast<kyv::ted::gui::EditorPartsDial *>(widget) &&
+            !dynamic_cast<kyv::ted::gui::SimpleFader *>(widget))
+            faults << where + QStringLiteral(": scale or range on a part that is no dial or fader");
         if (row.id.category != category) {
             faults << where +
                     QStringLiteral(": id of category %1 on a page of category %2")

@@ -11,6 +11,7 @@
 #include "editor/editorpartshidden.h"
 #include "editor/editorpartsilluminatedswitchbutton.h"
 #include "editor/editorscopedguards.h"
+#include "editor/simplefader.h"
 #include "editor/undobuffer.h"
 #include "psdata/psdatacontainer.h"
 #include "psdata/psitemstringtable.h"
@@ -324,6 +325,125 @@ TEST_F(PageKitBindingTest, ARowsRangeNarrowsTheDialAndKeepsTheParametersDefault)
     page.undoCurrentData();
     EXPECT_EQ(container.getData(key), QStringLiteral("93"));
     EXPECT_EQ(dial->value(), -7);
+}
+
+TEST_F(PageKitBindingTest, AFadersScaleOrRangeIsSetWhenItsRowIsBound)
+{
+    // A pair's second fader takes its own scale from the row too.
+    static const EditorWidgetBase::PairConversion sum{
+        [](const QString &first, const QString &second) {
+            return QString::number(first.toInt() + second.toInt());
+        },
+        [](const QString &stored, QString &first, QString &second) {
+            first = QString::number(stored.toInt() - 1);
+            second = QStringLiteral("1");
+        }};
+    static const EditorWidgetBase::DialScale scale{2, 90, 10, 12};
+    static const EditorWidgetBase::DialScale secondScale{0, 3, 1, 1};
+    static const EditorWidgetBase::DialRange range{0, 100, 5};
+    const struct {
+        const char *name;
+        const EditorWidgetBase::DialScale *scale;
+        const EditorWidgetBase::DialRange *range;
+        quint64 minimum, maximum, displayOffset, defaultValue, value;
+    } cases[] = {
+        {"a scale: its range, zero and default", &scale, nullptr, 2, 90, 10, 12, 12},
+        {"a range: the parameter's default, resting at its zero", nullptr, &range, 0, 100, 5, 64, 5},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        PsDataContainer container(PS::Melody);
+        container.unlock();
+        zqtest::TestPage page(PS::Melody);
+        auto *fader = new SimpleFader(&page);
+        auto *coarse = new SimpleFader(&page);
+        auto *fine = new SimpleFader(&page);
+        page.onInitialize = [&](zqtest::TestPage *self) {
+            self->setupParts({
+                {.part = fader, .id = PsId::Melody::EditVibratoDepth, .scale = c.scale, .range = c.range},
+                {.part = coarse,
+                 .id = PsId::Melody::EditVibratoSpeed,
+                 .scale = &scale,
+                 .second = fine,
+                 .pair = &sum,
+                 .secondScale = &secondScale},
+            });
+        };
+        const QString key = PsDataContainer::getKey(PS::Melody, PsId::Melody::EditVibratoDepth.id, {}, 0);
+        page.setPsData(&container);
+        container.setData(key, QStringLiteral("30"));
+        page.initialize();
+        EXPECT_EQ(fader->minimum(), c.minimum);
+        EXPECT_EQ(fader->maximum(), c.maximum);
+        EXPECT_EQ(fader->displayOffset(), c.displayOffset);
+        EXPECT_EQ(fader->defaultValue(), c.defaultValue);
+        EXPECT_EQ(fader->value(), c.value);
+        EXPECT_EQ(fine->maximum(), 3u);
+        EXPECT_EQ(fine->defaultValue(), 1u);
+        EXPECT_EQ(container.getData(key), QStringLiteral("30")) << "setting the fader up stores nothing";
+        page.reload();
+        EXPECT_EQ(fader->value(), 30u);
+        EXPECT_TRUE(zqtest::checkPageBindings(&page).isEmpty()) << "a fader takes a scale or a range";
+    }
+}
+
+TEST_F(PageKitBindingTest, AConversionGivenThePageFollowsThePagesState)
+{
+    // Stored = shown x the page's "factor"; a pair stores first x factor + second.
+    static const EditorWidgetBase::ValueConversion timesFactor{
+        .toStoredOnPage =
+            [](EditorWidgetBase &page, QWidget *, const QString &shown) {
+                return QString::number(shown.toInt() * page.property("factor").toInt());
+            },
+        .toShownOnPage =
+            [](EditorWidgetBase &page, QWidget *, const QString &stored) {
+                return QString::number(stored.toInt() / page.property("factor").toInt());
+            }};
+    static const EditorWidgetBase::PairConversion pairByFactor{
+        .toStoredOnPage =
+            [](EditorWidgetBase &page, const QString &first, const QString &second) {
+                return QString::number(first.toInt() * page.property("factor").toInt() + second.toInt());
+            },
+        .toShownOnPage =
+            [](EditorWidgetBase &page, const QString &stored, QString &first, QString &second) {
+                const int factor = page.property("factor").toInt();
+                first = QString::number(stored.toInt() / factor);
+                second = QString::number(stored.toInt() % factor);
+            }};
+    PsDataContainer container(PS::Melody);
+    container.unlock();
+    zqtest::TestPage page(PS::Melody);
+    auto *single = new SimpleFader(&page);
+    auto *coarse = new SimpleFader(&page);
+    auto *fine = new SimpleFader(&page);
+    page.onInitialize = [&](zqtest::TestPage *self) {
+        self->setupParts({
+            {.part = single, .id = PsId::Melody::EditVibratoDepth, .conversion = &timesFactor},
+            {.part = coarse, .id = PsId::Melody::EditVibratoSpeed, .second = fine, .pair = &pairByFactor},
+        });
+    };
+    page.setProperty("factor", 2);
+    page.setPsData(&container);
+    page.initialize();
+    const QString singleKey = page.getPsKeyFromParts(single);
+    const QString pairKey = page.getPsKeyFromParts(coarse);
+
+    single->setValue(20);
+    EXPECT_EQ(container.getData(singleKey), QStringLiteral("40"));
+    // The fine fader holds the parameter's default, 64: 30 x 2 + 64 stored, shown as 62 and 0.
+    coarse->setValue(30);
+    EXPECT_EQ(container.getData(pairKey), QStringLiteral("124"));
+    EXPECT_EQ(fine->value(), 0u);
+    fine->setValue(1);
+    EXPECT_EQ(container.getData(pairKey), QStringLiteral("125"));
+
+    page.setProperty("factor", 4);
+    page.reload();
+    EXPECT_EQ(single->value(), 10u) << "shown under the page's state now";
+    EXPECT_EQ(coarse->value(), 31u);
+    EXPECT_EQ(fine->value(), 1u);
+    single->setValue(11);
+    EXPECT_EQ(container.getData(singleKey), QStringLiteral("44"));
 }
 
 TEST_F(PageKitBindingTest, AScaleOrRangeOnAPartThatIsNoDialIsReported)

@@ -10,7 +10,6 @@
 #include "psdata/psitemstringtable.h"
 #include "toneeditor/pages/envelopeeditorwidget.h"
 #include "toneeditor/pages/pitchenvelopeeditorwindow.h"
-#include "toneeditor/pages/splitfaderrange.h"
 
 namespace kyv::ted::gui {
 
@@ -18,6 +17,14 @@ namespace PS = kyv::vyro::sysex::PS;
 namespace InstId = kyv::PsId::Inst;
 using data::PsItemStringTable;
 using data::PsDataConverter::PitchKeyCent;
+
+namespace {
+
+// Key -64 is shown from the semitone above, so the coarse fader starts at 1.
+const EditorWidgetBase::DialScale instCoarseScale{1, PitchKeyCent().coarseMax() - PitchKeyCent().coarseMin(),
+                                                  -PitchKeyCent().coarseMin(), -PitchKeyCent().coarseMin()};
+
+}  // namespace
 
 InstEditorWidget::InstEditorWidget(QWidget *parent)
     : EditorWidgetBase(parent)
@@ -33,21 +40,12 @@ InstEditorWidget::~InstEditorWidget() = default;
 
 void InstEditorWidget::initialize()
 {
-    {
-        // The faders get their own ranges after binding; with the container locked the
-        // moves store nothing, and the stored pitch is shown right after.
-        ContainerLock lock(container());
-        const PitchKeyCent converter;
-        setupParts({{.part = m_ui->dcoCoarse,
-                     .id = InstId::PitchKeycentPitchKeyCent,
-                     .second = m_ui->dcoFine,
-                     .pair = &pitchKeyCentFaders}});
-        // Key -64 is shown from the semitone above, so the coarse fader starts at 1.
-        m_ui->dcoCoarse->setupByPsAttribute(
-            faderRange(1, converter.coarseMax() - converter.coarseMin(), -converter.coarseMin()));
-        const int fineSteps = 1 << converter.fineBits();
-        m_ui->dcoFine->setupByPsAttribute(faderRange(0, 2 * fineSteps - 1, fineSteps));
-    }
+    setupParts({{.part = m_ui->dcoCoarse,
+                 .id = InstId::PitchKeycentPitchKeyCent,
+                 .scale = &instCoarseScale,
+                 .second = m_ui->dcoFine,
+                 .pair = &pitchKeyCentFaders,
+                 .secondScale = &pitchKeyCentFineScale}});
     reloadSpecificWidget(m_ui->dcoCoarse);
 
     setupParts({

@@ -8,7 +8,6 @@
 #include "editor/partconversions.h"
 #include "psdata/psdatacontainer.h"
 #include "psdata/psdataconverter.h"
-#include "toneeditor/pages/splitfaderrange.h"
 
 #include <QHBoxLayout>
 
@@ -16,7 +15,6 @@ namespace kyv::ted::gui {
 
 namespace PS = kyv::vyro::sysex::PS;
 using data::PsDataContainer;
-using data::PsDataConverter::PitchEnv;
 
 // --- step unit ----------------------------------------------------------------------
 
@@ -57,20 +55,13 @@ void PitchEnvelopeStepUnitWidget::initialize()
     }
     const Block block{static_cast<unsigned short>(m_step)};
     const PS::ParamId level{category(), m_editor->levelId()};
-    const PitchEnv converter;
-    // The faders get their own ranges after binding; with the container locked that
-    // stores nothing, and the next reload shows the stored level.
-    ContainerLock lock(container());
     setupParts({{.part = m_ui->coarse,
                  .id = level,
                  .block = block,
+                 .scale = &pitchEnvelopeCoarseScale,
                  .second = m_ui->fine,
-                 .pair = &pitchEnvelopeLevelFaders}});
-    // The lowest semitone is shown from the one above, so the coarse fader starts at 1.
-    m_ui->coarse->setupByPsAttribute(
-        faderRange(1, converter.coarseMax() - converter.coarseMin(), -converter.coarseMin()));
-    m_ui->fine->setupByPsAttribute(
-        faderRange(0, 2 * converter.fineResolution() - 1, converter.fineResolution()));
+                 .pair = &pitchEnvelopeLevelFaders,
+                 .secondScale = &pitchEnvelopeFineScale}});
     setupParts(m_ui->rate, PS::ParamId{category(), m_editor->rateId()}, block, 0);
 }
 

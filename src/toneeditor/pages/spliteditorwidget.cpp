@@ -9,7 +9,6 @@
 #include "psdata/psitemstringtable.h"
 #include "toneeditor/pages/envelopeeditorwidget.h"
 #include "toneeditor/pages/pitchenvelopeeditorwindow.h"
-#include "toneeditor/pages/splitfaderrange.h"
 #include "toneeditor/pages/wavespliteditorwidget.h"
 
 namespace kyv::ted::gui {
@@ -42,6 +41,10 @@ const EditorWidgetBase::ValueConversion fineCents{
     },
 };
 
+// The fine fader starts at its centre, which is also its default.
+const EditorWidgetBase::DialScale splitFineScale{0, fineFaderMaximum(), PitchCent().centre(),
+                                                 PitchCent().centre()};
+
 }  // namespace
 
 SplitEditorWidget::SplitEditorWidget(QWidget *parent)
@@ -68,14 +71,10 @@ SplitEditorWidget::~SplitEditorWidget() = default;
 
 void SplitEditorWidget::initialize()
 {
-    {
-        // The fader gets its own range after binding; with the container locked that
-        // stores nothing, and the stored value is shown right after.
-        ContainerLock lock(container());
-        setupParts({{.part = m_ui->dcoFine, .id = SplitId::PitchKeycentPitchCent, .conversion = &fineCents}});
-        const int centre = PitchCent().centre();
-        m_ui->dcoFine->setupByPsAttribute(faderRange(0, fineFaderMaximum(), centre));
-    }
+    setupParts({{.part = m_ui->dcoFine,
+                 .id = SplitId::PitchKeycentPitchCent,
+                 .conversion = &fineCents,
+                 .scale = &splitFineScale}});
     reloadSpecificWidget(m_ui->dcoFine);
 
     setupParts({

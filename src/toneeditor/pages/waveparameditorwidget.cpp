@@ -9,7 +9,6 @@
 #include "editor/simplefader.h"
 #include "psdata/psdatacontainer.h"
 #include "psdata/psdataconverter.h"
-#include "toneeditor/pages/splitfaderrange.h"
 
 #include <algorithm>
 
@@ -17,7 +16,6 @@ namespace kyv::ted::gui {
 
 namespace PS = kyv::vyro::sysex::PS;
 namespace WaveId = kyv::PsId::WaveParam;
-using data::PsDataConverter::PitchKeyCent;
 
 namespace {
 
@@ -33,6 +31,9 @@ quint64 waveParamStored(const QString &text)
 constexpr quint64 kWaveParamLoopTopMax = 0xFFFFFF;
 // A start address and a loop end fill 24 bits.
 constexpr quint64 kWaveParamAddressMax = 0xFFFFFF;
+
+// The Dec fader holds the loop top's low byte.
+const EditorWidgetBase::DialScale waveParamDecScale{0, 255, 0, 0};
 
 }  // namespace
 
@@ -68,8 +69,8 @@ quint64 WaveParamEditorWidget::addressMaximum() const
 void WaveParamEditorWidget::initialize()
 {
     {
-        // Ranges of the page's own scales are set after binding; with the container locked
-        // the faders' moves store nothing, and the stored values are shown right after.
+        // The hexadecimal faders are switched after binding; with the container locked that
+        // stores nothing, and the stored values are shown right after.
         ContainerLock lock(container());
         setupParts({
             {m_ui->samplingRateWidget, WaveId::SamplingRate, {}, 0},
@@ -77,28 +78,34 @@ void WaveParamEditorWidget::initialize()
             {m_ui->normalizationWidget, WaveId::NormalizationValue, {}, 0},
             {.part = m_ui->coarseWidget,
              .id = WaveId::PitchKeycentPitchKeyCent,
+             .scale = &pitchKeyCentCoarseScale,
              .second = m_ui->fineWidget,
-             .pair = &pitchKeyCentFaders},
+             .pair = &pitchKeyCentFaders,
+             .secondScale = &pitchKeyCentFineScale},
             {m_ui->originalKeyWidget, WaveId::OriginalKey, {}, 0},
             {m_ui->startBankWidget, WaveId::StartPointsBank, {0}, 0},
-            {m_ui->startAddressWidget, WaveId::StartPointsPoint, {0}, 0},
+            {.part = m_ui->startAddressWidget,
+             .id = WaveId::StartPointsPoint,
+             .block = {0},
+             .conversion = &s_addressConversion},
             {m_ui->startIntegralExpWidget, WaveId::StartPointsIntegralExp, {0}, 0},
             {m_ui->startIntegralWaveWidget, WaveId::StartPointsIntegralWave, {0}, 0},
             {m_ui->loopTuneCoarseFineWidget, WaveId::LoopTuneLevel, {0}, 0},
             {m_ui->loopTuneRateWidget, WaveId::LoopTuneRate, {0}, 0},
-            {m_ui->loopTopWidget, WaveId::LoopPointsTop, {0}, 0},
-            {m_ui->loopTopDecWidget, WaveId::LoopPointsTop, {0}, 0},
-            {m_ui->loopEndWidget, WaveId::LoopPointsEnd, {0}, 0},
+            {.part = m_ui->loopTopWidget,
+             .id = WaveId::LoopPointsTop,
+             .block = {0},
+             .second = m_ui->loopTopDecWidget,
+             .pair = &s_loopTopFaders,
+             .secondScale = &waveParamDecScale},
+            {.part = m_ui->loopEndWidget,
+             .id = WaveId::LoopPointsEnd,
+             .block = {0},
+             .conversion = &s_addressConversion},
             {m_ui->loopIntegralExpWidget, WaveId::LoopPointsIntegralExp, {0}, 0},
             {m_ui->loopIntegralWaveWidget, WaveId::LoopPointsIntegralWave, {0}, 0},
             {m_ui->pwmEnabled, WaveId::PwmEnabled, {}, 0},
         });
-        const PitchKeyCent converter;
-        m_ui->coarseWidget->setupByPsAttribute(
-            faderRange(0, converter.coarseMax() - converter.coarseMin(), -converter.coarseMin()));
-        const int fineSteps = 1 << converter.fineBits();
-        m_ui->fineWidget->setupByPsAttribute(faderRange(0, 2 * fineSteps - 1, fineSteps));
-        m_ui->loopTopDecWidget->setMinMax(0, 255);
         for (SimpleFader *hex : {m_ui->startAddressWidget, m_ui->startIntegralWaveWidget, m_ui->loopTopWidget,
                                  m_ui->loopTopDecWidget, m_ui->loopEndWidget, m_ui->loopIntegralWaveWidget})
             hex->m_radix = 1;
@@ -122,34 +129,56 @@ void WaveParamEditorWidget::initialize()
                        m_ui->loopGroupBox);
 }
 
-bool WaveParamEditorWidget::isAddressPart(const QWidget *part) const
+QString WaveParamEditorWidget::addressToStored(EditorWidgetBase &page, QWidget *, const QString &shown)
 {
-    return part && (part == m_ui->startAddressWidget || part == m_ui->loopEndWidget);
+    const auto &self = static_cast<const WaveParamEditorWidget &>(page);
+    // The fader's maximum keeps the doubled address within the parameter's bits.
+    const quint64 address = std::min(waveParamStored(shown), self.addressMaximum());
+    return QString::number(self.addressBitShiftRequired() ? address << 1 : address);
 }
 
-bool WaveParamEditorWidget::isLoopTopPart(const QWidget *part) const
+QString WaveParamEditorWidget::addressToShown(EditorWidgetBase &page, QWidget *part, const QString &stored)
 {
-    return part && (part == m_ui->loopTopWidget || part == m_ui->loopTopDecWidget);
+    const auto &self = static_cast<const WaveParamEditorWidget &>(page);
+    const quint64 address = waveParamStored(stored);
+    static_cast<SimpleFader *>(part)->setMaximum(self.addressMaximum());
+    return QString::number(self.addressBitShiftRequired() ? address >> 1 : address);
 }
+
+const EditorWidgetBase::ValueConversion WaveParamEditorWidget::s_addressConversion{
+    .toStoredOnPage = &WaveParamEditorWidget::addressToStored,
+    .toShownOnPage = &WaveParamEditorWidget::addressToShown,
+};
+
+QString WaveParamEditorWidget::loopTopToStored(EditorWidgetBase &page, const QString &top, const QString &dec)
+{
+    const auto &self = static_cast<const WaveParamEditorWidget &>(page);
+    // The Top fader's maximum keeps the composition within 32 bits.
+    const quint64 high = std::min(top.toULongLong(), self.loopTopMaximum());
+    quint64 composed = high * 256 + (dec.toULongLong() & 0xFF);
+    if (self.addressBitShiftRequired())
+        composed <<= 1;
+    return QString::number(composed);
+}
+
+void WaveParamEditorWidget::loopTopToShown(EditorWidgetBase &page, const QString &stored, QString &top,
+                                           QString &dec)
+{
+    const auto &self = static_cast<const WaveParamEditorWidget &>(page);
+    const quint64 value = waveParamStored(stored);
+    const quint64 shown = self.addressBitShiftRequired() ? value >> 1 : value;
+    self.m_ui->loopTopWidget->setMaximum(self.loopTopMaximum());
+    top = QString::number(shown >> 8);
+    dec = QString::number(shown & 0xFF);
+}
+
+const EditorWidgetBase::PairConversion WaveParamEditorWidget::s_loopTopFaders{
+    .toStoredOnPage = &WaveParamEditorWidget::loopTopToStored,
+    .toShownOnPage = &WaveParamEditorWidget::loopTopToShown,
+};
 
 void WaveParamEditorWidget::setPsDataValueFromParts(QWidget *part, QString value)
 {
-    const bool doubled = addressBitShiftRequired();
-    if (isAddressPart(part)) {
-        // The fader's maximum keeps the doubled address within the parameter's bits.
-        const quint64 shown = std::min(waveParamStored(value), addressMaximum());
-        EditorWidgetBase::setPsDataValueFromParts(part, QString::number(doubled ? shown << 1 : shown));
-        return;
-    }
-    if (isLoopTopPart(part)) {
-        // The Top fader's maximum keeps the composition within 32 bits.
-        const quint64 top = std::min(m_ui->loopTopWidget->value(), loopTopMaximum());
-        quint64 composed = top * 256 + (m_ui->loopTopDecWidget->value() & 0xFF);
-        if (doubled)
-            composed <<= 1;
-        EditorWidgetBase::setPsDataValueFromParts(m_ui->loopTopWidget, QString::number(composed));
-        return;
-    }
     EditorWidgetBase::setPsDataValueFromParts(part, value);
     if (part == m_ui->waveFormatWidget)
         rereadAddresses();
@@ -157,47 +186,10 @@ void WaveParamEditorWidget::setPsDataValueFromParts(QWidget *part, QString value
 
 void WaveParamEditorWidget::reloadWidget(EditorPartsMixin *part)
 {
-    QWidget *widget = part ? part->asWidget() : nullptr;
-    const bool doubled = addressBitShiftRequired();
-    if (isAddressPart(widget)) {
-        const quint64 stored = waveParamStored(getPsData(part));
-        static_cast<SimpleFader *>(widget)->setMaximum(addressMaximum());
-        part->setValueFromString(QString::number(doubled ? stored >> 1 : stored));
-        return;
-    }
-    if (isLoopTopPart(widget)) {
-        const quint64 stored = waveParamStored(getPsData(part));
-        const quint64 shown = doubled ? stored >> 1 : stored;
-        if (widget == m_ui->loopTopWidget) {
-            m_ui->loopTopWidget->setMaximum(loopTopMaximum());
-            part->setValueFromString(QString::number(shown >> 8));
-        } else {
-            part->setValueFromString(QString::number(shown & 0xFF));
-        }
-        return;
-    }
     EditorWidgetBase::reloadWidget(part);
     // An undone or reloaded format changes the rule the addresses are shown under.
-    if (widget == m_ui->waveFormatWidget)
+    if (part && part->asWidget() == m_ui->waveFormatWidget)
         rereadAddresses();
-}
-
-void WaveParamEditorWidget::partsToDefault(EditorPartsMixin *part)
-{
-    EditorWidgetBase::partsToDefault(part);
-    // The default is the whole loop top's: both its faders show it.
-    QWidget *widget = part ? part->asWidget() : nullptr;
-    if (isLoopTopPart(widget)) {
-        reloadSpecificWidget(m_ui->loopTopWidget);
-        reloadSpecificWidget(m_ui->loopTopDecWidget);
-    }
-}
-
-QList<EditorPartsMixin *> WaveParamEditorWidget::getLinkagePartsListForUndo(EditorPartsMixin *part)
-{
-    if (part && isLoopTopPart(part->asWidget()))
-        return {m_ui->loopTopWidget, m_ui->loopTopDecWidget};
-    return EditorWidgetBase::getLinkagePartsListForUndo(part);
 }
 
 void WaveParamEditorWidget::showBlock(const QList<EditorPartsMixin *> &parts, int index)

@@ -32,8 +32,6 @@ public:
     void initialize() override;
     void setPsDataValueFromParts(QWidget *part, QString value) override;
     void reloadWidget(EditorPartsMixin *part) override;
-    void partsToDefault(EditorPartsMixin *part) override;
-    QList<EditorPartsMixin *> getLinkagePartsListForUndo(EditorPartsMixin *part) override;
 
     // Whether the wave format shown is one whose addresses are stored doubled.
     bool addressBitShiftRequired() const;
@@ -53,8 +51,14 @@ private slots:
     void pasteCurrentLoopBlock();
 
 private:
-    bool isAddressPart(const QWidget *part) const;
-    bool isLoopTopPart(const QWidget *part) const;
+    // A start address or loop end, stored doubled under the formats that double it.
+    static QString addressToStored(EditorWidgetBase &page, QWidget *part, const QString &shown);
+    static QString addressToShown(EditorWidgetBase &page, QWidget *part, const QString &stored);
+    static const ValueConversion s_addressConversion;
+    // The loop top on its Top and Dec faders (Top x 256 + Dec), doubled as an address is.
+    static QString loopTopToStored(EditorWidgetBase &page, const QString &top, const QString &dec);
+    static void loopTopToShown(EditorWidgetBase &page, const QString &stored, QString &top, QString &dec);
+    static const PairConversion s_loopTopFaders;
     // Shows the block's values in `parts` without storing anything.
     void showBlock(const QList<EditorPartsMixin *> &parts, int index);
     // The address faders again, under the format now shown.

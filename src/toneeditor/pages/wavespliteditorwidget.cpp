@@ -8,7 +8,6 @@
 #include "editor/editorscopedguards.h"
 #include "psdata/psdatacontainer.h"
 #include "psdata/psitemstringtable.h"
-#include "toneeditor/pages/splitfaderrange.h"
 
 #include <QHBoxLayout>
 
@@ -22,6 +21,10 @@ using data::PsDataContainer;
 using data::PsItemStringTable;
 
 namespace {
+
+// The frequency and level offsets of a wave split, shown around their centres.
+const EditorWidgetBase::DialScale waveSplitWideOffsetScale{0, 255, 128, 128};
+const EditorWidgetBase::DialScale waveSplitCutoffOffsetScale{0, 127, 64, 64};
 
 constexpr int kWaveSplitCount = 16;
 constexpr int kUnitCount = 4;
@@ -65,20 +68,22 @@ WaveSplitUnitWidget::~WaveSplitUnitWidget() = default;
 void WaveSplitUnitWidget::initialize()
 {
     const Block block{static_cast<unsigned short>(m_blockNumber)};
-    {
-        // The offsets are shown around their centres; with the container locked the
-        // re-ranging stores nothing, and the stored values are shown right after.
-        ContainerLock lock(container());
-        setupParts({
-            {m_ui->waveNumber, SplitId::WaveSplitsWaveNumber, block, 0},
-            {m_ui->freqOffset, SplitId::WaveSplitsGainOffset, block, 0},
-            {m_ui->cutoff, SplitId::WaveSplitsCutoffOffset, block, 0},
-            {m_ui->tvaOffset, SplitId::WaveSplitsAmpOffset, block, 0},
-        });
-        m_ui->freqOffset->setupByPsAttribute(faderRange(0, 255, 128));
-        m_ui->cutoff->setupByPsAttribute(faderRange(0, 127, 64));
-        m_ui->tvaOffset->setupByPsAttribute(faderRange(0, 255, 128));
-    }
+    // The offsets are shown around their centres.
+    setupParts({
+        {m_ui->waveNumber, SplitId::WaveSplitsWaveNumber, block, 0},
+        {.part = m_ui->freqOffset,
+         .id = SplitId::WaveSplitsGainOffset,
+         .block = block,
+         .scale = &waveSplitWideOffsetScale},
+        {.part = m_ui->cutoff,
+         .id = SplitId::WaveSplitsCutoffOffset,
+         .block = block,
+         .scale = &waveSplitCutoffOffsetScale},
+        {.part = m_ui->tvaOffset,
+         .id = SplitId::WaveSplitsAmpOffset,
+         .block = block,
+         .scale = &waveSplitWideOffsetScale},
+    });
     for (EditorPartsMixin *part :
          {static_cast<EditorPartsMixin *>(m_ui->freqOffset), static_cast<EditorPartsMixin *>(m_ui->cutoff),
           static_cast<EditorPartsMixin *>(m_ui->tvaOffset)})

@@ -511,7 +511,9 @@ TEST_F(EditorFormTest, WaitingWriteFallsDueAfterTheInterval)
     writeList({QStringLiteral("A")});
     writeSet(QStringLiteral("A"), 10);
     build();
-    window->setUnsavedWriteInterval(20);
+    // Long enough that a loaded machine never lets it pass between the two edits, which
+    // would write the second at once.
+    window->setUnsavedWriteInterval(1000);
     fader->setValue(1);
     fader->setValue(2);
     EXPECT_EQ(valueIn(window->unsavedFilePath(QStringLiteral("A")), levelKey()), QStringLiteral("1"));

@@ -2,13 +2,14 @@
 
 #include "ui_editorformbase.h"
 
+#include "toneeditor/shell/editoroutputs.h"
+
 #include "base/stalesavetemporaries.h"
 #include "comm/keyboardcommunicatorted.h"
 #include "editor/editorwidgetbase.h"
 #include "editor/errorlogform.h"
 #include "midi/devicehandler.h"
 #include "psdata/bitplacecsvhandler.h"
-#include "psdata/csourcegenerator.h"
 #include "psdata/psallparameterhandler.h"
 #include "psdata/psdatacontainer.h"
 #include "psdata/psitemstringtable.h"
@@ -18,7 +19,6 @@
 #include "toneeditor/shell/unsavedbufferfolder.h"
 #include "toneeditor/shell/unsavedfilecheckform.h"
 #include "toneeditor/tools/heavyprocessmessenger.h"
-#include "toneeditor/tools/parameterlistgenerator.h"
 #include "toneeditor/tools/progressbarform.h"
 #include "ui/messagedialog.h"
 #include "ui/modaldialogrunner.h"
@@ -27,7 +27,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QBuffer>
 #include <QCloseEvent>
 #include <QDir>
 #include <QEventLoop>
@@ -1226,34 +1225,27 @@ void EditorFormBase::resetCurrentData()
 
 QString EditorFormBase::getCSourceFilePath(const QString &pattern, Category category, PS::MemType memType)
 {
-    const QString name = pattern.arg(PS::PsUtility::memTypeToString(memType).toLower(),
-                                     PS::PsUtility::categoryInfo(category).name.toLower());
-    const QString folder = Settings::s_current
-        ? (*Settings::s_current)[QStringLiteral("SourceOutputPath")].toString()
-        : QString();
-    return QDir(folder).absoluteFilePath(name);
+    return EditorOutputs::cSourceFilePath(pattern, category, memType);
 }
 
 QString EditorFormBase::getCSourceFilePath(Category category, PS::MemType memType)
 {
-    return getCSourceFilePath(QStringLiteral("ps_%1_%2.c"), category, memType);
+    return EditorOutputs::cSourceFilePath(category, memType);
 }
 
 QString EditorFormBase::getGroupHeaderFilePath(Category category, PS::MemType memType)
 {
-    return getCSourceFilePath(QStringLiteral("ps_%2_%1_group.h"), category, memType);
+    return EditorOutputs::groupHeaderFilePath(category, memType);
 }
 
 QString EditorFormBase::getParameterListFileName(Category category, PS::MemType memType)
 {
-    return QStringLiteral("ParameterList_%1_%2.csv")
-        .arg(PS::PsUtility::categoryInfo(category).name.toLower(),
-             PS::PsUtility::memTypeToString(memType).toLower());
+    return EditorOutputs::parameterListFileName(category, memType);
 }
 
 QString EditorFormBase::getBitPlacementFileName(Category category)
 {
-    return PS::PsUtility::categoryInfo(category).name.toLower() + QStringLiteral(".csv");
+    return EditorOutputs::bitPlacementFileName(category);
 }
 
 QStringList EditorFormBase::outputSetPaths() const
@@ -1292,36 +1284,14 @@ bool EditorFormBase::writeGenerated(const QString &path, const QString &subject,
             otherWindows.push_back(std::make_unique<InputHold>(window));
     runBesideWindow(subject, cancelable,
                     [&](data::HeavyProcessMessenger &messenger, const std::atomic<bool> &) {
-                        // Nothing a generator throws leaves here; it is told with the file's name.
-                        QBuffer buffer(&bytes);
-                        try {
-                            completed = generate(&buffer, messenger);
-                        } catch (const QString &text) {
-                            error = text;
-                        } catch (QFile::FileError code) {
-                            error = QStringLiteral("file error %1").arg(int(code));
-                        } catch (int code) {
-                            error = QStringLiteral("error %1").arg(code);
-                        } catch (const std::exception &e) {
-                            error = QString::fromLocal8Bit(e.what());
-                        } catch (...) {
-                            error = QStringLiteral("unknown error");
-                        }
+                        error = EditorOutputs::generate(generate, bytes, completed, messenger);
                     });
     if (error.isEmpty() && !completed) {
         tellOutcome(subject + QStringLiteral(" canceled: nothing was written."));
         return false;
     }
-    if (error.isEmpty()) {
-        // Written whole or not at all: a failed write leaves the previous file in place.
-        if (!QDir().mkpath(QFileInfo(path).absolutePath())) {
-            error = QStringLiteral("the folder cannot be made");
-        } else {
-            QSaveFile file(path);
-            if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-                error = file.errorString();
-        }
-    }
+    if (error.isEmpty())
+        error = EditorOutputs::writeWhole(path, bytes);
     if (!error.isEmpty()) {
         ErrorLogForm::append(path, QStringLiteral("Output Error: ") + error);
         warn(QStringLiteral("%1 could not be written: %2").arg(QFileInfo(path).fileName(), error));
@@ -1355,7 +1325,7 @@ void EditorFormBase::outputCSource()
     const Category category = m_category;
     if (!writeGenerated(source, QStringLiteral("Output C Source"), false,
                         [&](QIODevice *device, data::HeavyProcessMessenger &) {
-                            data::CSourceGenerator::generate(category, memType, paths, device, isConst);
+                            EditorOutputs::writeCSource(category, memType, paths, device, isConst);
                             return true;
                         }))
         return;
@@ -1366,8 +1336,7 @@ void EditorFormBase::outputCSource()
     const PsDataList &list = m_psList;
     const bool headerWritten = writeGenerated(header, QStringLiteral("Output C Source"), false,
                                               [&](QIODevice *device, data::HeavyProcessMessenger &) {
-                                                  data::CSourceGenerator::generateGroupHeader(category, memType,
-                                                                                              list, device);
+                                                  EditorOutputs::writeGroupHeader(category, memType, list, device);
                                                   return true;
                                               });
     const QFileInfo written(source);
@@ -1396,25 +1365,14 @@ void EditorFormBase::outputCsv()
     const QString path = QDir(folder).absoluteFilePath(getParameterListFileName(category, memType));
     if (writeGenerated(path, QStringLiteral("Output ParameterList CSV File"), true,
                        [&](QIODevice *device, data::HeavyProcessMessenger &messenger) {
-                           return data::ParameterListGenerator::generate(category, memType, paths, device,
-                                                                         &messenger);
+                           return EditorOutputs::writeParameterList(category, memType, paths, device, &messenger);
                        }))
         tellWritten(path);
 }
 
 bool EditorFormBase::getAllParameterBitPlacement(Category category, QIODevice *device)
 {
-    const QStringList lines = data::PsAllParameterHandler::getParameterPlacement(category);
-    if (lines.isEmpty())
-        return false;
-    if (!device->open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw device->errorString();
-    for (const QString &line : lines) {
-        device->write(line.toLatin1());
-        device->write("\n", 1);
-    }
-    device->close();
-    return true;
+    return EditorOutputs::writeBitPlacement(category, device);
 }
 
 void EditorFormBase::getAllParameterBitPlacement()
@@ -1490,7 +1448,7 @@ void EditorFormBase::getAllStoreDataAndSaveToCSource()
     }
     const Category category = m_category;
     if (writeGenerated(path, operation, false, [&](QIODevice *device, data::HeavyProcessMessenger &) {
-            data::CSourceGenerator::generate(category, PS::Preset, files, device, true);
+            EditorOutputs::writeCSource(category, PS::Preset, files, device, true);
             return true;
         }))
         tellWritten(path);

@@ -6,6 +6,7 @@
 // the Parameter Edit page (its first tab, Performance), one per other tab of the mode.
 // With ZQ_GRAB_DIR set, the window is grabbed into that folder after each measure (one
 // PNG per page and tab), to check that a memory change leaves every page as it was.
+#include "benchprogram.h"
 #include "benchuserfolders.h"
 
 #include "app/startup.h"
@@ -131,15 +132,8 @@ int main(int argc, char **argv)
     useFreshUserFolders(home);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("BrenvoM4"));
-    midi::MidiBackendSelector::install();
-    file::registerDataFileFactory();
-    file::registerSdCardCommandFactory();
-    etc::IconProvider::install();
-    const QString reason = kyv::app::midiUnavailableReason(*midi::MidiClient::getRef());
-    if (!reason.isEmpty()) {
-        std::fprintf(stderr, "%s\n", qPrintable(reason));
+    if (!startProgramServices())
         return 1;
-    }
     gui::MessageDialog::initialize();
     // Any box is an error of the run: printed, and answered with its first button.
     gui::MessageDialog::setPresenter([](const gui::MessageBoxRequest &box) {

@@ -6,7 +6,7 @@
 // the Tone tab and choosing a melody tone, each until painted (counters enter_ms,
 // tone_tab_ms, choose_ms). Goal: each within 100 ms. A paint is awaited with the event
 // loop running in steps of at most 5 ms, so a figure may hold up to 5 ms of waiting.
-#include "benchpaint.h"
+#include "benchprogram.h"
 #include "benchuserfolders.h"
 
 #include "app/startup.h"
@@ -66,24 +66,6 @@ std::unique_ptr<gui::MainWindow> startedWindow()
         return nullptr;
     settle(300);
     return window;
-}
-
-double enterMode(gui::MainWindow &window)
-{
-    auto *button = window.findChild<QToolButton *>(QStringLiteral("toolButtonParameterEdit"));
-    auto *page = window.findChild<QWidget *>(QStringLiteral("pageParameterEditor"));
-    if (!button || !page)
-        return -1;
-    return untilPainted(page, [button] { button->click(); });
-}
-
-double showTab(gui::MainWindow &window, const char *name)
-{
-    auto *tabs = window.findChild<gui::DetachableTabWidget *>(QStringLiteral("tabWidget"));
-    auto *tab = window.findChild<QWidget *>(QString::fromLatin1(name));
-    if (!tabs || !tab)
-        return -1;
-    return untilPainted(tab, [tabs, tab] { tabs->setCurrentWidget(tab); });
 }
 
 void BM_EnterMode(benchmark::State &state)
@@ -166,15 +148,8 @@ int main(int argc, char **argv)
     useFreshUserFolders(home);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("BrenvoM4"));
-    midi::MidiBackendSelector::install();
-    file::registerDataFileFactory();
-    file::registerSdCardCommandFactory();
-    etc::IconProvider::install();
-    const QString reason = kyv::app::midiUnavailableReason(*midi::MidiClient::getRef());
-    if (!reason.isEmpty()) {
-        std::fprintf(stderr, "%s\n", qPrintable(reason));
+    if (!startProgramServices())
         return 1;
-    }
     // The user areas a melody tone's choice receives hold the categories' defaults.
     if (auto backend = std::dynamic_pointer_cast<midi::sim::SimBackend>(midi::MidiBackend::current())) {
         for (PS::Category category : {PS::Melody, PS::Tone, PS::Dsp}) {

@@ -5,6 +5,7 @@
 // first backup pays what later ones find ready). Goal: under 50 ms on an idle machine.
 // rss_growth_mib, with a second argument of 8: the process's resident size after that
 // many backup-and-restore pairs less its size after the first (goal: within 10 MiB).
+#include "benchprogram.h"
 #include "benchuserfolders.h"
 
 #include "app/startup.h"
@@ -190,15 +191,8 @@ int main(int argc, char **argv)
     useFreshUserFolders(home);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("BrenvoM4"));
-    midi::MidiBackendSelector::install();
-    file::registerDataFileFactory();
-    file::registerSdCardCommandFactory();
-    etc::IconProvider::install();
-    const QString reason = kyv::app::midiUnavailableReason(*midi::MidiClient::getRef());
-    if (!reason.isEmpty()) {
-        std::fprintf(stderr, "%s\n", qPrintable(reason));
+    if (!startProgramServices())
         return 1;
-    }
     gui::MessageDialog::initialize();
     // Questions are answered yes; anything else is an error of the run, printed.
     gui::MessageDialog::setPresenter([](const gui::MessageBoxRequest &box) {

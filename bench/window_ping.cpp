@@ -13,7 +13,7 @@
 // 50 ms), ms (the action until painted; goal for a first show: 100 ms), boxes (message
 // boxes shown; 0 expected).
 #include "benchdialogs.h"
-#include "benchpaint.h"
+#include "benchprogram.h"
 #include "benchuserfolders.h"
 
 #include "app/startup.h"
@@ -214,24 +214,6 @@ Started startedWindow()
     return started;
 }
 
-double enterMode(gui::MainWindow &window)
-{
-    auto *button = window.findChild<QToolButton *>(QStringLiteral("toolButtonParameterEdit"));
-    auto *page = window.findChild<QWidget *>(QStringLiteral("pageParameterEditor"));
-    if (!button || !page)
-        return -1;
-    return untilPainted(page, [button] { button->click(); });
-}
-
-double showTab(gui::MainWindow &window, const char *name)
-{
-    auto *tabs = window.findChild<gui::DetachableTabWidget *>(QStringLiteral("tabWidget"));
-    auto *tab = window.findChild<QWidget *>(QString::fromLatin1(name));
-    if (!tabs || !tab)
-        return -1;
-    return untilPainted(tab, [tabs, tab] { tabs->setCurrentWidget(tab); });
-}
-
 // Runs `action` with the probe pinging, and lets late answers come in; the longest wait.
 double pinged(PingProbe &probe, const std::function<void()> &action)
 {
@@ -358,15 +340,8 @@ int main(int argc, char **argv)
     useFreshUserFolders(home);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("BrenvoM4"));
-    midi::MidiBackendSelector::install();
-    file::registerDataFileFactory();
-    file::registerSdCardCommandFactory();
-    etc::IconProvider::install();
-    const QString reason = kyv::app::midiUnavailableReason(*midi::MidiClient::getRef());
-    if (!reason.isEmpty()) {
-        std::fprintf(stderr, "%s\n", qPrintable(reason));
+    if (!startProgramServices())
         return 1;
-    }
     // Every edit area a choice receives holds its category's defaults.
     if (std::shared_ptr<midi::sim::SimKeyboard> keyboard = pingKeyboard()) {
         keyboard->fillEditAreas([](PS::Category category) {

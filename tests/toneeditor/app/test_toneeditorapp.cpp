@@ -655,11 +655,10 @@ TEST_F(ToneEditorStartTest, CreateEditSaveCloseAndReopenShowsTheSavedValues)
     EXPECT_EQ(levelOf(window)->value(), 101);
 }
 
-// The built program, offscreen, against the simulated keyboard, with fresh user folders.
-TEST(ToneEditorProgram, StartsWithAFreshConfigWritesItsSettingsAndShowsTheToneWindow)
+// The built program runs offscreen against the simulated keyboard, with the user
+// folders under `home`, and quits once its first window is shown.
+QProcessEnvironment toneEditorProgramEnvironment(const QTemporaryDir &home)
 {
-    QTemporaryDir home;
-    QProcess program;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QStringLiteral("ZQ_MIDI_BACKEND"), QStringLiteral("sim"));
@@ -667,6 +666,15 @@ TEST(ToneEditorProgram, StartsWithAFreshConfigWritesItsSettingsAndShowsTheToneWi
     env.insert(QStringLiteral("HOME"), home.path());
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
     env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
+    return env;
+}
+
+// The built program, offscreen, against the simulated keyboard, with fresh user folders.
+TEST(ToneEditorProgram, StartsWithAFreshConfigWritesItsSettingsAndShowsTheToneWindow)
+{
+    QTemporaryDir home;
+    QProcess program;
+    QProcessEnvironment env = toneEditorProgramEnvironment(home);
     program.setProcessEnvironment(env);
     program.start(QStringLiteral(ZQ_TONE_EDITOR_PATH), {});
     ASSERT_TRUE(program.waitForFinished(60000));
@@ -696,13 +704,7 @@ TEST(ToneEditorProgram, OpeningEveryWindowPrintsNothing)
     QDir().mkpath(runtime);
     QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     QProcess program;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QStringLiteral("ZQ_MIDI_BACKEND"), QStringLiteral("sim"));
-    env.insert(QStringLiteral("ZQ_QUIT_WHEN_SHOWN"), QStringLiteral("1"));
-    env.insert(QStringLiteral("HOME"), home.path());
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
-    env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
+    QProcessEnvironment env = toneEditorProgramEnvironment(home);
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
     program.setProcessEnvironment(env);
     QStringList windows;
@@ -734,13 +736,7 @@ TEST(ToneEditorProgram, AStartRemovesTheUnsavedBuffersOfDeadRunsOnly)
     writeText(QDir(running.path()).filePath(QStringLiteral("buffer.ghijkl")), QStringLiteral("level\t1\n"));
 
     QProcess program;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QStringLiteral("ZQ_MIDI_BACKEND"), QStringLiteral("sim"));
-    env.insert(QStringLiteral("ZQ_QUIT_WHEN_SHOWN"), QStringLiteral("1"));
-    env.insert(QStringLiteral("HOME"), home.path());
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
-    env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
+    QProcessEnvironment env = toneEditorProgramEnvironment(home);
     env.insert(QStringLiteral("TMPDIR"), temporary.path());
     program.setProcessEnvironment(env);
     program.start(QStringLiteral(ZQ_TONE_EDITOR_PATH), {});

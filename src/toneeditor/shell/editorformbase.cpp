@@ -2,34 +2,27 @@
 
 #include "ui_editorformbase.h"
 
+#include "toneeditor/shell/besidewindow.h"
 #include "toneeditor/shell/editoroutputs.h"
+#include "toneeditor/shell/editortransfers.h"
 
 #include "base/stalesavetemporaries.h"
-#include "comm/keyboardcommunicatorted.h"
 #include "editor/editorwidgetbase.h"
 #include "editor/errorlogform.h"
-#include "midi/devicehandler.h"
-#include "psdata/bitplacecsvhandler.h"
-#include "psdata/psallparameterhandler.h"
 #include "psdata/psdatacontainer.h"
-#include "psdata/psitemstringtable.h"
 #include "psdata/pstextfile.h"
 #include "toneeditor/shell/psselectiondialog.h"
 #include "toneeditor/shell/setvaluefit.h"
 #include "toneeditor/shell/unsavedbufferfolder.h"
 #include "toneeditor/shell/unsavedfilecheckform.h"
-#include "toneeditor/tools/heavyprocessmessenger.h"
-#include "toneeditor/tools/progressbarform.h"
 #include "ui/messagedialog.h"
 #include "ui/modaldialogrunner.h"
 #include "ui/openfiledialog.h"
-#include "ui/windowplacement.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
-#include <QEventLoop>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -47,9 +40,6 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <atomic>
-#include <thread>
-#include <vector>
 
 namespace kyv::ted::gui {
 
@@ -151,58 +141,6 @@ QString &editorFormOutputFolder()
     return folder;
 }
 
-// Holds back the user's input to one window (and its shortcuts) while a transfer runs
-// beside it, so that nothing is started twice or changed under the transfer; painting,
-// timers and every other window go on.
-class InputHold : public QObject
-{
-public:
-    explicit InputHold(QWidget *window)
-        : m_window(window)
-    {
-        qApp->installEventFilter(this);
-    }
-    ~InputHold() override { qApp->removeEventFilter(this); }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        switch (event->type()) {
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::Wheel:
-        case QEvent::KeyPress:
-        case QEvent::KeyRelease:
-        case QEvent::ShortcutOverride:
-        case QEvent::Shortcut:
-        case QEvent::Close:
-            break;
-        default:
-            return false;
-        }
-        if (auto *action = qobject_cast<QAction *>(watched))
-            return event->type() == QEvent::Shortcut && action->parent() && held(action->parent());
-        if (!held(watched))
-            return false;
-        // A close taken by the filter would still count as accepted: the window would go
-        // (and be deleted on close) under the transfer that writes into it.
-        if (event->type() == QEvent::Close)
-            event->ignore();
-        return true;
-    }
-
-private:
-    bool held(QObject *object) const
-    {
-        for (QObject *o = object; o; o = o->parent())
-            if (o == m_window)
-                return true;
-        return false;
-    }
-    QPointer<QWidget> m_window;
-};
-
 // A text typed into the window's focused field and not confirmed with Return yet (a
 // name, a fader's number) is taken as Return takes it, so that it is not lost.
 void editorFormTakeTypedText(QWidget *window)
@@ -212,12 +150,6 @@ void editorFormTakeTypedText(QWidget *window)
         return;
     QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
     QCoreApplication::sendEvent(edit, &enter);
-}
-
-// The keyboard's set a transfer used, as the outcome names it: "Store 5".
-QString editorFormTransferTarget(PS::MemType memType, int number)
-{
-    return PS::PsUtility::memTypeToString(memType) + QLatin1Char(' ') + QString::number(number);
 }
 
 QByteArray fileBytes(const QString &path)
@@ -1221,31 +1153,40 @@ void EditorFormBase::resetCurrentData()
 
 // --- the window's later parts ---
 
-// --- generated outputs ---
+// --- generated outputs and whole-set transfers ---
 
-QString EditorFormBase::getCSourceFilePath(const QString &pattern, Category category, PS::MemType memType)
+bool EditorFormBase::runBesideWindow(const QString &subject, bool cancelable, const BesideWork &work,
+                                     const QList<QWidget *> &alsoHeld)
 {
-    return EditorOutputs::cSourceFilePath(pattern, category, memType);
+    if (m_transferRunning)
+        return false;
+    m_transferRunning = true;
+    runWorkBesideWindow(this, alsoHeld, m_progressDelay, subject, cancelable, work);
+    m_transferRunning = false;
+    return true;
 }
 
-QString EditorFormBase::getCSourceFilePath(Category category, PS::MemType memType)
+EditorOutputs EditorFormBase::outputs()
 {
-    return EditorOutputs::cSourceFilePath(category, memType);
+    const auto run = [this](const QString &subject, bool cancelable, const BesideWork &work) {
+        // The generators read the display-string tables that every editor window shares: no
+        // other editor window takes an edit while they run beside this one.
+        QList<QWidget *> otherWindows;
+        for (QWidget *window : QApplication::topLevelWidgets())
+            if (window != this && qobject_cast<EditorFormBase *>(window))
+                otherWindows.append(window);
+        return runBesideWindow(subject, cancelable, work, otherWindows);
+    };
+    return EditorOutputs(
+        m_category, run, [this](const QString &text) { tellOutcome(text); },
+        [this](const QString &text) { warn(text); });
 }
 
-QString EditorFormBase::getGroupHeaderFilePath(Category category, PS::MemType memType)
+EditorTransfers EditorFormBase::transfers()
 {
-    return EditorOutputs::groupHeaderFilePath(category, memType);
-}
-
-QString EditorFormBase::getParameterListFileName(Category category, PS::MemType memType)
-{
-    return EditorOutputs::parameterListFileName(category, memType);
-}
-
-QString EditorFormBase::getBitPlacementFileName(Category category)
-{
-    return EditorOutputs::bitPlacementFileName(category);
+    return EditorTransfers(m_category, [this](const QString &subject, bool cancelable, const BesideWork &work) {
+        return runBesideWindow(subject, cancelable, work);
+    });
 }
 
 QStringList EditorFormBase::outputSetPaths() const
@@ -1258,46 +1199,14 @@ QStringList EditorFormBase::outputSetPaths() const
     return paths;
 }
 
-QString EditorFormBase::askOutputFolder(const QString &caption)
+QString EditorFormBase::askOutputFolder(const char *caption)
 {
     QString &last = editorFormOutputFolder();
     const QString start = last.isEmpty() ? QDir::homePath() : last;
-    const QString folder = EditorFormFolderDialog(this, caption, start).ask();
+    const QString folder = EditorFormFolderDialog(this, QString::fromLatin1(caption), start).ask();
     if (!folder.isEmpty())
         last = folder;
     return folder;
-}
-
-bool EditorFormBase::writeGenerated(const QString &path, const QString &subject, bool cancelable,
-                                    const GeneratorWork &generate)
-{
-    if (m_transferRunning)
-        return false;
-    QByteArray bytes;
-    QString error;
-    bool completed = true;
-    // The generators read the display-string tables that every editor window shares: no
-    // other editor window takes an edit while they run beside this one.
-    std::vector<std::unique_ptr<InputHold>> otherWindows;
-    for (QWidget *window : QApplication::topLevelWidgets())
-        if (window != this && qobject_cast<EditorFormBase *>(window))
-            otherWindows.push_back(std::make_unique<InputHold>(window));
-    runBesideWindow(subject, cancelable,
-                    [&](data::HeavyProcessMessenger &messenger, const std::atomic<bool> &) {
-                        error = EditorOutputs::generate(generate, bytes, completed, messenger);
-                    });
-    if (error.isEmpty() && !completed) {
-        tellOutcome(subject + QStringLiteral(" canceled: nothing was written."));
-        return false;
-    }
-    if (error.isEmpty())
-        error = EditorOutputs::writeWhole(path, bytes);
-    if (!error.isEmpty()) {
-        ErrorLogForm::append(path, QStringLiteral("Output Error: ") + error);
-        warn(QStringLiteral("%1 could not be written: %2").arg(QFileInfo(path).fileName(), error));
-        return false;
-    }
-    return true;
 }
 
 void EditorFormBase::outputCSource()
@@ -1305,164 +1214,62 @@ void EditorFormBase::outputCSource()
     if (!setting(Settings::PsDataType::GenerateSource).toBool())
         return;
     const PS::MemType memType = memTypeComboBoxTextToMemType(m_ui->memTypeComboBox->currentText());
-    const QString folder = Settings::s_current
-        ? (*Settings::s_current)[QStringLiteral("SourceOutputPath")].toString()
-        : QString();
     // Without a folder of its own the source goes where the user says, never to the
     // process's current folder.
-    QString source = getCSourceFilePath(m_category, memType);
-    QString header = getGroupHeaderFilePath(m_category, memType);
-    if (folder.isEmpty()) {
-        const QString chosen = askOutputFolder(QStringLiteral("Output C Source"));
-        if (chosen.isEmpty())
-            return;
-        source = QDir(chosen).absoluteFilePath(QFileInfo(source).fileName());
-        header = QDir(chosen).absoluteFilePath(QFileInfo(header).fileName());
-    }
+    QString folder = EditorOutputs::sourceFolder();
+    if (folder.isEmpty() && (folder = askOutputFolder(EditorOutputs::kCSource)).isEmpty())
+        return;
     // The User list is edited on the keyboard, so its array is never const.
     const bool isConst = memType != PS::User && setting(Settings::PsDataType::ConstPresetData).toBool();
-    const QStringList paths = outputSetPaths();
-    const Category category = m_category;
-    if (!writeGenerated(source, QStringLiteral("Output C Source"), false,
-                        [&](QIODevice *device, data::HeavyProcessMessenger &) {
-                            EditorOutputs::writeCSource(category, memType, paths, device, isConst);
-                            return true;
-                        }))
-        return;
-    // The header is written for every list: one without groups gets an empty header,
-    // never the header of an earlier list. The list itself is handed on, since a copy
-    // keeps only its names; nothing changes it while the generator runs, as this
-    // window takes no input meanwhile.
-    const PsDataList &list = m_psList;
-    const bool headerWritten = writeGenerated(header, QStringLiteral("Output C Source"), false,
-                                              [&](QIODevice *device, data::HeavyProcessMessenger &) {
-                                                  EditorOutputs::writeGroupHeader(category, memType, list, device);
-                                                  return true;
-                                              });
-    const QFileInfo written(source);
-    tellOutcome(headerWritten ? QStringLiteral("Wrote %1 and %2 to %3.")
-                                    .arg(written.fileName(), QFileInfo(header).fileName(),
-                                         QDir::toNativeSeparators(written.absolutePath()))
-                              : QStringLiteral("Wrote %1 to %2.")
-                                    .arg(written.fileName(), QDir::toNativeSeparators(written.absolutePath())));
-}
-
-void EditorFormBase::tellWritten(const QString &path)
-{
-    const QFileInfo written(path);
-    tellOutcome(QStringLiteral("Wrote %1 to %2.")
-                    .arg(written.fileName(), QDir::toNativeSeparators(written.absolutePath())));
+    outputs().outputCSource(memType, outputSetPaths(), m_psList, isConst, folder);
 }
 
 void EditorFormBase::outputCsv()
 {
     const PS::MemType memType = memTypeComboBoxTextToMemType(m_ui->memTypeComboBox->currentText());
-    const QString folder = askOutputFolder(QStringLiteral("Output ParameterList CSV File"));
-    if (folder.isEmpty())
-        return;
-    const QStringList paths = outputSetPaths();
-    const Category category = m_category;
-    const QString path = QDir(folder).absoluteFilePath(getParameterListFileName(category, memType));
-    if (writeGenerated(path, QStringLiteral("Output ParameterList CSV File"), true,
-                       [&](QIODevice *device, data::HeavyProcessMessenger &messenger) {
-                           return EditorOutputs::writeParameterList(category, memType, paths, device, &messenger);
-                       }))
-        tellWritten(path);
-}
-
-bool EditorFormBase::getAllParameterBitPlacement(Category category, QIODevice *device)
-{
-    return EditorOutputs::writeBitPlacement(category, device);
+    const QString folder = askOutputFolder(EditorOutputs::kParameterList);
+    if (!folder.isEmpty())
+        outputs().outputParameterList(memType, outputSetPaths(), folder);
 }
 
 void EditorFormBase::getAllParameterBitPlacement()
 {
-    const QString operation = QStringLiteral("Get All Parameter Bit Placement");
-    if (m_transferRunning || !keyboardReady(operation))
+    if (m_transferRunning || !keyboardReady(EditorOutputs::kBitPlacement))
         return;
-    const QString folder = askOutputFolder(operation);
-    if (folder.isEmpty())
-        return;
-    bool answered = true;
-    const Category category = m_category;
-    const QString path = QDir(folder).absoluteFilePath(getBitPlacementFileName(category));
-    if (!writeGenerated(path, operation, false, [&](QIODevice *device, data::HeavyProcessMessenger &) {
-            answered = getAllParameterBitPlacement(category, device);
-            return true;
-        }))
-        return;
-    if (!answered)
-        tellOutcome(operation + QStringLiteral(" failed: the keyboard did not tell every placement."));
-    else
-        tellWritten(path);
+    const QString folder = askOutputFolder(EditorOutputs::kBitPlacement);
+    if (!folder.isEmpty())
+        outputs().outputBitPlacement(folder);
 }
 
 void EditorFormBase::getAllStoreDataAndSaveToCSource()
 {
-    const QString operation = QStringLiteral("Get All Store Data & Save To C Source");
     if (m_transferRunning)
         return;
-    const QString title = QStringLiteral("Output File Name");
-    const QString filter = QStringLiteral("C (*.c)");
-    const QString path = EditorFormSaveDialog(this, title, QString(), filter).ask();
-    if (path.isEmpty() || !keyboardReady(operation))
+    const QString path =
+        EditorFormSaveDialog(this, QStringLiteral("Output File Name"), QString(), QStringLiteral("C (*.c)")).ask();
+    if (path.isEmpty() || !keyboardReady(EditorOutputs::kStoreDump))
         return;
-
-    QObject parent;
-    auto *container = new PsDataContainer(m_category, &parent);
-    container->unlock();
-    QStringList files;
-    const int areas = int(m_psList.names().size());
-    for (int n = 0; n < areas; ++n) {
-        QMap<QString, QString> values;
-        for (int attempt = 0; attempt < kStoreDumpAttempts && values.isEmpty(); ++attempt)
-            values = receiveAllParametersByBulkDump(m_category, n, PS::Store);
-        if (values.isEmpty()) {
-            reportError(QStringLiteral("Store area %1 could not be received").arg(n));
-            EditorFormWarningBox box(this, QString(),
-                                     QStringLiteral("Error. Store area %1 gave no data in %2 bulk receives; "
-                                                    "nothing was written.")
-                                         .arg(n)
-                                         .arg(kStoreDumpAttempts));
-            ModalDialogRunner::run(box);
-            return;
-        }
-        container->clearCompetely(false);
-        QList<QPair<QString, QString>> pairs;
-        for (auto it = values.cbegin(); it != values.cend(); ++it)
-            pairs.append({it.key(), it.value()});
-        container->assign(pairs);
-        auto *file = new QTemporaryFile(&parent);
-        if (!file->open()) {
-            warn(QStringLiteral("%1 failed: no temporary file can be made.").arg(operation));
-            return;
-        }
-        file->close();
-        try {
-            container->save(file->fileName());
-        } catch (...) {
-            warn(QStringLiteral("%1 failed: no temporary file can be written.").arg(operation));
-            return;
-        }
-        files.append(file->fileName());
+    QObject owner;  // of the temporary set files, until the source is written
+    const QString operation = QString::fromLatin1(EditorOutputs::kStoreDump);
+    const EditorTransfers::StoreDump dump =
+        transfers().receiveStoreAreas(int(m_psList.names().size()), kStoreDumpAttempts, operation, &owner);
+    if (!dump.incident.isEmpty()) {
+        reportError(dump.incident);
+        EditorFormWarningBox box(this, QString(), dump.error);
+        ModalDialogRunner::run(box);
+    } else if (!dump.error.isEmpty()) {
+        warn(dump.error);
+    } else {
+        outputs().outputStoreDump(dump.files, path);
     }
-    const Category category = m_category;
-    if (writeGenerated(path, operation, false, [&](QIODevice *device, data::HeavyProcessMessenger &) {
-            EditorOutputs::writeCSource(category, PS::Preset, files, device, true);
-            return true;
-        }))
-        tellWritten(path);
 }
 
-// --- whole-set transfers ---
-
-bool EditorFormBase::askTransferTarget(const QString &operation, PS::MemType &memType, int &number)
+bool EditorFormBase::askTransferTarget(const char *operation, PS::MemType &memType, int &number)
 {
     if (m_transferRunning || !transferRowReady() || !keyboardReady(operation))
         return false;
     auto dialog = QSharedPointer<PsSelectionDialog>::create(m_category, this);
-    const int result = ModalDialogRunner::run(*dialog);
-    if (result != QDialog::Accepted)
+    if (ModalDialogRunner::run(*dialog) != QDialog::Accepted)
         return false;
     memType = static_cast<PS::MemType>(dialog->m_memType);
     number = dialog->m_number;
@@ -1479,66 +1286,12 @@ bool EditorFormBase::transferRowReady()
     return false;
 }
 
-bool EditorFormBase::keyboardReady(const QString &operation)
+bool EditorFormBase::keyboardReady(const char *operation)
 {
-    comm::KeyboardCommunicatorTed *comm = PsDataContainer::keyComm();
-    vyro::midi::DeviceHandler *handler = comm ? comm->deviceHandler() : nullptr;
-    if (handler && handler->hasInDevice() && handler->hasOutDevice())
+    if (EditorTransfers::keyboardConnected())
         return true;
-    tellOutcome(operation + QStringLiteral(" failed: the keyboard is not connected."));
+    tellOutcome(QString::fromLatin1(operation) + QStringLiteral(" failed: the keyboard is not connected."));
     return false;
-}
-
-void EditorFormBase::runBesideWindow(
-    const QString &subject, bool cancelable,
-    const std::function<void(data::HeavyProcessMessenger &, const std::atomic<bool> &)> &work)
-{
-    m_transferRunning = true;
-    data::HeavyProcessMessenger messenger;
-    // A top-level window of its own, so that the held input of this window does not
-    // hold its Cancel.
-    QPointer<ProgressBarForm> form = new ProgressBarForm(nullptr);
-    form->setObjectName(QStringLiteral("transferProgress"));
-    form->setWindowTitle(windowTitle());
-    form->setSubject(subject);
-    form->setCancelable(cancelable);
-    form->setProgress(0);  // nothing is done yet; a fresh form shows a placeholder value
-    form->connectToMessenger(&messenger);
-    // A confirmed Cancel: the work stops before its next message.
-    std::atomic<bool> canceled{false};
-    connect(
-        &messenger, &data::HeavyProcessMessenger::cancelSignal, &messenger,
-        [&canceled, &messenger] {
-            canceled.store(true);
-            // Work that watches the messenger itself sees the cancel too.
-            if (!messenger.isCanceled())
-                messenger.emitCancel();
-        },
-        Qt::DirectConnection);
-    QTimer showTimer;
-    showTimer.setSingleShot(true);
-    connect(&showTimer, &QTimer::timeout, form.data(), [form, this] {
-        if (!form)
-            return;
-        // Over the window whose work it shows, not at the screen's corner.
-        vyro::gui::showOverWindow(form, this);
-    });
-    showTimer.start(m_progressDelay);
-
-    InputHold hold(this);
-    QEventLoop loop;
-    std::atomic<bool> done{false};
-    std::thread worker([&] {
-        work(messenger, canceled);
-        done.store(true);
-        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
-    });
-    while (!done.load())
-        loop.exec();
-    worker.join();
-    showTimer.stop();
-    delete form.data();
-    m_transferRunning = false;
 }
 
 void EditorFormBase::tellOutcome(const QString &text)
@@ -1551,170 +1304,51 @@ void EditorFormBase::tellOutcome(const QString &text)
 
 void EditorFormBase::sendAllParameters()
 {
-    const QString operation = QStringLiteral("Send All Parameters");
-    if (m_transferRunning || !transferRowReady() || !keyboardReady(operation))
-        return;
-    const int count = int(data::PsAllParameterHandler::allKeyEntries(m_category).size());
-    data::PsAllParameterHandler::sendAll(m_psData);
-    // The messages are queued; the keyboard does not confirm them one by one.
-    tellOutcome(QStringLiteral("Sent %1 values to %2.")
-                    .arg(count)
-                    .arg(editorFormTransferTarget(m_psData->memType(), m_psData->number())));
+    if (!m_transferRunning && transferRowReady() && keyboardReady(EditorTransfers::kSendAll))
+        tellOutcome(transfers().sendAll(m_psData));
 }
 
 void EditorFormBase::sendAllParametersByBulkDump()
 {
-    const QString operation = QStringLiteral("Send All Parameters (by Bulk Dump)");
     PS::MemType memType = PS::Preset;
     int number = 0;
-    if (!askTransferTarget(operation, memType, number))
-        return;
-    const QString to = editorFormTransferTarget(memType, number);
-    const QByteArray body = data::PsAllParameterHandler::psDataToBinary(m_psData);
-    if (body.isEmpty()) {
-        tellOutcome(
-            operation +
-            QStringLiteral(": this category has no bulk dump layout; nothing was sent to %1.").arg(to));
-        return;
-    }
-    bool sent = false;
-    const Category category = m_category;
-    comm::KeyboardCommunicatorTed *comm = PsDataContainer::keyComm();
-    runBesideWindow(operation, false, [&](data::HeavyProcessMessenger &, const std::atomic<bool> &) {
-        sent = comm->sendBulkData(category, body, uint(number), memType);
-    });
-    tellOutcome(sent ? QStringLiteral("Sent the set to %1 by bulk dump (%2 bytes).").arg(to).arg(body.size())
-                     : operation +
-                        QStringLiteral(" failed: the keyboard did not take the set for %1.").arg(to));
+    if (askTransferTarget(EditorTransfers::kSendAllByBulkDump, memType, number))
+        tellOutcome(transfers().sendAllByBulkDump(m_psData, memType, number));
 }
 
 void EditorFormBase::receiveAllParameters()
 {
-    const QString operation = QStringLiteral("Receive All Parameters");
     PS::MemType memType = PS::Preset;
     int number = 0;
-    if (!askTransferTarget(operation, memType, number))
+    if (!askTransferTarget(EditorTransfers::kReceiveAll, memType, number))
         return;
-    using Entry = data::PsAllParameterHandler::KeyEntry;
-    const QVector<Entry> &entries = data::PsAllParameterHandler::allKeyEntries(m_category);
-    struct Answer {
-        qsizetype entry;
-        uint raw;
-    };
-    QVector<Answer> answers;
-    bool failed = false;
-    bool canceled = false;
-    const Category category = m_category;
-    comm::KeyboardCommunicatorTed *comm = PsDataContainer::keyComm();
-    runBesideWindow(
-        operation, true, [&](data::HeavyProcessMessenger &messenger, const std::atomic<bool> &stop) {
-            for (qsizetype i = 0; i < entries.size(); ++i) {
-                if (stop.load()) {
-                    canceled = true;
-                    return;
-                }
-                const data::PsDataSpecifier &s = entries.at(i).specifier;
-                bool ok = false;
-                const uint raw = comm->receiveParameter(
-                    category, static_cast<unsigned short>(s.psId), static_cast<unsigned short>(s.psIndex),
-                    static_cast<unsigned short>(number), s.psBlock, memType, &ok);
-                if (!ok) {
-                    // A keyboard that stopped answering would make every further request
-                    // wait out its timeout.
-                    failed = true;
-                    return;
-                }
-                answers.append({i, raw});
-                emit messenger.progressSignal(double(i + 1) / double(entries.size()));
-            }
-        });
-    // Only answered values are stored; each store that changes a value reaches the
-    // unsaved buffer and the linked sets as an edit does.
-    for (const Answer &answer : answers) {
-        const data::PsDataSpecifier &s = entries.at(answer.entry).specifier;
-        data::PsItemStringTable::s_instance.setDelegateMode(data::PsItemStringTable::Key(category, s.psId),
-                                                            m_psData, s.psBlock, int(s.psIndex));
-        m_psData->setData(answer.raw, s.psId, s.psBlock, s.psIndex, false);
-    }
+    const QString outcome = transfers().receiveAll(m_psData, memType, number);
     setPsDataToWidget();
-    const QString done = QString::number(answers.size());
-    const QString total = QString::number(entries.size());
-    const QString from = editorFormTransferTarget(memType, number);
-    if (failed)
-        tellOutcome(operation +
-                    QStringLiteral(" failed: the keyboard did not answer; %1 of %2 values received from %3.")
-                        .arg(done, total, from));
-    else if (canceled)
-        tellOutcome(operation +
-                    QStringLiteral(" canceled: %1 of %2 values received from %3.").arg(done, total, from));
-    else
-        tellOutcome(QStringLiteral("Received %1 values from %2.").arg(done, from));
+    tellOutcome(outcome);
 }
 
 void EditorFormBase::receiveAllParametersByBulkDump()
 {
-    const QString operation = QStringLiteral("Receive All Parameters (by Bulk Dump)");
     PS::MemType memType = PS::Preset;
     int number = 0;
-    if (!askTransferTarget(operation, memType, number))
+    if (!askTransferTarget(EditorTransfers::kReceiveAllByBulkDump, memType, number))
         return;
-    const QString from = editorFormTransferTarget(memType, number);
-    const QMap<QString, QString> values = receiveAllParametersByBulkDump(m_category, number, memType);
-    if (values.isEmpty()) {
-        tellOutcome(operation +
-                    QStringLiteral(" failed: %1; the values are unchanged.").arg(m_bulkReceiveProblem));
-        return;
+    bool received = false;
+    const QString outcome = transfers().receiveAllByBulkDump(m_psData, memType, number, received);
+    if (received) {
+        // As any edit: the received values reach the unsaved buffer and mark the row.
+        setPsDataToUnsavedBuffer();
+        setPsDataToWidget();
     }
-    // As any edit: the received values reach the unsaved buffer and mark the row.
-    m_psData->setDumpedDataWithChangedSignal(values);
-    setPsDataToUnsavedBuffer();
-    setPsDataToWidget();
-    tellOutcome(QStringLiteral("Received %1 values from %2 by bulk dump.").arg(values.size()).arg(from));
+    tellOutcome(outcome);
 }
 
 QMap<QString, QString> EditorFormBase::receiveAllParametersByBulkDump(Category category, int psNumber,
                                                                       PS::MemType memType)
 {
-    QObject parent;
-    auto *container = new PsDataContainer(category, &parent);
-    container->unlock();
-    QByteArray bytes;
-    comm::KeyboardCommunicatorTed *comm = PsDataContainer::keyComm();
-    if (comm && !m_transferRunning) {
-        runBesideWindow(QStringLiteral("Receive All Parameters (by Bulk Dump)"), false,
-                        [&](data::HeavyProcessMessenger &, const std::atomic<bool> &) {
-                            bytes = comm->receiveBulkData(category, uint(psNumber), memType);
-                        });
-    }
-    const QString source = editorFormTransferTarget(memType, psNumber);
-    m_bulkReceiveProblem = QStringLiteral("nothing was received from ") + source;
-    if (bytes.isEmpty()) {
-        ErrorLogForm::append(QString(), QStringLiteral("Bulk Receive Error"));
-        return {};
-    }
-    // A body of another size is not this category's set: the values missing from a short
-    // one would read as 0, and the Store dump would write them as the keyboard's.
-    const qsizetype expected = data::PsAllParameterHandler::psDataToBinary(container).size();
-    if (expected > 0 && bytes.size() != expected) {
-        m_bulkReceiveProblem =
-            QStringLiteral("the keyboard sent %1 bytes for %3 where a set has %2")
-                .arg(bytes.size())
-                .arg(expected)
-                .arg(source);
-        ErrorLogForm::append(QString(),
-                             QStringLiteral("Bulk Receive Error: %1 bytes received, %2 expected")
-                                 .arg(bytes.size())
-                                 .arg(expected));
-        return {};
-    }
-    for (const auto &pair : data::BitPlaceCsvHandler::binaryToPsTable(category, bytes)) {
-        uint id = 0;
-        uint index = 0;
-        PsDataContainer::BlockNumber block;
-        container->extractPsInfoFromKey(pair.first, id, block, index);
-        container->setData(pair.second, id, block, index, false);
-    }
-    return container->data();
+    return EditorTransfers(category, [this](const QString &subject, bool cancelable, const BesideWork &work) {
+               return runBesideWindow(subject, cancelable, work);
+           }).receiveBulk(psNumber, memType);
 }
 
 // --- menus ---

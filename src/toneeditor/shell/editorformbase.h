@@ -3,6 +3,9 @@
 #include "catalogue/psutility.h"
 #include "psdata/psdatalist.h"
 #include "psdata/settings.h"
+#include "toneeditor/shell/besidework.h"
+#include "toneeditor/shell/editoroutputs.h"
+#include "toneeditor/shell/editortransfers.h"
 #include "toneeditor/shell/psfilestate.h"
 
 #include <QElapsedTimer>
@@ -135,17 +138,32 @@ public:
     // type's and "%2" the category's name in lower case, in the "SourceOutputPath" folder
     // (the current folder when that is empty).
     static QString getCSourceFilePath(const QString &pattern, Category category,
-                                      kyv::vyro::sysex::PS::MemType memType);
-    static QString getCSourceFilePath(Category category, kyv::vyro::sysex::PS::MemType memType);
-    static QString getGroupHeaderFilePath(Category category, kyv::vyro::sysex::PS::MemType memType);
+                                      kyv::vyro::sysex::PS::MemType memType)
+    {
+        return EditorOutputs::cSourceFilePath(pattern, category, memType);
+    }
+    static QString getCSourceFilePath(Category category, kyv::vyro::sysex::PS::MemType memType)
+    {
+        return EditorOutputs::cSourceFilePath(category, memType);
+    }
+    static QString getGroupHeaderFilePath(Category category, kyv::vyro::sysex::PS::MemType memType)
+    {
+        return EditorOutputs::groupHeaderFilePath(category, memType);
+    }
     // "ParameterList_tone_preset.csv"; "tone.csv".
-    static QString getParameterListFileName(Category category, kyv::vyro::sysex::PS::MemType memType);
-    static QString getBitPlacementFileName(Category category);
+    static QString getParameterListFileName(Category category, kyv::vyro::sysex::PS::MemType memType)
+    {
+        return EditorOutputs::parameterListFileName(category, memType);
+    }
+    static QString getBitPlacementFileName(Category category) { return EditorOutputs::bitPlacementFileName(category); }
     // Asks the keyboard where every parameter of the category lies and writes one line
     // per parameter into `device` (opened and closed here). False, with nothing written,
     // when the keyboard did not tell every placement; throws the device's error text when
     // it cannot be opened.
-    static bool getAllParameterBitPlacement(Category category, QIODevice *device);
+    static bool getAllParameterBitPlacement(Category category, QIODevice *device)
+    {
+        return EditorOutputs::writeBitPlacement(category, device);
+    }
     // Bulk receives a Store area is tried before the Store dump gives up.
     static constexpr int kStoreDumpAttempts = 3;
 
@@ -262,35 +280,29 @@ private:
     bool writePsFile(const QString &baseName);
     // Asks for the keyboard set of a transfer; false when another transfer runs, no
     // keyboard is connected (the user is told) or the user cancels.
-    bool askTransferTarget(const QString &operation, kyv::vyro::sysex::PS::MemType &memType, int &number);
+    bool askTransferTarget(const char *operation, kyv::vyro::sysex::PS::MemType &memType, int &number);
     // False, with the user told, when no keyboard is connected.
-    bool keyboardReady(const QString &operation);
+    bool keyboardReady(const char *operation);
     // False, with the user told, when the current row names no file (an empty slot).
     bool transferRowReady();
     // Runs `work` on a thread of its own while this thread keeps painting the windows;
-    // user input to this window is held back meanwhile. After the progress delay a
-    // progress window shows the messenger's progress and, when `cancelable`, a Cancel
-    // whose confirmation sets `canceled`.
-    void runBesideWindow(const QString &subject, bool cancelable,
-                         const std::function<void(kyv::ted::data::HeavyProcessMessenger &,
-                                                  const std::atomic<bool> &canceled)> &work);
+    // user input to this window and to `alsoHeld` is held back meanwhile. After the
+    // progress delay a progress window shows the messenger's progress and, when
+    // `cancelable`, a Cancel whose confirmation sets `canceled`. False, with nothing run,
+    // while other work runs beside the window.
+    bool runBesideWindow(const QString &subject, bool cancelable, const BesideWork &work,
+                         const QList<QWidget *> &alsoHeld = {});
+    // The outputs and transfers of this window's category, run beside it and told to the user.
+    EditorOutputs outputs();
+    EditorTransfers transfers();
     void tellOutcome(const QString &text);
-    // Tells that an output was written, with its file name and folder.
-    void tellWritten(const QString &path);
     // The names with unsaved edits, in list order, unlisted ones after them.
     QStringList orderedUnsavedNames() const;
     // The set file of every row of the list for the outputs, in list order; empty for a
     // row that names no usable file.
     QStringList outputSetPaths() const;
     // The folder of an output without a folder of its own; empty when the user cancels.
-    QString askOutputFolder(const QString &caption);
-    // Runs `generate` on a device beside the window (with the progress window), then
-    // writes what it wrote to `path` atomically. Whatever it throws is logged and shown
-    // with the file's name; false then, when it was canceled (generate gave false), or
-    // when the file could not be written.
-    using GeneratorWork = std::function<bool(QIODevice *device, kyv::ted::data::HeavyProcessMessenger &)>;
-    bool writeGenerated(const QString &path, const QString &subject, bool cancelable,
-                        const GeneratorWork &generate);
+    QString askOutputFolder(const char *caption);
 
     std::unique_ptr<Ui::EditorFormBase> m_ui;
     Category m_category;
@@ -309,7 +321,6 @@ private:
     int m_unsavedWriteInterval = 200;
     int m_unsavedWriteCount = 0;
     QString m_lastTransferOutcome;
-    QString m_bulkReceiveProblem;  // why the last bulk receive gave nothing, for the user
     int m_progressDelay = 200;
     bool m_transferRunning = false;
     QStringList m_loadNotes;

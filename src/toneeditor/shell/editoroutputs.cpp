@@ -1,5 +1,6 @@
 #include "toneeditor/shell/editoroutputs.h"
 
+#include "editor/errorlogform.h"
 #include "psdata/csourcegenerator.h"
 #include "psdata/psallparameterhandler.h"
 #include "psdata/settings.h"
@@ -19,14 +20,33 @@ namespace kyv::ted::gui {
 namespace PS = kyv::vyro::sysex::PS;
 using kyv::ted::data::Settings;
 
+namespace {
+
+QString editorOutputsFileName(const QString &pattern, PS::Category category, PS::MemType memType)
+{
+    return pattern.arg(PS::PsUtility::memTypeToString(memType).toLower(),
+                       PS::PsUtility::categoryInfo(category).name.toLower());
+}
+
+}  // namespace
+
+EditorOutputs::EditorOutputs(Category category, BesideRunner runner, Tell tell, Tell warn)
+    : m_category(category)
+    , m_runner(std::move(runner))
+    , m_tell(std::move(tell))
+    , m_warn(std::move(warn))
+{
+}
+
+QString EditorOutputs::sourceFolder()
+{
+    return Settings::s_current ? (*Settings::s_current)[QStringLiteral("SourceOutputPath")].toString()
+                               : QString();
+}
+
 QString EditorOutputs::cSourceFilePath(const QString &pattern, Category category, MemType memType)
 {
-    const QString name = pattern.arg(PS::PsUtility::memTypeToString(memType).toLower(),
-                                     PS::PsUtility::categoryInfo(category).name.toLower());
-    const QString folder = Settings::s_current
-        ? (*Settings::s_current)[QStringLiteral("SourceOutputPath")].toString()
-        : QString();
-    return QDir(folder).absoluteFilePath(name);
+    return QDir(sourceFolder()).absoluteFilePath(editorOutputsFileName(pattern, category, memType));
 }
 
 QString EditorOutputs::cSourceFilePath(Category category, MemType memType)
@@ -113,6 +133,106 @@ bool EditorOutputs::writeBitPlacement(Category category, QIODevice *device)
     }
     device->close();
     return true;
+}
+
+bool EditorOutputs::writeGenerated(const QString &path, const QString &subject, bool cancelable,
+                                   const Work &work) const
+{
+    QByteArray bytes;
+    QString error;
+    bool completed = true;
+    if (!m_runner(subject, cancelable, [&](data::HeavyProcessMessenger &messenger, const std::atomic<bool> &) {
+            error = generate(work, bytes, completed, messenger);
+        }))
+        return false;
+    if (error.isEmpty() && !completed) {
+        m_tell(subject + QStringLiteral(" canceled: nothing was written."));
+        return false;
+    }
+    if (error.isEmpty())
+        error = writeWhole(path, bytes);
+    if (!error.isEmpty()) {
+        ErrorLogForm::append(path, QStringLiteral("Output Error: ") + error);
+        m_warn(QStringLiteral("%1 could not be written: %2").arg(QFileInfo(path).fileName(), error));
+        return false;
+    }
+    return true;
+}
+
+void EditorOutputs::tellWritten(const QString &path) const
+{
+    const QFileInfo written(path);
+    m_tell(QStringLiteral("Wrote %1 to %2.").arg(written.fileName(), QDir::toNativeSeparators(written.absolutePath())));
+}
+
+void EditorOutputs::outputCSource(MemType memType, const QStringList &setPaths, const data::PsDataList &list,
+                                  bool isConst, const QString &folder) const
+{
+    const QString subject = QString::fromLatin1(kCSource);
+    const Category category = m_category;
+    const QString source =
+        QDir(folder).absoluteFilePath(editorOutputsFileName(QStringLiteral("ps_%1_%2.c"), category, memType));
+    const QString header =
+        QDir(folder).absoluteFilePath(editorOutputsFileName(QStringLiteral("ps_%2_%1_group.h"), category, memType));
+    if (!writeGenerated(source, subject, false, [&](QIODevice *device, data::HeavyProcessMessenger &) {
+            writeCSource(category, memType, setPaths, device, isConst);
+            return true;
+        }))
+        return;
+    // The header is written for every list: one without groups gets an empty header,
+    // never the header of an earlier list. The list itself is handed on, since a copy
+    // keeps only its names; nothing changes it while the generator runs, as the window
+    // takes no input meanwhile.
+    const bool headerWritten =
+        writeGenerated(header, subject, false, [&](QIODevice *device, data::HeavyProcessMessenger &) {
+            writeGroupHeader(category, memType, list, device);
+            return true;
+        });
+    if (!headerWritten)
+        return tellWritten(source);
+    const QFileInfo written(source);
+    m_tell(QStringLiteral("Wrote %1 and %2 to %3.")
+               .arg(written.fileName(), QFileInfo(header).fileName(),
+                    QDir::toNativeSeparators(written.absolutePath())));
+}
+
+void EditorOutputs::outputParameterList(MemType memType, const QStringList &setPaths, const QString &folder) const
+{
+    const Category category = m_category;
+    const QString path = QDir(folder).absoluteFilePath(parameterListFileName(category, memType));
+    if (writeGenerated(path, QString::fromLatin1(kParameterList), true,
+                       [&](QIODevice *device, data::HeavyProcessMessenger &messenger) {
+                           return writeParameterList(category, memType, setPaths, device, &messenger);
+                       }))
+        tellWritten(path);
+}
+
+void EditorOutputs::outputBitPlacement(const QString &folder) const
+{
+    const QString operation = QString::fromLatin1(kBitPlacement);
+    bool answered = true;
+    const Category category = m_category;
+    const QString path = QDir(folder).absoluteFilePath(bitPlacementFileName(category));
+    if (!writeGenerated(path, operation, false, [&](QIODevice *device, data::HeavyProcessMessenger &) {
+            answered = writeBitPlacement(category, device);
+            return true;
+        }))
+        return;
+    if (!answered)
+        m_tell(operation + QStringLiteral(" failed: the keyboard did not tell every placement."));
+    else
+        tellWritten(path);
+}
+
+void EditorOutputs::outputStoreDump(const QStringList &files, const QString &path) const
+{
+    const Category category = m_category;
+    if (writeGenerated(path, QString::fromLatin1(kStoreDump), false,
+                       [&](QIODevice *device, data::HeavyProcessMessenger &) {
+                           writeCSource(category, PS::Preset, files, device, true);
+                           return true;
+                       }))
+        tellWritten(path);
 }
 
 }  // namespace kyv::ted::gui

@@ -1,0 +1,128 @@
+#include "toneeditor/shell/besidewindow.h"
+
+#include "toneeditor/tools/progressbarform.h"
+#include "ui/windowplacement.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QEvent>
+#include <QEventLoop>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+
+#include <memory>
+#include <thread>
+#include <vector>
+
+namespace kyv::ted::gui {
+
+namespace {
+
+// Holds back the user's input to one window (and its shortcuts) while work runs beside
+// it, so that nothing is started twice or changed under the work; painting, timers and
+// every other window go on.
+class BesideWindowInputHold : public QObject
+{
+public:
+    explicit BesideWindowInputHold(QWidget *window)
+        : m_window(window)
+    {
+        qApp->installEventFilter(this);
+    }
+    ~BesideWindowInputHold() override { qApp->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::Shortcut:
+        case QEvent::Close:
+            break;
+        default:
+            return false;
+        }
+        if (auto *action = qobject_cast<QAction *>(watched))
+            return event->type() == QEvent::Shortcut && action->parent() && held(action->parent());
+        if (!held(watched))
+            return false;
+        // A close taken by the filter would still count as accepted: the window would go
+        // (and be deleted on close) under the work that writes into it.
+        if (event->type() == QEvent::Close)
+            event->ignore();
+        return true;
+    }
+
+private:
+    bool held(QObject *object) const
+    {
+        for (QObject *o = object; o; o = o->parent())
+            if (o == m_window)
+                return true;
+        return false;
+    }
+    QPointer<QWidget> m_window;
+};
+
+}  // namespace
+
+void runWorkBesideWindow(QWidget *window, const QList<QWidget *> &alsoHeld, int progressDelay,
+                         const QString &subject, bool cancelable, const BesideWork &work)
+{
+    std::vector<std::unique_ptr<BesideWindowInputHold>> otherHolds;
+    for (QWidget *other : alsoHeld)
+        otherHolds.push_back(std::make_unique<BesideWindowInputHold>(other));
+    data::HeavyProcessMessenger messenger;
+    // A top-level window of its own, so that the held input of the window does not
+    // hold its Cancel.
+    QPointer<ProgressBarForm> form = new ProgressBarForm(nullptr);
+    form->setObjectName(QStringLiteral("transferProgress"));
+    form->setWindowTitle(window->windowTitle());
+    form->setSubject(subject);
+    form->setCancelable(cancelable);
+    form->setProgress(0);  // nothing is done yet; a fresh form shows a placeholder value
+    form->connectToMessenger(&messenger);
+    // A confirmed Cancel: the work stops before its next message.
+    std::atomic<bool> canceled{false};
+    QObject::connect(
+        &messenger, &data::HeavyProcessMessenger::cancelSignal, &messenger,
+        [&canceled, &messenger] {
+            canceled.store(true);
+            // Work that watches the messenger itself sees the cancel too.
+            if (!messenger.isCanceled())
+                messenger.emitCancel();
+        },
+        Qt::DirectConnection);
+    QTimer showTimer;
+    showTimer.setSingleShot(true);
+    QObject::connect(&showTimer, &QTimer::timeout, form.data(), [form, window] {
+        if (!form)
+            return;
+        // Over the window whose work it shows, not at the screen's corner.
+        vyro::gui::showOverWindow(form, window);
+    });
+    showTimer.start(progressDelay);
+
+    BesideWindowInputHold hold(window);
+    QEventLoop loop;
+    std::atomic<bool> done{false};
+    std::thread worker([&] {
+        work(messenger, canceled);
+        done.store(true);
+        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+    });
+    while (!done.load())
+        loop.exec();
+    worker.join();
+    showTimer.stop();
+    delete form.data();
+}
+
+}  // namespace kyv::ted::gui

@@ -1,0 +1,223 @@
+#include "toneeditor/shell/editortransfers.h"
+
+#include "comm/keyboardcommunicatorted.h"
+#include "editor/errorlogform.h"
+#include "midi/devicehandler.h"
+#include "psdata/bitplacecsvhandler.h"
+#include "psdata/psallparameterhandler.h"
+#include "psdata/psdatacontainer.h"
+#include "psdata/psitemstringtable.h"
+
+#include <QList>
+#include <QObject>
+#include <QPair>
+#include <QTemporaryFile>
+#include <QVector>
+
+namespace kyv::ted::gui {
+
+namespace PS = kyv::vyro::sysex::PS;
+using kyv::ted::data::PsAllParameterHandler;
+using kyv::ted::data::PsDataContainer;
+
+EditorTransfers::EditorTransfers(Category category, BesideRunner runner)
+    : m_category(category)
+    , m_runner(std::move(runner))
+{
+}
+
+QString EditorTransfers::target(MemType memType, int number)
+{
+    return PS::PsUtility::memTypeToString(memType) + QLatin1Char(' ') + QString::number(number);
+}
+
+bool EditorTransfers::keyboardConnected()
+{
+    comm::KeyboardCommunicatorTed *comm = PsDataContainer::keyComm();
+    vyro::midi::DeviceHandler *handler = comm ? comm->deviceHandler() : nullptr;
+    return handler && handler->hasInDevice() && handler->hasOutDevice();
+}
+
+QString EditorTransfers::sendAll(PsDataContainer *set) const
+{
+    const int count = int(PsAllParameterHandler::allKeyEntries(m_category).size());
+    PsAllParameterHandler::sendAll(set);
+    // The messages are queued; the keyboard does not confirm them one by one.
+    return QStringLiteral("Sent %1 values to %2.").arg(count).arg(target(set->memType(), set->number()));
+}
+
+QString EditorTransfers::sendAllByBulkDump(const PsDataContainer *set, MemType memType, int number) const
+{
+    const QString operation = QString::fromLatin1(kSendAllByBulkDump);
+    const QString to = target(memType, number);
+    const QByteArray body = PsAllParameterHandler::psDataToBinary(set);
+    if (body.isEmpty()) {
+        return operation +
+            QStringLiteral(": this category has no bulk dump layout; nothing was sent to %1.").arg(to);
+    }
+    bool sent = false;
+    const Category category = m_category;
+    comm::KeyboardCommunicatorTed *comm = PsDataContainer::keyComm();
+    m_runner(operation, false, [&](data::HeavyProcessMessenger &, const std::atomic<bool> &) {
+        sent = comm->sendBulkData(category, body, uint(number), memType);
+    });
+    return sent ? QStringLiteral("Sent the set to %1 by bulk dump (%2 bytes).").arg(to).arg(body.size())
+                : operation + QStringLiteral(" failed: the keyboard did not take the set for %1.").arg(to);
+}
+
+QString EditorTransfers::receiveAll(PsDataContainer *set, MemType memType, int number) const
+{
+    const QString operation = QString::fromLatin1(kReceiveAll);
+    using Entry = PsAllParameterHandler::KeyEntry;
+    const QVector<Entry> &entries = PsAllParameterHandler::allKeyEntries(m_category);
+    struct Answer {
+        qsizetype entry;
+        uint raw;
+    };
+    QVector<Answer> answers;
+    bool failed = false;
+    bool canceled = false;
+    const Category category = m_category;
+    comm::KeyboardCommunicatorTed *comm = PsDataContainer::keyComm();
+    m_runner(operation, true, [&](data::HeavyProcessMessenger &messenger, const std::atomic<bool> &stop) {
+        for (qsizetype i = 0; i < entries.size(); ++i) {
+            if (stop.load()) {
+                canceled = true;
+                return;
+            }
+            const data::PsDataSpecifier &s = entries.at(i).specifier;
+            bool ok = false;
+            const uint raw = comm->receiveParameter(category, static_cast<unsigned short>(s.psId),
+                                                    static_cast<unsigned short>(s.psIndex),
+                                                    static_cast<unsigned short>(number), s.psBlock, memType, &ok);
+            if (!ok) {
+                // A keyboard that stopped answering would make every further request
+                // wait out its timeout.
+                failed = true;
+                return;
+            }
+            answers.append({i, raw});
+            emit messenger.progressSignal(double(i + 1) / double(entries.size()));
+        }
+    });
+    // Only answered values are stored; each store that changes a value reaches the
+    // unsaved buffer and the linked sets as an edit does.
+    for (const Answer &answer : answers) {
+        const data::PsDataSpecifier &s = entries.at(answer.entry).specifier;
+        data::PsItemStringTable::s_instance.setDelegateMode(data::PsItemStringTable::Key(category, s.psId), set,
+                                                            s.psBlock, int(s.psIndex));
+        set->setData(answer.raw, s.psId, s.psBlock, s.psIndex, false);
+    }
+    const QString done = QString::number(answers.size());
+    const QString total = QString::number(entries.size());
+    const QString from = target(memType, number);
+    if (failed) {
+        return operation +
+            QStringLiteral(" failed: the keyboard did not answer; %1 of %2 values received from %3.")
+                .arg(done, total, from);
+    }
+    if (canceled)
+        return operation + QStringLiteral(" canceled: %1 of %2 values received from %3.").arg(done, total, from);
+    return QStringLiteral("Received %1 values from %2.").arg(done, from);
+}
+
+QString EditorTransfers::receiveAllByBulkDump(PsDataContainer *set, MemType memType, int number,
+                                              bool &received)
+{
+    const QMap<QString, QString> values = receiveBulk(number, memType);
+    received = !values.isEmpty();
+    if (!received) {
+        return QString::fromLatin1(kReceiveAllByBulkDump) +
+            QStringLiteral(" failed: %1; the values are unchanged.").arg(m_problem);
+    }
+    set->setDumpedDataWithChangedSignal(values);
+    return QStringLiteral("Received %1 values from %2 by bulk dump.")
+        .arg(values.size())
+        .arg(target(memType, number));
+}
+
+QMap<QString, QString> EditorTransfers::receiveBulk(int number, MemType memType)
+{
+    QObject parent;
+    auto *container = new PsDataContainer(m_category, &parent);
+    container->unlock();
+    QByteArray bytes;
+    const Category category = m_category;
+    comm::KeyboardCommunicatorTed *comm = PsDataContainer::keyComm();
+    if (comm) {
+        m_runner(QString::fromLatin1(kReceiveAllByBulkDump), false,
+                 [&](data::HeavyProcessMessenger &, const std::atomic<bool> &) {
+                     bytes = comm->receiveBulkData(category, uint(number), memType);
+                 });
+    }
+    const QString source = target(memType, number);
+    m_problem = QStringLiteral("nothing was received from ") + source;
+    if (bytes.isEmpty()) {
+        ErrorLogForm::append(QString(), QStringLiteral("Bulk Receive Error"));
+        return {};
+    }
+    // A body of another size is not this category's set: the values missing from a short
+    // one would read as 0, and the Store dump would write them as the keyboard's.
+    const qsizetype expected = PsAllParameterHandler::psDataToBinary(container).size();
+    if (expected > 0 && bytes.size() != expected) {
+        m_problem = QStringLiteral("the keyboard sent %1 bytes for %3 where a set has %2")
+                        .arg(bytes.size())
+                        .arg(expected)
+                        .arg(source);
+        ErrorLogForm::append(QString(), QStringLiteral("Bulk Receive Error: %1 bytes received, %2 expected")
+                                            .arg(bytes.size())
+                                            .arg(expected));
+        return {};
+    }
+    for (const auto &pair : data::BitPlaceCsvHandler::binaryToPsTable(category, bytes)) {
+        uint id = 0;
+        uint index = 0;
+        PsDataContainer::BlockNumber block;
+        container->extractPsInfoFromKey(pair.first, id, block, index);
+        container->setData(pair.second, id, block, index, false);
+    }
+    return container->data();
+}
+
+EditorTransfers::StoreDump EditorTransfers::receiveStoreAreas(int areas, int attempts, const QString &operation,
+                                                              QObject *owner)
+{
+    StoreDump dump;
+    QObject parent;
+    auto *container = new PsDataContainer(m_category, &parent);
+    container->unlock();
+    for (int n = 0; n < areas; ++n) {
+        QMap<QString, QString> values;
+        for (int attempt = 0; attempt < attempts && values.isEmpty(); ++attempt)
+            values = receiveBulk(n, PS::Store);
+        if (values.isEmpty()) {
+            dump.incident = QStringLiteral("Store area %1 could not be received").arg(n);
+            dump.error =
+                QStringLiteral("Error. Store area %1 gave no data in %2 bulk receives; nothing was written.")
+                    .arg(n)
+                    .arg(attempts);
+            return dump;
+        }
+        container->clearCompetely(false);
+        QList<QPair<QString, QString>> pairs;
+        for (auto it = values.cbegin(); it != values.cend(); ++it)
+            pairs.append({it.key(), it.value()});
+        container->assign(pairs);
+        auto *file = new QTemporaryFile(owner);
+        if (!file->open()) {
+            dump.error = QStringLiteral("%1 failed: no temporary file can be made.").arg(operation);
+            return dump;
+        }
+        file->close();
+        try {
+            container->save(file->fileName());
+        } catch (...) {
+            dump.error = QStringLiteral("%1 failed: no temporary file can be written.").arg(operation);
+            return dump;
+        }
+        dump.files.append(file->fileName());
+    }
+    return dump;
+}
+
+}  // namespace kyv::ted::gui

@@ -1,5 +1,10 @@
 // The generated outputs without a window: a generator's run into bytes, whatever it
-// throws told as text, and the file written whole into a folder made for it.
+// throws told as text, the file written whole into a folder made for it, and what each
+// output tells.
+#include "../../editor/editortesthelpers.h"
+
+#include "catalogue/psids.h"
+#include "psdata/psdatacontainer.h"
 #include "psdata/psdatalist.h"
 #include "toneeditor/shell/editoroutputs.h"
 #include "toneeditor/tools/heavyprocessmessenger.h"
@@ -19,7 +24,9 @@ namespace {
 
 namespace PS = kyv::vyro::sysex::PS;
 using kyv::ted::data::HeavyProcessMessenger;
+using kyv::ted::data::PsDataContainer;
 using kyv::ted::data::PsDataList;
+using kyv::ted::gui::BesideWork;
 using kyv::ted::gui::EditorOutputs;
 
 QByteArray editorOutputsRead(const QString &path)
@@ -129,6 +136,123 @@ TEST(EditorOutputsTest, AFolderThatCannotBeMadeIsTold)
     EXPECT_EQ(EditorOutputs::writeWhole(blocker + QStringLiteral("/Source/ps_preset_tone.c"), "x"),
               QStringLiteral("the folder cannot be made"));
     EXPECT_EQ(editorOutputsRead(blocker), QByteArray("kept"));
+}
+
+// An output run through the window's runner, with what it tells and warns recorded.
+class EditorOutputsRunTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(dir.isValid()); }
+    EditorOutputs outputs(kyv::ted::gui::BesideRunner runner = kyv::ted::gui::runBesideHere)
+    {
+        return EditorOutputs(
+            PS::Tone, std::move(runner), [this](const QString &text) { told.append(text); },
+            [this](const QString &text) { warned.append(text); });
+    }
+    // A list of `names` in the test's folder.
+    PsDataList list(const QByteArray &lines)
+    {
+        const QString path = dir.filePath(QStringLiteral("preset.lst"));
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(lines);
+        file.close();
+        PsDataList loaded;
+        loaded.load(path);
+        return loaded;
+    }
+    // A Tone set file holding `level`.
+    QString setFile(const QString &name, int level)
+    {
+        PsDataContainer set(PS::Tone);
+        set.unlock();
+        set.setData(uint(level), kyv::PsId::Tone::Level.id, {}, 0, false);
+        const QString path = dir.filePath(name);
+        set.save(path);
+        return path;
+    }
+    QString native(const QString &folder) const { return QDir::toNativeSeparators(dir.filePath(folder)); }
+
+    QTemporaryDir dir;
+    QStringList told;
+    QStringList warned;
+};
+
+// Each output names the files it wrote and their folder.
+TEST_F(EditorOutputsRunTest, OutputsWrittenIntoAFolderTellTheirFiles)
+{
+    const PsDataList rows = list("A\nB\n");
+    const QStringList paths{setFile(QStringLiteral("A.tone"), 77), QString()};
+    outputs().outputCSource(PS::Preset, paths, rows, true, dir.filePath(QStringLiteral("Source")));
+    outputs().outputParameterList(PS::User, paths, dir.filePath(QStringLiteral("Lists")));
+    outputs().outputStoreDump(paths.mid(0, 1), dir.filePath(QStringLiteral("Dump/store.c")));
+    EXPECT_TRUE(warned.isEmpty()) << warned.join('|').toStdString();
+    EXPECT_EQ(told, (QStringList{QStringLiteral("Wrote ps_preset_tone.c and ps_tone_preset_group.h to %1.")
+                                     .arg(native(QStringLiteral("Source"))),
+                                 QStringLiteral("Wrote ParameterList_tone_user.csv to %1.")
+                                     .arg(native(QStringLiteral("Lists"))),
+                                 QStringLiteral("Wrote store.c to %1.").arg(native(QStringLiteral("Dump")))}));
+    const QByteArray source = editorOutputsRead(dir.filePath(QStringLiteral("Source/ps_preset_tone.c")));
+    EXPECT_TRUE(source.contains("const Tone TonePresetData[PS_TONE_PRESET_NUM]"))
+        << source.left(600).toStdString();
+    EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("Source/ps_tone_preset_group.h"))));
+    EXPECT_TRUE(editorOutputsRead(dir.filePath(QStringLiteral("Lists/ParameterList_tone_user.csv")))
+                    .contains("\n0,A.tone,"));
+    EXPECT_TRUE(editorOutputsRead(dir.filePath(QStringLiteral("Dump/store.c"))).contains("const Tone TonePresetData["));
+}
+
+// A file that cannot be written is warned of with its name and logged; a header that
+// cannot be written leaves the source written and told alone.
+TEST_F(EditorOutputsRunTest, AnOutputThatCannotBeWrittenIsWarnedOf)
+{
+    const PsDataList rows = list("A\n");
+    const QStringList paths{QString()};
+    // The folder lies under a file, so it cannot be made.
+    {
+        QFile blocker(dir.filePath(QStringLiteral("Blocked")));
+        ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    }
+    zqtest::DebugCapture log;
+    outputs().outputCSource(PS::Preset, paths, rows, true, dir.filePath(QStringLiteral("Blocked/Source")));
+    EXPECT_EQ(warned, QStringList{QStringLiteral("ps_preset_tone.c could not be written: the folder cannot be made")});
+    EXPECT_TRUE(told.isEmpty());
+    EXPECT_TRUE(log.lines().join('|').contains(QStringLiteral("Output Error: the folder cannot be made")));
+
+    // A folder where the header's file should be.
+    warned.clear();
+    ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("Source/ps_tone_preset_group.h"))));
+    outputs().outputCSource(PS::Preset, paths, rows, true, dir.filePath(QStringLiteral("Source")));
+    ASSERT_EQ(warned.size(), 1);
+    EXPECT_TRUE(warned.first().startsWith(QStringLiteral("ps_tone_preset_group.h could not be written: ")))
+        << warned.first().toStdString();
+    EXPECT_EQ(told, QStringList{QStringLiteral("Wrote ps_preset_tone.c to %1.").arg(native(QStringLiteral("Source")))});
+}
+
+// A canceled generator writes nothing and says so; work the runner does not run (other
+// work runs beside the window) writes and tells nothing.
+TEST_F(EditorOutputsRunTest, ACanceledOrUnrunOutputWritesNothing)
+{
+    const QString path = dir.filePath(QStringLiteral("out.csv"));
+    const auto canceled = [](QIODevice *device, HeavyProcessMessenger &) {
+        device->open(QIODevice::WriteOnly);
+        device->write("partial");
+        return false;
+    };
+    EXPECT_FALSE(outputs().writeGenerated(path, QStringLiteral("Output ParameterList CSV File"), true, canceled));
+    EXPECT_EQ(told, QStringList{QStringLiteral("Output ParameterList CSV File canceled: nothing was written.")});
+    EXPECT_FALSE(QFile::exists(path));
+
+    told.clear();
+    int runs = 0;
+    const auto busy = [&runs](const QString &, bool, const BesideWork &) {
+        ++runs;
+        return false;
+    };
+    outputs(busy).outputParameterList(PS::Preset, {QString()}, dir.path());
+    EXPECT_EQ(runs, 1);
+    EXPECT_TRUE(told.isEmpty());
+    EXPECT_TRUE(warned.isEmpty());
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
 }
 
 }  // namespace

@@ -134,13 +134,6 @@ public:
     { }
 };
 
-// The folder last chosen for outputs, offered again by the next question.
-QString &editorFormOutputFolder()
-{
-    static QString folder;
-    return folder;
-}
-
 // A text typed into the window's focused field and not confirmed with Return yet (a
 // name, a fader's number) is taken as Return takes it, so that it is not lost.
 void editorFormTakeTypedText(QWidget *window)
@@ -1182,9 +1175,9 @@ EditorOutputs EditorFormBase::outputs()
         [this](const QString &text) { warn(text); });
 }
 
-EditorTransfers EditorFormBase::transfers()
+EditorTransfers EditorFormBase::transfers(Category category)
 {
-    return EditorTransfers(m_category, [this](const QString &subject, bool cancelable, const BesideWork &work) {
+    return EditorTransfers(category, [this](const QString &subject, bool cancelable, const BesideWork &work) {
         return runBesideWindow(subject, cancelable, work);
     });
 }
@@ -1201,7 +1194,7 @@ QStringList EditorFormBase::outputSetPaths() const
 
 QString EditorFormBase::askOutputFolder(const char *caption)
 {
-    QString &last = editorFormOutputFolder();
+    static QString last;  // the folder last chosen, offered again by the next question
     const QString start = last.isEmpty() ? QDir::homePath() : last;
     const QString folder = EditorFormFolderDialog(this, QString::fromLatin1(caption), start).ask();
     if (!folder.isEmpty())
@@ -1246,13 +1239,15 @@ void EditorFormBase::getAllStoreDataAndSaveToCSource()
     if (m_transferRunning)
         return;
     const QString path =
-        EditorFormSaveDialog(this, QStringLiteral("Output File Name"), QString(), QStringLiteral("C (*.c)")).ask();
+        EditorFormSaveDialog(this, QStringLiteral("Output File Name"), QString(), QStringLiteral("C (*.c)"))
+            .ask();
     if (path.isEmpty() || !keyboardReady(EditorOutputs::kStoreDump))
         return;
     QObject owner;  // of the temporary set files, until the source is written
     const QString operation = QString::fromLatin1(EditorOutputs::kStoreDump);
     const EditorTransfers::StoreDump dump =
-        transfers().receiveStoreAreas(int(m_psList.names().size()), kStoreDumpAttempts, operation, &owner);
+        transfers(m_category)
+            .receiveStoreAreas(int(m_psList.names().size()), kStoreDumpAttempts, operation, &owner);
     if (!dump.incident.isEmpty()) {
         reportError(dump.incident);
         EditorFormWarningBox box(this, QString(), dump.error);
@@ -1266,7 +1261,7 @@ void EditorFormBase::getAllStoreDataAndSaveToCSource()
 
 bool EditorFormBase::askTransferTarget(const char *operation, PS::MemType &memType, int &number)
 {
-    if (m_transferRunning || !transferRowReady() || !keyboardReady(operation))
+    if (!transferReady(operation))
         return false;
     auto dialog = QSharedPointer<PsSelectionDialog>::create(m_category, this);
     if (ModalDialogRunner::run(*dialog) != QDialog::Accepted)
@@ -1276,14 +1271,17 @@ bool EditorFormBase::askTransferTarget(const char *operation, PS::MemType &memTy
     return true;
 }
 
-bool EditorFormBase::transferRowReady()
+bool EditorFormBase::transferReady(const char *operation)
 {
+    if (m_transferRunning)
+        return false;
     // An empty slot shows the values of the row shown before it: they are not its own to
     // send, and what it received would be kept under no file.
-    if (!currentFileName().isEmpty())
-        return true;
-    warn(QStringLiteral("Select a file of the list first."));
-    return false;
+    if (currentFileName().isEmpty()) {
+        warn(QStringLiteral("Select a file of the list first."));
+        return false;
+    }
+    return keyboardReady(operation);
 }
 
 bool EditorFormBase::keyboardReady(const char *operation)
@@ -1304,8 +1302,8 @@ void EditorFormBase::tellOutcome(const QString &text)
 
 void EditorFormBase::sendAllParameters()
 {
-    if (!m_transferRunning && transferRowReady() && keyboardReady(EditorTransfers::kSendAll))
-        tellOutcome(transfers().sendAll(m_psData));
+    if (transferReady(EditorTransfers::kSendAll))
+        tellOutcome(transfers(m_category).sendAll(m_psData));
 }
 
 void EditorFormBase::sendAllParametersByBulkDump()
@@ -1313,7 +1311,7 @@ void EditorFormBase::sendAllParametersByBulkDump()
     PS::MemType memType = PS::Preset;
     int number = 0;
     if (askTransferTarget(EditorTransfers::kSendAllByBulkDump, memType, number))
-        tellOutcome(transfers().sendAllByBulkDump(m_psData, memType, number));
+        tellOutcome(transfers(m_category).sendAllByBulkDump(m_psData, memType, number));
 }
 
 void EditorFormBase::receiveAllParameters()
@@ -1322,7 +1320,7 @@ void EditorFormBase::receiveAllParameters()
     int number = 0;
     if (!askTransferTarget(EditorTransfers::kReceiveAll, memType, number))
         return;
-    const QString outcome = transfers().receiveAll(m_psData, memType, number);
+    const QString outcome = transfers(m_category).receiveAll(m_psData, memType, number);
     setPsDataToWidget();
     tellOutcome(outcome);
 }
@@ -1334,7 +1332,7 @@ void EditorFormBase::receiveAllParametersByBulkDump()
     if (!askTransferTarget(EditorTransfers::kReceiveAllByBulkDump, memType, number))
         return;
     bool received = false;
-    const QString outcome = transfers().receiveAllByBulkDump(m_psData, memType, number, received);
+    const QString outcome = transfers(m_category).receiveAllByBulkDump(m_psData, memType, number, received);
     if (received) {
         // As any edit: the received values reach the unsaved buffer and mark the row.
         setPsDataToUnsavedBuffer();
@@ -1346,9 +1344,7 @@ void EditorFormBase::receiveAllParametersByBulkDump()
 QMap<QString, QString> EditorFormBase::receiveAllParametersByBulkDump(Category category, int psNumber,
                                                                       PS::MemType memType)
 {
-    return EditorTransfers(category, [this](const QString &subject, bool cancelable, const BesideWork &work) {
-               return runBesideWindow(subject, cancelable, work);
-           }).receiveBulk(psNumber, memType);
+    return transfers(category).receiveBulk(psNumber, memType);
 }
 
 // --- menus ---

@@ -155,7 +155,10 @@ public:
     {
         return EditorOutputs::parameterListFileName(category, memType);
     }
-    static QString getBitPlacementFileName(Category category) { return EditorOutputs::bitPlacementFileName(category); }
+    static QString getBitPlacementFileName(Category category)
+    {
+        return EditorOutputs::bitPlacementFileName(category);
+    }
     // Asks the keyboard where every parameter of the category lies and writes one line
     // per parameter into `device` (opened and closed here). False, with nothing written,
     // when the keyboard did not tell every placement; throws the device's error text when
@@ -283,8 +286,9 @@ private:
     bool askTransferTarget(const char *operation, kyv::vyro::sysex::PS::MemType &memType, int &number);
     // False, with the user told, when no keyboard is connected.
     bool keyboardReady(const char *operation);
-    // False, with the user told, when the current row names no file (an empty slot).
-    bool transferRowReady();
+    // False when another transfer runs and, with the user told, when the current row
+    // names no file (an empty slot) or no keyboard is connected.
+    bool transferReady(const char *operation);
     // Runs `work` on a thread of its own while this thread keeps painting the windows;
     // user input to this window and to `alsoHeld` is held back meanwhile. After the
     // progress delay a progress window shows the messenger's progress and, when
@@ -292,9 +296,10 @@ private:
     // while other work runs beside the window.
     bool runBesideWindow(const QString &subject, bool cancelable, const BesideWork &work,
                          const QList<QWidget *> &alsoHeld = {});
-    // The outputs and transfers of this window's category, run beside it and told to the user.
+    // The outputs of this window's category and the transfers of a category, their work
+    // run beside this window and their outcomes told to the user.
     EditorOutputs outputs();
-    EditorTransfers transfers();
+    EditorTransfers transfers(Category category);
     void tellOutcome(const QString &text);
     // The names with unsaved edits, in list order, unlisted ones after them.
     QStringList orderedUnsavedNames() const;

@@ -35,8 +35,7 @@ EditorOutputs::EditorOutputs(Category category, BesideRunner runner, Tell tell, 
     , m_runner(std::move(runner))
     , m_tell(std::move(tell))
     , m_warn(std::move(warn))
-{
-}
+{ }
 
 QString EditorOutputs::sourceFolder()
 {
@@ -141,9 +140,10 @@ bool EditorOutputs::writeGenerated(const QString &path, const QString &subject, 
     QByteArray bytes;
     QString error;
     bool completed = true;
-    if (!m_runner(subject, cancelable, [&](data::HeavyProcessMessenger &messenger, const std::atomic<bool> &) {
-            error = generate(work, bytes, completed, messenger);
-        }))
+    if (!m_runner(subject, cancelable,
+                  [&](data::HeavyProcessMessenger &messenger, const std::atomic<bool> &) {
+                      error = generate(work, bytes, completed, messenger);
+                  }))
         return false;
     if (error.isEmpty() && !completed) {
         m_tell(subject + QStringLiteral(" canceled: nothing was written."));
@@ -162,7 +162,8 @@ bool EditorOutputs::writeGenerated(const QString &path, const QString &subject, 
 void EditorOutputs::tellWritten(const QString &path) const
 {
     const QFileInfo written(path);
-    m_tell(QStringLiteral("Wrote %1 to %2.").arg(written.fileName(), QDir::toNativeSeparators(written.absolutePath())));
+    m_tell(QStringLiteral("Wrote %1 to %2.")
+               .arg(written.fileName(), QDir::toNativeSeparators(written.absolutePath())));
 }
 
 void EditorOutputs::outputCSource(MemType memType, const QStringList &setPaths, const data::PsDataList &list,
@@ -172,8 +173,8 @@ void EditorOutputs::outputCSource(MemType memType, const QStringList &setPaths, 
     const Category category = m_category;
     const QString source =
         QDir(folder).absoluteFilePath(editorOutputsFileName(QStringLiteral("ps_%1_%2.c"), category, memType));
-    const QString header =
-        QDir(folder).absoluteFilePath(editorOutputsFileName(QStringLiteral("ps_%2_%1_group.h"), category, memType));
+    const QString header = QDir(folder).absoluteFilePath(
+        editorOutputsFileName(QStringLiteral("ps_%2_%1_group.h"), category, memType));
     if (!writeGenerated(source, subject, false, [&](QIODevice *device, data::HeavyProcessMessenger &) {
             writeCSource(category, memType, setPaths, device, isConst);
             return true;
@@ -196,7 +197,8 @@ void EditorOutputs::outputCSource(MemType memType, const QStringList &setPaths, 
                     QDir::toNativeSeparators(written.absolutePath())));
 }
 
-void EditorOutputs::outputParameterList(MemType memType, const QStringList &setPaths, const QString &folder) const
+void EditorOutputs::outputParameterList(MemType memType, const QStringList &setPaths,
+                                        const QString &folder) const
 {
     const Category category = m_category;
     const QString path = QDir(folder).absoluteFilePath(parameterListFileName(category, memType));

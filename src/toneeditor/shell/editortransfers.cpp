@@ -23,8 +23,7 @@ using kyv::ted::data::PsDataContainer;
 EditorTransfers::EditorTransfers(Category category, BesideRunner runner)
     : m_category(category)
     , m_runner(std::move(runner))
-{
-}
+{ }
 
 QString EditorTransfers::target(MemType memType, int number)
 {
@@ -87,9 +86,9 @@ QString EditorTransfers::receiveAll(PsDataContainer *set, MemType memType, int n
             }
             const data::PsDataSpecifier &s = entries.at(i).specifier;
             bool ok = false;
-            const uint raw = comm->receiveParameter(category, static_cast<unsigned short>(s.psId),
-                                                    static_cast<unsigned short>(s.psIndex),
-                                                    static_cast<unsigned short>(number), s.psBlock, memType, &ok);
+            const uint raw = comm->receiveParameter(
+                category, static_cast<unsigned short>(s.psId), static_cast<unsigned short>(s.psIndex),
+                static_cast<unsigned short>(number), s.psBlock, memType, &ok);
             if (!ok) {
                 // A keyboard that stopped answering would make every further request
                 // wait out its timeout.
@@ -104,8 +103,8 @@ QString EditorTransfers::receiveAll(PsDataContainer *set, MemType memType, int n
     // unsaved buffer and the linked sets as an edit does.
     for (const Answer &answer : answers) {
         const data::PsDataSpecifier &s = entries.at(answer.entry).specifier;
-        data::PsItemStringTable::s_instance.setDelegateMode(data::PsItemStringTable::Key(category, s.psId), set,
-                                                            s.psBlock, int(s.psIndex));
+        data::PsItemStringTable::s_instance.setDelegateMode(data::PsItemStringTable::Key(category, s.psId),
+                                                            set, s.psBlock, int(s.psIndex));
         set->setData(answer.raw, s.psId, s.psBlock, s.psIndex, false);
     }
     const QString done = QString::number(answers.size());
@@ -117,7 +116,8 @@ QString EditorTransfers::receiveAll(PsDataContainer *set, MemType memType, int n
                 .arg(done, total, from);
     }
     if (canceled)
-        return operation + QStringLiteral(" canceled: %1 of %2 values received from %3.").arg(done, total, from);
+        return operation +
+            QStringLiteral(" canceled: %1 of %2 values received from %3.").arg(done, total, from);
     return QStringLiteral("Received %1 values from %2.").arg(done, from);
 }
 
@@ -164,9 +164,10 @@ QMap<QString, QString> EditorTransfers::receiveBulk(int number, MemType memType)
                         .arg(bytes.size())
                         .arg(expected)
                         .arg(source);
-        ErrorLogForm::append(QString(), QStringLiteral("Bulk Receive Error: %1 bytes received, %2 expected")
-                                            .arg(bytes.size())
-                                            .arg(expected));
+        ErrorLogForm::append(QString(),
+                             QStringLiteral("Bulk Receive Error: %1 bytes received, %2 expected")
+                                 .arg(bytes.size())
+                                 .arg(expected));
         return {};
     }
     for (const auto &pair : data::BitPlaceCsvHandler::binaryToPsTable(category, bytes)) {
@@ -179,8 +180,8 @@ QMap<QString, QString> EditorTransfers::receiveBulk(int number, MemType memType)
     return container->data();
 }
 
-EditorTransfers::StoreDump EditorTransfers::receiveStoreAreas(int areas, int attempts, const QString &operation,
-                                                              QObject *owner)
+EditorTransfers::StoreDump EditorTransfers::receiveStoreAreas(int areas, int attempts,
+                                                              const QString &operation, QObject *owner)
 {
     StoreDump dump;
     QObject parent;

@@ -96,8 +96,7 @@ TEST(EditorOutputsTest, CSourceAndGroupHeaderOfAListWithGroups)
 // Whatever a generator throws comes back as text, and nothing is written.
 TEST(EditorOutputsTest, AThrowingGeneratorIsToldAndWritesNothing)
 {
-    struct Case
-    {
+    struct Case {
         std::function<void()> thrower;
         QString text;
     };
@@ -187,18 +186,21 @@ TEST_F(EditorOutputsRunTest, OutputsWrittenIntoAFolderTellTheirFiles)
     outputs().outputParameterList(PS::User, paths, dir.filePath(QStringLiteral("Lists")));
     outputs().outputStoreDump(paths.mid(0, 1), dir.filePath(QStringLiteral("Dump/store.c")));
     EXPECT_TRUE(warned.isEmpty()) << warned.join('|').toStdString();
-    EXPECT_EQ(told, (QStringList{QStringLiteral("Wrote ps_preset_tone.c and ps_tone_preset_group.h to %1.")
-                                     .arg(native(QStringLiteral("Source"))),
-                                 QStringLiteral("Wrote ParameterList_tone_user.csv to %1.")
-                                     .arg(native(QStringLiteral("Lists"))),
-                                 QStringLiteral("Wrote store.c to %1.").arg(native(QStringLiteral("Dump")))}));
+    EXPECT_EQ(
+        told,
+        (QStringList{
+            QStringLiteral("Wrote ps_preset_tone.c and ps_tone_preset_group.h to %1.")
+                .arg(native(QStringLiteral("Source"))),
+            QStringLiteral("Wrote ParameterList_tone_user.csv to %1.").arg(native(QStringLiteral("Lists"))),
+            QStringLiteral("Wrote store.c to %1.").arg(native(QStringLiteral("Dump")))}));
     const QByteArray source = editorOutputsRead(dir.filePath(QStringLiteral("Source/ps_preset_tone.c")));
     EXPECT_TRUE(source.contains("const Tone TonePresetData[PS_TONE_PRESET_NUM]"))
         << source.left(600).toStdString();
     EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("Source/ps_tone_preset_group.h"))));
     EXPECT_TRUE(editorOutputsRead(dir.filePath(QStringLiteral("Lists/ParameterList_tone_user.csv")))
                     .contains("\n0,A.tone,"));
-    EXPECT_TRUE(editorOutputsRead(dir.filePath(QStringLiteral("Dump/store.c"))).contains("const Tone TonePresetData["));
+    EXPECT_TRUE(editorOutputsRead(dir.filePath(QStringLiteral("Dump/store.c")))
+                    .contains("const Tone TonePresetData["));
 }
 
 // A file that cannot be written is warned of with its name and logged; a header that
@@ -214,7 +216,9 @@ TEST_F(EditorOutputsRunTest, AnOutputThatCannotBeWrittenIsWarnedOf)
     }
     zqtest::DebugCapture log;
     outputs().outputCSource(PS::Preset, paths, rows, true, dir.filePath(QStringLiteral("Blocked/Source")));
-    EXPECT_EQ(warned, QStringList{QStringLiteral("ps_preset_tone.c could not be written: the folder cannot be made")});
+    EXPECT_EQ(
+        warned,
+        QStringList{QStringLiteral("ps_preset_tone.c could not be written: the folder cannot be made")});
     EXPECT_TRUE(told.isEmpty());
     EXPECT_TRUE(log.lines().join('|').contains(QStringLiteral("Output Error: the folder cannot be made")));
 
@@ -225,7 +229,9 @@ TEST_F(EditorOutputsRunTest, AnOutputThatCannotBeWrittenIsWarnedOf)
     ASSERT_EQ(warned.size(), 1);
     EXPECT_TRUE(warned.first().startsWith(QStringLiteral("ps_tone_preset_group.h could not be written: ")))
         << warned.first().toStdString();
-    EXPECT_EQ(told, QStringList{QStringLiteral("Wrote ps_preset_tone.c to %1.").arg(native(QStringLiteral("Source")))});
+    EXPECT_EQ(
+        told,
+        QStringList{QStringLiteral("Wrote ps_preset_tone.c to %1.").arg(native(QStringLiteral("Source")))});
 }
 
 // A canceled generator writes nothing and says so; work the runner does not run (other
@@ -238,8 +244,10 @@ TEST_F(EditorOutputsRunTest, ACanceledOrUnrunOutputWritesNothing)
         device->write("partial");
         return false;
     };
-    EXPECT_FALSE(outputs().writeGenerated(path, QStringLiteral("Output ParameterList CSV File"), true, canceled));
-    EXPECT_EQ(told, QStringList{QStringLiteral("Output ParameterList CSV File canceled: nothing was written.")});
+    EXPECT_FALSE(
+        outputs().writeGenerated(path, QStringLiteral("Output ParameterList CSV File"), true, canceled));
+    EXPECT_EQ(told,
+              QStringList{QStringLiteral("Output ParameterList CSV File canceled: nothing was written.")});
     EXPECT_FALSE(QFile::exists(path));
 
     told.clear();

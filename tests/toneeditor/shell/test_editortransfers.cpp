@@ -50,7 +50,10 @@ protected:
         return set;
     }
     // The body of a Tone set holding `level`.
-    static QByteArray bodyOf(int level) { return PsAllParameterHandler::psDataToBinary(makeSet(level).get()); }
+    static QByteArray bodyOf(int level)
+    {
+        return PsAllParameterHandler::psDataToBinary(makeSet(level).get());
+    }
     // Puts `level` into the keyboard's Store set `number` by one parameter send.
     void keyboardLevel(int number, int level)
     {
@@ -185,9 +188,10 @@ TEST_F(EditorTransfersTest, ABulkReceiveOfTheWrongSizeOrNothingLeavesTheValues)
         EXPECT_FALSE(received);
         EXPECT_EQ(levelOf(*set), QStringLiteral("20"));
         EXPECT_EQ(transfers.problem(), problem);
-        EXPECT_EQ(outcome, QStringLiteral("Receive All Parameters (by Bulk Dump) failed: %1; the values are "
-                                          "unchanged.")
-                               .arg(problem));
+        EXPECT_EQ(outcome,
+                  QStringLiteral("Receive All Parameters (by Bulk Dump) failed: %1; the values are "
+                                 "unchanged.")
+                      .arg(problem));
         const QString logged = QString::fromLatin1(c.logged).arg(c.bytes).arg(size);
         EXPECT_TRUE(capture.lines().join(QLatin1Char('|')).contains(logged))
             << capture.lines().join(QLatin1Char('|')).toStdString();
@@ -255,10 +259,11 @@ TEST_F(EditorTransfersTest, ReceiveAllStoresTheAnsweredValues)
             EXPECT_EQ(outcome, QStringLiteral("Received %1 values from Store 5.").arg(toneValues()));
         } else {
             EXPECT_EQ(asked.size(), c.answered + 1);  // no request after the silent one
-            EXPECT_EQ(outcome, QStringLiteral("Receive All Parameters failed: the keyboard did not answer; %1 of "
-                                              "%2 values received from Store 5.")
-                                   .arg(c.answered)
-                                   .arg(toneValues()));
+            EXPECT_EQ(outcome,
+                      QStringLiteral("Receive All Parameters failed: the keyboard did not answer; %1 of "
+                                     "%2 values received from Store 5.")
+                          .arg(c.answered)
+                          .arg(toneValues()));
         }
         keyboard->clearFaults();
     }
@@ -288,9 +293,10 @@ TEST_F(EditorTransfersTest, ACanceledReceiveAllSaysHowManyWereDone)
     EXPECT_TRUE(cancelable);
     EXPECT_EQ(withAction(sysex::IPR).size(), lp + 1);
     EXPECT_EQ(levelOf(*set), QStringLiteral("55"));
-    EXPECT_EQ(outcome, QStringLiteral("Receive All Parameters canceled: %1 of %2 values received from Store 5.")
-                           .arg(lp + 1)
-                           .arg(toneValues()));
+    EXPECT_EQ(outcome,
+              QStringLiteral("Receive All Parameters canceled: %1 of %2 values received from Store 5.")
+                  .arg(lp + 1)
+                  .arg(toneValues()));
 }
 
 TEST_F(EditorTransfersTest, StoreAreasAreReadIntoOneSetFileEach)

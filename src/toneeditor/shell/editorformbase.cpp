@@ -483,45 +483,18 @@ void EditorFormBase::rebuildPsList(bool userActed)
     m_psList.names().clear();
     m_ui->psTreeWidget->clear();
 
-    const int index = m_ui->memTypeComboBox->currentIndex();
-    const Settings::PsDataType::E countKind = memTypeComboBoxIndexToPsNumberDataType(index);
-    uint count = setting(countKind).toUInt();
-    // A count beyond the keyboard's sets would only make rows no transfer can reach, and
-    // millions of them hold the window for good.
-    const uint limit = Settings::rowLimit(m_category, countKind);
-    if (count > limit) {
-        reportError(QStringLiteral("Too Many Rows: %1 is %2; the list shows %3, the most this category has")
-                        .arg(Settings::generatePsDataKey(m_category, countKind))
-                        .arg(count)
-                        .arg(limit));
-        count = limit;
-    }
     const QString listPath = getListPath();
-    // A list file that is there but is no list (a FIFO, a device, a folder, a file larger
-    // than any list) is not read, and never written over.
-    const QString refusal = data::PsTextFile::readRefusal(listPath, data::PsTextFile::MaxListFileBytes);
-    if (!refusal.isEmpty())
-        reportError(QStringLiteral("Cannot Read the List: %1 (%2)").arg(listPath, refusal));
-    try {
-        m_psList.load(listPath);
-    } catch (...) {
-        // An unreadable list is an empty, writable one.
-        m_psList = PsDataList();
-    }
+    const PsFileStore::Listing listing = m_files.readList(
+        m_psList, listPath, memTypeComboBoxIndexToPsNumberDataType(m_ui->memTypeComboBox->currentIndex()));
+    m_ui->psListLockedLabel->setVisible(listing.readOnly);
+    m_createAction->setEnabled(!listing.readOnly);
+    m_importAction->setEnabled(!listing.readOnly);
 
-    const bool readOnly = m_psList.isMarked() || !refusal.isEmpty();
-    m_ui->psListLockedLabel->setVisible(readOnly);
-    m_createAction->setEnabled(!readOnly);
-    m_importAction->setEnabled(!readOnly);
-
-    if (count == 0) {
+    if (listing.rows == 0) {
         m_ui->psTreeWidget->clear();
         m_ui->widget->setEnabled(false);
         return;
     }
-
-    // Padded to the count; a list longer than the count gets one empty slot at its end.
-    m_psList.appendNa(int(count), PsDataList::Overflow::AppendOneNa);
 
     QHash<QString, PsFileState> states;
     for (const QString &name : m_unsaved.names())
@@ -529,17 +502,7 @@ void EditorFormBase::rebuildPsList(bool userActed)
     m_ui->psTreeWidget->reload(m_psList.names(), states);
     m_ui->psTreeWidget->setCurrentItem(m_ui->psTreeWidget->topLevelItem(0));
     m_ui->widget->setEnabled(true);
-
-    if (!listPath.isEmpty() && !QFileInfo::exists(listPath)) {
-        try {
-            m_psList.save(listPath);
-        } catch (...) {
-            // The list is shown all the same; only its file is missing.
-            reportError(QStringLiteral("Cannot Write the List: ") + listPath);
-            if (userActed)
-                showWriteError(listPath);
-        }
-    }
+    m_files.writeMissingList(m_psList, listPath, userActed);
 }
 
 void EditorFormBase::reloadListItems()

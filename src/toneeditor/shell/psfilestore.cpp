@@ -227,6 +227,52 @@ PsFileStore::Import PsFileStore::import(
     return Import::Saved;
 }
 
+PsFileStore::Listing PsFileStore::readList(PsDataList &list, const QString &listPath,
+                                           Settings::PsDataType::E countKind) const
+{
+    uint count = Settings::s_current
+        ? (*Settings::s_current)[Settings::generatePsDataKey(m_category, countKind)].toUInt()
+        : 0;
+    // A count beyond the keyboard's sets would only make rows no transfer can reach, and
+    // millions of them hold the window for good.
+    const uint limit = Settings::rowLimit(m_category, countKind);
+    if (count > limit) {
+        m_problem(QStringLiteral("Too Many Rows: %1 is %2; the list shows %3, the most this category has")
+                      .arg(Settings::generatePsDataKey(m_category, countKind))
+                      .arg(count)
+                      .arg(limit),
+                  QString());
+        count = limit;
+    }
+    const QString refusal = PsTextFile::readRefusal(listPath, PsTextFile::MaxListFileBytes);
+    if (!refusal.isEmpty())
+        m_problem(QStringLiteral("Cannot Read the List: %1 (%2)").arg(listPath, refusal), QString());
+    try {
+        list.load(listPath);
+    } catch (...) {
+        // An unreadable list is an empty, writable one.
+        list = PsDataList();
+    }
+    Listing listing;
+    listing.rows = int(count);
+    listing.readOnly = list.isMarked() || !refusal.isEmpty();
+    if (count > 0)
+        list.appendNa(int(count), PsDataList::Overflow::AppendOneNa);
+    return listing;
+}
+
+void PsFileStore::writeMissingList(const PsDataList &list, const QString &listPath, bool showUser) const
+{
+    if (listPath.isEmpty() || QFileInfo::exists(listPath))
+        return;
+    try {
+        list.save(listPath);
+    } catch (...) {
+        // The list is shown all the same; only its file is missing.
+        m_problem(QStringLiteral("Cannot Write the List: ") + listPath, showUser ? listPath : QString());
+    }
+}
+
 bool PsFileStore::list(PsDataList &list, int row, const QString &baseName, const QString &listPath) const
 {
     if (row < 0 || row >= list.names().size() || !isUsablePsBaseName(baseName)) {

@@ -86,6 +86,21 @@ public:
                   const std::function<bool(const QString &baseName, const QString &fileName, bool differs)> &replace,
                   bool *noValues) const;
 
+    // What reading a list file gave: its rows, and whether it may be written.
+    struct Listing {
+        int rows = 0;
+        bool readOnly = false;  // marked so, or its file is no list (then never written over)
+    };
+    // Reads the list file at `listPath` into `list`, padded with empty slots to the rows
+    // the setting `countKind` gives (a list longer than that gets one empty slot at its
+    // end), never more than the category has. A file that is there but is no list (a
+    // FIFO, a device, a folder, a file larger than any list) is not read.
+    Listing readList(kyv::ted::data::PsDataList &list, const QString &listPath,
+                     kyv::ted::data::Settings::PsDataType::E countKind) const;
+    // Writes `list` at `listPath` when no file is there yet; the path goes to the problem
+    // function as one to show the user only when `showUser`.
+    void writeMissingList(const kyv::ted::data::PsDataList &list, const QString &listPath, bool showUser) const;
+
     // Puts `baseName` into `row` of `list` and writes the list file at `listPath`; the
     // list is left as it was when the file cannot be written.
     bool list(kyv::ted::data::PsDataList &list, int row, const QString &baseName, const QString &listPath) const;

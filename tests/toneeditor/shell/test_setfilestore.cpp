@@ -1,7 +1,7 @@
 // The set files of one category and the unsaved edits kept beside them, without a
 // window: a set read with its checks (special and oversized files refused, values out
 // of range fitted and noted, bytes without a value told), saves that replace nothing but
-// a regular file, imports, list rows, and the temporary files of the edits with their
+// a regular file, imports, list files and rows, and the temporary files of the edits with their
 // due writes.
 #include "../../psdata/psdatatesthelpers.h"
 #include "specialfiles.h"
@@ -367,6 +367,75 @@ TEST_F(SetFileStoreTest, AListRowIsWrittenOrLeftAsItWas)
     EXPECT_FALSE(store.list(list, 0, PsDataList::naName(), listPath));
     EXPECT_EQ(problems, (QStringList{QStringLiteral("Cannot Write the List: %1|%1").arg(folderList),
                                      QStringLiteral("Cannot List: C|"), QStringLiteral("Cannot List: /NA|")}));
+}
+
+// A list file is read with the rows its setting gives, never more than the category has;
+// one that is no list is not read and leaves the list read-only; a missing one is written.
+TEST_F(SetFileStoreTest, AListFileIsReadWithItsRowsOrRefused)
+{
+    const PsFileStore store(PS::Tone, recorder());
+    const Settings::PsDataType::E countKind = Settings::PsDataType::PresetNumber;
+    const QString countKey = Settings::generatePsDataKey(PS::Tone, countKind);
+    const uint limit = Settings::rowLimit(PS::Tone, countKind);
+    const QString listPath = dir.filePath(QStringLiteral("List/preset.lst"));
+    setFileStoreWrite(listPath, "A\nB\nC\n");
+
+    struct Case
+    {
+        const char *what;
+        uint count;
+        int rows;
+        QStringList names;
+    };
+    const Case cases[] = {
+        {"padded to the count", 4, 4, {"A", "B", "C", "/NA"}},
+        {"longer than the count", 2, 2, {"A", "B", "C", "/NA"}},
+        {"no rows", 0, 0, {"A", "B", "C"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        (*Settings::s_current)[countKey] = c.count;
+        PsDataList list;
+        const PsFileStore::Listing listing = store.readList(list, listPath, countKind);
+        EXPECT_EQ(listing.rows, c.rows);
+        EXPECT_FALSE(listing.readOnly);
+        EXPECT_EQ(list.names(), c.names);
+    }
+    EXPECT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
+
+    (*Settings::s_current)[countKey] = limit + 1;
+    PsDataList list;
+    EXPECT_EQ(store.readList(list, listPath, countKind).rows, int(limit));
+    EXPECT_EQ(problems, QStringList{QStringLiteral("Too Many Rows: %1 is %2; the list shows %3, the most this "
+                                                   "category has|")
+                                        .arg(countKey)
+                                        .arg(limit + 1)
+                                        .arg(limit)});
+
+    // A FIFO is neither read nor written over.
+    problems.clear();
+    (*Settings::s_current)[countKey] = 2;
+    const QString fifo = dir.filePath(QStringLiteral("List/fifo.lst"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    zqtest::FifoWatchdog watchdog({{"fifo", fifo}}, std::chrono::seconds(5));
+    const PsFileStore::Listing refused = store.readList(list, fifo, countKind);
+    store.writeMissingList(list, fifo, true);
+    watchdog.stop();
+    EXPECT_FALSE(watchdog.fired());
+    EXPECT_TRUE(refused.readOnly);
+    EXPECT_EQ(list.names(), (QStringList{"/NA", "/NA"}));
+    EXPECT_EQ(problems, QStringList{QStringLiteral("Cannot Read the List: %1 (not a regular file)|").arg(fifo)});
+
+    // A missing list is written; one that cannot be is told, shown to the user only when asked.
+    const QString missing = dir.filePath(QStringLiteral("List/user.lst"));
+    store.writeMissingList(list, missing, true);
+    EXPECT_EQ(setFileStoreRead(missing), QByteArray("/NA\n/NA\n"));
+    problems.clear();
+    const QString blocked = dir.filePath(QStringLiteral("List/user.lst/inner.lst"));
+    store.writeMissingList(list, blocked, false);
+    store.writeMissingList(list, blocked, true);
+    EXPECT_EQ(problems, (QStringList{QStringLiteral("Cannot Write the List: %1|").arg(blocked),
+                                     QStringLiteral("Cannot Write the List: %1|%1").arg(blocked)}));
 }
 
 class UnsavedEditBufferTest : public SetFileStoreTest

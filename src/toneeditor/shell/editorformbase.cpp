@@ -582,8 +582,6 @@ bool EditorFormBase::loadPsFile(const QString &baseName, PsDataContainer *contai
 void EditorFormBase::keepReading(const QString &baseName, PsDataContainer *container,
                                  const PsFileStore::Reading &reading)
 {
-    if (!reading.note.isEmpty())
-        m_loadNotes.append(reading.note);
     if (!reading.fitted)
         return;
     if (container == m_psData)
@@ -594,11 +592,9 @@ void EditorFormBase::keepReading(const QString &baseName, PsDataContainer *conta
 
 void EditorFormBase::tellLoadNotes()
 {
-    if (m_loadNotesHeld > 0 || m_loadNotes.isEmpty())
-        return;
-    const QString text = m_loadNotes.join(QLatin1Char('\n'));
-    m_loadNotes.clear();
-    warn(text);
+    const QString text = m_files.takeNotes();
+    if (!text.isEmpty())
+        warn(text);
 }
 
 bool EditorFormBase::loadPsFile()
@@ -619,7 +615,7 @@ void EditorFormBase::loadSelectedPsFiles()
     m_linkedPsDataList.clear();
 
     // What the files loaded here hold that the user should know is told once, at the end.
-    ++m_loadNotesHeld;
+    m_files.holdNotes();
     loadPsFile();
 
     const QString current = getCurrentPsName();
@@ -636,7 +632,7 @@ void EditorFormBase::loadSelectedPsFiles()
                 qOverload<const QString &>(&EditorFormBase::setPsDataToUnsavedBuffer));
         m_psData->linkedContainers().append(linked.data());
     }
-    --m_loadNotesHeld;
+    m_files.releaseNotes();
     tellLoadNotes();
 }
 

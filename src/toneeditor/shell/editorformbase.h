@@ -240,9 +240,8 @@ private:
     // The list row that is current, -1 when none; the row's file, empty when it has none.
     int currentRow() const;
     QString currentFileName() const;
-    // After a set file was read into `container`: what the user should know of it is noted
-    // for tellLoadNotes(), and values brought into their ranges are shown and kept as an
-    // edit.
+    // After a set file was read into `container`: values brought into their ranges are
+    // shown and kept as an edit.
     void keepReading(const QString &baseName, PsDataContainer *container, const PsFileStore::Reading &reading);
     // Shows the notes of the loads so far in one warning, unless loads are still going on.
     void tellLoadNotes();
@@ -297,8 +296,6 @@ private:
     QString m_bulkReceiveProblem;  // why the last bulk receive gave nothing, for the user
     int m_progressDelay = 200;
     bool m_transferRunning = false;
-    QStringList m_loadNotes;
-    int m_loadNotesHeld = 0;
 };
 
 }  // namespace kyv::ted::gui

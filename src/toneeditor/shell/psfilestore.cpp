@@ -71,7 +71,7 @@ bool PsFileStore::holdsNoValues(const PsDataContainer &container, const QString 
 }
 
 PsFileStore::Reading PsFileStore::load(PsDataContainer *container, const QString &baseName,
-                                       const QString &bufferedPath, MemType memType, int number) const
+                                       const QString &bufferedPath, MemType memType, int number)
 {
     if (!container || baseName == PsDataList::naName())
         return {};
@@ -96,7 +96,7 @@ PsFileStore::Reading PsFileStore::load(PsDataContainer *container, const QString
 }
 
 PsFileStore::Reading PsFileStore::copyFrom(PsDataContainer *container, const QString &path,
-                                           const QString &baseName, MemType memType, int number) const
+                                           const QString &baseName, MemType memType, int number)
 {
     try {
         container->load(path, baseName, memType, number);
@@ -112,7 +112,7 @@ PsFileStore::Reading PsFileStore::copyFrom(PsDataContainer *container, const QSt
     return checkValues(container, path);
 }
 
-PsFileStore::Reading PsFileStore::checkValues(PsDataContainer *container, const QString &path) const
+PsFileStore::Reading PsFileStore::checkValues(PsDataContainer *container, const QString &path)
 {
     Reading reading;
     reading.read = true;
@@ -121,6 +121,7 @@ PsFileStore::Reading PsFileStore::checkValues(PsDataContainer *container, const 
         m_problem(QStringLiteral("No Values In: ") + path, QString());
         reading.noValues = true;
         reading.note = file + QStringLiteral(" holds no set values; it is shown with the default values.");
+        m_notes.append(reading.note);
         return reading;
     }
     const QStringList fitted = fitValuesToRanges(container);
@@ -138,7 +139,17 @@ PsFileStore::Reading PsFileStore::checkValues(PsDataContainer *container, const 
                        .arg(file)
                        .arg(fitted.size())
                        .arg(shown.join(QStringLiteral(", ")));
+    m_notes.append(reading.note);
     return reading;
+}
+
+QString PsFileStore::takeNotes()
+{
+    if (m_notesHeld > 0)
+        return QString();
+    const QString text = m_notes.join(QLatin1Char('\n'));
+    m_notes.clear();
+    return text;
 }
 
 bool PsFileStore::save(const PsDataContainer &container, const QString &baseName) const

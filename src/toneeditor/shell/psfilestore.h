@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -27,7 +28,8 @@ using PsFileProblem = std::function<void(const QString &incident, const QString 
 // The set files of one category, in the set folder of the current settings, and the list
 // files that name them: reading a set with its checks, saving it, putting a name into a
 // list. Nothing here asks the user anything; what goes wrong is told to the problem
-// function, and what the user should know of a file read comes back as a note.
+// function, and what the user should know of a file read is kept as a note until the
+// window tells the notes of its loads in one message.
 class PsFileStore
 {
 public:
@@ -54,18 +56,23 @@ public:
         bool fitted = false;    // values were brought into their ranges: the set differs from its file
         QString note;           // what the user should know of the file; empty when nothing
     };
+    // The notes of the reads so far are held back while loads go on together.
+    void holdNotes() { ++m_notesHeld; }
+    void releaseNotes() { --m_notesHeld; }
+    // The notes of the reads so far, one a line, and forgets them; empty while held.
+    QString takeNotes();
     // Loads the listed set `baseName` into `container`: from `bufferedPath` (its unsaved
     // edits) when given, else from its set file. A file that cannot be read leaves the
     // container cleared; one without values is read as the default values; values out of
     // range are fitted.
     Reading load(PsDataContainer *container, const QString &baseName, const QString &bufferedPath, MemType memType,
-                 int number) const;
+                 int number);
     // Reads the set file at `path` as the values of `baseName`, fitting values out of range.
     // A file without values is told in the result only; the container then holds nothing.
     Reading copyFrom(PsDataContainer *container, const QString &path, const QString &baseName, MemType memType,
-                     int number) const;
+                     int number);
     // Brings values out of range into range after `container` was read from `path`.
-    Reading checkValues(PsDataContainer *container, const QString &path) const;
+    Reading checkValues(PsDataContainer *container, const QString &path);
 
     // Saves the values of `container` as the set `baseName`, whole or not at all.
     bool save(const PsDataContainer &container, const QString &baseName) const;
@@ -115,6 +122,8 @@ public:
 private:
     Category m_category;
     PsFileProblem m_problem;
+    QStringList m_notes;
+    int m_notesHeld = 0;
 };
 
 }  // namespace kyv::ted::gui

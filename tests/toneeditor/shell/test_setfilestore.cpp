@@ -124,7 +124,7 @@ TEST_F(SetFileStoreTest, ALoadReadsTheSetAndNotesWhatItHeld)
          QStringLiteral("A.tone holds no set values; it is shown with the default values."),
          QStringLiteral("No Values In: %1|").arg(path)},
     };
-    const PsFileStore store(PS::Tone, recorder());
+    PsFileStore store(PS::Tone, recorder());
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         problems.clear();
@@ -147,10 +147,29 @@ TEST_F(SetFileStoreTest, ALoadReadsTheSetAndNotesWhatItHeld)
     EXPECT_EQ(container.getData(setFileStoreLevelKey()), QStringLiteral("42"));
 }
 
+// The notes of loads that go on together are told in one text, once.
+TEST_F(SetFileStoreTest, TheNotesOfLoadsTogetherAreToldOnce)
+{
+    PsFileStore store(PS::Tone, recorder());
+    setFileStoreWrite(setPath(QStringLiteral("A")), setFileStoreSet(999));
+    setFileStoreWrite(setPath(QStringLiteral("B")), QByteArray(64, 'x'));
+    setFileStoreWrite(setPath(QStringLiteral("C")), setFileStoreSet(10));
+    PsDataContainer container(PS::Tone);
+    store.holdNotes();
+    QStringList notes;
+    for (const QString &name : {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")})
+        notes.append(store.load(&container, name, QString(), PS::Preset, 0).note);
+    EXPECT_EQ(store.takeNotes(), QString()) << "held";
+    store.releaseNotes();
+    EXPECT_EQ(store.takeNotes(), notes.mid(0, 2).join(QLatin1Char('\n')));
+    EXPECT_EQ(store.takeNotes(), QString()) << "told once";
+    EXPECT_TRUE(notes.at(2).isEmpty());
+}
+
 // Names that are no file name are never read: the empty slot quietly, others told.
 TEST_F(SetFileStoreTest, ANameThatIsNoFileNameIsNeverRead)
 {
-    const PsFileStore store(PS::Tone, recorder());
+    PsFileStore store(PS::Tone, recorder());
     PsDataContainer container(PS::Tone);
     for (const QString &name : {PsDataList::naName(), QString(), QStringLiteral("..")})
         EXPECT_FALSE(store.load(&container, name, QString(), PS::Preset, 0).read) << name.toStdString();
@@ -193,7 +212,7 @@ TEST_F(SetFileStoreTest, ASetFileThatIsNoRegularFileOrTooLargeIsRefused)
         {"no file", [](const QString &, QList<zqtest::SpecialFile> &) { return true; }, QString()},
     };
     ASSERT_TRUE(QDir().mkpath(folder()));
-    const PsFileStore store(PS::Tone, recorder());
+    PsFileStore store(PS::Tone, recorder());
     int n = 0;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -224,7 +243,7 @@ TEST_F(SetFileStoreTest, ASetFileThatIsNoRegularFileOrTooLargeIsRefused)
 // to be shown the file.
 TEST_F(SetFileStoreTest, SavesReplaceOnlyARegularFile)
 {
-    const PsFileStore store(PS::Tone, recorder());
+    PsFileStore store(PS::Tone, recorder());
     PsDataContainer container(PS::Tone);
     container.unlock();
     setLevel(container, 77);
@@ -274,7 +293,7 @@ TEST_F(SetFileStoreTest, AnImportSavesIntoTheSetFolderAndAsksBeforeReplacing)
         asked.append({baseName, fileName, differs});
         return agree;
     };
-    const PsFileStore store(PS::Tone, recorder());
+    PsFileStore store(PS::Tone, recorder());
     const QString outside = dir.filePath(QStringLiteral("Elsewhere/New.tone"));
     setFileStoreWrite(outside, setFileStoreSet(33));
     bool noValues = false;
@@ -327,7 +346,7 @@ TEST_F(SetFileStoreTest, AnImportSavesIntoTheSetFolderAndAsksBeforeReplacing)
 // value are only reported back.
 TEST_F(SetFileStoreTest, CopyFromFitsTheValuesAndReportsAFileWithoutValues)
 {
-    const PsFileStore store(PS::Tone, recorder());
+    PsFileStore store(PS::Tone, recorder());
     const QString source = dir.filePath(QStringLiteral("Elsewhere/Loud.tone"));
     setFileStoreWrite(source, setFileStoreSet(500));
     PsDataContainer container(PS::Tone);
@@ -350,7 +369,7 @@ TEST_F(SetFileStoreTest, CopyFromFitsTheValuesAndReportsAFileWithoutValues)
 // leaves the list as it was.
 TEST_F(SetFileStoreTest, AListRowIsWrittenOrLeftAsItWas)
 {
-    const PsFileStore store(PS::Tone, recorder());
+    PsFileStore store(PS::Tone, recorder());
     PsDataList list;
     list.names() = {QStringLiteral("A"), PsDataList::naName()};
     const QString listPath = dir.filePath(QStringLiteral("List/preset.lst"));
@@ -373,7 +392,7 @@ TEST_F(SetFileStoreTest, AListRowIsWrittenOrLeftAsItWas)
 // one that is no list is not read and leaves the list read-only; a missing one is written.
 TEST_F(SetFileStoreTest, AListFileIsReadWithItsRowsOrRefused)
 {
-    const PsFileStore store(PS::Tone, recorder());
+    PsFileStore store(PS::Tone, recorder());
     const Settings::PsDataType::E countKind = Settings::PsDataType::PresetNumber;
     const QString countKey = Settings::generatePsDataKey(PS::Tone, countKind);
     const uint limit = Settings::rowLimit(PS::Tone, countKind);
@@ -472,7 +491,7 @@ TEST_F(UnsavedEditBufferTest, AnEditIsWrittenAndReadBack)
     EXPECT_FALSE(buffer.read(QStringLiteral("B"), bytes));
 
     // Saved over the set file, the edit is what the set holds.
-    const PsFileStore store(PS::Tone, recorder());
+    PsFileStore store(PS::Tone, recorder());
     ASSERT_TRUE(store.saveBytes(QStringLiteral("A"), bytes));
     PsDataContainer loaded(PS::Tone);
     EXPECT_TRUE(store.load(&loaded, QStringLiteral("A"), QString(), PS::Preset, 0).read);

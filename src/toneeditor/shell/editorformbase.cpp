@@ -4,7 +4,6 @@
 
 #include "toneeditor/shell/editoroutputs.h"
 
-#include "base/stalesavetemporaries.h"
 #include "comm/keyboardcommunicatorted.h"
 #include "editor/editorwidgetbase.h"
 #include "editor/errorlogform.h"
@@ -13,10 +12,7 @@
 #include "psdata/psallparameterhandler.h"
 #include "psdata/psdatacontainer.h"
 #include "psdata/psitemstringtable.h"
-#include "psdata/pstextfile.h"
 #include "toneeditor/shell/psselectiondialog.h"
-#include "toneeditor/shell/setvaluefit.h"
-#include "toneeditor/shell/unsavedbufferfolder.h"
 #include "toneeditor/shell/unsavedfilecheckform.h"
 #include "toneeditor/tools/heavyprocessmessenger.h"
 #include "toneeditor/tools/progressbarform.h"
@@ -40,7 +36,6 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPointer>
-#include <QSaveFile>
 #include <QScrollArea>
 #include <QSignalBlocker>
 #include <QTemporaryFile>
@@ -59,27 +54,6 @@ using kyv::ted::data::PsDataList;
 using kyv::ted::data::Settings;
 using kyv::vyro::gui::ModalDialogRunner;
 using kyv::vyro::gui::OpenFileDialog;
-
-Settings::PsDataType::E memTypeComboBoxIndexToListPathDataType(int index)
-{
-    return index != 0 ? Settings::PsDataType::UserList : Settings::PsDataType::PresetList;
-}
-
-Settings::PsDataType::E memTypeComboBoxIndexToPsNumberDataType(int index)
-{
-    return index != 0 ? Settings::PsDataType::UserNumber : Settings::PsDataType::PresetNumber;
-}
-
-PS::MemType memTypeComboBoxTextToMemType(const QString &text)
-{
-    const QString wanted = text.toLower();
-    for (int i = 0; i < 4; ++i) {
-        const auto memType = static_cast<PS::MemType>(i);
-        if (wanted == PS::PsUtility::memTypeToString(memType).toLower())
-            return memType;
-    }
-    return static_cast<PS::MemType>(4);
-}
 
 namespace {
 

@@ -42,12 +42,6 @@ class EditorWidgetBase;
 class PsSelectionDialog;
 class UnsavedFileCheckForm;
 
-// The memory-type box: index 0 is the Preset list, index 1 the User list.
-kyv::ted::data::Settings::PsDataType::E memTypeComboBoxIndexToListPathDataType(int index);
-kyv::ted::data::Settings::PsDataType::E memTypeComboBoxIndexToPsNumberDataType(int index);
-// The memory type whose name equals `text` in any letter case; 4 when none does.
-kyv::vyro::sysex::PS::MemType memTypeComboBoxTextToMemType(const QString &text);
-
 // The window of one parameter-set category: the category's set files on the left (the
 // Preset or User list named in the tone-editor settings), one editor page on the right
 // bound to the selected file. Further selected files are linked, so that one edit goes

@@ -16,6 +16,7 @@
 
 namespace kyv::ted::gui {
 
+namespace PS = kyv::vyro::sysex::PS;
 using kyv::ted::data::PsDataContainer;
 using kyv::ted::data::PsDataList;
 using kyv::ted::data::PsTextFile;
@@ -31,6 +32,27 @@ QByteArray psFileStoreBytes(const QString &path)
 }
 
 }  // namespace
+
+Settings::PsDataType::E memTypeComboBoxIndexToListPathDataType(int index)
+{
+    return index != 0 ? Settings::PsDataType::UserList : Settings::PsDataType::PresetList;
+}
+
+Settings::PsDataType::E memTypeComboBoxIndexToPsNumberDataType(int index)
+{
+    return index != 0 ? Settings::PsDataType::UserNumber : Settings::PsDataType::PresetNumber;
+}
+
+PS::MemType memTypeComboBoxTextToMemType(const QString &text)
+{
+    const QString wanted = text.toLower();
+    for (int i = 0; i < 4; ++i) {
+        const auto memType = static_cast<PS::MemType>(i);
+        if (wanted == PS::PsUtility::memTypeToString(memType).toLower())
+            return memType;
+    }
+    return static_cast<PS::MemType>(4);
+}
 
 bool isUsablePsBaseName(const QString &baseName)
 {

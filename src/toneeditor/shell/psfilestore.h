@@ -16,6 +16,12 @@ class PsDataList;
 
 namespace kyv::ted::gui {
 
+// The memory-type box: index 0 is the Preset list, index 1 the User list.
+kyv::ted::data::Settings::PsDataType::E memTypeComboBoxIndexToListPathDataType(int index);
+kyv::ted::data::Settings::PsDataType::E memTypeComboBoxIndexToPsNumberDataType(int index);
+// The memory type whose name equals `text` in any letter case; 4 when none does.
+kyv::vyro::sysex::PS::MemType memTypeComboBoxTextToMemType(const QString &text);
+
 // Whether a name from a list file may become a set file's name: no folder separator, not
 // "." or "..", no control character (a line break would split the list file), not empty
 // and not the empty-slot mark "/NA". Other names are listed but never read or written.

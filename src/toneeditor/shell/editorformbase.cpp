@@ -813,7 +813,8 @@ void EditorFormBase::importPsFile(const QString &filePath)
     const PsFileStore::Import imported = m_files.import(
         filePath, memTypeComboBoxTextToMemType(m_ui->memTypeComboBox->currentText()), row,
         [this](const QString &name, const QString &fileName, bool differs) {
-            return (!differs && !m_unsaved.contains(name)) || vyro::gui::MessageDialog::confirmOverwrite(fileName);
+            return (!differs && !m_unsaved.contains(name)) ||
+                vyro::gui::MessageDialog::confirmOverwrite(fileName);
         },
         &noValues);
     const QFileInfo source(filePath);
@@ -847,8 +848,9 @@ void EditorFormBase::copyFromPsFile(const QString &filePath)
     }
     // A waiting temporary-file write of this set would otherwise follow the copy.
     m_unsaved.flush(name);
-    const PsFileStore::Reading copied = m_files.copyFrom(
-        m_psData, filePath, name, memTypeComboBoxTextToMemType(m_ui->memTypeComboBox->currentText()), currentRow());
+    const PsFileStore::Reading copied =
+        m_files.copyFrom(m_psData, filePath, name,
+                         memTypeComboBoxTextToMemType(m_ui->memTypeComboBox->currentText()), currentRow());
     if (copied.noValues) {
         // The current set's own values (and unsaved edits) come back.
         loadPsFile();

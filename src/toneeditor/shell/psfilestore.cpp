@@ -72,7 +72,8 @@ QString PsFileStore::folder() const
 {
     if (!Settings::s_current)
         return QString();
-    return (*Settings::s_current)[Settings::generatePsDataKey(m_category, Settings::PsDataType::Directory)].toString();
+    return (*Settings::s_current)[Settings::generatePsDataKey(m_category, Settings::PsDataType::Directory)]
+        .toString();
 }
 
 QString PsFileStore::filePath(const QString &baseName) const

@@ -57,10 +57,10 @@ public:
 
     // What reading a set gave.
     struct Reading {
-        bool read = false;      // the container holds what the file holds
+        bool read = false;  // the container holds what the file holds
         bool noValues = false;  // the file held no values (see holdsNoValues())
-        bool fitted = false;    // values were brought into their ranges: the set differs from its file
-        QString note;           // what the user should know of the file; empty when nothing
+        bool fitted = false;  // values were brought into their ranges: the set differs from its file
+        QString note;  // what the user should know of the file; empty when nothing
     };
     // The notes of the reads so far are held back while loads go on together.
     void holdNotes() { ++m_notesHeld; }
@@ -71,12 +71,12 @@ public:
     // edits) when given, else from its set file. A file that cannot be read leaves the
     // container cleared; one without values is read as the default values; values out of
     // range are fitted.
-    Reading load(PsDataContainer *container, const QString &baseName, const QString &bufferedPath, MemType memType,
-                 int number);
+    Reading load(PsDataContainer *container, const QString &baseName, const QString &bufferedPath,
+                 MemType memType, int number);
     // Reads the set file at `path` as the values of `baseName`, fitting values out of range.
     // A file without values is told in the result only; the container then holds nothing.
-    Reading copyFrom(PsDataContainer *container, const QString &path, const QString &baseName, MemType memType,
-                     int number);
+    Reading copyFrom(PsDataContainer *container, const QString &path, const QString &baseName,
+                     MemType memType, int number);
     // Brings values out of range into range after `container` was read from `path`.
     Reading checkValues(PsDataContainer *container, const QString &path);
 
@@ -87,17 +87,18 @@ public:
     bool saveBytes(const QString &baseName, const QByteArray &bytes) const;
 
     enum class Import {
-        Refused,   // not read, or no values (noValues then)
+        Refused,  // not read, or no values (noValues then)
         Canceled,  // the user kept the different file of its name in the set folder
-        Saved,     // saved into the set folder
-        InPlace,   // it is the set folder's file already
+        Saved,  // saved into the set folder
+        InPlace,  // it is the set folder's file already
     };
     // Saves the set file at `path` into the set folder, when it is not there already. A
     // file of its name there is replaced only when `replace` agrees; it is asked with the
     // set's name, that file's name and whether the two files' bytes differ.
-    Import import(const QString &path, MemType memType, int number,
-                  const std::function<bool(const QString &baseName, const QString &fileName, bool differs)> &replace,
-                  bool *noValues) const;
+    Import
+    import(const QString &path, MemType memType, int number,
+           const std::function<bool(const QString &baseName, const QString &fileName, bool differs)> &replace,
+           bool *noValues) const;
 
     // What reading a list file gave: its rows, and whether it may be written.
     struct Listing {
@@ -112,11 +113,13 @@ public:
                      kyv::ted::data::Settings::PsDataType::E countKind) const;
     // Writes `list` at `listPath` when no file is there yet; the path goes to the problem
     // function as one to show the user only when `showUser`.
-    void writeMissingList(const kyv::ted::data::PsDataList &list, const QString &listPath, bool showUser) const;
+    void writeMissingList(const kyv::ted::data::PsDataList &list, const QString &listPath,
+                          bool showUser) const;
 
     // Puts `baseName` into `row` of `list` and writes the list file at `listPath`; the
     // list is left as it was when the file cannot be written.
-    bool list(kyv::ted::data::PsDataList &list, int row, const QString &baseName, const QString &listPath) const;
+    bool list(kyv::ted::data::PsDataList &list, int row, const QString &baseName,
+              const QString &listPath) const;
 
     // Why a typed name cannot be a new set: empty when it can.
     QString newNameProblem(const QString &baseName) const;

@@ -6,14 +6,10 @@
 #include "toneeditor/shell/editoroutputs.h"
 #include "toneeditor/shell/editortransfers.h"
 
-#include "base/stalesavetemporaries.h"
 #include "editor/editorwidgetbase.h"
 #include "editor/errorlogform.h"
 #include "psdata/psdatacontainer.h"
-#include "psdata/pstextfile.h"
 #include "toneeditor/shell/psselectiondialog.h"
-#include "toneeditor/shell/setvaluefit.h"
-#include "toneeditor/shell/unsavedbufferfolder.h"
 #include "toneeditor/shell/unsavedfilecheckform.h"
 #include "ui/messagedialog.h"
 #include "ui/modaldialogrunner.h"
@@ -33,7 +29,6 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPointer>
-#include <QSaveFile>
 #include <QScrollArea>
 #include <QSignalBlocker>
 #include <QTemporaryFile>
@@ -49,27 +44,6 @@ using kyv::ted::data::PsDataList;
 using kyv::ted::data::Settings;
 using kyv::vyro::gui::ModalDialogRunner;
 using kyv::vyro::gui::OpenFileDialog;
-
-Settings::PsDataType::E memTypeComboBoxIndexToListPathDataType(int index)
-{
-    return index != 0 ? Settings::PsDataType::UserList : Settings::PsDataType::PresetList;
-}
-
-Settings::PsDataType::E memTypeComboBoxIndexToPsNumberDataType(int index)
-{
-    return index != 0 ? Settings::PsDataType::UserNumber : Settings::PsDataType::PresetNumber;
-}
-
-PS::MemType memTypeComboBoxTextToMemType(const QString &text)
-{
-    const QString wanted = text.toLower();
-    for (int i = 0; i < 4; ++i) {
-        const auto memType = static_cast<PS::MemType>(i);
-        if (wanted == PS::PsUtility::memTypeToString(memType).toLower())
-            return memType;
-    }
-    return static_cast<PS::MemType>(4);
-}
 
 namespace {
 
@@ -143,23 +117,6 @@ void editorFormTakeTypedText(QWidget *window)
         return;
     QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
     QCoreApplication::sendEvent(edit, &enter);
-}
-
-QByteArray fileBytes(const QString &path)
-{
-    QFile file(path);
-    return data::PsTextFile::openForReading(file, QIODevice::ReadOnly, data::PsTextFile::MaxSetFileBytes)
-        ? file.readAll()
-        : QByteArray();
-}
-
-// Why a file the user picked is not read as a set: missing, not a regular file (a FIFO
-// would block, a device never ends) or larger than any set. Empty when it may be read.
-QString editorFormReadRefusal(const QString &path)
-{
-    if (!QFileInfo::exists(path))
-        return QStringLiteral("no such file");
-    return data::PsTextFile::readRefusal(path, data::PsTextFile::MaxSetFileBytes);
 }
 
 }  // namespace
@@ -250,19 +207,12 @@ void EditorFormBase::setCheckFormRunner(CheckFormRunner runner)
         [runner = std::move(runner)](UnsavedFileCheckForm &form) { return runner(&form); });
 }
 
-bool isUsablePsBaseName(const QString &baseName)
-{
-    return !baseName.isEmpty() && baseName != PsDataList::naName() && baseName != QLatin1String(".") &&
-        baseName != QLatin1String("..") && !baseName.contains(QLatin1Char('/')) &&
-        !baseName.contains(QLatin1Char('\\')) &&
-        std::none_of(baseName.cbegin(), baseName.cend(),
-                     [](QChar c) { return c.category() == QChar::Other_Control; });
-}
-
 EditorFormBase::EditorFormBase(Category category, QWidget *parent)
     : QWidget(parent)
     , m_ui(std::make_unique<Ui::EditorFormBase>())
     , m_category(category)
+    , m_files(category, std::bind_front(&EditorFormBase::tellFileProblem, this))
+    , m_unsaved(std::bind_front(&EditorFormBase::tellFileProblem, this))
 {
     m_psData = new PsDataContainer(category, this);
     m_ui->setupUi(this);
@@ -272,8 +222,10 @@ EditorFormBase::EditorFormBase(Category category, QWidget *parent)
     m_ui->splitter->setStretchFactor(1, 1);
     createMenu();
 
-    m_unsavedWriteTimer.setSingleShot(true);
-    connect(&m_unsavedWriteTimer, &QTimer::timeout, this, &EditorFormBase::writeDueUnsavedFiles);
+    connect(&m_unsaved, &UnsavedEditBuffer::added, this, [this](const QString &baseName) {
+        m_ui->psTreeWidget->changeState(baseName, PsFileState(PsFileState::Modified));
+    });
+    connect(&m_unsaved, &UnsavedEditBuffer::written, this, &EditorFormBase::unsavedFileWritten);
 
     connect(m_ui->psTreeWidget, &QTreeWidget::itemSelectionChanged, this,
             &EditorFormBase::loadSelectedPsFiles);
@@ -288,8 +240,6 @@ EditorFormBase::EditorFormBase(Category category, QWidget *parent)
 
 EditorFormBase::~EditorFormBase()
 {
-    // The temporary files go with the window, and so do the writes still waiting.
-    m_unsavedWriteTimer.stop();
     // The page first: it may still look at the container, which was made before it.
     delete m_editorWidget;
     m_editorWidget = nullptr;
@@ -407,7 +357,7 @@ QVariant EditorFormBase::setting(Settings::PsDataType::E kind) const
 
 QString EditorFormBase::getPsFileDir() const
 {
-    return setting(Settings::PsDataType::Directory).toString();
+    return m_files.folder();
 }
 
 QString EditorFormBase::getListPath() const
@@ -417,7 +367,7 @@ QString EditorFormBase::getListPath() const
 
 QString EditorFormBase::getPsFileFullPath(const QString &baseName) const
 {
-    return QDir(getPsFileDir()).absoluteFilePath(PsDataContainer::baseNameToFileName(m_category, baseName));
+    return m_files.filePath(baseName);
 }
 
 // --- list and selection ---
@@ -432,63 +382,26 @@ void EditorFormBase::rebuildPsList(bool userActed)
     m_psList.names().clear();
     m_ui->psTreeWidget->clear();
 
-    const int index = m_ui->memTypeComboBox->currentIndex();
-    const Settings::PsDataType::E countKind = memTypeComboBoxIndexToPsNumberDataType(index);
-    uint count = setting(countKind).toUInt();
-    // A count beyond the keyboard's sets would only make rows no transfer can reach, and
-    // millions of them hold the window for good.
-    const uint limit = Settings::rowLimit(m_category, countKind);
-    if (count > limit) {
-        reportError(QStringLiteral("Too Many Rows: %1 is %2; the list shows %3, the most this category has")
-                        .arg(Settings::generatePsDataKey(m_category, countKind))
-                        .arg(count)
-                        .arg(limit));
-        count = limit;
-    }
     const QString listPath = getListPath();
-    // A list file that is there but is no list (a FIFO, a device, a folder, a file larger
-    // than any list) is not read, and never written over.
-    const QString refusal = data::PsTextFile::readRefusal(listPath, data::PsTextFile::MaxListFileBytes);
-    if (!refusal.isEmpty())
-        reportError(QStringLiteral("Cannot Read the List: %1 (%2)").arg(listPath, refusal));
-    try {
-        m_psList.load(listPath);
-    } catch (...) {
-        // An unreadable list is an empty, writable one.
-        m_psList = PsDataList();
-    }
+    const PsFileStore::Listing listing = m_files.readList(
+        m_psList, listPath, memTypeComboBoxIndexToPsNumberDataType(m_ui->memTypeComboBox->currentIndex()));
+    m_ui->psListLockedLabel->setVisible(listing.readOnly);
+    m_createAction->setEnabled(!listing.readOnly);
+    m_importAction->setEnabled(!listing.readOnly);
 
-    const bool readOnly = m_psList.isMarked() || !refusal.isEmpty();
-    m_ui->psListLockedLabel->setVisible(readOnly);
-    m_createAction->setEnabled(!readOnly);
-    m_importAction->setEnabled(!readOnly);
-
-    if (count == 0) {
+    if (listing.rows == 0) {
         m_ui->psTreeWidget->clear();
         m_ui->widget->setEnabled(false);
         return;
     }
 
-    // Padded to the count; a list longer than the count gets one empty slot at its end.
-    m_psList.appendNa(int(count), PsDataList::Overflow::AppendOneNa);
-
     QHash<QString, PsFileState> states;
-    for (auto it = m_unsavedBuffer.constBegin(); it != m_unsavedBuffer.constEnd(); ++it)
-        states.insert(it.key(), PsFileState(PsFileState::Modified));
+    for (const QString &name : m_unsaved.names())
+        states.insert(name, PsFileState(PsFileState::Modified));
     m_ui->psTreeWidget->reload(m_psList.names(), states);
     m_ui->psTreeWidget->setCurrentItem(m_ui->psTreeWidget->topLevelItem(0));
     m_ui->widget->setEnabled(true);
-
-    if (!listPath.isEmpty() && !QFileInfo::exists(listPath)) {
-        try {
-            m_psList.save(listPath);
-        } catch (...) {
-            // The list is shown all the same; only its file is missing.
-            reportError(QStringLiteral("Cannot Write the List: ") + listPath);
-            if (userActed)
-                showWriteError(listPath);
-        }
-    }
+    m_files.writeMissingList(m_psList, listPath, userActed);
 }
 
 void EditorFormBase::reloadListItems()
@@ -555,73 +468,32 @@ QStringList EditorFormBase::getBaseNameList() const
 
 bool EditorFormBase::loadPsFile(const QString &baseName, PsDataContainer *container)
 {
-    if (!container || baseName == PsDataList::naName())
-        return false;
-    if (!isUsablePsBaseName(baseName)) {
-        // Listed, but never a path: the container keeps its values as on an empty slot.
-        if (!baseName.isEmpty())
-            reportError(QStringLiteral("Not a File Name: ") + baseName);
-        return false;
-    }
-    flushUnsavedFile(baseName);
-    const auto buffered = m_unsavedBuffer.constFind(baseName);
-    const QString path =
-        buffered != m_unsavedBuffer.constEnd() ? (*buffered)->fileName() : getPsFileFullPath(baseName);
-    const PS::MemType memType = memTypeComboBoxTextToMemType(m_ui->memTypeComboBox->currentText());
-    const int number = m_ui->psTreeWidget->currentIndex().row();
-    try {
-        container->load(path, baseName, memType, number);
-    } catch (...) {
-        container->clear(false);
-        const QString refusal = data::PsTextFile::readRefusal(path, data::PsTextFile::MaxSetFileBytes);
-        reportError(QStringLiteral("File Not Found: ") + path +
-                    (refusal.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(refusal)));
-        return false;
-    }
-    checkLoadedValues(baseName, path, container);
-    return true;
+    if (container)
+        m_unsaved.flush(baseName);
+    const PsFileStore::Reading reading =
+        m_files.load(container, baseName, m_unsaved.path(baseName),
+                     memTypeComboBoxTextToMemType(m_ui->memTypeComboBox->currentText()),
+                     m_ui->psTreeWidget->currentIndex().row());
+    keepReading(baseName, container, reading);
+    return reading.read;
 }
 
-void EditorFormBase::checkLoadedValues(const QString &baseName, const QString &path, PsDataContainer *container)
+void EditorFormBase::keepReading(const QString &baseName, PsDataContainer *container,
+                                 const PsFileStore::Reading &reading)
 {
-    const QString file = QFileInfo(path).fileName();
-    if (holdsNoValues(*container, path)) {
-        reportError(QStringLiteral("No Values In: ") + path);
-        m_loadNotes.append(file + QStringLiteral(" holds no set values; it is shown with the default values."));
+    if (!reading.fitted)
         return;
-    }
-    const QStringList fitted = fitValuesToRanges(container);
-    if (fitted.isEmpty())
-        return;
-    reportError(QStringLiteral("Values Out of Range In: ") + path + QStringLiteral(": ") +
-                fitted.join(QStringLiteral(", ")));
-    QStringList shown = fitted.mid(0, 3);
-    if (fitted.size() > shown.size())
-        shown.append(QStringLiteral("..."));
-    m_loadNotes.append(QStringLiteral("%1: %2 value(s) lay outside their ranges and were set to the nearest "
-                                      "value they can take: %3.")
-                           .arg(file)
-                           .arg(fitted.size())
-                           .arg(shown.join(QStringLiteral(", "))));
     if (container == m_psData)
         setPsDataToWidget();
     // The set now differs from its file: kept as an edit, so that it is saved as shown.
-    bufferEdit(baseName, container);
-}
-
-bool EditorFormBase::holdsNoValues(const PsDataContainer &container, const QString &path)
-{
-    // Bytes without one line of a value: no set file (an empty file is an empty set).
-    return container.data().isEmpty() && QFileInfo(path).size() > 0;
+    m_unsaved.edit(baseName, container);
 }
 
 void EditorFormBase::tellLoadNotes()
 {
-    if (m_loadNotesHeld > 0 || m_loadNotes.isEmpty())
-        return;
-    const QString text = m_loadNotes.join(QLatin1Char('\n'));
-    m_loadNotes.clear();
-    warn(text);
+    const QString text = m_files.takeNotes();
+    if (!text.isEmpty())
+        warn(text);
 }
 
 bool EditorFormBase::loadPsFile()
@@ -642,7 +514,7 @@ void EditorFormBase::loadSelectedPsFiles()
     m_linkedPsDataList.clear();
 
     // What the files loaded here hold that the user should know is told once, at the end.
-    ++m_loadNotesHeld;
+    m_files.holdNotes();
     loadPsFile();
 
     const QString current = getCurrentPsName();
@@ -659,7 +531,7 @@ void EditorFormBase::loadSelectedPsFiles()
                 qOverload<const QString &>(&EditorFormBase::setPsDataToUnsavedBuffer));
         m_psData->linkedContainers().append(linked.data());
     }
-    --m_loadNotesHeld;
+    m_files.releaseNotes();
     tellLoadNotes();
 }
 
@@ -679,160 +551,47 @@ void EditorFormBase::setPsDataToWidget()
 void EditorFormBase::setPsDataToUnsavedBuffer(const QString &baseName)
 {
     auto *source = qobject_cast<PsDataContainer *>(sender());
-    bufferEdit(baseName, source ? source : m_psData);
+    m_unsaved.edit(baseName, source ? source : m_psData);
 }
 
 void EditorFormBase::setPsDataToUnsavedBuffer()
 {
-    bufferEdit(getCurrentPsName(), m_psData);
-}
-
-void EditorFormBase::bufferEdit(const QString &baseName, PsDataContainer *source)
-{
-    if (!isUsablePsBaseName(baseName))
-        return;
-    if (!m_unsavedBuffer.contains(baseName)) {
-        // In this run's own folder, which the next start removes should this run be killed.
-        QSharedPointer<QTemporaryFile> file(new QTemporaryFile(UnsavedBufferFolder::fileTemplate()));
-        if (!file->open()) {
-            reportError(QStringLiteral("Cannot Keep the Edits of ") + baseName);
-            showWriteError(file->fileTemplate());
-            return;
-        }
-        file->close();
-        m_unsavedBuffer.insert(baseName, file);
-        m_ui->psTreeWidget->changeState(baseName, PsFileState(PsFileState::Modified));
-    }
-    UnsavedWrite &write = m_unsavedWrites[baseName];
-    write.container = source;
-    // The first edit after a quiet spell is written at once; edits that follow closely
-    // (a fader drag) are written together when the interval is over.
-    if (!write.lastWrite.isValid() || write.lastWrite.elapsed() >= m_unsavedWriteInterval)
-        writeUnsavedFile(baseName);
-    else
-        scheduleUnsavedWrite();
-}
-
-bool EditorFormBase::writeUnsavedFile(const QString &baseName)
-{
-    const auto write = m_unsavedWrites.find(baseName);
-    if (write == m_unsavedWrites.end())
-        return true;
-    const QPointer<PsDataContainer> container = write->container;
-    write->container.clear();
-    const auto file = m_unsavedBuffer.constFind(baseName);
-    if (!container || file == m_unsavedBuffer.constEnd())
-        return true;
-    ++m_unsavedWriteCount;
-    const QString path = (*file)->fileName();
-    bool written = true;
-    try {
-        container->save(path);
-    } catch (...) {
-        written = false;
-    }
-    // The interval counts from the end of a write, so that a slow disk gets its pause too.
-    write->lastWrite.start();
-    if (!written) {
-        reportError(QStringLiteral("Cannot Keep the Edits of ") + baseName + QStringLiteral(": ") + path);
-        showWriteError(path);
-        return false;
-    }
-    emit unsavedFileWritten(baseName);
-    return true;
-}
-
-void EditorFormBase::scheduleUnsavedWrite()
-{
-    qint64 wait = -1;
-    for (auto it = m_unsavedWrites.constBegin(); it != m_unsavedWrites.constEnd(); ++it) {
-        if (!it->container)
-            continue;
-        const qint64 left = qMax<qint64>(0, m_unsavedWriteInterval - it->lastWrite.elapsed());
-        wait = wait < 0 ? left : qMin(wait, left);
-    }
-    if (wait < 0)
-        m_unsavedWriteTimer.stop();
-    else if (!m_unsavedWriteTimer.isActive() || m_unsavedWriteTimer.remainingTime() > wait)
-        m_unsavedWriteTimer.start(int(wait));
-}
-
-void EditorFormBase::writeDueUnsavedFiles()
-{
-    const QStringList names = m_unsavedWrites.keys();
-    for (const QString &name : names) {
-        const UnsavedWrite &write = m_unsavedWrites[name];
-        if (write.container && write.lastWrite.elapsed() >= m_unsavedWriteInterval)
-            writeUnsavedFile(name);
-    }
-    scheduleUnsavedWrite();
-}
-
-void EditorFormBase::flushUnsavedFile(const QString &baseName)
-{
-    const auto write = m_unsavedWrites.constFind(baseName);
-    if (write != m_unsavedWrites.constEnd() && write->container)
-        writeUnsavedFile(baseName);
+    m_unsaved.edit(getCurrentPsName(), m_psData);
 }
 
 void EditorFormBase::flushUnsavedBuffer()
 {
-    const QStringList names = m_unsavedWrites.keys();
-    for (const QString &name : names)
-        flushUnsavedFile(name);
-    m_unsavedWriteTimer.stop();
+    m_unsaved.flushAll();
 }
 
 void EditorFormBase::removeFromUnsavedBuffer(const QString &baseName)
 {
-    m_unsavedWrites.remove(baseName);
-    m_unsavedBuffer.remove(baseName);
+    m_unsaved.remove(baseName);
     m_ui->psTreeWidget->changeState(baseName, PsFileState(PsFileState::Plain));
 }
 
 QStringList EditorFormBase::unsavedFileList() const
 {
-    return m_unsavedBuffer.keys();
+    return m_unsaved.names();
 }
 
 QString EditorFormBase::unsavedFilePath(const QString &baseName) const
 {
-    const auto file = m_unsavedBuffer.constFind(baseName);
-    return file == m_unsavedBuffer.constEnd() ? QString() : (*file)->fileName();
+    return m_unsaved.path(baseName);
 }
 
 void EditorFormBase::saveUnsavedFile(const QString &baseName)
 {
-    const auto file = m_unsavedBuffer.constFind(baseName);
-    if (file == m_unsavedBuffer.constEnd() || !isUsablePsBaseName(baseName))
-        return;
-    flushUnsavedFile(baseName);
-    QFile buffered((*file)->fileName());
-    if (!buffered.open(QIODevice::ReadOnly))
-        return;
-    const QByteArray bytes = buffered.readAll();
-    buffered.close();
-    const QString target = getPsFileFullPath(baseName);
-    const QString refusal = data::PsTextFile::writeRefusal(target, data::PsTextFile::MaxSetFileBytes);
-    if (!refusal.isEmpty()) {
-        reportError(QStringLiteral("Cannot Write: %1 (%2)").arg(target, refusal));
-        showWriteError(target);
-        return;
-    }
-    QDir().mkpath(QFileInfo(target).absolutePath());
-    vyro::etc::StaleSaveTemporaries::remove(target);
-    // Written whole or not at all: a failed write leaves the saved file as it was. The
-    // explicit flush matters: commit() does not notice a failure of its own last flush
-    // (a full disk), and would rename a cut file over the saved one.
-    QSaveFile out(target);
-    const bool written = out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size() && out.flush();
-    if (!written || !out.commit()) {
-        out.cancelWriting();
-        reportError(QStringLiteral("Cannot Write: ") + target);
-        showWriteError(target);
-        return;
-    }
-    removeFromUnsavedBuffer(baseName);
+    QByteArray bytes;
+    if (isUsablePsBaseName(baseName) && m_unsaved.read(baseName, bytes) && m_files.saveBytes(baseName, bytes))
+        removeFromUnsavedBuffer(baseName);
+}
+
+void EditorFormBase::tellFileProblem(const QString &incident, const QString &unwritten)
+{
+    reportError(incident);
+    if (!unwritten.isEmpty())
+        showWriteError(unwritten);
 }
 
 // --- view and undo ---
@@ -876,16 +635,10 @@ QString EditorFormBase::getNewPsName(const QString &caption)
         const QString name = ok ? question.textValue() : QString();
         if (!ok || name.isEmpty())
             return QString();
-        // Typed names become paths: no folders, no empty-slot mark.
-        if (!isUsablePsBaseName(name)) {
-            warn(vyro::gui::MessageDialog::oneLine(name) + QStringLiteral(" cannot be a file name."));
-            continue;
-        }
-        if (QFileInfo::exists(getPsFileFullPath(name))) {
-            warn(name + QStringLiteral(" is already exists."));
-            continue;
-        }
-        return name;
+        const QString problem = m_files.newNameProblem(name);
+        if (problem.isEmpty())
+            return name;
+        warn(problem);
     }
 }
 
@@ -919,19 +672,8 @@ QString EditorFormBase::currentFileName() const
 
 bool EditorFormBase::writePsFile(const QString &baseName)
 {
-    if (!isUsablePsBaseName(baseName)) {
-        reportError(QStringLiteral("Not a File Name: ") + baseName);
+    if (!m_files.save(*m_psData, baseName))
         return false;
-    }
-    const QString path = getPsFileFullPath(baseName);
-    try {
-        // Written beside the file and renamed over it: a failed write leaves it whole.
-        m_psData->save(path);
-    } catch (...) {
-        reportError(QStringLiteral("Cannot Write: ") + path);
-        showWriteError(path);
-        return false;
-    }
     removeFromUnsavedBuffer(baseName);
     return true;
 }
@@ -950,52 +692,26 @@ bool EditorFormBase::savePsFile(const QString &baseName)
 bool EditorFormBase::registerPsList(const QString &baseName)
 {
     const int row = currentRow();
-    if (row < 0 || !isUsablePsBaseName(baseName)) {
-        reportError(QStringLiteral("Cannot List: ") + baseName);
+    if (!m_files.list(m_psList, row, baseName, getListPath()))
         return false;
-    }
-    QString &slot = m_psList.names()[row];
-    const QString previous = slot;
-    slot = baseName;
-    const QString listPath = getListPath();
-    try {
-        m_psList.save(listPath);
-    } catch (...) {
-        // The list shown stays the one on disk.
-        m_psList.names()[row] = previous;
-        reportError(QStringLiteral("Cannot Write the List: ") + listPath);
-        showWriteError(listPath);
-        return false;
-    }
     reloadPsList();
     selectPsFile(row);
     return true;
 }
 
-namespace {
-
-// Why there is no row to create or import into: a list without rows says which setting
-// gives it rows, since no selection can help there.
-QString editorFormNoRowText(PS::Category category, int memTypeIndex, const QString &memTypeText, int rows)
+bool EditorFormBase::newFileRowReady()
 {
-    if (rows > 0)
-        return QStringLiteral("Select a row of the list first.");
-    const QString key = Settings::generatePsDataKey(category, memTypeComboBoxIndexToPsNumberDataType(memTypeIndex));
-    const QString file = Settings::s_current ? Settings::s_current->mainIniPath() : QString();
-    return QStringLiteral("The %1 list has no rows: the setting \"%2\"%3 gives it rows.")
-        .arg(memTypeText, key,
-             file.isEmpty() ? QString() : QStringLiteral(" in ") + QDir::toNativeSeparators(file));
+    if (currentRow() >= 0)
+        return true;
+    warn(m_files.noRowText(memTypeComboBoxIndexToPsNumberDataType(m_ui->memTypeComboBox->currentIndex()),
+                           m_ui->memTypeComboBox->currentText(), m_ui->psTreeWidget->topLevelItemCount()));
+    return false;
 }
-
-}  // namespace
 
 void EditorFormBase::createPsFile()
 {
-    if (currentRow() < 0) {
-        warn(editorFormNoRowText(m_category, m_ui->memTypeComboBox->currentIndex(),
-                                 m_ui->memTypeComboBox->currentText(), m_ui->psTreeWidget->topLevelItemCount()));
+    if (!newFileRowReady())
         return;
-    }
     const QString name = getNewPsName(QStringLiteral("Input New Ps Name"));
     if (name.isEmpty())
         return;
@@ -1009,12 +725,8 @@ void EditorFormBase::createPsFile()
 
 void EditorFormBase::importPsFile()
 {
-    if (currentRow() < 0) {
-        warn(editorFormNoRowText(m_category, m_ui->memTypeComboBox->currentIndex(),
-                                 m_ui->memTypeComboBox->currentText(), m_ui->psTreeWidget->topLevelItemCount()));
-        return;
-    }
-    importPsFile(getOpenFilePath(QStringLiteral("Select Import File")));
+    if (newFileRowReady())
+        importPsFile(getOpenFilePath(QStringLiteral("Select Import File")));
 }
 
 void EditorFormBase::importPsFile(const QString &filePath)
@@ -1022,48 +734,22 @@ void EditorFormBase::importPsFile(const QString &filePath)
     const int row = currentRow();
     if (filePath.isEmpty() || row < 0 || m_psList.isMarked())
         return;
+    bool noValues = false;
+    const PsFileStore::Import imported = m_files.import(
+        filePath, memTypeComboBoxTextToMemType(m_ui->memTypeComboBox->currentText()), row,
+        [this](const QString &name, const QString &fileName, bool differs) {
+            return (!differs && !m_unsaved.contains(name)) ||
+                vyro::gui::MessageDialog::confirmOverwrite(fileName);
+        },
+        &noValues);
     const QFileInfo source(filePath);
-    const QString baseName = source.completeBaseName();
-    const QString refusal = editorFormReadRefusal(filePath);
-    if (!refusal.isEmpty() || !isUsablePsBaseName(baseName)) {
-        reportError(QStringLiteral("Cannot Import: ") + filePath +
-                    (refusal.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(refusal)));
-        return;
-    }
-    PsDataContainer imported(m_category);
-    try {
-        imported.load(filePath, baseName, memTypeComboBoxTextToMemType(m_ui->memTypeComboBox->currentText()),
-                      row);
-    } catch (...) {
-        reportError(QStringLiteral("Cannot Import: ") + filePath);
-        return;
-    }
-    if (holdsNoValues(imported, filePath)) {
-        reportError(QStringLiteral("No Values In: ") + filePath);
+    if (noValues)
         warn(source.fileName() + QStringLiteral(" holds no set values; nothing was imported."));
-        return;
-    }
-
-    // The row reads its file from the set folder, so a file from elsewhere is saved
-    // there first, or the row would find nothing.
-    const QString target = getPsFileFullPath(baseName);
-    const QFileInfo targetInfo(target);
-    if (!targetInfo.exists() || targetInfo.canonicalFilePath() != source.canonicalFilePath()) {
-        const bool replaces = targetInfo.exists() &&
-            (fileBytes(target) != fileBytes(filePath) || m_unsavedBuffer.contains(baseName));
-        if (replaces && !vyro::gui::MessageDialog::confirmOverwrite(targetInfo.fileName()))
-            return;
-        try {
-            imported.save(target);
-        } catch (...) {
-            reportError(QStringLiteral("Cannot Write: ") + target);
-            showWriteError(target);
-            return;
-        }
-        // The edits of the file replaced went with it.
-        removeFromUnsavedBuffer(baseName);
-    }
-    registerPsList(baseName);
+    // The edits of the file replaced went with it.
+    if (imported == PsFileStore::Import::Saved)
+        removeFromUnsavedBuffer(source.completeBaseName());
+    if (imported == PsFileStore::Import::Saved || imported == PsFileStore::Import::InPlace)
+        registerPsList(source.completeBaseName());
 }
 
 void EditorFormBase::copyFromPsFile()
@@ -1080,32 +766,30 @@ void EditorFormBase::copyFromPsFile(const QString &filePath)
     const QString name = currentFileName();
     if (filePath.isEmpty() || name.isEmpty())
         return;
-    const QString refusal = editorFormReadRefusal(filePath);
+    const QString refusal = PsFileStore::readRefusal(filePath);
     if (!refusal.isEmpty()) {
         reportError(QStringLiteral("Cannot Copy From: %1 (%2)").arg(filePath, refusal));
         return;
     }
     // A waiting temporary-file write of this set would otherwise follow the copy.
-    flushUnsavedFile(name);
-    try {
-        m_psData->load(filePath, name, memTypeComboBoxTextToMemType(m_ui->memTypeComboBox->currentText()),
-                       currentRow());
-    } catch (...) {
-        reportError(QStringLiteral("Cannot Copy From: ") + filePath);
-        return;
-    }
-    if (holdsNoValues(*m_psData, filePath)) {
+    m_unsaved.flush(name);
+    const PsFileStore::Reading copied =
+        m_files.copyFrom(m_psData, filePath, name,
+                         memTypeComboBoxTextToMemType(m_ui->memTypeComboBox->currentText()), currentRow());
+    if (copied.noValues) {
         // The current set's own values (and unsaved edits) come back.
         loadPsFile();
         reportError(QStringLiteral("No Values In: ") + filePath);
         warn(QFileInfo(filePath).fileName() + QStringLiteral(" holds no set values; nothing was copied."));
         return;
     }
-    checkLoadedValues(name, filePath, m_psData);
+    if (!copied.read)
+        return;
+    keepReading(name, m_psData, copied);
     tellLoadNotes();
     // Shown but not saved: kept as an unsaved edit, not lost with the next row.
     if (!savePsFile(name) && name == currentFileName())
-        bufferEdit(name, m_psData);
+        m_unsaved.edit(name, m_psData);
 }
 
 void EditorFormBase::saveOverwritePsFile()
@@ -1410,20 +1094,6 @@ void EditorFormBase::createMenu()
 
 // --- closing and failures ---
 
-QStringList EditorFormBase::orderedUnsavedNames() const
-{
-    QStringList names;
-    for (const QString &name : m_psList.names())
-        if (m_unsavedBuffer.contains(name) && !names.contains(name))
-            names.append(name);
-    QStringList unlisted;
-    for (auto it = m_unsavedBuffer.constBegin(); it != m_unsavedBuffer.constEnd(); ++it)
-        if (!names.contains(it.key()))
-            unlisted.append(it.key());
-    unlisted.sort();
-    return names + unlisted;
-}
-
 void EditorFormBase::closeEvent(QCloseEvent *event)
 {
     if (m_transferRunning) {
@@ -1433,7 +1103,7 @@ void EditorFormBase::closeEvent(QCloseEvent *event)
     }
     editorFormTakeTypedText(this);
     flushUnsavedBuffer();
-    const QStringList names = orderedUnsavedNames();
+    const QStringList names = m_unsaved.orderedNames(m_psList.names());
     if (!names.isEmpty()) {
         // Edits not saved are offered before they go with the window.
         UnsavedFileCheckForm form(this);
@@ -1449,7 +1119,7 @@ void EditorFormBase::closeEvent(QCloseEvent *event)
         bool allSaved = true;
         for (const auto &file : form.selectedFileList()) {
             saveUnsavedFile(file.first);
-            allSaved = allSaved && !m_unsavedBuffer.contains(file.first);
+            allSaved = allSaved && !m_unsaved.contains(file.first);
         }
         // A file that could not be saved keeps the window, so its edits stay.
         if (!allSaved) {

@@ -7,6 +7,8 @@
 #include "toneeditor/shell/editoroutputs.h"
 #include "toneeditor/shell/editortransfers.h"
 #include "toneeditor/shell/psfilestate.h"
+#include "toneeditor/shell/psfilestore.h"
+#include "toneeditor/shell/unsavededitbuffer.h"
 
 #include <QElapsedTimer>
 #include <QHash>
@@ -42,17 +44,6 @@ namespace kyv::ted::gui {
 class EditorWidgetBase;
 class PsSelectionDialog;
 class UnsavedFileCheckForm;
-
-// The memory-type box: index 0 is the Preset list, index 1 the User list.
-kyv::ted::data::Settings::PsDataType::E memTypeComboBoxIndexToListPathDataType(int index);
-kyv::ted::data::Settings::PsDataType::E memTypeComboBoxIndexToPsNumberDataType(int index);
-// The memory type whose name equals `text` in any letter case; 4 when none does.
-kyv::vyro::sysex::PS::MemType memTypeComboBoxTextToMemType(const QString &text);
-
-// Whether a name from a list file may become a set file's name: no folder separator, not
-// "." or "..", no control character (a line break would split the list file), not empty
-// and not the empty-slot mark "/NA". Other names are listed but never read or written.
-bool isUsablePsBaseName(const QString &baseName);
 
 // The window of one parameter-set category: the category's set files on the left (the
 // Preset or User list named in the tone-editor settings), one editor page on the right
@@ -186,10 +177,10 @@ public:
 
     // A set's temporary file is rewritten at most once per this interval while edits
     // arrive (a fader drag), and always before the row changes, a save or a close.
-    int unsavedWriteInterval() const { return m_unsavedWriteInterval; }
-    void setUnsavedWriteInterval(int milliseconds) { m_unsavedWriteInterval = milliseconds; }
+    int unsavedWriteInterval() const { return m_unsaved.writeInterval(); }
+    void setUnsavedWriteInterval(int milliseconds) { m_unsaved.setWriteInterval(milliseconds); }
     // Temporary-file writes since the window was made.
-    int unsavedWriteCount() const { return m_unsavedWriteCount; }
+    int unsavedWriteCount() const { return m_unsaved.writeCount(); }
     // Writes every edit not written to its temporary file yet.
     void flushUnsavedBuffer();
 
@@ -228,7 +219,6 @@ private slots:
     void changePartsViewMode();
     void undoCurrentData();
     void redoCurrentData();
-    void writeDueUnsavedFiles();
 
     // File operations, keyboard transfers and outputs that the window's later parts add.
     void createPsFile();
@@ -252,35 +242,28 @@ protected:
     QString getOpenFilePath(const QString &caption);
 
 private:
-    struct UnsavedWrite {
-        QPointer<PsDataContainer> container;  // whose values are still to be written
-        QElapsedTimer lastWrite;
-    };
-
     void createMenu();
     // `userActed`: the user asked for it, so a list that cannot be written is shown to
     // them, not only logged.
     void rebuildPsList(bool userActed);
     QVariant setting(kyv::ted::data::Settings::PsDataType::E kind) const;
-    void bufferEdit(const QString &baseName, PsDataContainer *source);
-    bool writeUnsavedFile(const QString &baseName);
-    void flushUnsavedFile(const QString &baseName);
-    void scheduleUnsavedWrite();
     void reportError(const QString &incident) const;
     static void showWriteError(const QString &path);
+    // Logs `incident` and shows the user the file `unwritten`, when there is one.
+    void tellFileProblem(const QString &incident, const QString &unwritten);
     void warn(const QString &text);
     // The list row that is current, -1 when none; the row's file, empty when it has none.
     int currentRow() const;
     QString currentFileName() const;
-    // After a set file was loaded into `container`: values outside their ranges are
-    // brought into them (the set is then kept as an edit), and what the user should know
-    // of the file is noted for tellLoadNotes().
-    void checkLoadedValues(const QString &baseName, const QString &path, PsDataContainer *container);
+    // After a set file was read into `container`: values brought into their ranges are
+    // shown and kept as an edit.
+    void keepReading(const QString &baseName, PsDataContainer *container, const PsFileStore::Reading &reading);
     // Shows the notes of the loads so far in one warning, unless loads are still going on.
     void tellLoadNotes();
-    static bool holdsNoValues(const PsDataContainer &container, const QString &path);
     // Saves without offering another name; the user is told when it fails.
     bool writePsFile(const QString &baseName);
+    // False, with the user told why, when there is no row to create or import into.
+    bool newFileRowReady();
     // Asks for the keyboard set of a transfer; false when another transfer runs, no
     // keyboard is connected (the user is told) or the user cancels.
     bool askTransferTarget(const char *operation, kyv::vyro::sysex::PS::MemType &memType, int &number);
@@ -301,8 +284,6 @@ private:
     EditorOutputs outputs();
     EditorTransfers transfers(Category category);
     void tellOutcome(const QString &text);
-    // The names with unsaved edits, in list order, unlisted ones after them.
-    QStringList orderedUnsavedNames() const;
     // The set file of every row of the list for the outputs, in list order; empty for a
     // row that names no usable file.
     QStringList outputSetPaths() const;
@@ -311,25 +292,20 @@ private:
 
     std::unique_ptr<Ui::EditorFormBase> m_ui;
     Category m_category;
+    PsFileStore m_files;
+    UnsavedEditBuffer m_unsaved;
     kyv::ted::data::PsDataList m_psList;
     PsDataContainer *m_psData = nullptr;
     QList<QSharedPointer<PsDataContainer>> m_linkedPsDataList;
     EditorWidgetBase *m_editorWidget = nullptr;
-    QHash<QString, QSharedPointer<QTemporaryFile>> m_unsavedBuffer;
     bool m_partsViewMode = false;
     QAction *m_createAction = nullptr;
     QAction *m_importAction = nullptr;
     QMenuBar *m_menuBar = nullptr;
 
-    QHash<QString, UnsavedWrite> m_unsavedWrites;
-    QTimer m_unsavedWriteTimer;
-    int m_unsavedWriteInterval = 200;
-    int m_unsavedWriteCount = 0;
     QString m_lastTransferOutcome;
     int m_progressDelay = 200;
     bool m_transferRunning = false;
-    QStringList m_loadNotes;
-    int m_loadNotesHeld = 0;
 };
 
 }  // namespace kyv::ted::gui

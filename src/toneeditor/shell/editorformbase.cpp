@@ -1841,3 +1841,5 @@ void EditorFormBase::reportError(const QString &incident) const
 }
 
 }  // namespace kyv::ted::gui
+
+#include "moc_editorformbase.cpp"

@@ -32,6 +32,29 @@ function(zq_add_library target)
     target_link_libraries(${target} PUBLIC ${ARG_DEPS})
 endfunction()
 
+# Test code (test programs, their support libraries, the fuzz replay) is compiled with
+# light optimisation and line tables only: GoogleTest's long test bodies cost about twice
+# as much to compile at -O2 with full debug information, and a failing test needs only
+# file and line. The libraries under test keep the build's own flags.
+function(zq_test_code_flags target)
+    if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+        target_compile_options(${target} PRIVATE "$<$<CONFIG:RelWithDebInfo>:-O1;-g1>")
+    endif()
+endfunction()
+
+# Every test source gets QVERIFY, QCOMPARE and QFAIL (and through them the QTRY_* waits)
+# reporting to GoogleTest; see tests/support/gtestqtest.h. In unity batches the header
+# goes before each source of the batch rather than on the command line, where it would
+# also be parsed for the target's generated moc file, which needs none of it.
+function(zq_test_header target)
+    set(header ${PROJECT_SOURCE_DIR}/tests/support/gtestqtest.h)
+    if(CMAKE_UNITY_BUILD)
+        set_property(TARGET ${target} PROPERTY UNITY_BUILD_CODE_BEFORE_INCLUDE "#include \"${header}\"")
+    else()
+        target_compile_options(${target} PRIVATE "SHELL:-include ${header}")
+    endif()
+endfunction()
+
 # A GoogleTest program for one tests/<folder>, from every *.cpp in that folder.
 #
 # GUI gives the program a QGuiApplication (pixmaps, icons), WIDGETS a QApplication.
@@ -57,6 +80,8 @@ function(zq_add_test target)
             target_link_libraries(${target} PRIVATE zqtsanqtwidgetsync)
         endif()
     endif()
+    zq_test_code_flags(${target})
+    zq_test_header(${target})
     target_compile_definitions(${target} PRIVATE ZQ_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data")
     # In a unity batch each test file is an included file, so GCC warns about every
     # test of a fixture kept in an anonymous namespace; the fixtures stay file-local.

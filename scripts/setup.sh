@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-    build-essential cmake ninja-build ccache pkg-config clang libclang-rt-dev
+    build-essential cmake ninja-build ccache pkg-config clang libclang-rt-dev lld
     qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev libgl-dev
     zlib1g-dev libminizip-dev libasound2-dev
     googletest libgtest-dev libgmock-dev libbenchmark-dev libsamplerate0-dev

@@ -28,3 +28,5 @@ DataCategory::SendingOrderGroup AllDataCategory::sendingOrderGroup() const { ret
 bool AllDataCategory::existAreaDistinction() const { return false; }
 
 }  // namespace kyv::vyro::data
+
+#include "moc_alldatacategory.cpp"

@@ -13,3 +13,5 @@ bool AlwaysYesChecker::execute(QVariant)
 }
 
 }  // namespace kyv::vyro::etc
+
+#include "moc_alwaysyeschecker.cpp"

@@ -23,3 +23,5 @@ QString ArpeggioDataCategory::presetDataListResourceName() const { return QStrin
 DataCategory::SendingOrderGroup ArpeggioDataCategory::sendingOrderGroup() const { return Group1; }
 
 }  // namespace kyv::vyro::data
+
+#include "moc_arpeggiodatacategory.cpp"

@@ -119,3 +119,5 @@ int DataCategory::uiStoreAreaToBaseArea(int area) const
 }
 
 }  // namespace kyv::vyro::data
+
+#include "moc_datacategory.cpp"

@@ -28,3 +28,5 @@ QList<int> DrawbarDataCategory::getStoreAreaCorresponding(int psIdIndex, int are
 }
 
 }  // namespace kyv::vyro::data
+
+#include "moc_drawbardatacategory.cpp"

@@ -31,3 +31,5 @@ QList<int> DrumDataCategory::getStoreAreaCorresponding(int psIdIndex, int area) 
 }
 
 }  // namespace kyv::vyro::data
+
+#include "moc_drumdatacategory.cpp"

@@ -23,3 +23,5 @@ QString DspDataCategory::presetDataListResourceName() const { return QStringLite
 DataCategory::SendingOrderGroup DspDataCategory::sendingOrderGroup() const { return Group0; }
 
 }  // namespace kyv::vyro::data
+
+#include "moc_dspdatacategory.cpp"

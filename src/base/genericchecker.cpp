@@ -13,3 +13,5 @@ bool GenericChecker::executeUnlessStopped(QVariant item, const std::atomic<bool>
 }
 
 }  // namespace kyv::vyro::etc
+
+#include "moc_genericchecker.cpp"

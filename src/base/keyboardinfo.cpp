@@ -252,3 +252,5 @@ void KeyboardInfo::convertToUiCategory(PS::Category category, int area, PS::Cate
 }
 
 }  // namespace kyv::vyro::data
+
+#include "moc_keyboardinfo.cpp"

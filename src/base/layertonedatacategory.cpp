@@ -28,3 +28,5 @@ QList<int> LayerToneDataCategory::getStoreAreaCorresponding(int psIdIndex, int a
 }
 
 }  // namespace kyv::vyro::data
+
+#include "moc_layertonedatacategory.cpp"

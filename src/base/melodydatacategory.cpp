@@ -35,3 +35,5 @@ QString MelodyDataCategory::emptyDataResourcePath(int area) const
 }
 
 }  // namespace kyv::vyro::data
+
+#include "moc_melodydatacategory.cpp"

@@ -182,3 +182,5 @@ QString Mx851Info::bigKeyboardIconResourcePath() const
 }
 
 }  // namespace kyv::vyro::data
+
+#include "moc_mx851info.cpp"

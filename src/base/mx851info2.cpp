@@ -44,3 +44,5 @@ QPair<quint32, quint32> Mx851Info2::revisionRange() const
 }
 
 }  // namespace kyv::vyro::data
+
+#include "moc_mx851info2.cpp"

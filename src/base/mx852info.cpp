@@ -167,3 +167,5 @@ QString Mx852Info::bigKeyboardIconResourcePath() const
 }
 
 }  // namespace kyv::vyro::data
+
+#include "moc_mx852info.cpp"

@@ -30,3 +30,5 @@ QPair<quint32, quint32> Mx852Info2::revisionRange() const
 }
 
 }  // namespace kyv::vyro::data
+
+#include "moc_mx852info2.cpp"

@@ -25,3 +25,5 @@ QString PatchDataCategory::presetDataListResourceName() const { return QStringLi
 DataCategory::SendingOrderGroup PatchDataCategory::sendingOrderGroup() const { return Group1; }
 
 }  // namespace kyv::vyro::data
+
+#include "moc_patchdatacategory.cpp"

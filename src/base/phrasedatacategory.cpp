@@ -40,3 +40,5 @@ QIcon PhraseDataCategory::icon(int extensionIndex) const
 bool PhraseDataCategory::entireDataSizeCheckingRequired() const { return true; }
 
 }  // namespace kyv::vyro::data
+
+#include "moc_phrasedatacategory.cpp"

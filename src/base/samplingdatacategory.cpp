@@ -63,3 +63,5 @@ QList<int> SamplingDataCategory::getStoreAreaCorresponding(int psIdIndex, int ar
 }
 
 }  // namespace kyv::vyro::data
+
+#include "moc_samplingdatacategory.cpp"

@@ -210,3 +210,5 @@ void Settings::loadDetachableTabSettings(DetachableTabSettings &settings, const 
 }
 
 }  // namespace kyv::vyro::etc
+
+#include "moc_settings.cpp"

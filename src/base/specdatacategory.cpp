@@ -28,3 +28,5 @@ bool SpecDataCategory::existAreaDistinction() const { return false; }
 bool SpecDataCategory::isCompareUserDataAtTransferMode() const { return false; }
 
 }  // namespace kyv::vyro::data
+
+#include "moc_specdatacategory.cpp"

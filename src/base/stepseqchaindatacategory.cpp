@@ -23,3 +23,5 @@ QString StepSeqChainDataCategory::presetDataListResourceName() const { return QS
 DataCategory::SendingOrderGroup StepSeqChainDataCategory::sendingOrderGroup() const { return Group1; }
 
 }  // namespace kyv::vyro::data
+
+#include "moc_stepseqchaindatacategory.cpp"

@@ -23,3 +23,5 @@ QString StepSeqDataCategory::presetDataListResourceName() const { return QString
 DataCategory::SendingOrderGroup StepSeqDataCategory::sendingOrderGroup() const { return Group2; }
 
 }  // namespace kyv::vyro::data
+
+#include "moc_stepseqdatacategory.cpp"

@@ -25,3 +25,5 @@ QList<int> SynthDataCategory::getStoreAreaCorresponding(int, int area) const
 }
 
 }  // namespace kyv::vyro::data
+
+#include "moc_synthdatacategory.cpp"

@@ -28,3 +28,5 @@ void TimerThread::loop()
 }
 
 }  // namespace kyv::vyro::etc
+
+#include "moc_timerthread.cpp"

@@ -68,3 +68,5 @@ int ToneDataCategory::userDataTotalSize() const
 }
 
 }  // namespace kyv::vyro::data
+
+#include "moc_tonedatacategory.cpp"

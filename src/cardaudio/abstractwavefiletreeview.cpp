@@ -223,3 +223,5 @@ void AbstractWaveFileTreeView::sendToTrash()
 }
 
 }  // namespace kyv::vyro::gui
+
+#include "moc_abstractwavefiletreeview.cpp"

@@ -19,3 +19,5 @@ data::MimeData *AudioRecorderDataTreeView::createMimeData(const QList<QModelInde
 }
 
 }  // namespace kyv::vyro::gui
+
+#include "moc_audiorecorderdatatreeview.cpp"

@@ -141,3 +141,5 @@ void CardAudioPlayOnlyTreeView::onFinishDeleteCommand(QVariant result)
 }
 
 }  // namespace kyv::vyro::gui
+
+#include "moc_cardaudioplayonlytreeview.cpp"

@@ -45,3 +45,5 @@ void CardAudioRecordableTreeView::fixHeight()
 }
 
 }  // namespace kyv::vyro::gui
+
+#include "moc_cardaudiorecordabletreeview.cpp"

@@ -191,3 +191,5 @@ void CardAudioTreeView::resizeEvent(QResizeEvent *event)
 }
 
 }  // namespace kyv::vyro::gui
+
+#include "moc_cardaudiotreeview.cpp"

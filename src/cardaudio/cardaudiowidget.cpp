@@ -93,3 +93,5 @@ void CardAudioWidget::sdCardDirectoryChanged(QDir dir)
 }
 
 }  // namespace kyv::vyro::gui
+
+#include "moc_cardaudiowidget.cpp"

@@ -93,3 +93,5 @@ void SdDirSelectToolButton::setButtonText(QString s)
 }
 
 }  // namespace kyv::vyro::gui
+
+#include "moc_sddirselecttoolbutton.cpp"

@@ -46,3 +46,5 @@ void WaveFileTreeView::dropPlayOnly441ItemEvent(const QString &path, const file:
 }
 
 }  // namespace kyv::vyro::gui
+
+#include "moc_wavefiletreeview.cpp"

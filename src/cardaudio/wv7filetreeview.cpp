@@ -33,3 +33,5 @@ void Wv7FileTreeView::dropPlayOnly441ItemEvent(const QString &, const file::Card
 }
 
 }  // namespace kyv::vyro::gui
+
+#include "moc_wv7filetreeview.cpp"

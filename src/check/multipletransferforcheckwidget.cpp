@@ -408,3 +408,5 @@ void MultipleTransferForCheckWidget::on_receiveSuspend_clicked()
 }
 
 }  // namespace kyv::vyro::gui
+
+#include "moc_multipletransferforcheckwidget.cpp"

@@ -359,3 +359,5 @@ void TransferForCheckWidget::on_sendEnable_clicked()
 }
 
 }  // namespace kyv::vyro::gui
+
+#include "moc_transferforcheckwidget.cpp"

@@ -100,3 +100,5 @@ bool AbstractCommand::checkMidiDeviceConnection()
 }
 
 }  // namespace kyv::vyro::comm
+
+#include "moc_abstractcommand.cpp"

@@ -53,3 +53,5 @@ void AllDataBulkReceiveCommand::processEnd()
 }
 
 }  // namespace kyv::vyro::comm
+
+#include "moc_alldatabulkreceivecommand.cpp"

@@ -77,3 +77,5 @@ void AllDataBulkSendCommand::processEnd()
 }
 
 }  // namespace kyv::vyro::comm
+
+#include "moc_alldatabulksendcommand.cpp"

@@ -64,3 +64,5 @@ QVariant AreaDataCommand::result() const
 }
 
 }  // namespace kyv::vyro::comm
+
+#include "moc_areadatacommand.cpp"

@@ -99,3 +99,5 @@ void BaseKeyboardCommunicator::adoptAsApplicationChild(QObject *object)
 }
 
 }  // namespace kyv::vyro::comm
+
+#include "moc_basekeyboardcommunicator.cpp"

@@ -510,3 +510,5 @@ int BulkDumpCommand::lastSessionArea()
 }
 
 }  // namespace kyv::vyro::comm
+
+#include "moc_bulkdumpcommand.cpp"

@@ -362,3 +362,5 @@ void BulkReceiveCommand::processEnd()
 }
 
 }  // namespace kyv::vyro::comm
+
+#include "moc_bulkreceivecommand.cpp"

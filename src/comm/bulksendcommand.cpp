@@ -381,3 +381,5 @@ void BulkSendCommand::processEnd()
 }
 
 }  // namespace kyv::vyro::comm
+
+#include "moc_bulksendcommand.cpp"

@@ -30,3 +30,5 @@ void CommandReleaser::drain()
 }
 
 }  // namespace kyv::vyro::comm
+
+#include "moc_commandreleaser.cpp"

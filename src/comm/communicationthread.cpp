@@ -123,3 +123,5 @@ void CommunicationThread::executeCommand()
 }
 
 }  // namespace kyv::vyro::comm
+
+#include "moc_communicationthread.cpp"

@@ -34,3 +34,5 @@ bool ComplexCommand::isRequiredClearMidiIn() const
 }
 
 }  // namespace kyv::vyro::comm
+
+#include "moc_complexcommand.cpp"

@@ -41,3 +41,5 @@ QVariant DataSizesGetCommand::result() const
 }
 
 }  // namespace kyv::vyro::comm
+
+#include "moc_datasizesgetcommand.cpp"

@@ -70,3 +70,5 @@ void FinishWaiter::finishSlot(QVariant result)
 }
 
 }  // namespace kyv::ted::comm
+
+#include "moc_finishwaiter.cpp"

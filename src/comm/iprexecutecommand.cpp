@@ -32,3 +32,5 @@ QVariant IprExecuteCommand::result() const
 }
 
 }  // namespace kyv::ted::comm
+
+#include "moc_iprexecutecommand.cpp"

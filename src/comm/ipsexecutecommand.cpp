@@ -21,3 +21,5 @@ QVariant IpsExecuteCommand::result() const
 }
 
 }  // namespace kyv::ted::comm
+
+#include "moc_ipsexecutecommand.cpp"

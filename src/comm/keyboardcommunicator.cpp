@@ -553,3 +553,5 @@ void KeyboardCommunicatorSupporter::IntListSlot(QVariant v)
 }
 
 }  // namespace kyv::vyro::comm
+
+#include "moc_keyboardcommunicator.cpp"

@@ -324,3 +324,5 @@ void KeyboardCommunicatorTed::setWaitingHook(WaitingHook hook)
 }
 
 }  // namespace kyv::ted::comm
+
+#include "moc_keyboardcommunicatorted.cpp"

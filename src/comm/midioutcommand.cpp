@@ -28,3 +28,5 @@ bool MidiOutCommand::isRequiredClearMidiIn() const
 }
 
 }  // namespace kyv::ted::comm
+
+#include "moc_midioutcommand.cpp"

@@ -47,3 +47,5 @@ QVariant ModelNameCommand::result() const
 }
 
 }  // namespace kyv::vyro::comm
+
+#include "moc_modelnamecommand.cpp"

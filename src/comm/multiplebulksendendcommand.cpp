@@ -35,3 +35,5 @@ bool MultipleBulkSendEndCommand::checkAppendixValidCondition(const BulkDumpBlock
 }
 
 }  // namespace kyv::vyro::comm
+
+#include "moc_multiplebulksendendcommand.cpp"

@@ -113,3 +113,5 @@ void ProgressRelay::deliver()
 }
 
 }  // namespace kyv::vyro::comm
+
+#include "moc_progressrelay.cpp"

@@ -33,3 +33,5 @@ bool RejectCommand::checkAppendixValidCondition(const BulkDumpBlock &) const
 }
 
 }  // namespace kyv::vyro::comm
+
+#include "moc_rejectcommand.cpp"

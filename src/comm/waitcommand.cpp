@@ -27,3 +27,5 @@ bool WaitCommand::isRequiredClearMidiIn() const
 }
 
 }  // namespace kyv::ted::comm
+
+#include "moc_waitcommand.cpp"

@@ -32,3 +32,5 @@ void DspLineSelectButton::setOnOff(bool on)
 }
 
 }  // namespace kyv::ted::gui
+
+#include "moc_dsplineselectbutton.cpp"

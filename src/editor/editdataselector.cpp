@@ -410,3 +410,5 @@ QPair<QString, QString> EditDataSelector::getDataSelectorButtonText(Category cat
 }
 
 }  // namespace kyv::ped::gui
+
+#include "moc_editdataselector.cpp"

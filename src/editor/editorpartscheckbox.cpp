@@ -44,3 +44,5 @@ void EditorPartsCheckBox::setupByPsAttribute(const kyv::vyro::sysex::PS::Paramet
 }
 
 }  // namespace kyv::ted::gui
+
+#include "moc_editorpartscheckbox.cpp"

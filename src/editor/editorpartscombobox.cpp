@@ -111,3 +111,5 @@ bool EditorPartsComboBox::modifyLowHighRelation(EditorPartsComboBox *changed, Ed
 }
 
 }  // namespace kyv::ted::gui
+
+#include "moc_editorpartscombobox.cpp"

@@ -52,3 +52,5 @@ void EditorPartsDial::setupByPsAttribute(const kyv::vyro::sysex::PS::ParameterAt
 }
 
 }  // namespace kyv::ted::gui
+
+#include "moc_editorpartsdial.cpp"

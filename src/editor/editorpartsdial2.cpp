@@ -181,3 +181,5 @@ bool EditorPartsDial2::eventFilter(QObject *watched, QEvent *event)
 }
 
 }  // namespace kyv::ted::gui
+
+#include "moc_editorpartsdial2.cpp"

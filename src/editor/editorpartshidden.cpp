@@ -15,3 +15,5 @@ void EditorPartsHidden::setData(QString value)
 }
 
 }  // namespace kyv::ted::gui
+
+#include "moc_editorpartshidden.cpp"

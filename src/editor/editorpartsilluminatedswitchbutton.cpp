@@ -57,3 +57,5 @@ void EditorPartsIlluminatedSwitchButton::emitPsDataChangeRequired(bool on)
 }
 
 }  // namespace kyv::ted::gui
+
+#include "moc_editorpartsilluminatedswitchbutton.cpp"

@@ -168,3 +168,5 @@ void EditorPartsLineEdit::setupByPsAttribute(const kyv::vyro::sysex::PS::Paramet
 }
 
 }  // namespace kyv::ted::gui
+
+#include "moc_editorpartslineedit.cpp"

@@ -109,3 +109,5 @@ QStringList EditorPartsMenu::getActionPath(QAction *action) const
 }
 
 }  // namespace kyv::ted::gui
+
+#include "moc_editorpartsmenu.cpp"

@@ -52,3 +52,5 @@ void EditorPartsMenuButton::setupByPsAttribute(const kyv::vyro::sysex::PS::Param
 }
 
 }  // namespace kyv::ted::gui
+
+#include "moc_editorpartsmenubutton.cpp"

@@ -81,3 +81,5 @@ void EditorPartsSlider::wheelEvent(QWheelEvent *event)
 }
 
 }  // namespace kyv::ted::gui
+
+#include "moc_editorpartsslider.cpp"

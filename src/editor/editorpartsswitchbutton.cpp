@@ -41,3 +41,5 @@ void EditorPartsSwitchButton::emitPsDataChangeRequired(int state)
 }
 
 }  // namespace kyv::ted::gui
+
+#include "moc_editorpartsswitchbutton.cpp"

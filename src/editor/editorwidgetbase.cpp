@@ -913,3 +913,7 @@ void EditorWidgetBase::showPartsContextMenu(QPoint pos)
 }
 
 }  // namespace kyv::ted::gui
+
+#include "moc_actionwitheditorparts.cpp"
+
+#include "moc_editorwidgetbase.cpp"

@@ -82,3 +82,5 @@ void ErrorLogForm::on_copyButton_clicked()
 }
 
 }  // namespace kyv::ted::gui
+
+#include "moc_errorlogform.cpp"

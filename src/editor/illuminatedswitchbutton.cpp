@@ -67,3 +67,5 @@ void IlluminatedSwitchButton::setOffColor(const QColor &color)
 }
 
 }  // namespace kyv
+
+#include "moc_illuminatedswitchbutton.cpp"

@@ -171,3 +171,5 @@ void KeySplitView::drawKeyboard(QPainter *p)
 }
 
 }  // namespace kyv::ted::gui
+
+#include "moc_keysplitview.cpp"

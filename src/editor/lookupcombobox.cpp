@@ -163,3 +163,5 @@ void LookupComboBox::showPopup()
 }
 
 }  // namespace kyv::ted::gui
+
+#include "moc_lookupcombobox.cpp"

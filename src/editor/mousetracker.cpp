@@ -36,3 +36,5 @@ void MouseTracker::mouseReleaseEvent(QMouseEvent *event)
 }
 
 }  // namespace kyv::ted::gui
+
+#include "moc_mousetracker.cpp"

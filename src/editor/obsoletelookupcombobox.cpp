@@ -16,3 +16,5 @@ ObsoleteLookupComboBox::ObsoleteLookupComboBox(QWidget *parent)
 }
 
 }  // namespace kyv::ted::gui
+
+#include "moc_obsoletelookupcombobox.cpp"

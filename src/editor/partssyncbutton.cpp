@@ -62,3 +62,5 @@ void PartsSyncButton::syncAllOff()
 }
 
 }  // namespace kyv::ted::gui
+
+#include "moc_partssyncbutton.cpp"

@@ -147,3 +147,5 @@ void PartsSynchronizer::enableSync()
 }
 
 }  // namespace kyv::ted::gui
+
+#include "moc_partssynchronizer.cpp"

@@ -63,3 +63,7 @@ void PitchEnvelopeGraph::paintEvent(QPaintEvent *)
 }
 
 }  // namespace kyv::ted::gui
+
+#include "moc_pitchenvelopeeditorwidget.cpp"
+
+#include "moc_pitchenvelopegraph.cpp"

@@ -41,3 +41,5 @@ void PsListComboBox::reload(QStringList names)
 }
 
 }  // namespace kyv::ted::gui
+
+#include "moc_pslistcombobox.cpp"

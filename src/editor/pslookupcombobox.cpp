@@ -69,3 +69,5 @@ void PsLookupComboBox::disconnectSlot(QObject *receiver, const char *slot)
 }
 
 }  // namespace kyv::ted::gui
+
+#include "moc_pslookupcombobox.cpp"

@@ -215,3 +215,5 @@ void SimpleFader::timerSlot()
 }
 
 }  // namespace kyv::ted::gui
+
+#include "moc_simplefader.cpp"

@@ -17,3 +17,5 @@ void SimpleFaderLineEdit::keyPressEvent(QKeyEvent *event)
 }
 
 }  // namespace kyv::ted::gui
+
+#include "moc_simplefaderlineedit.cpp"

@@ -156,3 +156,5 @@ void SplitPointBar::wheelEvent(QWheelEvent *event)
 }
 
 }  // namespace kyv::ted::gui
+
+#include "moc_splitpointbar.cpp"

@@ -176,3 +176,5 @@ void SplitPointEditor::onHandleMouseButtonStateChanged(SplitPointType::E type, b
 }
 
 }  // namespace kyv::ted::gui
+
+#include "moc_splitpointeditor.cpp"

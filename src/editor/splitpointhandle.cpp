@@ -121,3 +121,5 @@ void SplitPointHandle::resizeEvent(QResizeEvent *event)
 }
 
 }  // namespace kyv::ted::gui
+
+#include "moc_splitpointhandle.cpp"

@@ -63,3 +63,5 @@ void SplitPointScale::paintEvent(QPaintEvent *)
 }
 
 }  // namespace kyv::ted::gui
+
+#include "moc_splitpointscale.cpp"

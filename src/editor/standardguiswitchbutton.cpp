@@ -88,3 +88,5 @@ void StandardGuiSwitchButton::setReverse(bool reverse)
 }
 
 }  // namespace kyv
+
+#include "moc_standardguiswitchbutton.cpp"

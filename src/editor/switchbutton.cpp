@@ -50,3 +50,5 @@ void SwitchButton::paintEvent(QPaintEvent *)
 }
 
 }  // namespace kyv
+
+#include "moc_switchbutton.cpp"

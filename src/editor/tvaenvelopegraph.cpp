@@ -214,3 +214,11 @@ void TvaEnvelopeGraphVRuler::paintEvent(QPaintEvent *)
 }
 
 }  // namespace kyv::ted::gui
+
+#include "moc_tvaenvelopegraph.cpp"
+
+#include "moc_tvaenvelopegraphhruler.cpp"
+
+#include "moc_tvaenvelopegraphmain.cpp"
+
+#include "moc_tvaenvelopegraphvruler.cpp"

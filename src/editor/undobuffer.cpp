@@ -148,3 +148,5 @@ void UndoBuffer::clear()
 }
 
 }  // namespace kyv::ted::gui
+
+#include "moc_undobuffer.cpp"

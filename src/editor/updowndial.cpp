@@ -55,3 +55,5 @@ void UpDownDial::wheelEvent(QWheelEvent *event)
 }
 
 }  // namespace kyv
+
+#include "moc_updowndial.cpp"

@@ -72,3 +72,5 @@ QVariant CardAudioDeleteCommand::result() const
 }
 
 }  // namespace kyv::vyro::comm
+
+#include "moc_cardaudiodeletecommand.cpp"

@@ -109,3 +109,5 @@ void DataPackage::copyFrom(const DataPackage *other)
 }
 
 }  // namespace kyv::vyro::data
+
+#include "moc_datapackage.cpp"

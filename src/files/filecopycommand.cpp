@@ -147,3 +147,5 @@ CommandErrorCode::T FileCopyCommand::copyToNewFile(const QString &source, const 
 }
 
 }  // namespace kyv::vyro::comm
+
+#include "moc_filecopycommand.cpp"

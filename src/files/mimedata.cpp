@@ -8,3 +8,5 @@ MimeData::MimeData(QWidget *source)
 }
 
 }  // namespace kyv::vyro::data
+
+#include "moc_mimedata.cpp"

@@ -130,3 +130,5 @@ void RecordedAudioExportCommand::relayConvertProgressInfo(double current)
 }
 
 }  // namespace kyv::vyro::comm
+
+#include "moc_recordedaudioexportcommand.cpp"

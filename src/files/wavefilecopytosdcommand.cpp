@@ -324,3 +324,5 @@ void WaveFileCopyToSdCommand::relayConvertProgressInfo(double current)
 }
 
 }  // namespace kyv::vyro::comm
+
+#include "moc_wavefilecopytosdcommand.cpp"

@@ -89,3 +89,5 @@ void AbstractInDevice::notifyReceived()
 }
 
 }  // namespace kyv::vyro::midi
+
+#include "moc_abstractindevice.cpp"

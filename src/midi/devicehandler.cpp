@@ -258,3 +258,5 @@ void DeviceHandler::reloadDeviceInfoList()
 }
 
 }  // namespace kyv::vyro::midi
+
+#include "moc_devicehandler.cpp"

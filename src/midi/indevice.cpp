@@ -71,3 +71,5 @@ void InDevice::handlePackets(const QList<QByteArray> &packets)
 }
 
 }  // namespace kyv::vyro::midi
+
+#include "moc_indevice.cpp"

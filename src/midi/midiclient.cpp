@@ -32,3 +32,5 @@ void MidiClient::notifySourceRemoved()
 }
 
 }  // namespace kyv::vyro::midi
+
+#include "moc_midiclient.cpp"

@@ -47,3 +47,5 @@ bool OutDevice::send(const QByteArray &message) const
 }
 
 }  // namespace kyv::vyro::midi
+
+#include "moc_outdevice.cpp"

@@ -83,3 +83,5 @@ void DrumEditorWidgetForPublish::assignToneEditorWidget(ToneEditorWidget *tonePa
 ZQ_REGISTER_EDITOR_PAGE(DrumEditorWidgetForPublish)
 
 }  // namespace kyv::ted::gui
+
+#include "moc_drumeditorwidgetforpublish.cpp"

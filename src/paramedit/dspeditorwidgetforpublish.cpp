@@ -17,3 +17,5 @@ void DspEditorWidgetForPublish::exitOzvDspEdit()
 }
 
 }  // namespace kyv::ted::gui
+
+#include "moc_dspeditorwidgetforpublish.cpp"

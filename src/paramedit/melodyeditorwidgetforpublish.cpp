@@ -69,3 +69,5 @@ void MelodyEditorWidgetForPublish::assignToneEditorWidget(ToneEditorWidget *tone
 ZQ_REGISTER_EDITOR_PAGE(MelodyEditorWidgetForPublish)
 
 }  // namespace kyv::ted::gui
+
+#include "moc_melodyeditorwidgetforpublish.cpp"

@@ -55,3 +55,5 @@ bool ParameterEditorPage::event(QEvent *event)
 }
 
 }  // namespace kyv::ped::gui
+
+#include "moc_parametereditorpage.cpp"

@@ -943,3 +943,5 @@ void ParameterEditorRootWidget::sendMasterEffectParams(uint line, uint dspNumber
 }
 
 }  // namespace kyv::ped::gui
+
+#include "moc_parametereditorrootwidget.cpp"

@@ -1332,3 +1332,5 @@ void ParameterEditorWidget::on_receiveAll_clicked()
 }
 
 }  // namespace kyv::ped::gui
+
+#include "moc_parametereditorwidget.cpp"

@@ -73,3 +73,5 @@ void PatchEditorWidgetForPublish::setPartTonesUnread(bool unread)
 ZQ_REGISTER_EDITOR_PAGE(PatchEditorWidgetForPublish)
 
 }  // namespace kyv::ted::gui
+
+#include "moc_patcheditorwidgetforpublish.cpp"

@@ -188,3 +188,5 @@ void PatchPartUnitWidgetForPublish::onPartValueChanged(uint id, const QVector<un
 }
 
 }  // namespace kyv::ted::gui
+
+#include "moc_patchpartunitwidgetforpublish.cpp"

@@ -61,3 +61,5 @@ void SamplingEditorWidgetForPublish::assignToneEditorWidget(ToneEditorWidget *to
 ZQ_REGISTER_EDITOR_PAGE(SamplingEditorWidgetForPublish)
 
 }  // namespace kyv::ted::gui
+
+#include "moc_samplingeditorwidgetforpublish.cpp"

@@ -76,3 +76,5 @@ void SamplingSplitUnitWidgetForPublish::performMouseButtonToSplitPointParts(unsi
 }
 
 }  // namespace kyv::ted::gui
+
+#include "moc_samplingsplitunitwidgetforpublish.cpp"

@@ -211,3 +211,5 @@ void SynthEditorWidgetForPublish::setDetachedWindowVisibles(bool visible)
 ZQ_REGISTER_EDITOR_PAGE(SynthEditorWidgetForPublish)
 
 }  // namespace kyv::ted::gui
+
+#include "moc_syntheditorwidgetforpublish.cpp"

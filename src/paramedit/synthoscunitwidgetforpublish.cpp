@@ -196,3 +196,5 @@ void SynthOscUnitWidgetForPublish::reloadSplitNumberWidget(
 }
 
 }  // namespace kyv::ted::gui
+
+#include "moc_synthoscunitwidgetforpublish.cpp"

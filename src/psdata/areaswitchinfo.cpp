@@ -39,3 +39,5 @@ int AreaSwitchInfo::getCurrentAreaFromKeyboard() const
 }
 
 }  // namespace kyv::vyro::data
+
+#include "moc_areaswitchinfo.cpp"

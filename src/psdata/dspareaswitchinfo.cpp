@@ -63,3 +63,5 @@ bool DspAreaSwitchInfo::isRequiredAreaSwitch() const
 }
 
 }  // namespace kyv::vyro::data
+
+#include "moc_dspareaswitchinfo.cpp"

@@ -108,3 +108,5 @@ void PerformanceAreaSwitchInfo::exeSpecialWay(unsigned int value) const
 }
 
 }  // namespace kyv::vyro::data
+
+#include "moc_performanceareaswitchinfo.cpp"

@@ -805,3 +805,5 @@ QString PsDataContainer::baseNameToFileName(Category category, const QString &ba
 }
 
 }  // namespace kyv::ted::data
+
+#include "moc_psdatacontainer.cpp"

@@ -44,3 +44,5 @@ bool SettingAreaSwitchInfo::isRequiredAreaSwitch() const
 }
 
 }  // namespace kyv::vyro::data
+
+#include "moc_settingareaswitchinfo.cpp"

@@ -105,3 +105,5 @@ void ToneAreaSwitchInfo::toneNumToMemTypeAndArea(unsigned int toneNumber, PS::Ca
 }
 
 }  // namespace kyv::vyro::data
+
+#include "moc_toneareaswitchinfo.cpp"

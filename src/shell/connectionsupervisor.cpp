@@ -148,3 +148,5 @@ void ConnectionSupervisor::finish()
 }
 
 }  // namespace kyv::vyro::gui
+
+#include "moc_connectionsupervisor.cpp"

@@ -51,3 +51,5 @@ PackageTransferPage::PackageTransferPage(QWidget *parent) : FormOnShowPage(paren
 PackageTransferPage::~PackageTransferPage() = default;
 
 }  // namespace kyv::vyro::gui
+
+#include "moc_librarianpages.cpp"

@@ -886,3 +886,5 @@ void MainWindow::changeEvent(QEvent *event)
 }
 
 }  // namespace kyv::vyro::gui
+
+#include "moc_mainwindow.cpp"

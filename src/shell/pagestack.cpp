@@ -49,3 +49,5 @@ bool PageStack::event(QEvent *event)
 }
 
 }  // namespace kyv::vyro::gui
+
+#include "moc_pagestack.cpp"

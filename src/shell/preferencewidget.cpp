@@ -351,3 +351,5 @@ void PreferenceWidget::setPhraseConvertSetting()
 }
 
 }  // namespace kyv::vyro::gui
+
+#include "moc_preferencewidget.cpp"

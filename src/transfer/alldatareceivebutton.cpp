@@ -105,3 +105,5 @@ void AllDataReceiveButton::onFinishAllDataReceive(QVariant v)
 }
 
 }  // namespace kyv::vyro::gui
+
+#include "moc_alldatareceivebutton.cpp"

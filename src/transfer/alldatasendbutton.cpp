@@ -98,3 +98,5 @@ void AllDataSendButton::onFinishAllDataSend(QVariant v)
 }
 
 }  // namespace kyv::vyro::gui
+
+#include "moc_alldatasendbutton.cpp"

@@ -369,3 +369,5 @@ void BaseTreeView::drawRow(QPainter *painter, const QStyleOptionViewItem &option
 }
 
 }  // namespace kyv::vyro::gui
+
+#include "moc_basetreeview.cpp"

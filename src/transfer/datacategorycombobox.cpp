@@ -88,3 +88,5 @@ void DataCategoryComboBox::reload()
 }
 
 }  // namespace kyv::vyro::gui
+
+#include "moc_datacategorycombobox.cpp"

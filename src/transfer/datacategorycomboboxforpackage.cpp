@@ -22,3 +22,5 @@ void DataCategoryComboBoxForPackage::reload()
 }
 
 }  // namespace kyv::vyro::gui
+
+#include "moc_datacategorycomboboxforpackage.cpp"

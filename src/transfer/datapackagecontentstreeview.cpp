@@ -596,3 +596,5 @@ bool MultiYesNoMessageBox::show(const QString &title, const QString &text)
 }
 
 }  // namespace kyv::vyro::gui
+
+#include "moc_datapackagecontentstreeview.cpp"

@@ -23,3 +23,5 @@ QPixmap DataPackageFileTreeView::getDragPixmap(const QList<QModelIndex> &)
 }
 
 }  // namespace kyv::vyro::gui
+
+#include "moc_datapackagefiletreeview.cpp"

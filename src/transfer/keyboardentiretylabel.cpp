@@ -89,3 +89,5 @@ void KeyboardEntiretyLabel::startDrag()
 }
 
 }  // namespace kyv::vyro::gui
+
+#include "moc_keyboardentiretylabel.cpp"

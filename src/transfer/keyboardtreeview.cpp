@@ -762,3 +762,5 @@ bool KeyboardTreeView::isDragIgnoreIndex(const QModelIndex &index) const
 }
 
 }  // namespace kyv::vyro::gui
+
+#include "moc_keyboardtreeview.cpp"

@@ -31,3 +31,5 @@ void KeyboardTreeViewDelegate::paint(QPainter *painter, const QStyleOptionViewIt
 }
 
 }  // namespace kyv::vyro::gui
+
+#include "moc_keyboardtreeviewdelegate.cpp"

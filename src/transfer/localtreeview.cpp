@@ -550,3 +550,5 @@ void LocalTreeView::packageInsideDataDropped(const data::MimeData *payload)
 }
 
 }  // namespace kyv::vyro::gui
+
+#include "moc_localtreeview.cpp"

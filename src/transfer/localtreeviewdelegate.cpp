@@ -45,3 +45,5 @@ void LocalTreeViewDelegate::setModelData(QWidget *editor, QAbstractItemModel *mo
 }
 
 }  // namespace kyv::vyro::gui
+
+#include "moc_localtreeviewdelegate.cpp"

@@ -125,3 +125,5 @@ LocalTreeViewSortFilterProxyModel::rowKey(const QModelIndex &source) const
 }
 
 }  // namespace kyv::vyro::gui
+
+#include "moc_localtreeviewsortfilterproxymodel.cpp"

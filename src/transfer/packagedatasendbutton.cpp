@@ -144,3 +144,5 @@ void PackageDataSendButton::onCommandFinish(QVariant result)
 }
 
 }  // namespace kyv::vyro::gui
+
+#include "moc_packagedatasendbutton.cpp"

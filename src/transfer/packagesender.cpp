@@ -205,3 +205,5 @@ int PackageSender::send(file::PackageFile &package)
 }
 
 }  // namespace kyv::vyro::comm
+
+#include "moc_packagesender.cpp"

@@ -17,3 +17,5 @@ QDir PcTreeView::dataDirecotry() const
 }
 
 }  // namespace kyv::vyro::gui
+
+#include "moc_pctreeview.cpp"

@@ -22,3 +22,5 @@ void RemoteTreeView::dropEvent(QDropEvent *event)
 }
 
 }  // namespace kyv::vyro::gui
+
+#include "moc_remotetreeview.cpp"

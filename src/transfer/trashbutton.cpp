@@ -40,3 +40,5 @@ void TrashButton::dropEvent(QDropEvent *event)
 }
 
 }  // namespace kyv::vyro::gui
+
+#include "moc_trashbutton.cpp"

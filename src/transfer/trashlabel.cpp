@@ -96,3 +96,5 @@ void TrashLabel::dropEvent(QDropEvent *event)
 }
 
 }  // namespace kyv::vyro::gui
+
+#include "moc_trashlabel.cpp"

@@ -7,3 +7,5 @@ AbstractCommandButton::AbstractCommandButton(QWidget *parent) : QToolButton(pare
 }
 
 }  // namespace kyv::vyro::gui
+
+#include "moc_abstractcommandbutton.cpp"

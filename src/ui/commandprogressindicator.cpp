@@ -210,3 +210,5 @@ void CommandProgressIndicator::changeEvent(QEvent *event)
 }
 
 }  // namespace kyv::vyro::gui
+
+#include "moc_commandprogressindicator.cpp"

@@ -62,3 +62,5 @@ void ContentsOnShowPage::showEvent(QShowEvent *event)
 }
 
 }  // namespace kyv::vyro::gui
+
+#include "moc_contentsonshow.cpp"

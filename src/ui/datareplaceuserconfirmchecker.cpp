@@ -72,3 +72,5 @@ void DataReplaceUserConfirmChecker::setConnectionToConfirmDialog(bool on)
 }
 
 }  // namespace kyv::vyro::gui
+
+#include "moc_datareplaceuserconfirmchecker.cpp"

@@ -174,3 +174,5 @@ void DetachableTabWidget::saveAllDetachedTabs(QSettings *settings)
 }
 
 }  // namespace kyv::vyro::gui
+
+#include "moc_detachabletabwidget.cpp"

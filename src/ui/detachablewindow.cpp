@@ -28,3 +28,5 @@ void DetachableWindow::closeEvent(QCloseEvent *event)
 }
 
 }  // namespace kyv::vyro::gui
+
+#include "moc_detachablewindow.cpp"

@@ -27,3 +27,5 @@ void DirectoryDialogToolButton::getDirectoryPath()
 }
 
 }  // namespace kyv::vyro::gui
+
+#include "moc_directorydialogtoolbutton.cpp"

@@ -25,3 +25,5 @@ void MainTabWidget::enableAllTab()
 }
 
 }  // namespace kyv::vyro::gui
+
+#include "moc_maintabwidget.cpp"

@@ -516,3 +516,5 @@ const QString &MessageDialog::confirmTitle()
 }  // namespace kyv::vyro::gui
 
 #include "messagedialog.moc"
+
+#include "moc_messagedialog.cpp"

@@ -14,3 +14,5 @@ void PathLineEdit::setPathText(QString rawPath)
 }
 
 }  // namespace kyv::vyro::gui
+
+#include "moc_pathlineedit.cpp"

@@ -13,3 +13,5 @@ void ReloadButton::request()
 }
 
 }  // namespace kyv::vyro::gui
+
+#include "moc_reloadbutton.cpp"

@@ -65,3 +65,5 @@ void SplashWindow::setProgress(double progress)
 }
 
 }  // namespace kyv::vyro::gui
+
+#include "moc_splashwindow.cpp"

@@ -105,3 +105,5 @@ void WaitingNotifierWindow::closeEvent(QCloseEvent *event)
 }
 
 }  // namespace kyv::vyro::gui
+
+#include "moc_waitingnotifierwindow.cpp"

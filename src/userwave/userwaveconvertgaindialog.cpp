@@ -34,3 +34,5 @@ void UserWaveConvertGainDialog::on_buttonBox_rejected()
 }
 
 }  // namespace kyv::vyro::gui
+
+#include "moc_userwaveconvertgaindialog.cpp"

@@ -162,3 +162,5 @@ void UserWaveConvertWavMultiSelectDialog::on_buttonBox_rejected()
 }
 
 }  // namespace kyv::vyro::gui
+
+#include "moc_userwaveconvertwavmultiselectdialog.cpp"

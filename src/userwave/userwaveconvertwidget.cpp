@@ -1155,3 +1155,5 @@ void UserWaveConvertWidget::saveWavFile()
 }
 
 }  // namespace kyv::vyro::gui
+
+#include "moc_userwaveconvertwidget.cpp"

@@ -179,3 +179,5 @@ void UserWavePlayer::setAudioOutputProbe(OutputProbe probe)
 }
 
 }  // namespace kyv::vyro::gui
+
+#include "moc_userwaveplayer.cpp"

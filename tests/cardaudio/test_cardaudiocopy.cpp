@@ -284,3 +284,5 @@ TEST(CardAudioCopyWithoutCardTest, ADropBeforeAnyCardWasLoadedCopiesNothing)
     list.dropEventProc(QModelIndex(), &payload);
     EXPECT_EQ(registered.count(), 0);
 }
+
+#include "moc_cardaudiotesthelpers.cpp"

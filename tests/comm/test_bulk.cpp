@@ -1176,3 +1176,7 @@ TEST_F(BulkTest, LibrarianFacadeKeepsTheCallersOrderAndEndsOnlyTheLastOfASeries)
 }
 
 #include "test_bulk.moc"
+
+#include "moc_bulktesthelpers.cpp"
+
+#include "moc_resultcatcher.cpp"

@@ -190,3 +190,7 @@ TEST_F(CancelNetTest, ConnectInfoWiresReportsCancelSuspendAndDisableCancel)
     ASSERT_TRUE(spy.wait(3000)) << "the finished report reaches the receiver's thread";
     EXPECT_EQ(receiver.variant.toInt(), int(CommandErrorCode::Canceled));
 }
+
+#include "moc_dummycommand.cpp"
+
+#include "moc_progresscontrols.cpp"

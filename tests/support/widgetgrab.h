@@ -17,8 +17,9 @@ inline void grabWidget(QWidget *widget, const QString &file)
     const QPixmap shot = widget->grab();
     EXPECT_FALSE(shot.isNull()) << file.toStdString();
     const QString folder = qEnvironmentVariable("ZQ_GRAB_DIR");
-    if (!folder.isEmpty())
+    if (!folder.isEmpty()) {
         EXPECT_TRUE(shot.save(QDir(folder).filePath(file))) << file.toStdString();
+    }
 }
 
 }  // namespace zqtest

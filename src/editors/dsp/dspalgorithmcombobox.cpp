@@ -38,3 +38,5 @@ void DspAlgorithmComboBox::setFilter(Filter filter, const QStringList &fullList)
 }
 
 }  // namespace kyv::ted::gui
+
+#include "moc_dspalgorithmcombobox.cpp"

@@ -762,3 +762,5 @@ ZQ_REGISTER_EDITOR_PAGE_WITH(DspEditorWidget, [](DspEditorWidget &page) {
 })
 
 }  // namespace kyv::ted::gui
+
+#include "moc_dspeditorwidget.cpp"

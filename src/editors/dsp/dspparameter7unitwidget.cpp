@@ -161,3 +161,5 @@ void DspParameter7UnitWidget::assignDspParameterInfo(const kyv::ted::data::DspPa
 }
 
 }  // namespace kyv::ted::gui
+
+#include "moc_dspparameter7unitwidget.cpp"

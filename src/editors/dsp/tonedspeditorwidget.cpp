@@ -34,3 +34,5 @@ ZQ_REGISTER_EDITOR_PAGE_WITH(ToneDspEditorWidget, [](ToneDspEditorWidget &page) 
 })
 
 }  // namespace kyv::ted::gui
+
+#include "moc_tonedspeditorwidget.cpp"

@@ -218,3 +218,5 @@ void MixerEditorWidget::onMasterLineSelectChanged(data::PsDataContainer *c)
 ZQ_REGISTER_EDITOR_PAGE(MixerEditorWidget)
 
 }  // namespace kyv::ted::gui
+
+#include "moc_mixereditorwidget.cpp"

@@ -41,3 +41,5 @@ void MixerExtUnitWidget::reloadListItems_Substance()
 ZQ_REGISTER_EDITOR_UNIT_OF(MixerExtUnitWidget, MixerEditorWidget)
 
 }  // namespace kyv::ted::gui
+
+#include "moc_mixerextunitwidget.cpp"

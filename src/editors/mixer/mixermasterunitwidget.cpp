@@ -27,3 +27,5 @@ void MixerMasterUnitWidget::initialize()
 ZQ_REGISTER_EDITOR_UNIT_OF(MixerMasterUnitWidget, MixerEditorWidget)
 
 }  // namespace kyv::ted::gui
+
+#include "moc_mixermasterunitwidget.cpp"

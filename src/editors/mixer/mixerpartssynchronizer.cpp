@@ -15,3 +15,5 @@ bool MixerPartsSynchronizer::isSkip(EditorPartsMixin *source, EditorPartsMixin *
 }
 
 }  // namespace kyv::ted::gui
+
+#include "moc_mixerpartssynchronizer.cpp"

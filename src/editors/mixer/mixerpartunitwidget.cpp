@@ -318,3 +318,5 @@ void MixerPartUnitWidget::onPartValueChanged(uint psId, const Block &block, uint
 }
 
 }  // namespace kyv::ted::gui
+
+#include "moc_mixerpartunitwidget.cpp"

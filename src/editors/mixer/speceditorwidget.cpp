@@ -134,3 +134,5 @@ void SpecEditorWidget::reloadWidget(EditorPartsMixin *part)
 ZQ_REGISTER_EDITOR_PAGE(SpecEditorWidget)
 
 }  // namespace kyv::ted::gui
+
+#include "moc_speceditorwidget.cpp"

@@ -264,3 +264,5 @@ void PatchEditorWidget::setDetachedWindowVisibles(bool visible)
 ZQ_REGISTER_EDITOR_PAGE(PatchEditorWidget)
 
 }  // namespace kyv::ted::gui
+
+#include "moc_patcheditorwidget.cpp"

@@ -39,3 +39,5 @@ void PatchEtcControllerUnitWidget::initialize()
 }
 
 }  // namespace kyv::ted::gui
+
+#include "moc_patchetccontrollerunitwidget.cpp"

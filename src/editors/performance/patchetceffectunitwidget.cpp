@@ -218,3 +218,5 @@ void PatchEtcEffectUnitWidget::emitDspChangedSignalIfUndoing(int number)
 }
 
 }  // namespace kyv::ted::gui
+
+#include "moc_patchetceffectunitwidget.cpp"

@@ -29,3 +29,5 @@ void PatchEtcMidiUnitContainerWidget::initialize()
 }
 
 }  // namespace kyv::ted::gui
+
+#include "moc_patchetcmidiunitcontainerwidget.cpp"

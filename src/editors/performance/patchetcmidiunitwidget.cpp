@@ -75,3 +75,5 @@ void PatchEtcMidiUnitWidget::setPsDataValueFromParts(QWidget *part, QString valu
 }
 
 }  // namespace kyv::ted::gui
+
+#include "moc_patchetcmidiunitwidget.cpp"

@@ -223,3 +223,5 @@ void PatchEtcSequencesUnitWidget::on_looperNumber_currentIndexChanged(int index)
 }
 
 }  // namespace kyv::ted::gui
+
+#include "moc_patchetcsequencesunitwidget.cpp"

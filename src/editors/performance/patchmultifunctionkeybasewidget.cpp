@@ -181,3 +181,5 @@ void PatchMultiFunctionKeyBaseWidget::assignPhraseOffToKeyUnit()
 }
 
 }  // namespace kyv::ted::gui
+
+#include "moc_patchmultifunctionkeybasewidget.cpp"

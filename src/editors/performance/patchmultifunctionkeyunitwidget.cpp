@@ -446,3 +446,5 @@ void PatchMultiFunctionKeyUnitWidget::assignPhraseOff(bool isAssign)
 }
 
 }  // namespace kyv::ted::gui
+
+#include "moc_patchmultifunctionkeyunitwidget.cpp"

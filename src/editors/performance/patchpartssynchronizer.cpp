@@ -41,3 +41,5 @@ bool PatchPartsSynchronizer::isSkip(data::PsDataContainer *container, EditorPart
 }
 
 }  // namespace kyv::ted::gui
+
+#include "moc_patchpartssynchronizer.cpp"

@@ -212,3 +212,5 @@ void PatchPartUnitWidget::pasteCurrentPart()
 }
 
 }  // namespace kyv::ted::gui
+
+#include "moc_patchpartunitwidget.cpp"

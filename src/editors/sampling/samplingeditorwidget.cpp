@@ -172,3 +172,5 @@ void SamplingEditorWidget::setDetachedWindowVisibles(bool visible)
 ZQ_REGISTER_EDITOR_PAGE(SamplingEditorWidget)
 
 }  // namespace kyv::ted::gui
+
+#include "moc_samplingeditorwidget.cpp"

@@ -8,3 +8,5 @@ bool SamplingPartsSynchronizer::isSkip(EditorPartsMixin *, EditorPartsMixin *)
 }
 
 }  // namespace kyv::ted::gui
+
+#include "moc_samplingpartssynchronizer.cpp"

@@ -13,3 +13,5 @@ SamplingSplitInstUnitWidget::SamplingSplitInstUnitWidget(QWidget *parent)
 ZQ_REGISTER_EDITOR_PAGE(SamplingSplitInstUnitWidget)
 
 }  // namespace kyv::ted::gui
+
+#include "moc_samplingsplitinstunitwidget.cpp"

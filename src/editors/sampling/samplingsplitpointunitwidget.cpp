@@ -111,3 +111,5 @@ void SamplingSplitPointUnitWidget::updateWaveFormatText()
 ZQ_REGISTER_EDITOR_UNIT_OF(SamplingSplitPointUnitWidget, SamplingEditorWidget)
 
 }  // namespace kyv::ted::gui
+
+#include "moc_samplingsplitpointunitwidget.cpp"

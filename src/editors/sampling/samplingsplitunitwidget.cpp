@@ -186,3 +186,5 @@ void SamplingSplitUnitWidget::setStereoOrMono(bool stereo)
 }
 
 }  // namespace kyv::ted::gui
+
+#include "moc_samplingsplitunitwidget.cpp"

@@ -231,3 +231,5 @@ void SamplingSplitWaveParamUnitWidget::performMouseButtonToSplitPointParts(Split
 ZQ_REGISTER_EDITOR_PAGE(SamplingSplitWaveParamUnitWidget)
 
 }  // namespace kyv::ted::gui
+
+#include "moc_samplingsplitwaveparamunitwidget.cpp"

@@ -280,3 +280,5 @@ void SynthEditorWidget::reloadListItems_Substance()
 ZQ_REGISTER_EDITOR_PAGE(SynthEditorWidget)
 
 }  // namespace kyv::ted::gui
+
+#include "moc_syntheditorwidget.cpp"

@@ -129,3 +129,5 @@ QString SynthOscAmpEnvelopeEditorWidget::title() const
 }
 
 }  // namespace kyv::ted::gui
+
+#include "moc_synthenvelopeeditorwidget.cpp"

@@ -89,3 +89,5 @@ void SynthLfoUnitWidget::pasteLfoBlock()
 }
 
 }  // namespace kyv::ted::gui
+
+#include "moc_synthlfounitwidget.cpp"

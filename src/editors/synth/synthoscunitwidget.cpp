@@ -356,3 +356,5 @@ void SynthOscUnitWidget::pasteOscCtrl()
 }
 
 }  // namespace kyv::ted::gui
+
+#include "moc_synthoscunitwidget.cpp"

@@ -36,3 +36,5 @@ bool SynthPartsSynchronizer::isSkipPair(EditorPartsMixin *source, EditorPartsMix
 }
 
 }  // namespace kyv::ted::gui
+
+#include "moc_synthpartssynchronizer.cpp"

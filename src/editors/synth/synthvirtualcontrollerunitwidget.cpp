@@ -304,3 +304,5 @@ void SynthVirtualControllerUnitWidget::setAllOscMenuVisibleByKeyboard()
 }
 
 }  // namespace kyv::ted::gui
+
+#include "moc_synthvirtualcontrollerunitwidget.cpp"

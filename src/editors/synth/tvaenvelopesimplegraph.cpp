@@ -101,3 +101,5 @@ void TvaEnvelopeSimpleGraph::showEvent(QShowEvent *event)
 }
 
 }  // namespace kyv::ted::gui
+
+#include "moc_tvaenvelopesimplegraph.cpp"

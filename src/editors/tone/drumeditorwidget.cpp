@@ -265,3 +265,5 @@ void DrumEditorWidget::pasteCurrentInstBlock()
 ZQ_REGISTER_EDITOR_PAGE(DrumEditorWidget)
 
 }  // namespace kyv::ted::gui
+
+#include "moc_drumeditorwidget.cpp"

@@ -358,3 +358,5 @@ ZQ_REGISTER_EDITOR_PAGE_WITH(ToneEditorWidget, [](ToneEditorWidget &page) {
 })
 
 }  // namespace kyv::ted::gui
+
+#include "moc_toneeditorwidget.cpp"

@@ -215,3 +215,5 @@ NdpcmConverterIoData NdpcmConverter::ndpcmToPcm(NdpcmConverterIoData io) const
 }
 
 }  // namespace kyv::vyro::audio
+
+#include "moc_ndpcmconverter.cpp"

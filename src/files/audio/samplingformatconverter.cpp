@@ -334,3 +334,5 @@ int SamplingFormatConverter::convert(const QString &source, const QString &desti
 }
 
 }  // namespace kyv::vyro::audio
+
+#include "moc_samplingformatconverter.cpp"

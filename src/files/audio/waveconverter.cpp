@@ -452,3 +452,5 @@ WaveConverter::Result::E WaveConverter::cut(const QString &source, const QString
 }
 
 }  // namespace kyv::vyro::audio
+
+#include "moc_waveconverter.cpp"

@@ -87,3 +87,5 @@ void PhraseConverter::replaceSongName(char *buffer, int length)
 }
 
 }  // namespace kyv::vyro::etc
+
+#include "moc_phraseconverter.cpp"

@@ -504,3 +504,5 @@ int run(int argc, char **argv)
 }
 
 }  // namespace kyv::toneeditor
+
+#include "moc_toneeditorstartup.cpp"

@@ -109,3 +109,5 @@ void DrawbarEditorWidget::reloadWidget(EditorPartsMixin *part)
 ZQ_REGISTER_EDITOR_PAGE(DrawbarEditorWidget)
 
 }  // namespace kyv::ted::gui
+
+#include "moc_drawbareditorwidget.cpp"

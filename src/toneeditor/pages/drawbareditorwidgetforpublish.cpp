@@ -156,3 +156,5 @@ void DrawbarEditorWidgetForPublish::assignToneEditorWidget(ToneEditorWidget *ton
 ZQ_REGISTER_EDITOR_PAGE(DrawbarEditorWidgetForPublish)
 
 }  // namespace kyv::ted::gui
+
+#include "moc_drawbareditorwidgetforpublish.cpp"

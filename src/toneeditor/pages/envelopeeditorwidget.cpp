@@ -262,3 +262,5 @@ ZQ_REGISTER_EDITOR_PAGE(InstTvaEnvelopeEditorWidget)
 ZQ_REGISTER_EDITOR_PAGE(InstTvfEnvelopeEditorWidget)
 
 }  // namespace kyv::ted::gui
+
+#include "moc_envelopeeditorwidget.cpp"

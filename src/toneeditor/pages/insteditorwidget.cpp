@@ -115,3 +115,5 @@ void InstEditorWidget::reloadListItems_Substance()
 ZQ_REGISTER_EDITOR_PAGE(InstEditorWidget)
 
 }  // namespace kyv::ted::gui
+
+#include "moc_insteditorwidget.cpp"

@@ -119,3 +119,5 @@ void LayerToneEditorWidget::modifyWidgetPlacement()
 ZQ_REGISTER_EDITOR_PAGE(LayerToneEditorWidget)
 
 }  // namespace kyv::ted::gui
+
+#include "moc_layertoneeditorwidget.cpp"

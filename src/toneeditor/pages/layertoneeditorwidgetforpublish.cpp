@@ -186,3 +186,5 @@ void LayerToneEditorWidgetForPublish::setDetachedWindowVisibles(bool visible)
 ZQ_REGISTER_EDITOR_PAGE(LayerToneEditorWidgetForPublish)
 
 }  // namespace kyv::ted::gui
+
+#include "moc_layertoneeditorwidgetforpublish.cpp"

@@ -157,3 +157,5 @@ void LayerToneOscUnitWidget::pasteOscBlock()
 }
 
 }  // namespace kyv::ted::gui
+
+#include "moc_layertoneoscunitwidget.cpp"

@@ -91,3 +91,5 @@ void MelodyEditorWidget::reloadListItems_Substance()
 ZQ_REGISTER_EDITOR_PAGE(MelodyEditorWidget)
 
 }  // namespace kyv::ted::gui
+
+#include "moc_melodyeditorwidget.cpp"

@@ -56,3 +56,5 @@ void MelodySplitUnitWidget::pasteCurrentSplit()
 }
 
 }  // namespace kyv::ted::gui
+
+#include "moc_melodysplitunitwidget.cpp"

@@ -75,3 +75,5 @@ void PatchCommonUnitWidget::initialize()
 ZQ_REGISTER_EDITOR_PAGE(PatchCommonUnitWidget)
 
 }  // namespace kyv::ted::gui
+
+#include "moc_patchcommonunitwidget.cpp"

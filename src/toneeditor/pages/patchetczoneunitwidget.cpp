@@ -96,3 +96,5 @@ void PatchEtcZoneUnitContainerWidget::initialize()
 ZQ_REGISTER_EDITOR_PAGE(PatchEtcZoneUnitContainerWidget)
 
 }  // namespace kyv::ted::gui
+
+#include "moc_patchetczoneunitwidget.cpp"

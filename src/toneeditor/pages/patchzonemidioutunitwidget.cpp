@@ -132,3 +132,5 @@ QList<EditorPartsMixin *> PatchZoneMidiOutUnitWidget::getLinkagePartsListForUndo
 ZQ_REGISTER_EDITOR_PAGE(PatchZoneMidiOutUnitWidget)
 
 }  // namespace kyv::ted::gui
+
+#include "moc_patchzonemidioutunitwidget.cpp"

@@ -68,3 +68,5 @@ void PianoEditorWidget::reloadListItems_Substance()
 ZQ_REGISTER_EDITOR_PAGE(PianoEditorWidget)
 
 }  // namespace kyv::ted::gui
+
+#include "moc_pianoeditorwidget.cpp"

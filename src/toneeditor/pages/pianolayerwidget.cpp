@@ -80,3 +80,5 @@ void PianoLayerWidget::syncGroupBoxEnabled(int checkBoxState)
 }
 
 }  // namespace kyv::ted::gui
+
+#include "moc_pianolayerwidget.cpp"

@@ -30,3 +30,5 @@ void PianoSplitWidget::initialize()
 }
 
 }  // namespace kyv::ted::gui
+
+#include "moc_pianosplitwidget.cpp"

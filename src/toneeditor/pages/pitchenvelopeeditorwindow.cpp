@@ -130,3 +130,5 @@ ZQ_REGISTER_EDITOR_PAGE(SplitPitchEnvelopeEditorWidget)
 ZQ_REGISTER_EDITOR_PAGE(InstPitchEnvelopeEditorWidget)
 
 }  // namespace kyv::ted::gui
+
+#include "moc_pitchenvelopeeditorwindow.cpp"

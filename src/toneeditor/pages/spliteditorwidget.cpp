@@ -161,3 +161,5 @@ void SplitEditorWidget::on_waveSplitButton_clicked()
 ZQ_REGISTER_EDITOR_PAGE(SplitEditorWidget)
 
 }  // namespace kyv::ted::gui
+
+#include "moc_spliteditorwidget.cpp"

@@ -257,3 +257,5 @@ void WaveParamEditorWidget::pasteCurrentLoopBlock()
 ZQ_REGISTER_EDITOR_PAGE(WaveParamEditorWidget)
 
 }  // namespace kyv::ted::gui
+
+#include "moc_waveparameditorwidget.cpp"

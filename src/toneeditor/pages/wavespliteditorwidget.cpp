@@ -232,3 +232,5 @@ void WaveSplitEditorWidget::updateKeySplit()
 ZQ_REGISTER_EDITOR_PAGE(WaveSplitEditorWidget)
 
 }  // namespace kyv::ted::gui
+
+#include "moc_wavespliteditorwidget.cpp"

@@ -1141,3 +1141,5 @@ void EditorFormBase::reportError(const QString &incident) const
 }
 
 }  // namespace kyv::ted::gui
+
+#include "moc_editorformbase.cpp"

@@ -74,3 +74,5 @@ void PsListTreeWidget::changeItemVisibleByName(const QString &text)
 void PsListTreeWidget::mouseMoveEvent(QMouseEvent *) { }
 
 }  // namespace kyv::ted::gui
+
+#include "moc_pslisttreewidget.cpp"

@@ -100,3 +100,5 @@ void PsSelectionDialog::on_buttonBox_accepted()
 }
 
 }  // namespace kyv::ted::gui
+
+#include "moc_psselectiondialog.cpp"

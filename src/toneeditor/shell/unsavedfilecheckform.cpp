@@ -76,3 +76,5 @@ void UnsavedFileCheckForm::on_buttonBox_accepted()
 }
 
 }  // namespace kyv::ted::gui
+
+#include "moc_unsavedfilecheckform.cpp"

@@ -20,3 +20,5 @@ void HeavyProcessMessenger::emitCancel()
 }
 
 }  // namespace kyv::ted::data
+
+#include "moc_heavyprocessmessenger.cpp"

@@ -184,3 +184,5 @@ void LevelMeter::paint1(QPainter *painter, int column)
 }
 
 }  // namespace kyv::ted::gui
+
+#include "moc_levelmeter.cpp"

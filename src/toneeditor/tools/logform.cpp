@@ -78,3 +78,5 @@ void LogForm::filtering(QString pattern)
 }
 
 }  // namespace kyv::ted::gui
+
+#include "moc_logform.cpp"

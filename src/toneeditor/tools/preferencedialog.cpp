@@ -132,3 +132,5 @@ void PreferenceDialog::warn(const QString &text)
 }
 
 }  // namespace kyv::ted::gui
+
+#include "moc_preferencedialog.cpp"

@@ -80,3 +80,5 @@ void ProgressBarForm::on_cancel_clicked()
 }
 
 }  // namespace kyv::ted::gui
+
+#include "moc_progressbarform.cpp"

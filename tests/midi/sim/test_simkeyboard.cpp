@@ -761,8 +761,9 @@ TEST_F(SimKeyboardTest, ASelectedPerformanceTheKeyboardHoldsIsLoadedIntoTheEditP
         }
         ASSERT_TRUE(m_keyboard->waitIdle(2000));
         EXPECT_EQ(bulkReceive(PS::Patch, PS::User, 0), c.loaded);
-        if (c.loaded != user3)
+        if (c.loaded != user3) {
             EXPECT_EQ(m_keyboard->areaData(PS::Synth, PS::User, 0), edit);
+        }
     }
     EXPECT_EQ(m_keyboard->parameter(PS::Patch, kyv::PsId::Patch::SgPartToneNum.id, 0, PS::User, 0, {0}),
               429u);

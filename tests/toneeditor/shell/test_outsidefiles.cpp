@@ -163,8 +163,9 @@ TEST_F(OutsideFileTest, SpecialFilesAtEveryReadAreRefusedWithAMessage)
                 EXPECT_FALSE(action("Create New File")->isEnabled()) << "the list is never written over";
                 EXPECT_FALSE(action("Import Existing File")->isEnabled());
                 // A write is tried only where a regression could not reach a device.
-                if (special.kind != Special::LinkToDevZero)
+                if (special.kind != Special::LinkToDevZero) {
                     EXPECT_FALSE(window->registerPsList(QStringLiteral("Fresh")));
+                }
                 break;
             case Read::Import:
                 window->importPsFile(path);

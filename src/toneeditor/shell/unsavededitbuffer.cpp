@@ -156,3 +156,5 @@ bool UnsavedEditBuffer::read(const QString &baseName, QByteArray &bytes)
 }
 
 }  // namespace kyv::ted::gui
+
+#include "moc_unsavededitbuffer.cpp"

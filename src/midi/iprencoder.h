@@ -22,7 +22,6 @@ public:
     PS::MemType memType() const { return m_memType; }
     unsigned short parameterSetNumber() const { return m_setNumber; }
     unsigned short parameterID() const { return id_; }
-    unsigned short dataIndexNumber() const { return m_dataIndex; }
     unsigned short dataLength() const { return length_; }
     unsigned short blockNumber(int i) const { return m_blocks[i]; }
 

@@ -25,7 +25,6 @@ public:
     unsigned short parameterSetNumber() const { return m_setNumber; }
     const BlockNumber &blockNumber() const { return m_blocks; }
     unsigned short parameterID() const { return m_id; }
-    unsigned short dataIndex() const { return m_dataIndex; }
     const QVector<unsigned int> &data() const { return m_values; }
 
     // Whether the message stays below IP_MESSAGE_MAX_LENGTH before its F7.

@@ -15,7 +15,6 @@
 
 #include <atomic>
 
-#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -136,9 +135,6 @@ public:
     static std::unique_ptr<QMessageBox> createBox(const MessageBoxRequest &request);
     // The least width a box keeps so that the window manager shows its whole title.
     static int minimumBoxWidth(const QString &title);
-
-    // Pause between two waitRequired() ticks of a waiting confirmReplace() (10 ms).
-    static void setReplaceWaitInterval(std::chrono::milliseconds interval);
 
     static const QString &errorTitle();
     static const QString &confirmTitle();

@@ -43,7 +43,6 @@ public:
 
     void setMidiInHandler(IMidiInHandler *handler);
     void setLogEnabled(bool on) { m_logEnabled = on; }
-    bool logEnabled() const { return m_logEnabled; }
 
     void setMaxQueuedMessages(int n) { m_maxQueuedMessages = n; }
 

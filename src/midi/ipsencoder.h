@@ -22,7 +22,6 @@ public:
 
     PS::Category category() const { return m_category; }
     PS::MemType memType() const { return m_memType; }
-    unsigned short parameterSetNumber() const { return m_setNumber; }
     const BlockNumber &blockNumber() const { return m_blocks; }
     unsigned short parameterID() const { return m_id; }
     const QVector<unsigned int> &data() const { return m_values; }

@@ -33,9 +33,6 @@ public:
     QVariant result() const override;
     bool isRequiredClearMidiIn() const override;
 
-    QString sourcePath() const { return m_sourcePath; }
-    QString destinationPath() const { return m_destinationPath; }
-
     std::chrono::milliseconds suspendPoll() const { return m_suspendPoll; }
 
     // Copies at most limit bytes of source into destination (created or truncated).

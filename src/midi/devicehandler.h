@@ -79,7 +79,6 @@ public:
     QString outDeviceName() const;
 
     DeviceSearcher &searcher() { return m_searcher; }
-    void setFactory(std::shared_ptr<DeviceFactory> factory);
 
 signals:
     void received();

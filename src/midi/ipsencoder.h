@@ -23,7 +23,6 @@ public:
     PS::Category category() const { return m_category; }
     PS::MemType memType() const { return m_memType; }
     const BlockNumber &blockNumber() const { return m_blocks; }
-    unsigned short parameterID() const { return m_id; }
     const QVector<unsigned int> &data() const { return m_values; }
 
     // Whether the message stays below IP_MESSAGE_MAX_LENGTH before its F7.

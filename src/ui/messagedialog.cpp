@@ -499,16 +499,6 @@ int MessageDialog::minimumBoxWidth(const QString &title)
     return QFontMetrics(font).horizontalAdvance(title) * 5 / 4 + 160;
 }
 
-const QString &MessageDialog::errorTitle()
-{
-    return s_errorTitle;
-}
-
-const QString &MessageDialog::confirmTitle()
-{
-    return s_confirmTitle;
-}
-
 }  // namespace kyv::vyro::gui
 
 #include "messagedialog.moc"

@@ -136,8 +136,6 @@ public:
     // The least width a box keeps so that the window manager shows its whole title.
     static int minimumBoxWidth(const QString &title);
 
-    static const QString &errorTitle();
-    static const QString &confirmTitle();
 
 signals:
     void requested(int type);

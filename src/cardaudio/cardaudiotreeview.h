@@ -31,7 +31,6 @@ public:
     // Loads the directory file of the card folder into the member; the file error code.
     file::AbstractFile::Error::E loadCardAudioControlFile(const QString &sdDirPath);
     const file::CardAudioControlFile &loadCardAudioControlFile();
-    const file::CardAudioControlFile &cardAudioControlFile() const { return m_cardAudioControlFile; }
     file::AbstractFile::Error::E saveCardAudioControlFile(file::CardAudioControlFile &file) const;
 
     // The entry behind a row, or null.

@@ -77,7 +77,6 @@ public:
     sysex::PS::MemType memType() const { return m_memType; }
     sysex::PS::Category category() const { return m_category; }
     unsigned int number() const { return m_number; }
-    void setDevice(QIODevice *device) { m_device = device; }
     QIODevice *device() const { return m_device; }
     void setUserDataCompareInfo(const UserDataCompareInfo &info) { m_userDataCompareInfo = info; }
     void setLcdResource(const QString &path) { m_lcdResource = path; }

@@ -46,7 +46,6 @@ public:
     // Asked before stored data is replaced; not owned.
     void setChecker(etc::GenericChecker *checker) { m_checker = checker; }
     etc::GenericChecker *checker() const { return m_checker; }
-    void setLcdWait(int milliseconds) { m_lcdWait = milliseconds; }
     // Keep-alive period while suspended (256 ms) and the pause after a resume (64 ms).
     int suspendKeepAlive() const { return m_suspendKeepAlive; }
     int resumePause() const { return m_resumePause; }

@@ -524,12 +524,6 @@ void KeyboardCommunicatorSupporter::wait()
         m_state->condition.wait(&m_state->mutex);
 }
 
-bool KeyboardCommunicatorSupporter::isDone() const
-{
-    QMutexLocker locker(&m_state->mutex);
-    return m_state->done;
-}
-
 QString KeyboardCommunicatorSupporter::receivedString() const
 {
     QMutexLocker locker(&m_state->mutex);

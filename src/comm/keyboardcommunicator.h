@@ -183,7 +183,6 @@ public:
     void watchIntList(AbstractCommand *command);
 
     void wait();
-    bool isDone() const;
     QString receivedString() const;
     QList<unsigned int> receivedList() const;
 

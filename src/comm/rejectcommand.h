@@ -20,7 +20,6 @@ public:
     bool checkAppendixValidCondition(const BulkDumpBlock &block) const override;
 
     int pauseMs() const { return m_pauseMs; }
-    void setPauseMs(int ms) { m_pauseMs = ms; }
 
 private:
     int m_pauseMs = 100;

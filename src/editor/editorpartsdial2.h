@@ -29,7 +29,6 @@ public:
 
     SimpleFaderLineEdit *inputBox() const { return m_inputBox.get(); }
     QTimer *hideTimer() { return &m_hideTimer; }
-    bool isViewMode() const { return m_viewMode; }
 
 public slots:
     void performSliderPress();

@@ -37,7 +37,6 @@ public:
     QString getWidgetValueAsString() override;
     void setupByPsAttribute(const kyv::vyro::sysex::PS::ParameterAttrib &) override {}
 
-    QMenu *assignedMenu() const { return m_menu; }
     QAction *currentAction() const { return m_currentAction; }
 
 signals:

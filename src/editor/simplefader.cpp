@@ -49,12 +49,6 @@ SimpleFader::SimpleFader(QWidget *parent)
 
 SimpleFader::~SimpleFader() = default;
 
-void SimpleFader::setEmitGap(int ms)
-{
-    m_emitGap = ms;
-    m_delayedEmitTimer.setInterval(2 * ms);
-}
-
 void SimpleFader::setClock(Clock clock)
 {
     m_clock = clock ? std::move(clock) : Clock(&monotonicMs);

@@ -46,11 +46,8 @@ public:
     quint64 displayOffset() const { return m_displayOffset; }
     quint64 defaultValue() const { return m_defaultValue; }
 
-    // The least time between two immediate emissions of a drag; the trailing timer waits
-    // twice that. Tests shorten both.
-    int emitGap() const { return m_emitGap; }
-    void setEmitGap(int ms);
-    int trailingInterval() const { return m_delayedEmitTimer.interval(); }
+    // The trailing emission of a drag waits twice the least time between two immediate
+    // ones; tests shorten it.
     void setTrailingInterval(int ms) { m_delayedEmitTimer.setInterval(ms); }
     // Replaces the stopwatch of the drag throttle (tests drive time through it).
     void setClock(Clock clock);

@@ -23,7 +23,6 @@ public:
     double pos() const { return m_pos; }
     double xMin() const { return m_xMin; }
     double xMax() const { return m_xMax; }
-    bool isMouseDown() const { return m_mouseDown; }
     // The report throttle; tests shorten its interval.
     QTimer *timer() { return &m_timer; }
 

@@ -20,11 +20,6 @@ StandardGuiSwitchButton::StandardGuiSwitchButton(QWidget *parent)
 
 StandardGuiSwitchButton::~StandardGuiSwitchButton() = default;
 
-QToolButton *StandardGuiSwitchButton::upperButton() const
-{
-    return m_ui->upper;
-}
-
 QToolButton *StandardGuiSwitchButton::rightButton() const
 {
     return m_ui->right;

@@ -29,7 +29,6 @@ public:
     void setDisplayText(const QString &side1, const QString &side2);
     void setReverse(bool reverse);
 
-    QToolButton *upperButton() const;
     QToolButton *rightButton() const;
     QToolButton *underButton() const;
 

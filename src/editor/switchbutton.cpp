@@ -24,13 +24,6 @@ void SwitchButton::setState(State state)
     update();
 }
 
-void SwitchButton::setPixmaps(const QPixmap &state0, const QPixmap &state1)
-{
-    m_pixmaps[0] = state0;
-    m_pixmaps[1] = state1;
-    update();
-}
-
 void SwitchButton::mousePressEvent(QMouseEvent *event)
 {
     const QPointF p = event->position();

@@ -20,7 +20,6 @@ public:
     void setState(State state);
     Qt::Orientation orientation() const { return m_orientation; }
     void setOrientation(Qt::Orientation orientation) { m_orientation = orientation; }
-    void setPixmaps(const QPixmap &state0, const QPixmap &state1);
 
 signals:
     void side1Pushed();

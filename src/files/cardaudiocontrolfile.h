@@ -47,7 +47,6 @@ public:
     Error::E saveToFileWithPermissionControl(const QString &path) const;
 
     const QList<CardAudioInfo> &entries() const { return m_entries; }
-    const CardAudioInfoSentinel &sentinel() const { return m_sentinel; }
     void setSentinel(const CardAudioInfoSentinel &sentinel) { m_sentinel = sentinel; }
     int count() const { return m_entries.size(); }
 

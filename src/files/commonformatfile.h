@@ -29,7 +29,6 @@ public:
     virtual QString correctDataId() const = 0;
     virtual const data::DataCategory *dataCategory() const = 0;
 
-    QString dataId() const { return m_dataId; }
     QString modelName() const { return m_modelName; }
     quint32 dataType() const { return m_dataType; }
     QList<quint32> dataBlockSizes() const { return m_blockSizes; }

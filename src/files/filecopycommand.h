@@ -33,11 +33,7 @@ public:
     QVariant result() const override;
     bool isRequiredClearMidiIn() const override;
 
-    QString sourcePath() const { return m_sourcePath; }
-    QString destinationPath() const { return m_destinationPath; }
-
     std::chrono::milliseconds suspendPoll() const { return m_suspendPoll; }
-    void setSuspendPoll(std::chrono::milliseconds poll) { m_suspendPoll = poll; }
 
     // Copies at most limit bytes of source into destination (created or truncated).
     // 6 when the source cannot be read, 7 when the destination cannot be written, 5 on

@@ -91,20 +91,4 @@ SdAudioFileAttribute::Backend &SdAudioFileAttribute::systemBackend()
     return system;
 }
 
-int SdAudioFileAttribute::fatAttributes(const QString &path)
-{
-#ifdef ZQ_HAVE_FAT_IOCTL
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-    if (fd < 0)
-        return -1;
-    quint32 attributes = 0;
-    const int r = ::ioctl(fd, FAT_IOCTL_GET_ATTRIBUTES, &attributes);
-    ::close(fd);
-    return r == 0 ? int(attributes) : -1;
-#else
-    Q_UNUSED(path);
-    return -1;
-#endif
-}
-
 }  // namespace kyv::vyro::etc

@@ -33,10 +33,6 @@ public:
     // nullptr restores the system backend. Not owned.
     static void setBackend(Backend *backend);
     static Backend &systemBackend();
-
-    // The FAT attribute bits of a file, or -1 when its file system has none (not FAT,
-    // or the file cannot be opened).
-    static int fatAttributes(const QString &path);
 };
 
 }  // namespace kyv::vyro::etc

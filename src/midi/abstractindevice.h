@@ -16,7 +16,8 @@ namespace kyv::vyro::midi {
 
 // An input device: a queue of received messages, oldest first, filled on the receive
 // thread and emptied by whoever talks to the keyboard. The queue is bounded: when it
-// holds maxQueuedMessages() messages or maxQueuedBytes() bytes, the oldest go first.
+// holds its limit of messages (DEFAULT_MAX_QUEUED_MESSAGES unless set) or
+// DEFAULT_MAX_QUEUED_BYTES bytes, the oldest go first.
 class AbstractInDevice : public QObject
 {
     Q_OBJECT
@@ -42,12 +43,8 @@ public:
 
     void setMidiInHandler(IMidiInHandler *handler);
     void setLogEnabled(bool on) { m_logEnabled = on; }
-    bool logEnabled() const { return m_logEnabled; }
 
-    int maxQueuedMessages() const { return m_maxQueuedMessages; }
     void setMaxQueuedMessages(int n) { m_maxQueuedMessages = n; }
-    qint64 maxQueuedBytes() const { return m_maxQueuedBytes; }
-    void setMaxQueuedBytes(qint64 n) { m_maxQueuedBytes = n; }
 
     // Queues a message (ignored when empty), logs it when logging is on, then tells
     // the handler and emits received(). Called on the receive thread.

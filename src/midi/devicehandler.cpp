@@ -21,13 +21,6 @@ DeviceHandler::~DeviceHandler()
     close();
 }
 
-void DeviceHandler::setFactory(std::shared_ptr<DeviceFactory> factory)
-{
-    QMutexLocker lock(&m_mutex);
-    m_factory = factory ? std::move(factory) : std::make_shared<DeviceFactory>();
-    m_searcher.setFactory(m_factory);
-}
-
 bool DeviceHandler::open()
 {
     QMutexLocker lock(&m_mutex);

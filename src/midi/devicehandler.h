@@ -67,7 +67,6 @@ public:
     void setLogEnabled(bool on) { m_logEnabled = on; }
     // Whether the last message sent was refused by the output.
     bool isRefusing() const { return m_refusing; }
-    bool logEnabled() const { return m_logEnabled; }
 
     void reloadDeviceInfoList();
     const InDeviceInfoList &inDeviceInfoList() const { return m_inList; }
@@ -80,7 +79,6 @@ public:
     QString outDeviceName() const;
 
     DeviceSearcher &searcher() { return m_searcher; }
-    void setFactory(std::shared_ptr<DeviceFactory> factory);
 
 signals:
     void received();

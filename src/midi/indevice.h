@@ -21,7 +21,6 @@ public:
     bool open() override;
     void close() override;
     bool mayValkoDevice() override;
-    bool isOpened() const { return m_opened; }
 
     // The reassembly of one packet list, as the backend's receive thread runs it.
     void handlePackets(const QList<QByteArray> &packets);

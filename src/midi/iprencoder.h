@@ -20,10 +20,7 @@ public:
 
     PS::Category category() const { return cat_; }
     PS::MemType memType() const { return m_memType; }
-    unsigned short parameterSetNumber() const { return m_setNumber; }
     unsigned short parameterID() const { return id_; }
-    unsigned short dataIndexNumber() const { return m_dataIndex; }
-    unsigned short dataLength() const { return length_; }
     unsigned short blockNumber(int i) const { return m_blocks[i]; }
 
     // Whether the answer to this request fits into an individual-parameter message.

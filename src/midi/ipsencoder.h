@@ -22,10 +22,7 @@ public:
 
     PS::Category category() const { return m_category; }
     PS::MemType memType() const { return m_memType; }
-    unsigned short parameterSetNumber() const { return m_setNumber; }
     const BlockNumber &blockNumber() const { return m_blocks; }
-    unsigned short parameterID() const { return m_id; }
-    unsigned short dataIndex() const { return m_dataIndex; }
     const QVector<unsigned int> &data() const { return m_values; }
 
     // Whether the message stays below IP_MESSAGE_MAX_LENGTH before its F7.

@@ -23,7 +23,6 @@ public:
     bool open() override;
     void close() override;
     bool mayValkoDevice() override;
-    bool isOpened() const { return m_opened; }
 
 public slots:
     bool send(const QByteArray &message) const override;

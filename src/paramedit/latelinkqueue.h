@@ -36,7 +36,6 @@ public:
             kept.second();
     }
     bool isOpen() const { return m_open; }
-    qsizetype keptCount() const { return m_calls.size(); }
 
 private:
     bool m_open = false;

@@ -47,7 +47,6 @@
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QKeySequence>
-#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QSet>
@@ -519,14 +518,6 @@ void ParameterEditorWidget::setDetachedWindowVisibles(bool visible)
 void ParameterEditorWidget::removeTemp(const QString &areaText)
 {
     m_tempStore.remove(areaText);
-}
-
-void ParameterEditorWidget::showMissingEditors(const QString &line)
-{
-    m_ui->widget->hide();
-    auto *label = new QLabel(line);
-    label->setAlignment(Qt::AlignCenter);
-    m_ui->pages->addWidget(label);
 }
 
 // ---- current areas ----

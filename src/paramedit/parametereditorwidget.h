@@ -103,9 +103,6 @@ public:
     void setDspNumberIfPatch(int number);
     int getDspNumberIfPatch() const;
     void removeTemp(const QString &areaText);
-    // For a tab whose editors are not built in this version: no tool bar, one line
-    // saying what is missing.
-    void showMissingEditors(const QString &line);
 
     // Switching the two sides and loading the data.
     void changePcCurrentArea(Category category, MemType memType, int area);

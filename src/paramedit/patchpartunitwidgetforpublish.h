@@ -26,7 +26,6 @@ public:
     // The button says that the zone's tone was not read (see
     // PatchEditorWidgetForPublish::setPartTonesUnread) until the tone is stored.
     void setToneUnread(bool unread);
-    bool isToneUnread() const { return m_toneUnread; }
 
 signals:
     // Zone 1's tone number was sent to the keyboard.

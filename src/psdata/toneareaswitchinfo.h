@@ -15,7 +15,6 @@ public:
     explicit ToneAreaSwitchInfo(sysex::PS::Category toneCategory = sysex::PS::NoCategory,
                                 QObject *parent = nullptr);
 
-    sysex::PS::Category toneCategory() const { return m_toneCategory; }
 
     sysex::PS::Category category() const override;
     unsigned short psId() const override;

@@ -49,11 +49,7 @@ public:
     // Starts a drag of the selected rows; returns when the drag has ended.
     void startDrag();
 
-    // The list whose drag is in progress, null when none runs.
-    static QWidget *lastDragSourceWidget() { return s_lastDragSourceWidget; }
-
     bool rubberBandActive() const { return m_rubberBandActive; }
-    QRect rubberBandRect() const { return m_rubberBandRect; }
     const data::DataCategory *dataCategory() const { return m_dataCategory; }
 
 signals:

@@ -19,7 +19,6 @@ public:
     // tab the layout came from.
     void setup(QLayout *layout, int tabIndex);
 
-    QLayout *takenLayout() const { return m_layout; }
     int tabIndex() const { return m_tabIndex; }
 
 signals:

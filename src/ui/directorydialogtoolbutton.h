@@ -12,7 +12,6 @@ class DirectoryDialogToolButton : public QToolButton
 public:
     explicit DirectoryDialogToolButton(QWidget *parent = nullptr);
 
-    QString defaultPath() const { return m_defaultPath; }
 
 signals:
     void gotDirectoryPath(QString path);

@@ -33,7 +33,8 @@ const QString s_confirmTitle = s_titlePrefix + QStringLiteral("Confirmation");
 
 QSharedPointer<MessageDialog> s_entity;
 MessageDialog::Presenter s_presenter;
-std::atomic<qint64> s_replaceWaitMs{10};
+// Pause between two waitRequired() ticks of a waiting confirmReplace().
+constexpr qint64 s_replaceWaitMs = 10;
 
 struct TypeText {
     const char *text;
@@ -424,7 +425,7 @@ QMessageBox::StandardButton MessageDialog::confirmReplace(const QString &what, c
 
     QMutexLocker lock(&d->m_replaceMutex);
     while (!d->m_replaceAnswerSet) {
-        d->m_replaceAnswered.wait(&d->m_replaceMutex, QDeadlineTimer(s_replaceWaitMs.load()));
+        d->m_replaceAnswered.wait(&d->m_replaceMutex, QDeadlineTimer(s_replaceWaitMs));
         if (d->m_replaceAnswerSet)
             break;
         if (stop && stop->load()) {
@@ -496,21 +497,6 @@ int MessageDialog::minimumBoxWidth(const QString &title)
     QFont font = QApplication::font("QMdiSubWindowTitleBar");
     font.setBold(true);
     return QFontMetrics(font).horizontalAdvance(title) * 5 / 4 + 160;
-}
-
-void MessageDialog::setReplaceWaitInterval(std::chrono::milliseconds interval)
-{
-    s_replaceWaitMs.store(interval.count());
-}
-
-const QString &MessageDialog::errorTitle()
-{
-    return s_errorTitle;
-}
-
-const QString &MessageDialog::confirmTitle()
-{
-    return s_confirmTitle;
 }
 
 }  // namespace kyv::vyro::gui

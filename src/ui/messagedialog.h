@@ -15,7 +15,6 @@
 
 #include <atomic>
 
-#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -137,11 +136,6 @@ public:
     // The least width a box keeps so that the window manager shows its whole title.
     static int minimumBoxWidth(const QString &title);
 
-    // Pause between two waitRequired() ticks of a waiting confirmReplace() (10 ms).
-    static void setReplaceWaitInterval(std::chrono::milliseconds interval);
-
-    static const QString &errorTitle();
-    static const QString &confirmTitle();
 
 signals:
     void requested(int type);

@@ -179,9 +179,4 @@ void WindowSystemPump::pumpIfDue(int intervalMs)
     pump();
 }
 
-bool WindowSystemPump::isPumping()
-{
-    return pumpState().active;
-}
-
 }  // namespace kyv::vyro::gui

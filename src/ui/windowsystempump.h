@@ -26,8 +26,6 @@ public:
     // pump() when at least `intervalMs` have passed since the last pump, so a run of
     // short requests keeps the window alive as one long one does.
     static void pumpIfDue(int intervalMs = 10);
-    // Whether the GUI thread is inside a pump now.
-    static bool isPumping();
 };
 
 }  // namespace kyv::vyro::gui

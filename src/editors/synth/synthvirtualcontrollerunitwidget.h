@@ -45,7 +45,6 @@ public:
     static QStringList allOscKeyStrings();
 
     int controllerNumber() const { return m_controllerNumber; }
-    EditorPartsHidden *indexPart() const { return m_indexPart; }
     QMenu *allOscMenu() const { return m_allOscMenu; }
 
 public slots:

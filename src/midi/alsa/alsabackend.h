@@ -31,9 +31,6 @@ public:
     std::unique_ptr<MidiInputPort> openInput(const MidiEndpoint &source, MidiPacketReceiver *receiver) override;
     std::unique_ptr<MidiOutputPort> openOutput(const MidiEndpoint &destination) override;
 
-    // Our own client number, -1 when the sequencer is not open.
-    int clientId() const { return m_clientId; }
-
 private:
     class InputPort;
     class OutputPort;

@@ -27,11 +27,10 @@ public:
     PacedOutput(Write write, WaitForRoom waitForRoom);
 
     // 0 when the event went out; otherwise the error of the last attempt (-EAGAIN when no
-    // room came within roomTimeout() of waiting).
+    // room came within the room timeout).
     int write(snd_seq_event_t &event);
 
     // How long one event may wait for room in all.
-    int roomTimeout() const { return m_roomTimeoutMs; }
     void setRoomTimeout(int ms) { m_roomTimeoutMs = ms; }
 
 private:

@@ -166,7 +166,6 @@ void writeBits(QByteArray &bytes, quint32 first, quint32 last, unsigned int valu
 enum SystemId : unsigned int {
     ModelName = 0,
     CurrentRevision = 3,
-    ProbeStatus = 24,
     PsCategory = 25,
     PsMemory = 26,
     PsNumber = 27,
@@ -763,9 +762,8 @@ void SimKeyboard::handleHbr(const QByteArray &message)
             data.chop(std::min<qsizetype>(-qsizetype(resize.sizeDelta), data.size()));
     }
     m_outPackets.clear();
-    const int length = std::clamp(m_packetLength, 1, HBS_MAX_DATA_LENGTH);
-    for (qsizetype i = 0; i < data.size(); i += length)
-        m_outPackets.append(data.mid(i, length));
+    for (qsizetype i = 0; i < data.size(); i += PACKET_LENGTH)
+        m_outPackets.append(data.mid(i, PACKET_LENGTH));
     m_session = Session::SendingPackets;
     sendNextPacketOrEss();
 }
@@ -821,9 +819,7 @@ void SimKeyboard::storeBlock(const AreaKey &key, const QByteArray &data)
     const QString oldName = area.name;
     area.data = data;
     area.exists = true;
-    if (m_nameResolver)
-        area.name = m_nameResolver(PS::Category(key[0]), PS::MemType(key[1]), quint32(key[2]), data, oldName);
-    else if (const std::optional<QString> name = dataName(PS::Category(key[0]), data))
+    if (const std::optional<QString> name = dataName(PS::Category(key[0]), data))
         area.name = *name;
     else
         area.name = oldName;
@@ -991,11 +987,6 @@ void SimKeyboard::setRevision(const QString &digits)
     m_revision = digits;
 }
 
-void SimKeyboard::setProbeStatus(unsigned int value)
-{
-    setParameter(PS::System, ProbeStatus, value);
-}
-
 void SimKeyboard::setBulkSessionEnabled(unsigned int value)
 {
     setParameter(PS::System, BulkSessionEnabled, value);
@@ -1004,12 +995,6 @@ void SimKeyboard::setBulkSessionEnabled(unsigned int value)
 void SimKeyboard::setSyncMaster(bool master)
 {
     setParameter(PS::Spec, PsId::Spec::SyncMode, master ? 1u : 0u);
-}
-
-void SimKeyboard::setPacketLength(int bytes)
-{
-    std::lock_guard lock(m_mutex);
-    m_packetLength = std::clamp(bytes, 1, HBS_MAX_DATA_LENGTH);
 }
 
 void SimKeyboard::setLatency(int ms)
@@ -1124,12 +1109,6 @@ void SimKeyboard::setEmptySets(const QMultiHash<int, QByteArray> &sets)
 {
     std::lock_guard lock(m_mutex);
     m_emptySets = sets;
-}
-
-void SimKeyboard::setNameResolver(NameResolver resolver)
-{
-    std::lock_guard lock(m_mutex);
-    m_nameResolver = std::move(resolver);
 }
 
 QList<QByteArray> SimKeyboard::receivedImages() const

@@ -91,11 +91,8 @@ public:
     // --- identity and switches ---
     void setModelName(const QString &name);   // 8 characters, default "ZQ-M4   "
     void setRevision(const QString &digits);  // default "26242"
-    void setProbeStatus(unsigned int value);  // answer to system parameter 24, default 0
     void setBulkSessionEnabled(unsigned int value);  // system parameter 40, default 1
     void setSyncMaster(bool master);          // Spec parameter 63
-    // Raw bytes per HBS the keyboard sends (default 128, at most 16383).
-    void setPacketLength(int bytes);
     // Delay before every reply leaves, in ms (models a USB round trip).
     void setLatency(int ms);
     // Delay of every message in each direction, in microseconds: a message from the
@@ -124,14 +121,10 @@ public:
     bool areaExists(sysex::PS::Category category, sysex::PS::MemType memType, quint32 number) const;
     QByteArray areaData(sysex::PS::Category category, sysex::PS::MemType memType, quint32 number) const;
     QString areaName(sysex::PS::Category category, sysex::PS::MemType memType, quint32 number) const;
-    // Name given to data stored by a bulk send. By default the name field of the data
-    // itself where its category has one (performances, tones, DSP, phrases), as the
-    // keyboard reports it; other categories keep the area's old name.
-    using NameResolver = std::function<QString(sysex::PS::Category, sysex::PS::MemType, quint32,
-                                               const QByteArray &data, const QString &oldName)>;
-    void setNameResolver(NameResolver resolver);
     // The name a block of this category carries in its own data; none when the
-    // category has no name field.
+    // category has no name field. Data stored by a bulk send takes that name, as the
+    // keyboard reports it (performances, tones, DSP, phrases); other categories keep
+    // the area's old name.
     static std::optional<QString> dataName(sysex::PS::Category category, const QByteArray &data);
     // What follows a stored name's last character when it is read: blanks, as the
     // keyboard's name parameter holds them (the default), or NUL bytes.
@@ -244,7 +237,7 @@ private:
 
     QString m_modelName = QStringLiteral("ZQ-M4   ");
     QString m_revision = QStringLiteral("26242");
-    int m_packetLength = 128;
+    static constexpr int PACKET_LENGTH = 128;  // raw bytes per HBS the keyboard sends
     qint64 m_inLatencyUs = 0;
     qint64 m_outLatencyUs = 0;
     int m_chunkSize = 0;
@@ -252,7 +245,6 @@ private:
     unsigned int m_valueOffset = 0;  // KeepDifferentValue fault of the message being handled
     std::map<ParamKey, unsigned int> m_params;
     std::map<AreaKey, Area> m_areas;
-    NameResolver m_nameResolver;
     QMultiHash<int, QByteArray> m_emptySets;
     NamePadding m_namePadding = NamePadding::Blank;
     QList<QByteArray> m_images;

@@ -39,12 +39,6 @@ quint32 SimMemoryLayout::areaSize(PS::Category category) const
     return it == categories.constEnd() ? 0 : it->areaSize;
 }
 
-void SimMemoryLayout::setAreaCount(PS::Category category, PS::MemType memType, int count)
-{
-    if (memType >= 0 && memType <= 3)
-        categories[category].areas[memType] = count;
-}
-
 void SimMemoryLayout::setAreaSize(PS::Category category, quint32 bytes)
 {
     categories[category].areaSize = bytes;

@@ -30,7 +30,6 @@ public:
 
     int areaCount(sysex::PS::Category category, sysex::PS::MemType memType) const;
     quint32 areaSize(sysex::PS::Category category) const;
-    void setAreaCount(sysex::PS::Category category, sysex::PS::MemType memType, int count);
     void setAreaSize(sysex::PS::Category category, quint32 bytes);
 };
 

@@ -32,8 +32,6 @@ public:
     void reloadListItems_Substance() override;
 
     InstTvaEnvelopeEditorWidget *tvaEnvelopeEditor() const { return m_tvaEditor; }
-    InstTvfEnvelopeEditorWidget *tvfEnvelopeEditor() const { return m_tvfEditor; }
-    InstPitchEnvelopeEditorWidget *pitchEnvelopeEditor() const { return m_pitchEditor; }
 
 private slots:
     void on_pitchEnvButton_clicked();

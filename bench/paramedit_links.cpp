@@ -28,6 +28,7 @@
 #include "ui/detachabletabwidget.h"
 #include "ui/iconprovider.h"
 #include "ui/messagedialog.h"
+#include "ui/modaldialogrunner.h"
 #include "ui/savefilenamegetter.h"
 #include "ui/waitingnotifierwindow.h"
 
@@ -155,8 +156,9 @@ void BM_MusicianSession(benchmark::State &state)
     ParameterEditorWidget::setOpenDialog([&](QWidget *, const QString &, const QString &, const QString &) {
         return path;
     });
-    ParameterEditorWidget::setDataSelectorRunner([](kyv::ped::gui::EditDataSelector *dialog) {
-        *dialog->m_data = kyv::ped::gui::EditDataSelector::Data{int(PS::Store), int(PS::Melody), 3, QString(), QString()};
+    kyv::vyro::gui::ModalDialogRunner::setRunnerFor<kyv::ped::gui::EditDataSelector>(
+        [](kyv::ped::gui::EditDataSelector &dialog) {
+        *dialog.m_data = kyv::ped::gui::EditDataSelector::Data{int(PS::Store), int(PS::Melody), 3, QString(), QString()};
         return 1;
     });
     for (auto _ : state) {
@@ -214,7 +216,7 @@ void BM_MusicianSession(benchmark::State &state)
     }
     kyv::vyro::etc::SaveFileNameGetter::setDialog({});
     ParameterEditorWidget::setOpenDialog({});
-    ParameterEditorWidget::setDataSelectorRunner({});
+    kyv::vyro::gui::ModalDialogRunner::setRunnerFor<kyv::ped::gui::EditDataSelector>({});
     if (!QFileInfo::exists(path))
         state.SkipWithError("the tone was not saved");
     state.counters["longest_gap_ms"] = longest;

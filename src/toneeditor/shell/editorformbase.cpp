@@ -4,7 +4,9 @@
 
 #include "toneeditor/shell/besidewindow.h"
 #include "toneeditor/shell/editoroutputs.h"
+#include "toneeditor/shell/editorquestions.h"
 #include "toneeditor/shell/editortransfers.h"
+#include "toneeditor/shell/pagescrollarea.h"
 
 #include "base/stalesavetemporaries.h"
 #include "editor/editorwidgetbase.h"
@@ -17,27 +19,21 @@
 #include "toneeditor/shell/unsavedfilecheckform.h"
 #include "ui/messagedialog.h"
 #include "ui/modaldialogrunner.h"
-#include "ui/openfiledialog.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
-#include <QInputDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMessageBox>
 #include <QPointer>
 #include <QSaveFile>
-#include <QScrollArea>
 #include <QSignalBlocker>
 #include <QTemporaryFile>
-#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -48,7 +44,6 @@ using kyv::ted::data::PsDataContainer;
 using kyv::ted::data::PsDataList;
 using kyv::ted::data::Settings;
 using kyv::vyro::gui::ModalDialogRunner;
-using kyv::vyro::gui::OpenFileDialog;
 
 Settings::PsDataType::E memTypeComboBoxIndexToListPathDataType(int index)
 {
@@ -72,67 +67,6 @@ PS::MemType memTypeComboBoxTextToMemType(const QString &text)
 }
 
 namespace {
-
-// The window's own questions, each a class of its own so that the modal-dialog seam can
-// answer each on its own (see the setters on EditorFormBase).
-class EditorFormNameDialog final : public QInputDialog
-{
-public:
-    EditorFormNameDialog(QWidget *parent, const QString &caption, const QString &label)
-        : QInputDialog(parent)
-    {
-        setWindowTitle(caption);
-        setLabelText(label);
-        setTextValue(QString());
-        setTextEchoMode(QLineEdit::Normal);
-    }
-};
-
-class EditorFormOpenDialog final : public OpenFileDialog
-{
-public:
-    using OpenFileDialog::OpenFileDialog;
-};
-
-// The folder the outputs go to: an existing folder, asked like a file.
-class EditorFormFolderDialog final : public OpenFileDialog
-{
-public:
-    EditorFormFolderDialog(QWidget *parent, const QString &caption, const QString &dir)
-        : OpenFileDialog(parent, caption, dir, QString())
-    {
-        setFileMode(QFileDialog::Directory);
-        setOption(QFileDialog::ShowDirsOnly);
-    }
-};
-
-// The file a generated output is written to; it need not exist.
-class EditorFormSaveDialog final : public OpenFileDialog
-{
-public:
-    EditorFormSaveDialog(QWidget *parent, const QString &caption, const QString &dir, const QString &filter)
-        : OpenFileDialog(parent, caption, dir, filter)
-    {
-        setFileMode(QFileDialog::AnyFile);
-        setAcceptMode(QFileDialog::AcceptSave);
-    }
-};
-
-class EditorFormWarningBox final : public QMessageBox
-{
-public:
-    EditorFormWarningBox(QWidget *parent, const QString &title, const QString &text)
-        : QMessageBox(QMessageBox::Warning, title, text, QMessageBox::Ok, parent)
-    { }
-};
-
-class EditorFormOutcomeBox final : public QMessageBox
-{
-public:
-    EditorFormOutcomeBox(QWidget *parent, const QString &title, const QString &text)
-        : QMessageBox(QMessageBox::Information, title, text, QMessageBox::Ok, parent)
-    { }
-};
 
 // A text typed into the window's focused field and not confirmed with Return yet (a
 // name, a fader's number) is taken as Return takes it, so that it is not lost.
@@ -163,92 +97,6 @@ QString editorFormReadRefusal(const QString &path)
 }
 
 }  // namespace
-
-// The setters adapt their typed questions onto the one modal-dialog seam.
-void EditorFormBase::setNameDialog(NameDialog dialog)
-{
-    if (!dialog) {
-        ModalDialogRunner::setRunnerFor<EditorFormNameDialog>({});
-        return;
-    }
-    ModalDialogRunner::setRunnerFor<EditorFormNameDialog>(
-        [dialog = std::move(dialog)](EditorFormNameDialog &question) {
-            bool ok = false;
-            const QString name =
-                dialog(question.parentWidget(), question.windowTitle(), question.labelText(), &ok);
-            if (!ok)
-                return int(QDialog::Rejected);
-            question.setTextValue(name);
-            return int(QDialog::Accepted);
-        });
-}
-
-void EditorFormBase::setOpenDialog(OpenDialog dialog)
-{
-    OpenFileDialog::answerWith<EditorFormOpenDialog>(std::move(dialog));
-}
-
-void EditorFormBase::setSelectionRunner(SelectionRunner runner)
-{
-    if (!runner) {
-        ModalDialogRunner::setRunnerFor<PsSelectionDialog>({});
-        return;
-    }
-    ModalDialogRunner::setRunnerFor<PsSelectionDialog>(
-        [runner = std::move(runner)](PsSelectionDialog &dialog) { return runner(&dialog); });
-}
-
-namespace {
-
-template<typename Box> void editorFormSetBox(EditorFormBase::WarningBox box)
-{
-    if (!box) {
-        ModalDialogRunner::setRunnerFor<Box>({});
-        return;
-    }
-    ModalDialogRunner::setRunnerFor<Box>([box = std::move(box)](Box &shown) {
-        box(shown.parentWidget(), shown.windowTitle(), shown.text());
-        return int(QMessageBox::Ok);
-    });
-}
-
-}  // namespace
-
-void EditorFormBase::setOutcomeBox(WarningBox box)
-{
-    editorFormSetBox<EditorFormOutcomeBox>(std::move(box));
-}
-
-void EditorFormBase::setFolderDialog(FolderDialog dialog)
-{
-    if (!dialog) {
-        OpenFileDialog::answerWith<EditorFormFolderDialog>({});
-        return;
-    }
-    OpenFileDialog::answerWith<EditorFormFolderDialog>(
-        [dialog = std::move(dialog)](QWidget *parent, const QString &caption, const QString &dir,
-                                     const QString &) { return dialog(parent, caption, dir); });
-}
-
-void EditorFormBase::setSaveDialog(OpenDialog dialog)
-{
-    OpenFileDialog::answerWith<EditorFormSaveDialog>(std::move(dialog));
-}
-
-void EditorFormBase::setWarningBox(WarningBox box)
-{
-    editorFormSetBox<EditorFormWarningBox>(std::move(box));
-}
-
-void EditorFormBase::setCheckFormRunner(CheckFormRunner runner)
-{
-    if (!runner) {
-        ModalDialogRunner::setRunnerFor<UnsavedFileCheckForm>({});
-        return;
-    }
-    ModalDialogRunner::setRunnerFor<UnsavedFileCheckForm>(
-        [runner = std::move(runner)](UnsavedFileCheckForm &form) { return runner(&form); });
-}
 
 bool isUsablePsBaseName(const QString &baseName)
 {
@@ -299,78 +147,13 @@ EditorFormBase::~EditorFormBase()
 
 // --- hosting ---
 
-namespace {
-
-// Keeps a hosted page at least as large as its contents ask, also when a tab made on its
-// first show grows them; the scroll area around the page then scrolls instead.
-class PageSizeKeeper : public QObject
-{
-public:
-    explicit PageSizeKeeper(QWidget *page)
-        : QObject(page)
-        , m_page(page)
-    {
-        keep();
-    }
-
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (watched == m_page && event->type() == QEvent::LayoutRequest)
-            keep();
-        return false;
-    }
-
-private:
-    void keep()
-    {
-        const QSize size = m_page->sizeHint().expandedTo(m_page->minimumSizeHint());
-        if (size == m_page->minimumSize())
-            return;
-        m_page->setMinimumSize(size);
-        // The page sits in the scroll area's viewport; the area's own hint is what changes.
-        for (QWidget *holder = m_page->parentWidget(); holder; holder = holder->parentWidget()) {
-            if (qobject_cast<QScrollArea *>(holder)) {
-                holder->updateGeometry();
-                break;
-            }
-        }
-    }
-
-    QWidget *m_page;
-};
-
-// Asks for the whole page, so that a window opened at its size hint shows the page
-// unscrolled where the screen has room.
-class PageScrollArea : public QScrollArea
-{
-public:
-    using QScrollArea::QScrollArea;
-
-    QSize sizeHint() const override
-    {
-        const int frame = 2 * frameWidth();
-        return widget() ? widget()->minimumSize() + QSize(frame, frame) : QScrollArea::sizeHint();
-    }
-};
-
-}  // namespace
-
 void EditorFormBase::setWidget(EditorWidgetBase *widget)
 {
     if (!widget)
         return;
     connect(widget, &EditorWidgetBase::otherEditorRequired, this, &EditorFormBase::otherEditorRequired);
     m_editorWidget = widget;
-    auto *layout = new QVBoxLayout(m_ui->widget);
-    layout->setContentsMargins(0, 0, 0, 0);
-    // A window narrower than the page scrolls it: a page squeezed below its size lays its
-    // units over each other.
-    auto *scroll = new PageScrollArea(m_ui->widget);
-    scroll->setObjectName(QStringLiteral("editorScrollArea"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setWidget(widget);
-    layout->addWidget(scroll);
+    PageScrollArea::host(m_ui->widget, widget);
     setPsDataToWidget();
     try {
         widget->reloadListItems();
@@ -378,7 +161,7 @@ void EditorFormBase::setWidget(EditorWidgetBase *widget)
     } catch (...) {
         reportError(QStringLiteral("Failed to Initialize the Page"));
     }
-    widget->installEventFilter(new PageSizeKeeper(widget));
+    PageScrollArea::keepSize(widget);
 }
 
 void EditorFormBase::initialize()
@@ -1144,8 +927,6 @@ void EditorFormBase::resetCurrentData()
     }
 }
 
-// --- the window's later parts ---
-
 // --- generated outputs and whole-set transfers ---
 
 bool EditorFormBase::runBesideWindow(const QString &subject, bool cancelable, const BesideWork &work,
@@ -1192,16 +973,6 @@ QStringList EditorFormBase::outputSetPaths() const
     return paths;
 }
 
-QString EditorFormBase::askOutputFolder(const char *caption)
-{
-    static QString last;  // the folder last chosen, offered again by the next question
-    const QString start = last.isEmpty() ? QDir::homePath() : last;
-    const QString folder = EditorFormFolderDialog(this, QString::fromLatin1(caption), start).ask();
-    if (!folder.isEmpty())
-        last = folder;
-    return folder;
-}
-
 void EditorFormBase::outputCSource()
 {
     if (!setting(Settings::PsDataType::GenerateSource).toBool())
@@ -1210,7 +981,8 @@ void EditorFormBase::outputCSource()
     // Without a folder of its own the source goes where the user says, never to the
     // process's current folder.
     QString folder = EditorOutputs::sourceFolder();
-    if (folder.isEmpty() && (folder = askOutputFolder(EditorOutputs::kCSource)).isEmpty())
+    if (folder.isEmpty() &&
+        (folder = EditorQuestions::askOutputFolder(this, EditorOutputs::kCSource)).isEmpty())
         return;
     // The User list is edited on the keyboard, so its array is never const.
     const bool isConst = memType != PS::User && setting(Settings::PsDataType::ConstPresetData).toBool();
@@ -1220,7 +992,7 @@ void EditorFormBase::outputCSource()
 void EditorFormBase::outputCsv()
 {
     const PS::MemType memType = memTypeComboBoxTextToMemType(m_ui->memTypeComboBox->currentText());
-    const QString folder = askOutputFolder(EditorOutputs::kParameterList);
+    const QString folder = EditorQuestions::askOutputFolder(this, EditorOutputs::kParameterList);
     if (!folder.isEmpty())
         outputs().outputParameterList(memType, outputSetPaths(), folder);
 }
@@ -1229,7 +1001,7 @@ void EditorFormBase::getAllParameterBitPlacement()
 {
     if (m_transferRunning || !keyboardReady(EditorOutputs::kBitPlacement))
         return;
-    const QString folder = askOutputFolder(EditorOutputs::kBitPlacement);
+    const QString folder = EditorQuestions::askOutputFolder(this, EditorOutputs::kBitPlacement);
     if (!folder.isEmpty())
         outputs().outputBitPlacement(folder);
 }

@@ -3,6 +3,7 @@
 #include "ui_editorformbase.h"
 
 #include "toneeditor/shell/besidewindow.h"
+#include "toneeditor/shell/editormenu.h"
 #include "toneeditor/shell/editoroutputs.h"
 #include "toneeditor/shell/editorquestions.h"
 #include "toneeditor/shell/editortransfers.h"
@@ -1125,59 +1126,38 @@ void EditorFormBase::createMenu()
 {
     m_menuBar = new QMenuBar(this);
     m_ui->horizontalLayout_4->setMenuBar(m_menuBar);
-
-    struct Row {
-        const char *menu;
-        const char *text;  // null: a separator
-        const char *shortcut;
-        void (EditorFormBase::*slot)();
-    };
-    const Row rows[] = {
-        {"File", "Create New File", "Ctrl+N", &EditorFormBase::createPsFile},
-        {"File", "Import Existing File", "Ctrl+I", &EditorFormBase::importPsFile},
-        {"File", "Copy From Existing File", "Ctrl+E", &EditorFormBase::copyFromPsFile},
-        {"File", nullptr, nullptr, nullptr},
-        {"File", "Save Overwrite", "Ctrl+S", &EditorFormBase::saveOverwritePsFile},
-        {"File", "Save As...", "Shift+Ctrl+S", &EditorFormBase::saveToOtherPsFile},
-        {"&Edit", "Undo", "Ctrl+Z", &EditorFormBase::undoCurrentData},
-        {"&Edit", "Redo", "Ctrl+Y", &EditorFormBase::redoCurrentData},
-        {"&Edit", nullptr, nullptr, nullptr},
-        {"&Edit", "Reload List Items", "Ctrl+L", &EditorFormBase::reloadListItems},
-        {"&Edit", nullptr, nullptr, nullptr},
-        {"&Edit", "Reset Current Data", "Ctrl+Shift+Alt+R", &EditorFormBase::resetCurrentData},
-        {"&Edit", nullptr, nullptr, nullptr},
-        {"&Edit", "Send All Parameters", "Ctrl+Shift+Alt+F1", &EditorFormBase::sendAllParameters},
-        {"&Edit", "Send All Parameters (by Bulk Dump)", "", &EditorFormBase::sendAllParametersByBulkDump},
-        {"&Edit", nullptr, nullptr, nullptr},
-        {"&Edit", "Receive All Parameters", "Ctrl+Shift+Alt+F2", &EditorFormBase::receiveAllParameters},
-        {"&Edit", "Receive All Parameters (by Bulk Dump)", "",
-         &EditorFormBase::receiveAllParametersByBulkDump},
-        {"&Edit", nullptr, nullptr, nullptr},
-        {"&Edit", "Output C Source", "Ctrl+Shift+Alt+O", &EditorFormBase::outputCSource},
-        {"&Edit", "Output ParameterList CSV File", "Ctrl+Shift+Alt+L", &EditorFormBase::outputCsv},
-        {"&View", "Change Parts View Mode", "Ctrl+Shift+V", &EditorFormBase::changePartsViewMode},
-        {"&Etc", "Get All Parameter Bit Placement", "", &EditorFormBase::getAllParameterBitPlacement},
-        {"&Etc", "Get All Store Data && Save To C Source", "",
-         &EditorFormBase::getAllStoreDataAndSaveToCSource},
-    };
-    QMenu *menu = nullptr;
-    for (const Row &row : rows) {
-        if (!menu || menu->title() != QLatin1String(row.menu))
-            menu = m_menuBar->addMenu(QString::fromLatin1(row.menu));
-        if (!row.text) {
-            menu->addSeparator();
-            continue;
-        }
-        QAction *action = menu->addAction(QString::fromLatin1(row.text));
-        action->setObjectName(QString::fromLatin1(row.text));
-        if (row.shortcut && *row.shortcut)
-            action->setShortcut(QKeySequence(QString::fromLatin1(row.shortcut)));
-        connect(action, &QAction::triggered, this, row.slot);
-        if (row.slot == &EditorFormBase::createPsFile)
-            m_createAction = action;
-        else if (row.slot == static_cast<void (EditorFormBase::*)()>(&EditorFormBase::importPsFile))
-            m_importAction = action;
-    }
+    fillEditorMenuBar<EditorFormBase>(
+        m_menuBar, this,
+        {
+            {"File", "Create New File", "Ctrl+N", &EditorFormBase::createPsFile},
+            {"File", "Import Existing File", "Ctrl+I", &EditorFormBase::importPsFile},
+            {"File", "Copy From Existing File", "Ctrl+E", &EditorFormBase::copyFromPsFile},
+            {"File", nullptr, nullptr, nullptr},
+            {"File", "Save Overwrite", "Ctrl+S", &EditorFormBase::saveOverwritePsFile},
+            {"File", "Save As...", "Shift+Ctrl+S", &EditorFormBase::saveToOtherPsFile},
+            {"&Edit", "Undo", "Ctrl+Z", &EditorFormBase::undoCurrentData},
+            {"&Edit", "Redo", "Ctrl+Y", &EditorFormBase::redoCurrentData},
+            {"&Edit", nullptr, nullptr, nullptr},
+            {"&Edit", "Reload List Items", "Ctrl+L", &EditorFormBase::reloadListItems},
+            {"&Edit", nullptr, nullptr, nullptr},
+            {"&Edit", "Reset Current Data", "Ctrl+Shift+Alt+R", &EditorFormBase::resetCurrentData},
+            {"&Edit", nullptr, nullptr, nullptr},
+            {"&Edit", "Send All Parameters", "Ctrl+Shift+Alt+F1", &EditorFormBase::sendAllParameters},
+            {"&Edit", "Send All Parameters (by Bulk Dump)", "", &EditorFormBase::sendAllParametersByBulkDump},
+            {"&Edit", nullptr, nullptr, nullptr},
+            {"&Edit", "Receive All Parameters", "Ctrl+Shift+Alt+F2", &EditorFormBase::receiveAllParameters},
+            {"&Edit", "Receive All Parameters (by Bulk Dump)", "",
+             &EditorFormBase::receiveAllParametersByBulkDump},
+            {"&Edit", nullptr, nullptr, nullptr},
+            {"&Edit", "Output C Source", "Ctrl+Shift+Alt+O", &EditorFormBase::outputCSource},
+            {"&Edit", "Output ParameterList CSV File", "Ctrl+Shift+Alt+L", &EditorFormBase::outputCsv},
+            {"&View", "Change Parts View Mode", "Ctrl+Shift+V", &EditorFormBase::changePartsViewMode},
+            {"&Etc", "Get All Parameter Bit Placement", "", &EditorFormBase::getAllParameterBitPlacement},
+            {"&Etc", "Get All Store Data && Save To C Source", "",
+             &EditorFormBase::getAllStoreDataAndSaveToCSource},
+        });
+    m_createAction = m_menuBar->findChild<QAction *>(QStringLiteral("Create New File"));
+    m_importAction = m_menuBar->findChild<QAction *>(QStringLiteral("Import Existing File"));
 }
 
 // --- closing and failures ---

@@ -930,17 +930,6 @@ void EditorFormBase::resetCurrentData()
 
 // --- generated outputs and whole-set transfers ---
 
-bool EditorFormBase::runBesideWindow(const QString &subject, bool cancelable, const BesideWork &work,
-                                     const QList<QWidget *> &alsoHeld)
-{
-    if (m_transferRunning)
-        return false;
-    m_transferRunning = true;
-    runWorkBesideWindow(this, alsoHeld, m_progressDelay, subject, cancelable, work);
-    m_transferRunning = false;
-    return true;
-}
-
 EditorOutputs EditorFormBase::outputs()
 {
     const auto run = [this](const QString &subject, bool cancelable, const BesideWork &work) {
@@ -950,17 +939,17 @@ EditorOutputs EditorFormBase::outputs()
         for (QWidget *window : QApplication::topLevelWidgets())
             if (window != this && qobject_cast<EditorFormBase *>(window))
                 otherWindows.append(window);
-        return runBesideWindow(subject, cancelable, work, otherWindows);
+        return m_beside.run(subject, cancelable, work, otherWindows);
     };
     return EditorOutputs(
-        m_category, run, [this](const QString &text) { tellOutcome(text); },
+        m_category, run, [this](const QString &text) { m_beside.tellOutcome(text); },
         [this](const QString &text) { warn(text); });
 }
 
 EditorTransfers EditorFormBase::transfers(Category category)
 {
     return EditorTransfers(category, [this](const QString &subject, bool cancelable, const BesideWork &work) {
-        return runBesideWindow(subject, cancelable, work);
+        return m_beside.run(subject, cancelable, work);
     });
 }
 
@@ -1000,7 +989,7 @@ void EditorFormBase::outputCsv()
 
 void EditorFormBase::getAllParameterBitPlacement()
 {
-    if (m_transferRunning || !keyboardReady(EditorOutputs::kBitPlacement))
+    if (m_beside.running() || !m_beside.keyboardReady(EditorOutputs::kBitPlacement))
         return;
     const QString folder = EditorQuestions::askOutputFolder(this, EditorOutputs::kBitPlacement);
     if (!folder.isEmpty())
@@ -1009,12 +998,12 @@ void EditorFormBase::getAllParameterBitPlacement()
 
 void EditorFormBase::getAllStoreDataAndSaveToCSource()
 {
-    if (m_transferRunning)
+    if (m_beside.running())
         return;
     const QString path =
         EditorFormSaveDialog(this, QStringLiteral("Output File Name"), QString(), QStringLiteral("C (*.c)"))
             .ask();
-    if (path.isEmpty() || !keyboardReady(EditorOutputs::kStoreDump))
+    if (path.isEmpty() || !m_beside.keyboardReady(EditorOutputs::kStoreDump))
         return;
     QObject owner;  // of the temporary set files, until the source is written
     const QString operation = QString::fromLatin1(EditorOutputs::kStoreDump);
@@ -1046,7 +1035,7 @@ bool EditorFormBase::askTransferTarget(const char *operation, PS::MemType &memTy
 
 bool EditorFormBase::transferReady(const char *operation)
 {
-    if (m_transferRunning)
+    if (m_beside.running())
         return false;
     // An empty slot shows the values of the row shown before it: they are not its own to
     // send, and what it received would be kept under no file.
@@ -1054,29 +1043,13 @@ bool EditorFormBase::transferReady(const char *operation)
         warn(QStringLiteral("Select a file of the list first."));
         return false;
     }
-    return keyboardReady(operation);
-}
-
-bool EditorFormBase::keyboardReady(const char *operation)
-{
-    if (EditorTransfers::keyboardConnected())
-        return true;
-    tellOutcome(QString::fromLatin1(operation) + QStringLiteral(" failed: the keyboard is not connected."));
-    return false;
-}
-
-void EditorFormBase::tellOutcome(const QString &text)
-{
-    m_lastTransferOutcome = text;
-    const QString title = windowTitle().isEmpty() ? QStringLiteral("Transfer") : windowTitle();
-    EditorFormOutcomeBox box(this, title, text);
-    ModalDialogRunner::run(box);
+    return m_beside.keyboardReady(operation);
 }
 
 void EditorFormBase::sendAllParameters()
 {
     if (transferReady(EditorTransfers::kSendAll))
-        tellOutcome(transfers(m_category).sendAll(m_psData));
+        m_beside.tellOutcome(transfers(m_category).sendAll(m_psData));
 }
 
 void EditorFormBase::sendAllParametersByBulkDump()
@@ -1084,7 +1057,7 @@ void EditorFormBase::sendAllParametersByBulkDump()
     PS::MemType memType = PS::Preset;
     int number = 0;
     if (askTransferTarget(EditorTransfers::kSendAllByBulkDump, memType, number))
-        tellOutcome(transfers(m_category).sendAllByBulkDump(m_psData, memType, number));
+        m_beside.tellOutcome(transfers(m_category).sendAllByBulkDump(m_psData, memType, number));
 }
 
 void EditorFormBase::receiveAllParameters()
@@ -1095,7 +1068,7 @@ void EditorFormBase::receiveAllParameters()
         return;
     const QString outcome = transfers(m_category).receiveAll(m_psData, memType, number);
     setPsDataToWidget();
-    tellOutcome(outcome);
+    m_beside.tellOutcome(outcome);
 }
 
 void EditorFormBase::receiveAllParametersByBulkDump()
@@ -1111,7 +1084,7 @@ void EditorFormBase::receiveAllParametersByBulkDump()
         setPsDataToUnsavedBuffer();
         setPsDataToWidget();
     }
-    tellOutcome(outcome);
+    m_beside.tellOutcome(outcome);
 }
 
 QMap<QString, QString> EditorFormBase::receiveAllParametersByBulkDump(Category category, int psNumber,
@@ -1178,7 +1151,7 @@ QStringList EditorFormBase::orderedUnsavedNames() const
 
 void EditorFormBase::closeEvent(QCloseEvent *event)
 {
-    if (m_transferRunning) {
+    if (m_beside.running()) {
         // The transfer still writes into this window's values.
         event->ignore();
         return;

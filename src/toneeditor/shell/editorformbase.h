@@ -3,7 +3,7 @@
 #include "catalogue/psutility.h"
 #include "psdata/psdatalist.h"
 #include "psdata/settings.h"
-#include "toneeditor/shell/besidework.h"
+#include "toneeditor/shell/besidewindow.h"
 #include "toneeditor/shell/editoroutputs.h"
 #include "toneeditor/shell/editorquestions.h"
 #include "toneeditor/shell/editortransfers.h"
@@ -163,10 +163,10 @@ public:
     static constexpr int kStoreDumpAttempts = 3;
 
     // How the last whole-set transfer ended, as the user was told; empty before any.
-    QString lastTransferOutcome() const { return m_lastTransferOutcome; }
+    QString lastTransferOutcome() const { return m_beside.lastOutcome(); }
     // A transfer that takes longer than this shows its progress window.
-    int progressDelay() const { return m_progressDelay; }
-    void setProgressDelay(int milliseconds) { m_progressDelay = milliseconds; }
+    int progressDelay() const { return m_beside.progressDelay(); }
+    void setProgressDelay(int milliseconds) { m_beside.setProgressDelay(milliseconds); }
 
     Category category() const { return m_category; }
     PsDataContainer *psData() const { return m_psData; }
@@ -276,23 +276,13 @@ private:
     // Asks for the keyboard set of a transfer; false when another transfer runs, no
     // keyboard is connected (the user is told) or the user cancels.
     bool askTransferTarget(const char *operation, kyv::vyro::sysex::PS::MemType &memType, int &number);
-    // False, with the user told, when no keyboard is connected.
-    bool keyboardReady(const char *operation);
     // False when another transfer runs and, with the user told, when the current row
     // names no file (an empty slot) or no keyboard is connected.
     bool transferReady(const char *operation);
-    // Runs `work` on a thread of its own while this thread keeps painting the windows;
-    // user input to this window and to `alsoHeld` is held back meanwhile. After the
-    // progress delay a progress window shows the messenger's progress and, when
-    // `cancelable`, a Cancel whose confirmation sets `canceled`. False, with nothing run,
-    // while other work runs beside the window.
-    bool runBesideWindow(const QString &subject, bool cancelable, const BesideWork &work,
-                         const QList<QWidget *> &alsoHeld = {});
     // The outputs of this window's category and the transfers of a category, their work
     // run beside this window and their outcomes told to the user.
     EditorOutputs outputs();
     EditorTransfers transfers(Category category);
-    void tellOutcome(const QString &text);
     // The names with unsaved edits, in list order, unlisted ones after them.
     QStringList orderedUnsavedNames() const;
     // The set file of every row of the list for the outputs, in list order; empty for a
@@ -315,9 +305,7 @@ private:
     QTimer m_unsavedWriteTimer;
     int m_unsavedWriteInterval = 200;
     int m_unsavedWriteCount = 0;
-    QString m_lastTransferOutcome;
-    int m_progressDelay = 200;
-    bool m_transferRunning = false;
+    BesideWindow m_beside{this};  // the transfers and outputs run beside the window
     QStringList m_loadNotes;
     int m_loadNotesHeld = 0;
 };

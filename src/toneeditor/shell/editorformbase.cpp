@@ -14,7 +14,6 @@
 #include "editor/errorlogform.h"
 #include "psdata/psdatacontainer.h"
 #include "psdata/pstextfile.h"
-#include "toneeditor/shell/psselectiondialog.h"
 #include "toneeditor/shell/setvaluefit.h"
 #include "toneeditor/shell/unsavedbufferfolder.h"
 #include "toneeditor/shell/unsavedfilecheckform.h"
@@ -1023,14 +1022,7 @@ void EditorFormBase::getAllStoreDataAndSaveToCSource()
 
 bool EditorFormBase::askTransferTarget(const char *operation, PS::MemType &memType, int &number)
 {
-    if (!transferReady(operation))
-        return false;
-    auto dialog = QSharedPointer<PsSelectionDialog>::create(m_category, this);
-    if (ModalDialogRunner::run(*dialog) != QDialog::Accepted)
-        return false;
-    memType = static_cast<PS::MemType>(dialog->m_memType);
-    number = dialog->m_number;
-    return true;
+    return transferReady(operation) && EditorQuestions::askTransferTarget(this, m_category, memType, number);
 }
 
 bool EditorFormBase::transferReady(const char *operation)

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QLineEdit>
+#include <QSharedPointer>
 
 namespace kyv::ted::gui {
 
@@ -139,6 +140,17 @@ QString EditorQuestions::askOutputFolder(QWidget *parent, const QString &caption
     if (!folder.isEmpty())
         last = folder;
     return folder;
+}
+
+bool EditorQuestions::askTransferTarget(QWidget *parent, kyv::vyro::sysex::PS::Category category,
+                                        kyv::vyro::sysex::PS::MemType &memType, int &number)
+{
+    auto dialog = QSharedPointer<PsSelectionDialog>::create(category, parent);
+    if (ModalDialogRunner::run(*dialog) != QDialog::Accepted)
+        return false;
+    memType = static_cast<kyv::vyro::sysex::PS::MemType>(dialog->m_memType);
+    number = dialog->m_number;
+    return true;
 }
 
 }  // namespace kyv::ted::gui

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "catalogue/psutility.h"
 #include "ui/openfiledialog.h"
 
 #include <QInputDialog>
@@ -98,6 +99,10 @@ public:
     // Asks for the folder of an output, starting in the folder chosen last (the home
     // folder at first); empty when the user cancels.
     static QString askOutputFolder(QWidget *parent, const QString &caption);
+    // Asks for the keyboard set a transfer of `category` goes to or comes from; false when
+    // the user cancels.
+    static bool askTransferTarget(QWidget *parent, kyv::vyro::sysex::PS::Category category,
+                                  kyv::vyro::sysex::PS::MemType &memType, int &number);
 };
 
 }  // namespace kyv::ted::gui

@@ -141,14 +141,18 @@ std::vector<Question> editorQuestionsAll()
              EditorQuestions::setSelectionRunner(
                  on ? EditorQuestions::SelectionRunner([&seen](PsSelectionDialog *dialog) {
                      seen.append(dialog->metaObject()->className());
+                     dialog->m_memType = PS::Store;
+                     dialog->m_number = 7;
                      return int(QDialog::Accepted);
                  })
                     : EditorQuestions::SelectionRunner());
          },
          [] {
-             PsSelectionDialog dialog(PS::Tone);
-             return ModalDialogRunner::run(dialog) == QDialog::Accepted ? QStringLiteral("accepted")
-                                                                        : QString();
+             PS::MemType memType = PS::Preset;
+             int number = 0;
+             return EditorQuestions::askTransferTarget(nullptr, PS::Tone, memType, number)
+                 ? PS::PsUtility::memTypeToString(memType) + QString::number(number)
+                 : QString();
          }},
     };
 }
@@ -194,7 +198,7 @@ TEST_F(EditorQuestionsTest, EachAnswerTakesItsOwnQuestionAlone)
     const QStringList expectedReply = {
         QStringLiteral("typed"),        QStringLiteral("/sets/a.tone"), QStringLiteral("/out"),
         QStringLiteral("/out/store.c"), QStringLiteral("ok"),           QStringLiteral("ok"),
-        QStringLiteral("accepted"),     QStringLiteral("accepted"),
+        QStringLiteral("accepted"),     QStringLiteral("Store7"),
     };
     ASSERT_EQ(questions.size(), size_t(expectedSeen.size()));
     for (size_t answered = 0; answered < questions.size(); ++answered) {

@@ -1,6 +1,9 @@
 #include "toneeditor/shell/besidewindow.h"
 
+#include "toneeditor/shell/editorquestions.h"
+#include "toneeditor/shell/editortransfers.h"
 #include "toneeditor/tools/progressbarform.h"
+#include "ui/modaldialogrunner.h"
 #include "ui/windowplacement.h"
 
 #include <QAction>
@@ -123,6 +126,34 @@ void runWorkBesideWindow(QWidget *window, const QList<QWidget *> &alsoHeld, int 
     worker.join();
     showTimer.stop();
     delete form.data();
+}
+
+bool BesideWindow::run(const QString &subject, bool cancelable, const BesideWork &work,
+                       const QList<QWidget *> &alsoHeld)
+{
+    if (m_running)
+        return false;
+    m_running = true;
+    runWorkBesideWindow(m_window, alsoHeld, m_progressDelay, subject, cancelable, work);
+    m_running = false;
+    return true;
+}
+
+void BesideWindow::tellOutcome(const QString &text)
+{
+    m_lastOutcome = text;
+    const QString title =
+        m_window->windowTitle().isEmpty() ? QStringLiteral("Transfer") : m_window->windowTitle();
+    EditorFormOutcomeBox box(m_window, title, text);
+    vyro::gui::ModalDialogRunner::run(box);
+}
+
+bool BesideWindow::keyboardReady(const char *operation)
+{
+    if (EditorTransfers::keyboardConnected())
+        return true;
+    tellOutcome(QString::fromLatin1(operation) + QStringLiteral(" failed: the keyboard is not connected."));
+    return false;
 }
 
 }  // namespace kyv::ted::gui

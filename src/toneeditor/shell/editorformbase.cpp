@@ -3,36 +3,32 @@
 #include "ui_editorformbase.h"
 
 #include "toneeditor/shell/besidewindow.h"
+#include "toneeditor/shell/editormenu.h"
 #include "toneeditor/shell/editoroutputs.h"
+#include "toneeditor/shell/editorquestions.h"
 #include "toneeditor/shell/editortransfers.h"
+#include "toneeditor/shell/pagescrollarea.h"
 
 #include "editor/editorwidgetbase.h"
 #include "editor/errorlogform.h"
 #include "psdata/psdatacontainer.h"
-#include "toneeditor/shell/psselectiondialog.h"
 #include "toneeditor/shell/unsavedfilecheckform.h"
 #include "ui/messagedialog.h"
 #include "ui/modaldialogrunner.h"
-#include "ui/openfiledialog.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
-#include <QInputDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMessageBox>
 #include <QPointer>
-#include <QScrollArea>
 #include <QSignalBlocker>
 #include <QTemporaryFile>
-#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -43,70 +39,8 @@ using kyv::ted::data::PsDataContainer;
 using kyv::ted::data::PsDataList;
 using kyv::ted::data::Settings;
 using kyv::vyro::gui::ModalDialogRunner;
-using kyv::vyro::gui::OpenFileDialog;
 
 namespace {
-
-// The window's own questions, each a class of its own so that the modal-dialog seam can
-// answer each on its own (see the setters on EditorFormBase).
-class EditorFormNameDialog final : public QInputDialog
-{
-public:
-    EditorFormNameDialog(QWidget *parent, const QString &caption, const QString &label)
-        : QInputDialog(parent)
-    {
-        setWindowTitle(caption);
-        setLabelText(label);
-        setTextValue(QString());
-        setTextEchoMode(QLineEdit::Normal);
-    }
-};
-
-class EditorFormOpenDialog final : public OpenFileDialog
-{
-public:
-    using OpenFileDialog::OpenFileDialog;
-};
-
-// The folder the outputs go to: an existing folder, asked like a file.
-class EditorFormFolderDialog final : public OpenFileDialog
-{
-public:
-    EditorFormFolderDialog(QWidget *parent, const QString &caption, const QString &dir)
-        : OpenFileDialog(parent, caption, dir, QString())
-    {
-        setFileMode(QFileDialog::Directory);
-        setOption(QFileDialog::ShowDirsOnly);
-    }
-};
-
-// The file a generated output is written to; it need not exist.
-class EditorFormSaveDialog final : public OpenFileDialog
-{
-public:
-    EditorFormSaveDialog(QWidget *parent, const QString &caption, const QString &dir, const QString &filter)
-        : OpenFileDialog(parent, caption, dir, filter)
-    {
-        setFileMode(QFileDialog::AnyFile);
-        setAcceptMode(QFileDialog::AcceptSave);
-    }
-};
-
-class EditorFormWarningBox final : public QMessageBox
-{
-public:
-    EditorFormWarningBox(QWidget *parent, const QString &title, const QString &text)
-        : QMessageBox(QMessageBox::Warning, title, text, QMessageBox::Ok, parent)
-    { }
-};
-
-class EditorFormOutcomeBox final : public QMessageBox
-{
-public:
-    EditorFormOutcomeBox(QWidget *parent, const QString &title, const QString &text)
-        : QMessageBox(QMessageBox::Information, title, text, QMessageBox::Ok, parent)
-    { }
-};
 
 // A text typed into the window's focused field and not confirmed with Return yet (a
 // name, a fader's number) is taken as Return takes it, so that it is not lost.
@@ -120,92 +54,6 @@ void editorFormTakeTypedText(QWidget *window)
 }
 
 }  // namespace
-
-// The setters adapt their typed questions onto the one modal-dialog seam.
-void EditorFormBase::setNameDialog(NameDialog dialog)
-{
-    if (!dialog) {
-        ModalDialogRunner::setRunnerFor<EditorFormNameDialog>({});
-        return;
-    }
-    ModalDialogRunner::setRunnerFor<EditorFormNameDialog>(
-        [dialog = std::move(dialog)](EditorFormNameDialog &question) {
-            bool ok = false;
-            const QString name =
-                dialog(question.parentWidget(), question.windowTitle(), question.labelText(), &ok);
-            if (!ok)
-                return int(QDialog::Rejected);
-            question.setTextValue(name);
-            return int(QDialog::Accepted);
-        });
-}
-
-void EditorFormBase::setOpenDialog(OpenDialog dialog)
-{
-    OpenFileDialog::answerWith<EditorFormOpenDialog>(std::move(dialog));
-}
-
-void EditorFormBase::setSelectionRunner(SelectionRunner runner)
-{
-    if (!runner) {
-        ModalDialogRunner::setRunnerFor<PsSelectionDialog>({});
-        return;
-    }
-    ModalDialogRunner::setRunnerFor<PsSelectionDialog>(
-        [runner = std::move(runner)](PsSelectionDialog &dialog) { return runner(&dialog); });
-}
-
-namespace {
-
-template<typename Box> void editorFormSetBox(EditorFormBase::WarningBox box)
-{
-    if (!box) {
-        ModalDialogRunner::setRunnerFor<Box>({});
-        return;
-    }
-    ModalDialogRunner::setRunnerFor<Box>([box = std::move(box)](Box &shown) {
-        box(shown.parentWidget(), shown.windowTitle(), shown.text());
-        return int(QMessageBox::Ok);
-    });
-}
-
-}  // namespace
-
-void EditorFormBase::setOutcomeBox(WarningBox box)
-{
-    editorFormSetBox<EditorFormOutcomeBox>(std::move(box));
-}
-
-void EditorFormBase::setFolderDialog(FolderDialog dialog)
-{
-    if (!dialog) {
-        OpenFileDialog::answerWith<EditorFormFolderDialog>({});
-        return;
-    }
-    OpenFileDialog::answerWith<EditorFormFolderDialog>(
-        [dialog = std::move(dialog)](QWidget *parent, const QString &caption, const QString &dir,
-                                     const QString &) { return dialog(parent, caption, dir); });
-}
-
-void EditorFormBase::setSaveDialog(OpenDialog dialog)
-{
-    OpenFileDialog::answerWith<EditorFormSaveDialog>(std::move(dialog));
-}
-
-void EditorFormBase::setWarningBox(WarningBox box)
-{
-    editorFormSetBox<EditorFormWarningBox>(std::move(box));
-}
-
-void EditorFormBase::setCheckFormRunner(CheckFormRunner runner)
-{
-    if (!runner) {
-        ModalDialogRunner::setRunnerFor<UnsavedFileCheckForm>({});
-        return;
-    }
-    ModalDialogRunner::setRunnerFor<UnsavedFileCheckForm>(
-        [runner = std::move(runner)](UnsavedFileCheckForm &form) { return runner(&form); });
-}
 
 EditorFormBase::EditorFormBase(Category category, QWidget *parent)
     : QWidget(parent)
@@ -249,78 +97,13 @@ EditorFormBase::~EditorFormBase()
 
 // --- hosting ---
 
-namespace {
-
-// Keeps a hosted page at least as large as its contents ask, also when a tab made on its
-// first show grows them; the scroll area around the page then scrolls instead.
-class PageSizeKeeper : public QObject
-{
-public:
-    explicit PageSizeKeeper(QWidget *page)
-        : QObject(page)
-        , m_page(page)
-    {
-        keep();
-    }
-
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (watched == m_page && event->type() == QEvent::LayoutRequest)
-            keep();
-        return false;
-    }
-
-private:
-    void keep()
-    {
-        const QSize size = m_page->sizeHint().expandedTo(m_page->minimumSizeHint());
-        if (size == m_page->minimumSize())
-            return;
-        m_page->setMinimumSize(size);
-        // The page sits in the scroll area's viewport; the area's own hint is what changes.
-        for (QWidget *holder = m_page->parentWidget(); holder; holder = holder->parentWidget()) {
-            if (qobject_cast<QScrollArea *>(holder)) {
-                holder->updateGeometry();
-                break;
-            }
-        }
-    }
-
-    QWidget *m_page;
-};
-
-// Asks for the whole page, so that a window opened at its size hint shows the page
-// unscrolled where the screen has room.
-class PageScrollArea : public QScrollArea
-{
-public:
-    using QScrollArea::QScrollArea;
-
-    QSize sizeHint() const override
-    {
-        const int frame = 2 * frameWidth();
-        return widget() ? widget()->minimumSize() + QSize(frame, frame) : QScrollArea::sizeHint();
-    }
-};
-
-}  // namespace
-
 void EditorFormBase::setWidget(EditorWidgetBase *widget)
 {
     if (!widget)
         return;
     connect(widget, &EditorWidgetBase::otherEditorRequired, this, &EditorFormBase::otherEditorRequired);
     m_editorWidget = widget;
-    auto *layout = new QVBoxLayout(m_ui->widget);
-    layout->setContentsMargins(0, 0, 0, 0);
-    // A window narrower than the page scrolls it: a page squeezed below its size lays its
-    // units over each other.
-    auto *scroll = new PageScrollArea(m_ui->widget);
-    scroll->setObjectName(QStringLiteral("editorScrollArea"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setWidget(widget);
-    layout->addWidget(scroll);
+    PageScrollArea::host(m_ui->widget, widget);
     setPsDataToWidget();
     try {
         widget->reloadListItems();
@@ -328,7 +111,7 @@ void EditorFormBase::setWidget(EditorWidgetBase *widget)
     } catch (...) {
         reportError(QStringLiteral("Failed to Initialize the Page"));
     }
-    widget->installEventFilter(new PageSizeKeeper(widget));
+    PageScrollArea::keepSize(widget);
 }
 
 void EditorFormBase::initialize()
@@ -828,20 +611,7 @@ void EditorFormBase::resetCurrentData()
     }
 }
 
-// --- the window's later parts ---
-
 // --- generated outputs and whole-set transfers ---
-
-bool EditorFormBase::runBesideWindow(const QString &subject, bool cancelable, const BesideWork &work,
-                                     const QList<QWidget *> &alsoHeld)
-{
-    if (m_transferRunning)
-        return false;
-    m_transferRunning = true;
-    runWorkBesideWindow(this, alsoHeld, m_progressDelay, subject, cancelable, work);
-    m_transferRunning = false;
-    return true;
-}
 
 EditorOutputs EditorFormBase::outputs()
 {
@@ -852,17 +622,17 @@ EditorOutputs EditorFormBase::outputs()
         for (QWidget *window : QApplication::topLevelWidgets())
             if (window != this && qobject_cast<EditorFormBase *>(window))
                 otherWindows.append(window);
-        return runBesideWindow(subject, cancelable, work, otherWindows);
+        return m_beside.run(subject, cancelable, work, otherWindows);
     };
     return EditorOutputs(
-        m_category, run, [this](const QString &text) { tellOutcome(text); },
+        m_category, run, [this](const QString &text) { m_beside.tellOutcome(text); },
         [this](const QString &text) { warn(text); });
 }
 
 EditorTransfers EditorFormBase::transfers(Category category)
 {
     return EditorTransfers(category, [this](const QString &subject, bool cancelable, const BesideWork &work) {
-        return runBesideWindow(subject, cancelable, work);
+        return m_beside.run(subject, cancelable, work);
     });
 }
 
@@ -876,16 +646,6 @@ QStringList EditorFormBase::outputSetPaths() const
     return paths;
 }
 
-QString EditorFormBase::askOutputFolder(const char *caption)
-{
-    static QString last;  // the folder last chosen, offered again by the next question
-    const QString start = last.isEmpty() ? QDir::homePath() : last;
-    const QString folder = EditorFormFolderDialog(this, QString::fromLatin1(caption), start).ask();
-    if (!folder.isEmpty())
-        last = folder;
-    return folder;
-}
-
 void EditorFormBase::outputCSource()
 {
     if (!setting(Settings::PsDataType::GenerateSource).toBool())
@@ -894,7 +654,8 @@ void EditorFormBase::outputCSource()
     // Without a folder of its own the source goes where the user says, never to the
     // process's current folder.
     QString folder = EditorOutputs::sourceFolder();
-    if (folder.isEmpty() && (folder = askOutputFolder(EditorOutputs::kCSource)).isEmpty())
+    if (folder.isEmpty() &&
+        (folder = EditorQuestions::askOutputFolder(this, EditorOutputs::kCSource)).isEmpty())
         return;
     // The User list is edited on the keyboard, so its array is never const.
     const bool isConst = memType != PS::User && setting(Settings::PsDataType::ConstPresetData).toBool();
@@ -904,28 +665,28 @@ void EditorFormBase::outputCSource()
 void EditorFormBase::outputCsv()
 {
     const PS::MemType memType = memTypeComboBoxTextToMemType(m_ui->memTypeComboBox->currentText());
-    const QString folder = askOutputFolder(EditorOutputs::kParameterList);
+    const QString folder = EditorQuestions::askOutputFolder(this, EditorOutputs::kParameterList);
     if (!folder.isEmpty())
         outputs().outputParameterList(memType, outputSetPaths(), folder);
 }
 
 void EditorFormBase::getAllParameterBitPlacement()
 {
-    if (m_transferRunning || !keyboardReady(EditorOutputs::kBitPlacement))
+    if (m_beside.running() || !m_beside.keyboardReady(EditorOutputs::kBitPlacement))
         return;
-    const QString folder = askOutputFolder(EditorOutputs::kBitPlacement);
+    const QString folder = EditorQuestions::askOutputFolder(this, EditorOutputs::kBitPlacement);
     if (!folder.isEmpty())
         outputs().outputBitPlacement(folder);
 }
 
 void EditorFormBase::getAllStoreDataAndSaveToCSource()
 {
-    if (m_transferRunning)
+    if (m_beside.running())
         return;
     const QString path =
         EditorFormSaveDialog(this, QStringLiteral("Output File Name"), QString(), QStringLiteral("C (*.c)"))
             .ask();
-    if (path.isEmpty() || !keyboardReady(EditorOutputs::kStoreDump))
+    if (path.isEmpty() || !m_beside.keyboardReady(EditorOutputs::kStoreDump))
         return;
     QObject owner;  // of the temporary set files, until the source is written
     const QString operation = QString::fromLatin1(EditorOutputs::kStoreDump);
@@ -945,19 +706,12 @@ void EditorFormBase::getAllStoreDataAndSaveToCSource()
 
 bool EditorFormBase::askTransferTarget(const char *operation, PS::MemType &memType, int &number)
 {
-    if (!transferReady(operation))
-        return false;
-    auto dialog = QSharedPointer<PsSelectionDialog>::create(m_category, this);
-    if (ModalDialogRunner::run(*dialog) != QDialog::Accepted)
-        return false;
-    memType = static_cast<PS::MemType>(dialog->m_memType);
-    number = dialog->m_number;
-    return true;
+    return transferReady(operation) && EditorQuestions::askTransferTarget(this, m_category, memType, number);
 }
 
 bool EditorFormBase::transferReady(const char *operation)
 {
-    if (m_transferRunning)
+    if (m_beside.running())
         return false;
     // An empty slot shows the values of the row shown before it: they are not its own to
     // send, and what it received would be kept under no file.
@@ -965,29 +719,13 @@ bool EditorFormBase::transferReady(const char *operation)
         warn(QStringLiteral("Select a file of the list first."));
         return false;
     }
-    return keyboardReady(operation);
-}
-
-bool EditorFormBase::keyboardReady(const char *operation)
-{
-    if (EditorTransfers::keyboardConnected())
-        return true;
-    tellOutcome(QString::fromLatin1(operation) + QStringLiteral(" failed: the keyboard is not connected."));
-    return false;
-}
-
-void EditorFormBase::tellOutcome(const QString &text)
-{
-    m_lastTransferOutcome = text;
-    const QString title = windowTitle().isEmpty() ? QStringLiteral("Transfer") : windowTitle();
-    EditorFormOutcomeBox box(this, title, text);
-    ModalDialogRunner::run(box);
+    return m_beside.keyboardReady(operation);
 }
 
 void EditorFormBase::sendAllParameters()
 {
     if (transferReady(EditorTransfers::kSendAll))
-        tellOutcome(transfers(m_category).sendAll(m_psData));
+        m_beside.tellOutcome(transfers(m_category).sendAll(m_psData));
 }
 
 void EditorFormBase::sendAllParametersByBulkDump()
@@ -995,7 +733,7 @@ void EditorFormBase::sendAllParametersByBulkDump()
     PS::MemType memType = PS::Preset;
     int number = 0;
     if (askTransferTarget(EditorTransfers::kSendAllByBulkDump, memType, number))
-        tellOutcome(transfers(m_category).sendAllByBulkDump(m_psData, memType, number));
+        m_beside.tellOutcome(transfers(m_category).sendAllByBulkDump(m_psData, memType, number));
 }
 
 void EditorFormBase::receiveAllParameters()
@@ -1006,7 +744,7 @@ void EditorFormBase::receiveAllParameters()
         return;
     const QString outcome = transfers(m_category).receiveAll(m_psData, memType, number);
     setPsDataToWidget();
-    tellOutcome(outcome);
+    m_beside.tellOutcome(outcome);
 }
 
 void EditorFormBase::receiveAllParametersByBulkDump()
@@ -1022,7 +760,7 @@ void EditorFormBase::receiveAllParametersByBulkDump()
         setPsDataToUnsavedBuffer();
         setPsDataToWidget();
     }
-    tellOutcome(outcome);
+    m_beside.tellOutcome(outcome);
 }
 
 QMap<QString, QString> EditorFormBase::receiveAllParametersByBulkDump(Category category, int psNumber,
@@ -1037,66 +775,45 @@ void EditorFormBase::createMenu()
 {
     m_menuBar = new QMenuBar(this);
     m_ui->horizontalLayout_4->setMenuBar(m_menuBar);
-
-    struct Row {
-        const char *menu;
-        const char *text;  // null: a separator
-        const char *shortcut;
-        void (EditorFormBase::*slot)();
-    };
-    const Row rows[] = {
-        {"File", "Create New File", "Ctrl+N", &EditorFormBase::createPsFile},
-        {"File", "Import Existing File", "Ctrl+I", &EditorFormBase::importPsFile},
-        {"File", "Copy From Existing File", "Ctrl+E", &EditorFormBase::copyFromPsFile},
-        {"File", nullptr, nullptr, nullptr},
-        {"File", "Save Overwrite", "Ctrl+S", &EditorFormBase::saveOverwritePsFile},
-        {"File", "Save As...", "Shift+Ctrl+S", &EditorFormBase::saveToOtherPsFile},
-        {"&Edit", "Undo", "Ctrl+Z", &EditorFormBase::undoCurrentData},
-        {"&Edit", "Redo", "Ctrl+Y", &EditorFormBase::redoCurrentData},
-        {"&Edit", nullptr, nullptr, nullptr},
-        {"&Edit", "Reload List Items", "Ctrl+L", &EditorFormBase::reloadListItems},
-        {"&Edit", nullptr, nullptr, nullptr},
-        {"&Edit", "Reset Current Data", "Ctrl+Shift+Alt+R", &EditorFormBase::resetCurrentData},
-        {"&Edit", nullptr, nullptr, nullptr},
-        {"&Edit", "Send All Parameters", "Ctrl+Shift+Alt+F1", &EditorFormBase::sendAllParameters},
-        {"&Edit", "Send All Parameters (by Bulk Dump)", "", &EditorFormBase::sendAllParametersByBulkDump},
-        {"&Edit", nullptr, nullptr, nullptr},
-        {"&Edit", "Receive All Parameters", "Ctrl+Shift+Alt+F2", &EditorFormBase::receiveAllParameters},
-        {"&Edit", "Receive All Parameters (by Bulk Dump)", "",
-         &EditorFormBase::receiveAllParametersByBulkDump},
-        {"&Edit", nullptr, nullptr, nullptr},
-        {"&Edit", "Output C Source", "Ctrl+Shift+Alt+O", &EditorFormBase::outputCSource},
-        {"&Edit", "Output ParameterList CSV File", "Ctrl+Shift+Alt+L", &EditorFormBase::outputCsv},
-        {"&View", "Change Parts View Mode", "Ctrl+Shift+V", &EditorFormBase::changePartsViewMode},
-        {"&Etc", "Get All Parameter Bit Placement", "", &EditorFormBase::getAllParameterBitPlacement},
-        {"&Etc", "Get All Store Data && Save To C Source", "",
-         &EditorFormBase::getAllStoreDataAndSaveToCSource},
-    };
-    QMenu *menu = nullptr;
-    for (const Row &row : rows) {
-        if (!menu || menu->title() != QLatin1String(row.menu))
-            menu = m_menuBar->addMenu(QString::fromLatin1(row.menu));
-        if (!row.text) {
-            menu->addSeparator();
-            continue;
-        }
-        QAction *action = menu->addAction(QString::fromLatin1(row.text));
-        action->setObjectName(QString::fromLatin1(row.text));
-        if (row.shortcut && *row.shortcut)
-            action->setShortcut(QKeySequence(QString::fromLatin1(row.shortcut)));
-        connect(action, &QAction::triggered, this, row.slot);
-        if (row.slot == &EditorFormBase::createPsFile)
-            m_createAction = action;
-        else if (row.slot == static_cast<void (EditorFormBase::*)()>(&EditorFormBase::importPsFile))
-            m_importAction = action;
-    }
+    fillEditorMenuBar<EditorFormBase>(
+        m_menuBar, this,
+        {
+            {"File", "Create New File", "Ctrl+N", &EditorFormBase::createPsFile},
+            {"File", "Import Existing File", "Ctrl+I", &EditorFormBase::importPsFile},
+            {"File", "Copy From Existing File", "Ctrl+E", &EditorFormBase::copyFromPsFile},
+            {"File", nullptr, nullptr, nullptr},
+            {"File", "Save Overwrite", "Ctrl+S", &EditorFormBase::saveOverwritePsFile},
+            {"File", "Save As...", "Shift+Ctrl+S", &EditorFormBase::saveToOtherPsFile},
+            {"&Edit", "Undo", "Ctrl+Z", &EditorFormBase::undoCurrentData},
+            {"&Edit", "Redo", "Ctrl+Y", &EditorFormBase::redoCurrentData},
+            {"&Edit", nullptr, nullptr, nullptr},
+            {"&Edit", "Reload List Items", "Ctrl+L", &EditorFormBase::reloadListItems},
+            {"&Edit", nullptr, nullptr, nullptr},
+            {"&Edit", "Reset Current Data", "Ctrl+Shift+Alt+R", &EditorFormBase::resetCurrentData},
+            {"&Edit", nullptr, nullptr, nullptr},
+            {"&Edit", "Send All Parameters", "Ctrl+Shift+Alt+F1", &EditorFormBase::sendAllParameters},
+            {"&Edit", "Send All Parameters (by Bulk Dump)", "", &EditorFormBase::sendAllParametersByBulkDump},
+            {"&Edit", nullptr, nullptr, nullptr},
+            {"&Edit", "Receive All Parameters", "Ctrl+Shift+Alt+F2", &EditorFormBase::receiveAllParameters},
+            {"&Edit", "Receive All Parameters (by Bulk Dump)", "",
+             &EditorFormBase::receiveAllParametersByBulkDump},
+            {"&Edit", nullptr, nullptr, nullptr},
+            {"&Edit", "Output C Source", "Ctrl+Shift+Alt+O", &EditorFormBase::outputCSource},
+            {"&Edit", "Output ParameterList CSV File", "Ctrl+Shift+Alt+L", &EditorFormBase::outputCsv},
+            {"&View", "Change Parts View Mode", "Ctrl+Shift+V", &EditorFormBase::changePartsViewMode},
+            {"&Etc", "Get All Parameter Bit Placement", "", &EditorFormBase::getAllParameterBitPlacement},
+            {"&Etc", "Get All Store Data && Save To C Source", "",
+             &EditorFormBase::getAllStoreDataAndSaveToCSource},
+        });
+    m_createAction = m_menuBar->findChild<QAction *>(QStringLiteral("Create New File"));
+    m_importAction = m_menuBar->findChild<QAction *>(QStringLiteral("Import Existing File"));
 }
 
 // --- closing and failures ---
 
 void EditorFormBase::closeEvent(QCloseEvent *event)
 {
-    if (m_transferRunning) {
+    if (m_beside.running()) {
         // The transfer still writes into this window's values.
         event->ignore();
         return;

@@ -3,8 +3,9 @@
 #include "catalogue/psutility.h"
 #include "psdata/psdatalist.h"
 #include "psdata/settings.h"
-#include "toneeditor/shell/besidework.h"
+#include "toneeditor/shell/besidewindow.h"
 #include "toneeditor/shell/editoroutputs.h"
+#include "toneeditor/shell/editorquestions.h"
 #include "toneeditor/shell/editortransfers.h"
 #include "toneeditor/shell/psfilestate.h"
 #include "toneeditor/shell/psfilestore.h"
@@ -94,36 +95,27 @@ public:
     // the row again. Refused without a current row or with a name that is no file name.
     bool registerPsList(const QString &baseName);
 
-    // The questions the window asks. Tests install their own so that nothing waits on a
-    // real dialog; an empty function restores the real one. Each setter is a typed
-    // adapter onto the one modal-dialog seam (ModalDialogRunner), where they stand side
-    // by side with the runners of other dialogs. The replace question of an import goes
-    // through the message dialog's presenter.
-    // A name (QInputDialog::getText's parent, title and label); *ok false when cancelled.
-    using NameDialog =
-        std::function<QString(QWidget *parent, const QString &caption, const QString &label, bool *ok)>;
-    static void setNameDialog(NameDialog dialog);
-    // An existing file (QFileDialog::getOpenFileName's arguments); empty when cancelled.
-    using OpenDialog = std::function<QString(QWidget *parent, const QString &caption, const QString &dir,
-                                             const QString &filter)>;
-    static void setOpenDialog(OpenDialog dialog);
-    // A warning with one OK button.
-    using WarningBox = std::function<void(QWidget *parent, const QString &title, const QString &text)>;
-    static void setWarningBox(WarningBox box);
-    // Runs the unsaved-file check form modally; its result (QDialog::Accepted or Rejected).
-    using CheckFormRunner = std::function<int(UnsavedFileCheckForm *form)>;
-    static void setCheckFormRunner(CheckFormRunner runner);
-    // Runs the set selection dialog of a transfer modally; its result.
-    using SelectionRunner = std::function<int(PsSelectionDialog *dialog)>;
-    static void setSelectionRunner(SelectionRunner runner);
-    // Tells the user how a whole-set transfer ended (one OK button).
-    static void setOutcomeBox(WarningBox box);
-    // A folder for outputs (QFileDialog::getExistingDirectory's arguments); empty when
-    // cancelled.
-    using FolderDialog = std::function<QString(QWidget *parent, const QString &caption, const QString &dir)>;
-    static void setFolderDialog(FolderDialog dialog);
-    // A file to write (QFileDialog::getSaveFileName's arguments); empty when cancelled.
-    static void setSaveDialog(OpenDialog dialog);
+    // The questions the window asks; EditorQuestions tells what each answers.
+    using NameDialog = EditorQuestions::NameDialog;
+    using OpenDialog = EditorQuestions::OpenDialog;
+    using WarningBox = EditorQuestions::WarningBox;
+    using CheckFormRunner = EditorQuestions::CheckFormRunner;
+    using SelectionRunner = EditorQuestions::SelectionRunner;
+    using FolderDialog = EditorQuestions::FolderDialog;
+    static void setNameDialog(NameDialog dialog) { EditorQuestions::setNameDialog(std::move(dialog)); }
+    static void setOpenDialog(OpenDialog dialog) { EditorQuestions::setOpenDialog(std::move(dialog)); }
+    static void setWarningBox(WarningBox box) { EditorQuestions::setWarningBox(std::move(box)); }
+    static void setCheckFormRunner(CheckFormRunner runner)
+    {
+        EditorQuestions::setCheckFormRunner(std::move(runner));
+    }
+    static void setSelectionRunner(SelectionRunner runner)
+    {
+        EditorQuestions::setSelectionRunner(std::move(runner));
+    }
+    static void setOutcomeBox(WarningBox box) { EditorQuestions::setOutcomeBox(std::move(box)); }
+    static void setFolderDialog(FolderDialog dialog) { EditorQuestions::setFolderDialog(std::move(dialog)); }
+    static void setSaveDialog(OpenDialog dialog) { EditorQuestions::setSaveDialog(std::move(dialog)); }
 
     // Where the list's C source and group header go: `pattern` with "%1" the memory
     // type's and "%2" the category's name in lower case, in the "SourceOutputPath" folder
@@ -162,10 +154,10 @@ public:
     static constexpr int kStoreDumpAttempts = 3;
 
     // How the last whole-set transfer ended, as the user was told; empty before any.
-    QString lastTransferOutcome() const { return m_lastTransferOutcome; }
+    QString lastTransferOutcome() const { return m_beside.lastOutcome(); }
     // A transfer that takes longer than this shows its progress window.
-    int progressDelay() const { return m_progressDelay; }
-    void setProgressDelay(int milliseconds) { m_progressDelay = milliseconds; }
+    int progressDelay() const { return m_beside.progressDelay(); }
+    void setProgressDelay(int milliseconds) { m_beside.setProgressDelay(milliseconds); }
 
     Category category() const { return m_category; }
     PsDataContainer *psData() const { return m_psData; }
@@ -267,28 +259,16 @@ private:
     // Asks for the keyboard set of a transfer; false when another transfer runs, no
     // keyboard is connected (the user is told) or the user cancels.
     bool askTransferTarget(const char *operation, kyv::vyro::sysex::PS::MemType &memType, int &number);
-    // False, with the user told, when no keyboard is connected.
-    bool keyboardReady(const char *operation);
     // False when another transfer runs and, with the user told, when the current row
     // names no file (an empty slot) or no keyboard is connected.
     bool transferReady(const char *operation);
-    // Runs `work` on a thread of its own while this thread keeps painting the windows;
-    // user input to this window and to `alsoHeld` is held back meanwhile. After the
-    // progress delay a progress window shows the messenger's progress and, when
-    // `cancelable`, a Cancel whose confirmation sets `canceled`. False, with nothing run,
-    // while other work runs beside the window.
-    bool runBesideWindow(const QString &subject, bool cancelable, const BesideWork &work,
-                         const QList<QWidget *> &alsoHeld = {});
     // The outputs of this window's category and the transfers of a category, their work
     // run beside this window and their outcomes told to the user.
     EditorOutputs outputs();
     EditorTransfers transfers(Category category);
-    void tellOutcome(const QString &text);
     // The set file of every row of the list for the outputs, in list order; empty for a
     // row that names no usable file.
     QStringList outputSetPaths() const;
-    // The folder of an output without a folder of its own; empty when the user cancels.
-    QString askOutputFolder(const char *caption);
 
     std::unique_ptr<Ui::EditorFormBase> m_ui;
     Category m_category;
@@ -303,9 +283,7 @@ private:
     QAction *m_importAction = nullptr;
     QMenuBar *m_menuBar = nullptr;
 
-    QString m_lastTransferOutcome;
-    int m_progressDelay = 200;
-    bool m_transferRunning = false;
+    BesideWindow m_beside{this};  // the transfers and outputs run beside the window
 };
 
 }  // namespace kyv::ted::gui

@@ -28,7 +28,8 @@ public:
 private:
     void keep()
     {
-        const QSize size = m_page->sizeHint().expandedTo(m_page->minimumSizeHint());
+        // A page without a layout asks no size (-1 x -1); it keeps the size it has.
+        const QSize size = m_page->sizeHint().expandedTo(m_page->minimumSizeHint()).expandedTo(QSize(0, 0));
         if (size == m_page->minimumSize())
             return;
         m_page->setMinimumSize(size);

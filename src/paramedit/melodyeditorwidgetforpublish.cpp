@@ -15,6 +15,8 @@ namespace {
 
 // The modulation and after-touch depths are centred at 64 and only go up from there.
 constexpr int MELODY_DEPTH_FLOOR = 64;
+// Their dials run from there to the top and show 0 at the centre.
+const EditorWidgetBase::DialRange melodyDepthRange{MELODY_DEPTH_FLOOR, 127, MELODY_DEPTH_FLOOR};
 
 }  // namespace
 
@@ -41,17 +43,9 @@ void MelodyEditorWidgetForPublish::initialize()
         {m_ui->octShift, MelodyId::EditOctaveShift, {}, 0},
         {m_ui->touchSense, MelodyId::EditTouchSense, {}, 0},
         {m_ui->vibAutoRise, MelodyId::LfoVibAutoRise, {}, 0},
-        {m_ui->vibModDepth, MelodyId::LfoVibModDepth, {}, 0},
-        {m_ui->vibAfterDepth, MelodyId::LfoVibAfterDepth, {}, 0},
+        {.part = m_ui->vibModDepth, .id = MelodyId::LfoVibModDepth, .range = &melodyDepthRange},
+        {.part = m_ui->vibAfterDepth, .id = MelodyId::LfoVibAfterDepth, .range = &melodyDepthRange},
     });
-    // Narrowing the range moves a dial below 64; with the container locked that move
-    // stores nothing.
-    ContainerLock lock(container());
-    for (EditorPartsDial2 *dial : {m_ui->vibModDepth, m_ui->vibAfterDepth}) {
-        dial->setMinimum(MELODY_DEPTH_FLOOR);
-        dial->setDisplayOffset(MELODY_DEPTH_FLOOR);
-        dial->updateMoveRange();
-    }
 }
 
 void MelodyEditorWidgetForPublish::assignToneEditorWidget(ToneEditorWidget *tonePage)

@@ -55,10 +55,10 @@ void SamplingSplitWaveParamUnitWidget::initialize()
 
 EditorPartsDial2 *SamplingSplitWaveParamUnitWidget::setupPointWidget(PS::ParamId id)
 {
+    // The dial runs in the view's own units, 0 to DialMaximum, whatever the point's range.
+    static const DialRange pointRange{0, DialMaximum, 0};
     auto *dial = new EditorPartsDial2(this);
-    setupParts(dial, id, {0}, 0);
-    dial->setMinimum(0);
-    dial->setMaximum(DialMaximum);
+    setupParts({{.part = dial, .id = id, .block = {0}, .range = &pointRange}});
     dial->setWheelStep(WheelStep);
     dial->updateMoveRange();
     m_pointWidgets.insert(dial);

@@ -33,6 +33,9 @@ const EditorWidgetBase::ValueConversion stepLevel{
     },
 };
 
+// The level fader runs over those steps, 0 to 127.
+const EditorWidgetBase::DialRange stepLevelRange{0, 127, 0};
+
 }  // namespace
 
 // --- step unit ----------------------------------------------------------------------
@@ -73,8 +76,11 @@ void EnvelopeStepUnitWidget::initialize()
         m_ui->levelLabel->hide();
         m_ui->rateLabel->hide();
     }
-    setupParts({{.part = m_ui->level, .id = m_editor->levelId(), .block = {0, 0}, .conversion = &stepLevel}});
-    m_ui->level->setMaximum(127);
+    setupParts({{.part = m_ui->level,
+                 .id = m_editor->levelId(),
+                 .block = {0, 0},
+                 .conversion = &stepLevel,
+                 .range = &stepLevelRange}});
     setupParts({{m_ui->rate, m_editor->rateId(), {0, 0}, 0}});
     switchEnvelopeNumber(0);
 }

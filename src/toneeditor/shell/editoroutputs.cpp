@@ -135,7 +135,7 @@ bool EditorOutputs::writeBitPlacement(Category category, QIODevice *device)
 }
 
 bool EditorOutputs::writeGenerated(const QString &path, const QString &subject, bool cancelable,
-                                   const Work &work) const
+                                   const Work &work, const std::function<bool()> &worthWriting) const
 {
     QByteArray bytes;
     QString error;
@@ -149,6 +149,8 @@ bool EditorOutputs::writeGenerated(const QString &path, const QString &subject, 
         m_tell(subject + QStringLiteral(" canceled: nothing was written."));
         return false;
     }
+    if (error.isEmpty() && worthWriting && !worthWriting())
+        return true;
     if (error.isEmpty())
         error = writeWhole(path, bytes);
     if (!error.isEmpty()) {
@@ -215,10 +217,15 @@ void EditorOutputs::outputBitPlacement(const QString &folder) const
     bool answered = true;
     const Category category = m_category;
     const QString path = QDir(folder).absoluteFilePath(bitPlacementFileName(category));
-    if (!writeGenerated(path, operation, false, [&](QIODevice *device, data::HeavyProcessMessenger &) {
-            answered = writeBitPlacement(category, device);
-            return true;
-        }))
+    // Without every placement the earlier table, if any, stays: an empty one would pack
+    // nothing right.
+    if (!writeGenerated(
+            path, operation, false,
+            [&](QIODevice *device, data::HeavyProcessMessenger &) {
+                answered = writeBitPlacement(category, device);
+                return true;
+            },
+            [&answered] { return answered; }))
         return;
     if (!answered)
         m_tell(operation + QStringLiteral(" failed: the keyboard did not tell every placement."));

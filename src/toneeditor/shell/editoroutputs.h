@@ -51,8 +51,11 @@ public:
     void outputStoreDump(const QStringList &files, const QString &path) const;
     // Runs `work` and writes what it wrote to `path`. Whatever it throws is logged and
     // told with the file's name; false then, when it was canceled (work gave false), when
-    // the runner did not run it or when the file could not be written.
-    bool writeGenerated(const QString &path, const QString &subject, bool cancelable, const Work &work) const;
+    // the runner did not run it or when the file could not be written. `worthWriting`, when
+    // given, is asked after the work: false leaves the file as it was (the work found
+    // nothing to write) and still counts as run.
+    bool writeGenerated(const QString &path, const QString &subject, bool cancelable, const Work &work,
+                        const std::function<bool()> &worthWriting = {}) const;
 
     // The "SourceOutputPath" folder of the current settings; empty when there is none.
     static QString sourceFolder();

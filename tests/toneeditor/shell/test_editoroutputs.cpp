@@ -234,6 +234,44 @@ TEST_F(EditorOutputsRunTest, AnOutputThatCannotBeWrittenIsWarnedOf)
         QStringList{QStringLiteral("Wrote ps_preset_tone.c to %1.").arg(native(QStringLiteral("Source")))});
 }
 
+// Placements the keyboard did not tell leave an earlier table as it was: an empty file in
+// its place would lose the table and pack nothing right.
+class EditorOutputsKeyboardTest : public zqtest::EditorKeyboardTest
+{
+protected:
+    void TearDown() override
+    {
+        keyboard->clearFaults();
+        EditorKeyboardTest::TearDown();
+    }
+};
+
+TEST_F(EditorOutputsKeyboardTest, BitPlacementsNotToldLeaveTheEarlierTable)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("tone.csv"));
+    QFile earlier(path);
+    ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+    earlier.write("TONE_LEVEL,0,6\n");
+    earlier.close();
+    kyv::vyro::midi::sim::SimFault silent;
+    silent.kind = kyv::vyro::midi::sim::SimFault::NoAnswer;
+    silent.action = kyv::vyro::sysex::IPR;
+    silent.count = 1000;
+    keyboard->injectFault(silent);
+    QStringList told;
+    QStringList warned;
+    EditorOutputs(
+        PS::Tone, kyv::ted::gui::runBesideHere, [&told](const QString &text) { told.append(text); },
+        [&warned](const QString &text) { warned.append(text); })
+        .outputBitPlacement(dir.path());
+    EXPECT_EQ(editorOutputsRead(path), QByteArray("TONE_LEVEL,0,6\n"));
+    EXPECT_EQ(told, QStringList{QStringLiteral(
+                        "Get All Parameter Bit Placement failed: the keyboard did not tell every placement.")});
+    EXPECT_TRUE(warned.isEmpty());
+}
+
 // A canceled generator writes nothing and says so; work the runner does not run (other
 // work runs beside the window) writes and tells nothing.
 TEST_F(EditorOutputsRunTest, ACanceledOrUnrunOutputWritesNothing)

@@ -42,15 +42,22 @@ using kyv::vyro::gui::ModalDialogRunner;
 
 namespace {
 
-// A text typed into the window's focused field and not confirmed with Return yet (a
-// name, a fader's number) is taken as Return takes it, so that it is not lost.
+// A text typed into the focused field of the window or of one of its page's open
+// sub-windows (an envelope, a wave split) and not confirmed with Return yet (a name, a
+// fader's number) is taken as Return takes it, so that it is not lost.
 void editorFormTakeTypedText(QWidget *window)
 {
-    auto *edit = qobject_cast<QLineEdit *>(window->focusWidget());
-    if (!edit || !edit->isModified() || edit->isReadOnly() || !edit->isEnabled())
-        return;
-    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-    QCoreApplication::sendEvent(edit, &enter);
+    QList<QWidget *> windows{window};
+    for (QWidget *child : window->findChildren<QWidget *>())
+        if (child->isWindow() && child->isVisible())
+            windows.append(child);
+    for (QWidget *shown : windows) {
+        auto *edit = qobject_cast<QLineEdit *>(shown->focusWidget());
+        if (!edit || !edit->isModified() || edit->isReadOnly() || !edit->isEnabled())
+            continue;
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QCoreApplication::sendEvent(edit, &enter);
+    }
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <QMenuBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -285,7 +286,16 @@ protected:
         window = std::make_unique<EditorFormBase>(PS::Tone);
         page = new zqtest::TestPage(PS::Tone);
         page->onInitialize = [this](zqtest::TestPage *p) {
-            fader = new SimpleFader(p);
+            // A page's sub-window (an envelope, a wave split) is a window of its own that
+            // the page owns.
+            QWidget *faderHolder = p;
+            if (faderInSubWindow) {
+                faderHolder = new QWidget(p, Qt::Window);
+                new QVBoxLayout(faderHolder);
+            }
+            fader = new SimpleFader(faderHolder);
+            if (faderInSubWindow)
+                faderHolder->layout()->addWidget(fader);
             p->setupParts(fader, ToneId::Level, {}, 0);
             name = new kyv::ted::gui::EditorPartsLineEdit(p);
             p->setupParts(name, ToneId::Name, {}, 0);
@@ -294,6 +304,8 @@ protected:
         window->initialize();
         window->unlockPsData();
         window->show();
+        if (faderInSubWindow)
+            fader->window()->show();
         ASSERT_NE(name, nullptr);
     }
     // Types into a field as the user does, without Return.
@@ -305,6 +317,7 @@ protected:
     }
 
     kyv::ted::gui::EditorPartsLineEdit *name = nullptr;
+    bool faderInSubWindow = false;
 };
 
 // Text typed into a field and not confirmed with Return yet is an edit: the close takes it
@@ -317,9 +330,11 @@ TEST_F(EditorFormNameTest, TextTypedButNotConfirmedIsTakenAtTheClose)
         const char *what;
         bool name;  // else the fader's box
         const char *typed;
-    } cases[] = {{"name", true, "Bass"}, {"fader", false, "55"}};
+        bool subWindow;  // the fader in a sub-window of the page
+    } cases[] = {{"name", true, "Bass", false}, {"fader", false, "55", false}, {"sub-window fader", false, "66", true}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
+        faderInSubWindow = c.subWindow;
         buildWithName();
         QLineEdit *field = c.name ? name : fader->findChild<QLineEdit *>();
         ASSERT_NE(field, nullptr);
@@ -340,7 +355,7 @@ TEST_F(EditorFormNameTest, TextTypedButNotConfirmedIsTakenAtTheClose)
             EXPECT_TRUE(name->getPsData(window->psData()).startsWith(QStringLiteral("Bass")))
                 << name->getPsData(window->psData()).toStdString();
         } else {
-            EXPECT_EQ(valueIn(setPath(QStringLiteral("A")), levelKey()), QStringLiteral("55"));
+            EXPECT_EQ(valueIn(setPath(QStringLiteral("A")), levelKey()), QString::fromLatin1(c.typed));
         }
         window.reset();
         writeSet(QStringLiteral("A"), 10);

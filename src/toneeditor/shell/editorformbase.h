@@ -163,13 +163,11 @@ public:
     PsDataContainer *psData() const { return m_psData; }
     EditorWidgetBase *editorWidget() const { return m_editorWidget; }
     const QList<QSharedPointer<PsDataContainer>> &linkedPsDataList() const { return m_linkedPsDataList; }
-    const kyv::ted::data::PsDataList &psList() const { return m_psList; }
     // The temporary file that holds the unsaved values of `baseName`; empty when none.
     QString unsavedFilePath(const QString &baseName) const;
 
     // A set's temporary file is rewritten at most once per this interval while edits
     // arrive (a fader drag), and always before the row changes, a save or a close.
-    int unsavedWriteInterval() const { return m_unsaved.writeInterval(); }
     void setUnsavedWriteInterval(int milliseconds) { m_unsaved.setWriteInterval(milliseconds); }
     // Temporary-file writes since the window was made.
     int unsavedWriteCount() const { return m_unsaved.writeCount(); }

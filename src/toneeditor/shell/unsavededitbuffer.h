@@ -53,7 +53,6 @@ public:
     // false when it has none or they cannot be read.
     bool read(const QString &baseName, QByteArray &bytes);
 
-    int writeInterval() const { return m_writeInterval; }
     void setWriteInterval(int milliseconds) { m_writeInterval = milliseconds; }
     // Temporary-file writes so far.
     int writeCount() const { return m_writeCount; }

@@ -45,8 +45,8 @@ bool isToneCategory(const DataCategory *category)
 
 EditDataSelector::EditDataSelector(QWidget *parent)
     : QDialog(parent)
-    , m_ui(new Ui_EditDataSelector)
     , m_data(new Data{1, 9, 0, QString(), QString()})
+    , m_ui(new Ui_EditDataSelector)
 {
     m_ui->setupUi(this);
     m_ui->preset->setChecked(true);

@@ -68,9 +68,9 @@ public:
     //   secondScale is the second part's scale, as scale is the first's.
     struct ValueConversion {
         // The stored text for what the part requests (its shown value).
-        QString (*toStored)(QWidget *part, const QString &shown);
+        QString (*toStored)(QWidget *part, const QString &shown) = nullptr;
         // The text the part shows for the stored text.
-        QString (*toShown)(const QString &stored);
+        QString (*toShown)(const QString &stored) = nullptr;
         // Or, for a conversion that depends on the page's state (another value it shows),
         // the same given the page; set, these are used instead. The part may be narrowed
         // to what the page's state allows when it is shown.
@@ -91,9 +91,9 @@ public:
     // One stored value on two parts, by their value strings (first, second).
     struct PairConversion {
         // The stored text for what the two parts hold now.
-        QString (*toStored)(const QString &first, const QString &second);
+        QString (*toStored)(const QString &first, const QString &second) = nullptr;
         // What each of the two parts shows of the stored text.
-        void (*toShown)(const QString &stored, QString &first, QString &second);
+        void (*toShown)(const QString &stored, QString &first, QString &second) = nullptr;
         // Or, for a conversion that depends on the page's state, the same given the page;
         // set, these are used instead.
         QString (*toStoredOnPage)(EditorWidgetBase &page, const QString &first,

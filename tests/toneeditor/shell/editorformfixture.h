@@ -55,12 +55,17 @@ inline QByteArray readAll(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-inline void writeText(const QString &path, const QString &text)
+inline void writeBytes(const QString &path, const QByteArray &bytes)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(text.toUtf8());
+    file.write(bytes);
+}
+
+inline void writeText(const QString &path, const QString &text)
+{
+    writeBytes(path, text.toUtf8());
 }
 
 class EditorFormTest : public zqtest::EditorKeyboardTest

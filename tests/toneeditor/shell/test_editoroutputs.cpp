@@ -1,7 +1,7 @@
 // The generated outputs without a window: a generator's run into bytes, whatever it
 // throws told as text, the file written whole into a folder made for it, and what each
 // output tells.
-#include "../../editor/editortesthelpers.h"
+#include "editorformfixture.h"
 
 #include "catalogue/psids.h"
 #include "psdata/psdatacontainer.h"
@@ -28,12 +28,6 @@ using kyv::ted::data::PsDataContainer;
 using kyv::ted::data::PsDataList;
 using kyv::ted::gui::BesideWork;
 using kyv::ted::gui::EditorOutputs;
-
-QByteArray editorOutputsRead(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // Runs one generator as the window does and writes its bytes to `path`; the error text.
 QString editorOutputsWrite(const QString &path, const EditorOutputs::Work &work)
@@ -79,18 +73,18 @@ TEST(EditorOutputsTest, CSourceAndGroupHeaderOfAListWithGroups)
                                  }),
               QString());
 
-    const QString text = QString::fromLatin1(editorOutputsRead(source));
+    const QString text = QString::fromLatin1(edtest::readAll(source));
     static const QRegularExpression head(QStringLiteral("\\n// Tone [0-9]+  -"));
     EXPECT_EQ(text.count(head), 3);
     EXPECT_TRUE(text.contains(QStringLiteral("const Tone TonePresetData[PS_TONE_PRESET_NUM]")));
-    EXPECT_TRUE(QString::fromLatin1(editorOutputsRead(header))
+    EXPECT_TRUE(QString::fromLatin1(edtest::readAll(header))
                     .contains(QStringLiteral("enum {\n"
                                              "    PS_TONE_PRESET_GROUP_LEADS_BEGIN = 0,\n"
                                              "    PS_TONE_PRESET_GROUP_LEADS_END = 0,\n"
                                              "    PS_TONE_PRESET_GROUP_PADS_BEGIN = 1,\n"
                                              "    PS_TONE_PRESET_GROUP_PADS_END = 2\n"
                                              "};\n")))
-        << editorOutputsRead(header).toStdString();
+        << edtest::readAll(header).toStdString();
 }
 
 // Whatever a generator throws comes back as text, and nothing is written.
@@ -134,7 +128,7 @@ TEST(EditorOutputsTest, AFolderThatCannotBeMadeIsTold)
     }
     EXPECT_EQ(EditorOutputs::writeWhole(blocker + QStringLiteral("/Source/ps_preset_tone.c"), "x"),
               QStringLiteral("the folder cannot be made"));
-    EXPECT_EQ(editorOutputsRead(blocker), QByteArray("kept"));
+    EXPECT_EQ(edtest::readAll(blocker), QByteArray("kept"));
 }
 
 // An output run through the window's runner, with what it tells and warns recorded.
@@ -193,13 +187,13 @@ TEST_F(EditorOutputsRunTest, OutputsWrittenIntoAFolderTellTheirFiles)
                 .arg(native(QStringLiteral("Source"))),
             QStringLiteral("Wrote ParameterList_tone_user.csv to %1.").arg(native(QStringLiteral("Lists"))),
             QStringLiteral("Wrote store.c to %1.").arg(native(QStringLiteral("Dump")))}));
-    const QByteArray source = editorOutputsRead(dir.filePath(QStringLiteral("Source/ps_preset_tone.c")));
+    const QByteArray source = edtest::readAll(dir.filePath(QStringLiteral("Source/ps_preset_tone.c")));
     EXPECT_TRUE(source.contains("const Tone TonePresetData[PS_TONE_PRESET_NUM]"))
         << source.left(600).toStdString();
     EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("Source/ps_tone_preset_group.h"))));
-    EXPECT_TRUE(editorOutputsRead(dir.filePath(QStringLiteral("Lists/ParameterList_tone_user.csv")))
+    EXPECT_TRUE(edtest::readAll(dir.filePath(QStringLiteral("Lists/ParameterList_tone_user.csv")))
                     .contains("\n0,A.tone,"));
-    EXPECT_TRUE(editorOutputsRead(dir.filePath(QStringLiteral("Dump/store.c")))
+    EXPECT_TRUE(edtest::readAll(dir.filePath(QStringLiteral("Dump/store.c")))
                     .contains("const Tone TonePresetData["));
 }
 
@@ -266,7 +260,7 @@ TEST_F(EditorOutputsKeyboardTest, BitPlacementsNotToldLeaveTheEarlierTable)
         PS::Tone, kyv::ted::gui::runBesideHere, [&told](const QString &text) { told.append(text); },
         [&warned](const QString &text) { warned.append(text); })
         .outputBitPlacement(dir.path());
-    EXPECT_EQ(editorOutputsRead(path), QByteArray("TONE_LEVEL,0,6\n"));
+    EXPECT_EQ(edtest::readAll(path), QByteArray("TONE_LEVEL,0,6\n"));
     EXPECT_EQ(told, QStringList{QStringLiteral(
                         "Get All Parameter Bit Placement failed: the keyboard did not tell every placement.")});
     EXPECT_TRUE(warned.isEmpty());

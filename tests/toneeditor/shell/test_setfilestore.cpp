@@ -4,6 +4,7 @@
 // a regular file, imports, list files and rows, and the temporary files of the edits with their
 // due writes.
 #include "../../psdata/psdatatesthelpers.h"
+#include "editorformfixture.h"
 #include "specialfiles.h"
 
 #include "catalogue/psids.h"
@@ -36,20 +37,6 @@ using kyv::ted::data::Settings;
 using kyv::ted::gui::PsFileStore;
 using kyv::ted::gui::UnsavedEditBuffer;
 
-QByteArray setFileStoreRead(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void setFileStoreWrite(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(bytes);
-}
-
 QString setFileStoreLevelKey()
 {
     return PsDataContainer::getKey(PS::Tone, ToneId::Level.id, {}, 0);
@@ -63,7 +50,7 @@ QByteArray setFileStoreSet(int level)
 // The value a set file (or temporary file) holds under the level key.
 QString setFileStoreLevelIn(const QString &path)
 {
-    for (const QByteArray &line : setFileStoreRead(path).split('\n')) {
+    for (const QByteArray &line : edtest::readAll(path).split('\n')) {
         const QList<QByteArray> fields = line.split('\t');
         if (fields.size() == 2 && QString::fromUtf8(fields.at(0)) == setFileStoreLevelKey())
             return QString::fromUtf8(fields.at(1));
@@ -128,7 +115,7 @@ TEST_F(SetFileStoreTest, ALoadReadsTheSetAndNotesWhatItHeld)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         problems.clear();
-        setFileStoreWrite(path, c.bytes);
+        edtest::writeBytes(path, c.bytes);
         PsDataContainer container(PS::Tone);
         const PsFileStore::Reading reading = store.load(&container, QStringLiteral("A"), QString(), PS::Preset, 0);
         EXPECT_TRUE(reading.read);
@@ -141,7 +128,7 @@ TEST_F(SetFileStoreTest, ALoadReadsTheSetAndNotesWhatItHeld)
 
     // Buffered edits are read instead of the file.
     const QString buffered = dir.filePath(QStringLiteral("edits.tmp"));
-    setFileStoreWrite(buffered, setFileStoreSet(42));
+    edtest::writeBytes(buffered, setFileStoreSet(42));
     PsDataContainer container(PS::Tone);
     EXPECT_TRUE(store.load(&container, QStringLiteral("A"), buffered, PS::Preset, 0).read);
     EXPECT_EQ(container.getData(setFileStoreLevelKey()), QStringLiteral("42"));
@@ -151,9 +138,9 @@ TEST_F(SetFileStoreTest, ALoadReadsTheSetAndNotesWhatItHeld)
 TEST_F(SetFileStoreTest, TheNotesOfLoadsTogetherAreToldOnce)
 {
     PsFileStore store(PS::Tone, recorder());
-    setFileStoreWrite(setPath(QStringLiteral("A")), setFileStoreSet(999));
-    setFileStoreWrite(setPath(QStringLiteral("B")), QByteArray(64, 'x'));
-    setFileStoreWrite(setPath(QStringLiteral("C")), setFileStoreSet(10));
+    edtest::writeBytes(setPath(QStringLiteral("A")), setFileStoreSet(999));
+    edtest::writeBytes(setPath(QStringLiteral("B")), QByteArray(64, 'x'));
+    edtest::writeBytes(setPath(QStringLiteral("C")), setFileStoreSet(10));
     PsDataContainer container(PS::Tone);
     store.holdNotes();
     QStringList notes;
@@ -250,7 +237,7 @@ TEST_F(SetFileStoreTest, SavesReplaceOnlyARegularFile)
     ASSERT_TRUE(store.save(container, QStringLiteral("A")));
     EXPECT_EQ(setFileStoreLevelIn(setPath(QStringLiteral("A"))), QStringLiteral("77"));
     ASSERT_TRUE(store.saveBytes(QStringLiteral("B"), setFileStoreSet(12)));
-    EXPECT_EQ(setFileStoreRead(setPath(QStringLiteral("B"))), setFileStoreSet(12));
+    EXPECT_EQ(edtest::readAll(setPath(QStringLiteral("B"))), setFileStoreSet(12));
     EXPECT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
 
     const QString fifo = setPath(QStringLiteral("F"));
@@ -295,7 +282,7 @@ TEST_F(SetFileStoreTest, AnImportSavesIntoTheSetFolderAndAsksBeforeReplacing)
     };
     PsFileStore store(PS::Tone, recorder());
     const QString outside = dir.filePath(QStringLiteral("Elsewhere/New.tone"));
-    setFileStoreWrite(outside, setFileStoreSet(33));
+    edtest::writeBytes(outside, setFileStoreSet(33));
     bool noValues = false;
 
     EXPECT_EQ(store.import(outside, PS::Preset, 0, replace, &noValues), PsFileStore::Import::Saved);
@@ -311,7 +298,7 @@ TEST_F(SetFileStoreTest, AnImportSavesIntoTheSetFolderAndAsksBeforeReplacing)
     EXPECT_FALSE(asked.first().differs);
 
     // Different bytes, and the user keeps the set folder's file.
-    setFileStoreWrite(outside, setFileStoreSet(44));
+    edtest::writeBytes(outside, setFileStoreSet(44));
     agree = false;
     EXPECT_EQ(store.import(outside, PS::Preset, 0, replace, &noValues), PsFileStore::Import::Canceled);
     ASSERT_EQ(asked.size(), 2);
@@ -333,7 +320,7 @@ TEST_F(SetFileStoreTest, AnImportSavesIntoTheSetFolderAndAsksBeforeReplacing)
     watchdog.stop();
     EXPECT_FALSE(watchdog.fired());
     const QString noise = dir.filePath(QStringLiteral("Elsewhere/Noise.tone"));
-    setFileStoreWrite(noise, QByteArray(512, 'x'));
+    edtest::writeBytes(noise, QByteArray(512, 'x'));
     EXPECT_EQ(store.import(noise, PS::Preset, 0, replace, &noValues), PsFileStore::Import::Refused);
     EXPECT_TRUE(noValues);
     EXPECT_EQ(problems, (QStringList{QStringLiteral("Cannot Import: %1 (not a regular file)|").arg(fifo),
@@ -348,7 +335,7 @@ TEST_F(SetFileStoreTest, CopyFromFitsTheValuesAndReportsAFileWithoutValues)
 {
     PsFileStore store(PS::Tone, recorder());
     const QString source = dir.filePath(QStringLiteral("Elsewhere/Loud.tone"));
-    setFileStoreWrite(source, setFileStoreSet(500));
+    edtest::writeBytes(source, setFileStoreSet(500));
     PsDataContainer container(PS::Tone);
     const PsFileStore::Reading copied = store.copyFrom(&container, source, QStringLiteral("A"), PS::Preset, 0);
     EXPECT_TRUE(copied.read);
@@ -358,7 +345,7 @@ TEST_F(SetFileStoreTest, CopyFromFitsTheValuesAndReportsAFileWithoutValues)
 
     problems.clear();
     const QString noise = dir.filePath(QStringLiteral("Elsewhere/Noise.tone"));
-    setFileStoreWrite(noise, QByteArray(512, 'x'));
+    edtest::writeBytes(noise, QByteArray(512, 'x'));
     const PsFileStore::Reading none = store.copyFrom(&container, noise, QStringLiteral("A"), PS::Preset, 0);
     EXPECT_FALSE(none.read);
     EXPECT_TRUE(none.noValues);
@@ -376,7 +363,7 @@ TEST_F(SetFileStoreTest, AListRowIsWrittenOrLeftAsItWas)
     ASSERT_TRUE(QDir().mkpath(QFileInfo(listPath).absolutePath()));
     ASSERT_TRUE(store.list(list, 1, QStringLiteral("B"), listPath));
     EXPECT_EQ(list.names(), (QStringList{"A", "B"}));
-    EXPECT_TRUE(setFileStoreRead(listPath).contains("B\n")) << setFileStoreRead(listPath).toStdString();
+    EXPECT_TRUE(edtest::readAll(listPath).contains("B\n")) << edtest::readAll(listPath).toStdString();
 
     const QString folderList = dir.filePath(QStringLiteral("List/folder.lst"));
     ASSERT_TRUE(QDir().mkpath(folderList));
@@ -397,7 +384,7 @@ TEST_F(SetFileStoreTest, AListFileIsReadWithItsRowsOrRefused)
     const QString countKey = Settings::generatePsDataKey(PS::Tone, countKind);
     const uint limit = Settings::rowLimit(PS::Tone, countKind);
     const QString listPath = dir.filePath(QStringLiteral("List/preset.lst"));
-    setFileStoreWrite(listPath, "A\nB\nC\n");
+    edtest::writeBytes(listPath, "A\nB\nC\n");
 
     struct Case
     {
@@ -448,7 +435,7 @@ TEST_F(SetFileStoreTest, AListFileIsReadWithItsRowsOrRefused)
     // A missing list is written; one that cannot be is told, shown to the user only when asked.
     const QString missing = dir.filePath(QStringLiteral("List/user.lst"));
     store.writeMissingList(list, missing, true);
-    EXPECT_EQ(setFileStoreRead(missing), QByteArray("/NA\n/NA\n"));
+    EXPECT_EQ(edtest::readAll(missing), QByteArray("/NA\n/NA\n"));
     problems.clear();
     const QString blocked = dir.filePath(QStringLiteral("List/user.lst/inner.lst"));
     store.writeMissingList(list, blocked, false);
@@ -487,7 +474,7 @@ TEST_F(UnsavedEditBufferTest, AnEditIsWrittenAndReadBack)
 
     QByteArray bytes;
     ASSERT_TRUE(buffer.read(QStringLiteral("A"), bytes));
-    EXPECT_EQ(bytes, setFileStoreRead(path));
+    EXPECT_EQ(bytes, edtest::readAll(path));
     EXPECT_FALSE(buffer.read(QStringLiteral("B"), bytes));
 
     // Saved over the set file, the edit is what the set holds.

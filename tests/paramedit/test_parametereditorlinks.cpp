@@ -784,7 +784,26 @@ TEST_F(ParamEditLinksTest, ADspChoiceForPartOnesToneIsStoredSentAndReceived)
         EXPECT_EQ(box->count(), offered.size()) << "the list stays the tone's";
         EXPECT_TRUE(page->parameter7Units().at(0)->isValid()) << "the choice's parameters are laid out";
         EXPECT_EQ(toolBar(), toolBarBefore);
-        EXPECT_TRUE(dsp->findChild<QToolButton *>(QStringLiteral("undo"))->isEnabled());
+        auto *undo = dsp->findChild<QToolButton *>(QStringLiteral("undo"));
+        ASSERT_TRUE(undo->isEnabled());
+
+        // Undo brings the stored algorithm back, shown by name though the list lacks it;
+        // redo the choice.
+        {
+            zqtest::DebugCapture log;
+            undo->click();
+            QCoreApplication::processEvents();
+            EXPECT_EQ(page->container()->getData(keyOf(kyv::PsId::Dsp::DspAlgorithm)),
+                      QLatin1String(c.storedBefore));
+            EXPECT_EQ(box->currentText(), QLatin1String(c.storedBefore));
+            EXPECT_EQ(box->count(), offered.size());
+            dsp->findChild<QToolButton *>(QStringLiteral("redo"))->click();
+            QCoreApplication::processEvents();
+            EXPECT_EQ(page->container()->getData(keyOf(kyv::PsId::Dsp::DspAlgorithm)), QLatin1String(c.choice));
+            EXPECT_EQ(box->currentText(), QLatin1String(c.choice));
+            EXPECT_TRUE(log.lines().isEmpty()) << log.lines().join('\n').toStdString();
+        }
+        EXPECT_EQ(keyboard->parameter(PS::Dsp, kyv::PsId::Dsp::DspAlgorithm.id), c.id);
 
         ASSERT_TRUE(dsp->reloadKeyboardToPc());
         QCoreApplication::processEvents();

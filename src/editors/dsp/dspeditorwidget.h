@@ -126,8 +126,8 @@ private:
     bool showStoredAlgorithmWithoutEntry();
     // Tells the user why a choice from a list part 1's tone no longer takes was not made.
     void refuseAlgorithmOfOtherKind(bool soloSynthTone);
-    // Rebuilds the list for part 1's tone, or for the stored algorithm's kind when that
-    // list lacks it.
+    // Rebuilds the list for part 1's tone; a tone's set whose algorithm that list lacks
+    // (another tone than part 1's) gets the list of its algorithm's kind.
     void fitAlgorithmListToStoredAlgorithm();
     uint storedPsValue(EditorPartsMixin *part) const;
 

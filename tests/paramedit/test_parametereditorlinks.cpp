@@ -5,6 +5,8 @@
 #include "editor/editdataselector.h"
 #include "editor/editorpartslineedit.h"
 #include "editor/undobuffer.h"
+#include "editors/dsp/dspeditorwidget.h"
+#include "editors/dsp/dspparameter7unitwidget.h"
 #include "editors/dsp/tonedspeditorwidget.h"
 #include "editors/mixer/mixereditorwidget.h"
 #include "editors/performance/patchetceffectunitwidget.h"
@@ -705,6 +707,112 @@ TEST_F(ParamEditLinksTest, EachTonesDspAlgorithmShowsAfterATonesOfAnotherKind)
             qobject_cast<ParameterEditorPage *>(tone->pages()->currentWidget())->m_editorWidgets.last());
         ASSERT_NE(shown, nullptr);
         EXPECT_EQ(shown->container()->getData(keyOf(ToneId::DspAlgorithm)), QString::fromLatin1(c.algorithm));
+    }
+}
+
+// A tone chosen on the Tone tab plays on part 1; the DSP tab then edits the DSP it plays
+// through, which the keyboard still holds with an algorithm of the other kind (the
+// normal "Delay" before a solo-synth tone, the solo-synth one chosen then before a drum
+// tone). The DSP tab offers the algorithms the tone takes, shows the stored one, and a
+// choice from them is stored, sent once, undoable and what a receive shows again; the
+// tool bar keeps what the tone's list gives it (a solo-synth tone's DSP is the tone's
+// own: no area to choose, no file, no user area).
+TEST_F(ParamEditLinksTest, ADspChoiceForPartOnesToneIsStoredSentAndReceived)
+{
+    root->buildAllTabs();
+    holdToneEditAreas();
+    ParameterEditorWidget *tone = tabOf("tabTone");
+    ParameterEditorWidget *dsp = tabOf("tabDsp");
+    auto *page = qobject_cast<kyv::ted::gui::DspEditorWidget *>(dsp->getEditorWidget(PS::Dsp));
+    ASSERT_NE(page, nullptr);
+    auto *box = page->findChild<QComboBox *>(QStringLiteral("algorithm"));
+    ASSERT_NE(box, nullptr);
+    const auto toolBar = [dsp] {
+        QStringList shown;
+        for (const char *name : {"dataSelect", "dataNameBaseWidget", "loadFromFile", "saveToFile", "saveToMemory",
+                                 "reloadData", "undo", "redo", "reset"}) {
+            const auto *widget = dsp->findChild<QWidget *>(QLatin1String(name));
+            if (widget && widget->isVisibleTo(dsp))
+                shown << QLatin1String(name);
+        }
+        return shown;
+    };
+    const QStringList normalToolBar{"dataSelect", "dataNameBaseWidget", "loadFromFile", "saveToFile",
+                                    "saveToMemory", "reloadData", "undo", "redo", "reset"};
+    const QStringList toneOwnToolBar{"reloadData", "undo", "redo", "reset"};
+    struct Case {
+        PS::Category family;
+        const char *storedBefore;  // what the keyboard's DSP holds when the tone is chosen
+        const char *choice;
+        unsigned id;  // the choice's algorithm id
+        bool soloSynth;
+    };
+    const Case cases[] = {
+        {PS::Synth, "Delay", "Solo-Synth Chorus", 0x84, true},
+        {PS::Drum, "Solo-Synth Chorus", "Chorus", 0x09, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.choice);
+        ASSERT_TRUE(tone->onSelectData(c.family, PS::Preset, 0));
+        QCoreApplication::processEvents();
+        ASSERT_EQ(page->container()->getData(keyOf(kyv::PsId::Dsp::DspAlgorithm)), QLatin1String(c.storedBefore));
+
+        QStringList offered;
+        for (int i = 0; i < box->count(); ++i)
+            offered << box->itemText(i);
+        EXPECT_EQ(offered.size(), c.soloSynth ? 7 : 46);
+        for (const QString &name : std::as_const(offered))
+            EXPECT_EQ(name.startsWith(QLatin1String("Solo-Synth")), c.soloSynth) << name.toStdString();
+        EXPECT_EQ(box->currentText(), QLatin1String(c.storedBefore)) << "the stored algorithm is shown";
+        const QStringList toolBarBefore = toolBar();
+        EXPECT_EQ(toolBarBefore, c.soloSynth ? toneOwnToolBar : normalToolBar);
+
+        clearSent();
+        box->setCurrentIndex(box->findText(QLatin1String(c.choice)));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(page->container()->getData(keyOf(kyv::PsId::Dsp::DspAlgorithm)), QLatin1String(c.choice));
+        int algorithmSends = 0;
+        for (const zqtest::ParamMessage &m : exchanges()) {
+            if (m.is(kyv::vyro::sysex::IPS, PS::Dsp, kyv::PsId::Dsp::DspAlgorithm.id)) {
+                ++algorithmSends;
+                EXPECT_EQ(m.value, c.id);
+            }
+        }
+        EXPECT_EQ(algorithmSends, 1);
+        EXPECT_EQ(keyboard->parameter(PS::Dsp, kyv::PsId::Dsp::DspAlgorithm.id), c.id);
+        EXPECT_EQ(box->currentText(), QLatin1String(c.choice));
+        EXPECT_EQ(box->count(), offered.size()) << "the list stays the tone's";
+        EXPECT_TRUE(page->parameter7Units().at(0)->isValid()) << "the choice's parameters are laid out";
+        EXPECT_EQ(toolBar(), toolBarBefore);
+        auto *undo = dsp->findChild<QToolButton *>(QStringLiteral("undo"));
+        ASSERT_TRUE(undo->isEnabled());
+
+        // Undo brings the stored algorithm back, shown by name though the list lacks it;
+        // redo the choice.
+        {
+            zqtest::DebugCapture log;
+            undo->click();
+            QCoreApplication::processEvents();
+            EXPECT_EQ(page->container()->getData(keyOf(kyv::PsId::Dsp::DspAlgorithm)),
+                      QLatin1String(c.storedBefore));
+            EXPECT_EQ(box->currentText(), QLatin1String(c.storedBefore));
+            EXPECT_EQ(box->count(), offered.size());
+            dsp->findChild<QToolButton *>(QStringLiteral("redo"))->click();
+            QCoreApplication::processEvents();
+            EXPECT_EQ(page->container()->getData(keyOf(kyv::PsId::Dsp::DspAlgorithm)), QLatin1String(c.choice));
+            EXPECT_EQ(box->currentText(), QLatin1String(c.choice));
+            EXPECT_TRUE(log.lines().isEmpty()) << log.lines().join('\n').toStdString();
+        }
+        EXPECT_EQ(keyboard->parameter(PS::Dsp, kyv::PsId::Dsp::DspAlgorithm.id), c.id);
+
+        ASSERT_TRUE(dsp->reloadKeyboardToPc());
+        QCoreApplication::processEvents();
+        EXPECT_EQ(box->currentText(), QLatin1String(c.choice));
+        EXPECT_EQ(page->container()->getData(keyOf(kyv::PsId::Dsp::DspAlgorithm)), QLatin1String(c.choice));
+        EXPECT_EQ(box->count(), offered.size());
+        EXPECT_EQ(toolBar(), toolBarBefore);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(boxes.texts().isEmpty()) << boxes.texts().join('\n').toStdString();
     }
 }
 

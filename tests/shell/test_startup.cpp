@@ -57,17 +57,27 @@ TEST(Startup, SecondCopyIsRefused)
 }
 
 // A machine without a MIDI system: the program still starts, disconnected, and says why
-// in one line.
+// in one line; neither the ALSA library nor the backend adds one of its own.
 TEST(Startup, NoMidiSystemStartsAndSaysWhy)
 {
     if (QFile::exists(QStringLiteral("/dev/snd/seq")))
         GTEST_SKIP() << "this machine has an ALSA sequencer";
-    std::unique_ptr<QProcess> program(startProgram(QStringLiteral("alsa"), {QStringLiteral("ZQ_QUIT_WHEN_SHOWN=1")}));
+    std::unique_ptr<QProcess> program(startProgram(QStringLiteral("alsa"), {QStringLiteral("ZQ_QUIT_WHEN_SHOWN=1"),
+                                                                           QStringLiteral("QT_LOGGING_RULES=")}));
     ASSERT_TRUE(program->waitForFinished(60000));
     EXPECT_EQ(program->exitCode(), 0);
     const QByteArray err = program->readAllStandardError();
-    EXPECT_TRUE(err.contains("No ALSA sequencer (/dev/snd/seq): MIDI is off, no keyboard can connect")) << err.toStdString();
     EXPECT_TRUE(err.contains("main window shown"));
+    // What the offscreen platform itself prints is no line of the program's.
+    const QStringList offscreenPlatform{QStringLiteral("This plugin does not support propagateSizeHints()"),
+                                        QStringLiteral("This plugin does not support raise()")};
+    QStringList lines;
+    for (const QString &line : QString::fromLocal8Bit(err).split(QLatin1Char('\n'))) {
+        if (!line.isEmpty() && line != QLatin1String("main window shown") && !offscreenPlatform.contains(line))
+            lines.append(line);
+    }
+    EXPECT_EQ(lines, QStringList{QStringLiteral("No ALSA sequencer (/dev/snd/seq): MIDI is off, no keyboard can connect")})
+        << err.toStdString();
 }
 
 // A normal start against the simulated keyboard, through its first connection and the

@@ -22,6 +22,7 @@
 #include "psdata/psitemstringtable.h"
 #include "psdata/settings.h"
 #include "psdata/tonecommon.h"
+#include "ui/messagedialog.h"
 #include "ui/sharedstyle.h"
 
 #include <QFont>
@@ -256,8 +257,12 @@ void DspEditorWidget::reloadAlgorithmList(uint timbre)
         m_ui->algorithm->setFilter(
             solo ? DspAlgorithmComboBox::Filter::SoloSynth : DspAlgorithmComboBox::Filter::Normal, full);
     }
-    if (m_ui->algorithm->currentIndex() < 0 && m_ui->algorithm->count() > 0)
-        m_ui->algorithm->setCurrentIndex(0);
+    if (m_ui->algorithm->currentIndex() < 0 && m_ui->algorithm->count() > 0) {
+        // A stored algorithm the new list lacks stays what the box shows: the list's
+        // first entry would stand for an algorithm the set does not hold.
+        if (!showStoredAlgorithmWithoutEntry())
+            m_ui->algorithm->setCurrentIndex(0);
+    }
     if (UndoBuffer *buffer = getCurrentUndoBuffer())
         buffer->clear();
 }
@@ -386,11 +391,35 @@ void DspEditorWidget::reloadAlgorithmPart()
 {
     if (!container())
         return;
-    // A stored algorithm the shown list lacks leaves the box on its entry.
-    if (m_ui->algorithm->findText(container()->getData(algorithmId(), {}, 0)) < 0)
-        return;
     ContainerLock lock(container());
     reloadWidget(m_ui->algorithm);
+}
+
+bool DspEditorWidget::showStoredAlgorithmWithoutEntry()
+{
+    if (!container())
+        return false;
+    const QString stored = container()->getData(algorithmId(), {}, 0).trimmed();
+    if (!m_algorithmList.searchByName(stored) ||
+        m_ui->algorithm->findText(stored, Qt::MatchFixedString | Qt::MatchCaseSensitive) >= 0)
+        return false;
+    // Neither move is a choice; the name is only shown.
+    ContainerLock lock(container());
+    m_ui->algorithm->setCurrentIndex(-1);
+    m_ui->algorithm->setEditText(stored);
+    return true;
+}
+
+void DspEditorWidget::refuseAlgorithmOfOtherKind(bool soloSynthTone)
+{
+    const QString reason = soloSynthTone
+        ? tr("Part 1 of the keyboard plays a solo-synth tone now, whose DSP takes only the "
+             "Solo-Synth algorithms.\nThe list holds those now; nothing was changed.")
+        : tr("Part 1 of the keyboard plays a tone now whose DSP takes no Solo-Synth "
+             "algorithm.\nThe list holds the others now; nothing was changed.");
+    // Told once the choice has ended, not inside the box's own handling of it.
+    QMetaObject::invokeMethod(
+        this, [reason] { kyv::vyro::gui::MessageDialog::showWarning(reason); }, Qt::QueuedConnection);
 }
 
 bool DspEditorWidget::storeFromPart(QWidget *part, const QString &value)
@@ -405,11 +434,14 @@ bool DspEditorWidget::storeFromPart(QWidget *part, const QString &value)
         if (m_algorithmListType == 2 || (m_algorithmListType == 0 && solo) ||
             (m_algorithmListType == 1 && !solo)) {
             {
-                // The rebuilt list's first entry is shown, not stored: the choice was refused.
+                // The rebuilt list shows the stored algorithm, which stays: the choice
+                // was made from a list the tone no longer takes.
                 ContainerLock lock(container());
                 reloadAlgorithmList(uint(timbre));
             }
             reloadAlgorithmPart();
+            if (m_algorithmListType != 2)
+                refuseAlgorithmOfOtherKind(solo);
             return false;
         }
         // Whatever list the box shows, a tone only ever gets an algorithm it can play.
@@ -437,7 +469,10 @@ bool DspEditorWidget::setPsDataValueFromPartsWithResult(QWidget *part, QString v
 void DspEditorWidget::fitAlgorithmListToStoredAlgorithm()
 {
     reloadAlgorithmList();
-    if (!container())
+    // A DSP record is the DSP part 1's tone plays through: its list is that tone's, also
+    // where the record holds an algorithm of the other kind (which the box then shows
+    // without an entry, until one of the tone's is chosen).
+    if (!container() || category() == PS::Dsp)
         return;
     const QString stored = container()->getData(algorithmId(), {}, 0).trimmed();
     if (stored.isEmpty() || m_ui->algorithm->findText(stored, Qt::MatchFixedString | Qt::MatchCaseSensitive) >= 0)
@@ -476,6 +511,8 @@ void DspEditorWidget::reload()
 
 void DspEditorWidget::reloadWidget(EditorPartsMixin *part)
 {
+    if (part == m_ui->algorithm && showStoredAlgorithmWithoutEntry())
+        return;
     if (part == m_ui->rotarySwTarget) {
         // The targets are the stored algorithm's parameters, which may have changed
         // since the list was last given.

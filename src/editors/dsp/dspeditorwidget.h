@@ -121,8 +121,13 @@ private slots:
 private:
     bool storeFromPart(QWidget *part, const QString &value);
     void reloadAlgorithmPart();
-    // Rebuilds the list for part 1's tone, or for the stored algorithm's kind when that
-    // list lacks it.
+    // Where the box's list lacks the stored algorithm, the box shows its name with no
+    // entry chosen; false when the list holds it (or no algorithm is stored).
+    bool showStoredAlgorithmWithoutEntry();
+    // Tells the user why a choice from a list part 1's tone no longer takes was not made.
+    void refuseAlgorithmOfOtherKind(bool soloSynthTone);
+    // Rebuilds the list for part 1's tone; a tone's set whose algorithm that list lacks
+    // (another tone than part 1's) gets the list of its algorithm's kind.
     void fitAlgorithmListToStoredAlgorithm();
     uint storedPsValue(EditorPartsMixin *part) const;
 

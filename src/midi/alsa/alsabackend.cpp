@@ -8,6 +8,8 @@
 #include <QCoreApplication>
 
 #include <cerrno>
+#include <cstdarg>
+#include <cstdio>
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
@@ -20,6 +22,30 @@ namespace {
 constexpr int SYSEX_CHUNK = 256;
 constexpr unsigned int SOURCE_CAPS = SND_SEQ_PORT_CAP_READ | SND_SEQ_PORT_CAP_SUBS_READ;
 constexpr unsigned int DESTINATION_CAPS = SND_SEQ_PORT_CAP_WRITE | SND_SEQ_PORT_CAP_SUBS_WRITE;
+
+// The ALSA library's own complaints, which it would write to stderr, go to the MIDI
+// category's debug messages instead.
+void alsaBackendLibraryMessage(const char *file, int line, const char *function, int err, const char *fmt, ...)
+{
+    char text[512];
+    va_list args;
+    va_start(args, fmt);
+    std::vsnprintf(text, sizeof text, fmt, args);
+    va_end(args);
+    qCDebug(lcMidi, "ALSA library (%s:%d, %s): %s%s%s", file, line, function, text, err ? ": " : "",
+            err ? snd_strerror(err) : "");
+}
+
+// While the sequencer is opened: a machine without one is told so once, in the program's
+// own words, not again by the library.
+class AlsaBackendQuietLibrary
+{
+public:
+    AlsaBackendQuietLibrary() { snd_lib_error_set_handler(alsaBackendLibraryMessage); }
+    ~AlsaBackendQuietLibrary() { snd_lib_error_set_handler(nullptr); }
+    AlsaBackendQuietLibrary(const AlsaBackendQuietLibrary &) = delete;
+    AlsaBackendQuietLibrary &operator=(const AlsaBackendQuietLibrary &) = delete;
+};
 }  // namespace
 
 class AlsaBackend::InputPort : public MidiInputPort
@@ -78,9 +104,15 @@ bool AlsaBackend::initialize()
 
 bool AlsaBackend::open()
 {
-    if (snd_seq_open(&m_seq, "default", SND_SEQ_OPEN_DUPLEX, SND_SEQ_NONBLOCK) < 0) {
+    int opened = 0;
+    {
+        const AlsaBackendQuietLibrary quiet;
+        opened = snd_seq_open(&m_seq, "default", SND_SEQ_OPEN_DUPLEX, SND_SEQ_NONBLOCK);
+    }
+    if (opened < 0) {
         m_seq = nullptr;
-        qCInfo(lcMidi) << "ALSA sequencer unavailable; running without MIDI";
+        // Whoever starts the backend says so where the user looks.
+        qCDebug(lcMidi, "ALSA sequencer unavailable (%s); running without MIDI", snd_strerror(opened));
         return false;
     }
     QString name = QCoreApplication::applicationName();

@@ -3,6 +3,7 @@
 #include "dsppagetest.h"
 
 #include "../../editor/bindingcheck.h"
+#include "messageboxrecorder.h"
 
 #include <QGridLayout>
 
@@ -210,8 +211,12 @@ TEST_F(DspPageTest, LeavingTheDspEditScreen)
     }
 }
 
+// A choice from the list part 1's former tone took: nothing is stored or sent, the list
+// becomes the new tone's, the box and the units go on showing the stored algorithm (not
+// the new list's first entry), and the user is told why.
 TEST_F(DspPageTest, AChoiceTheTimbreDoesNotTakeIsRefused)
 {
+    zqtest::MessageBoxRecorder boxes;
     build();
     page->clearUndoBuffer();
     part<kyv::ted::gui::EditorPartsDial2>("rotarySwOnValueDial")->setValue(30);
@@ -221,9 +226,15 @@ TEST_F(DspPageTest, AChoiceTheTimbreDoesNotTakeIsRefused)
     choose(QStringLiteral("Chorus"));
     EXPECT_EQ(stored(2), QStringLiteral("Delay")) << "nothing stored";
     EXPECT_EQ(algorithm()->count(), 7);
+    EXPECT_EQ(algorithm()->currentIndex(), -1);
+    EXPECT_EQ(algorithm()->currentText(), QStringLiteral("Delay"));
+    EXPECT_TRUE(page->parameter7Units().at(6)->isValid()) << "Delay's seven parameters stay laid out";
     EXPECT_EQ(page->getCurrentUndoBuffer()->count(), 1);
     for (const auto &s : sends())
         EXPECT_FALSE(s[0] == PS::Dsp) << "sent id " << s[1];
+    QCoreApplication::processEvents();
+    ASSERT_EQ(boxes.texts().size(), 1);
+    EXPECT_TRUE(boxes.texts().first().contains(QStringLiteral("solo-synth tone"))) << boxes.texts().first().toStdString();
 
     // The solo-synth list fits now: a choice from it is stored.
     choose(QStringLiteral("Solo-Synth Chorus"));
@@ -308,7 +319,8 @@ TEST_F(DspPageTest, TheToneVariantBindsTheToneIds)
 
 // Loaded data shows its algorithm whichever tone the keyboard's part 1 played when the
 // list was last built (a drum tone chosen after a solo-synth tone, a synth tone after a
-// drum tone, a tone of the other kind than part 1's), with nothing logged, stored or sent.
+// drum tone, a tone of the other kind than part 1's), with nothing logged, stored or sent;
+// an algorithm the list lacks is shown by name, with no entry chosen.
 TEST_F(DspPageTest, AReloadShowsTheStoredAlgorithmWhateverListWasShownBefore)
 {
     struct Step {
@@ -332,6 +344,11 @@ TEST_F(DspPageTest, AReloadShowsTheStoredAlgorithmWhateverListWasShownBefore)
             QCoreApplication::processEvents();
             EXPECT_EQ(algorithm()->currentText(), QString::fromLatin1(step.algorithm));
             EXPECT_EQ(stored(id), QString::fromLatin1(step.algorithm));
+            // A tone's set may be another tone's than part 1's: its list fits the set. A
+            // DSP record is what part 1's tone plays through: its list is that tone's.
+            const bool soloList =
+                tone ? kyv::ted::gui::DspAlgorithmComboBox::isSoloSynthName(QString::fromLatin1(step.algorithm)) : step.timbre == 5;
+            EXPECT_EQ(algorithm()->count(), soloList ? 7 : 46);
             EXPECT_TRUE(log.lines().isEmpty()) << log.lines().join('\n').toStdString();
             for (const auto &s : sends())
                 EXPECT_FALSE(s[0] == unsigned(tone ? PS::Tone : PS::Dsp)) << "sent id " << s[1];

@@ -6,8 +6,12 @@
 #include "midi/outdevice.h"
 
 #include <QFileInfo>
+#include <QTemporaryFile>
 #include <QThread>
 
+#include <cstdlib>
+
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 using namespace kyv::vyro::midi;
@@ -144,6 +148,27 @@ TEST(BackendSelector, SimulatedKeyboardFromTheEnvironment)
     qputenv("ZQ_MIDI_BACKEND", "alsa");
     EXPECT_EQ(MidiBackendSelector::install(), "sim");
     MidiBackend::install(nullptr);
+}
+
+// A machine without a sequencer (here: an ALSA configuration that names none, so the test
+// runs the same with or without /dev/snd/seq): choosing and starting the ALSA backend
+// writes nothing to stderr, neither the library's complaint nor one of the backend's
+// own; the program says why once, where the user looks.
+TEST(BackendSelectorDeathTest, NoSequencerStartsWithoutALineOnStderr)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    QTemporaryFile noSequencer;
+    ASSERT_TRUE(noSequencer.open());
+    const QByteArray configPath = QFile::encodeName(noSequencer.fileName());
+    EXPECT_EXIT(
+        {
+            qputenv("ALSA_CONFIG_PATH", configPath);
+            qputenv("ZQ_MIDI_BACKEND", "alsa");
+            const QString chosen = MidiBackendSelector::install();
+            const bool started = MidiBackend::current()->initialize();
+            std::_Exit(chosen == QLatin1String("alsa") && !started ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), ::testing::IsEmpty());
 }
 
 // The simulated keyboard's latency comes from ZQ_SIM_LATENCY_MS, bounded; anything that is

@@ -620,27 +620,27 @@ void EditorFormBase::resetCurrentData()
 
 // --- generated outputs and whole-set transfers ---
 
+bool EditorFormBase::runBeside(const QString &subject, bool cancelable, const BesideWork &work)
+{
+    // The work converts values through the display-string tables that every editor window
+    // shares: no other editor window takes an edit while it runs beside this one.
+    QList<QWidget *> otherWindows;
+    for (QWidget *window : QApplication::topLevelWidgets())
+        if (window != this && qobject_cast<EditorFormBase *>(window))
+            otherWindows.append(window);
+    return m_beside.run(subject, cancelable, work, otherWindows);
+}
+
 EditorOutputs EditorFormBase::outputs()
 {
-    const auto run = [this](const QString &subject, bool cancelable, const BesideWork &work) {
-        // The generators read the display-string tables that every editor window shares: no
-        // other editor window takes an edit while they run beside this one.
-        QList<QWidget *> otherWindows;
-        for (QWidget *window : QApplication::topLevelWidgets())
-            if (window != this && qobject_cast<EditorFormBase *>(window))
-                otherWindows.append(window);
-        return m_beside.run(subject, cancelable, work, otherWindows);
-    };
     return EditorOutputs(
-        m_category, run, [this](const QString &text) { m_beside.tellOutcome(text); },
-        [this](const QString &text) { warn(text); });
+        m_category, std::bind_front(&EditorFormBase::runBeside, this),
+        [this](const QString &text) { m_beside.tellOutcome(text); }, [this](const QString &text) { warn(text); });
 }
 
 EditorTransfers EditorFormBase::transfers(Category category)
 {
-    return EditorTransfers(category, [this](const QString &subject, bool cancelable, const BesideWork &work) {
-        return m_beside.run(subject, cancelable, work);
-    });
+    return EditorTransfers(category, std::bind_front(&EditorFormBase::runBeside, this));
 }
 
 QStringList EditorFormBase::outputSetPaths() const

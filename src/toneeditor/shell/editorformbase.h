@@ -264,6 +264,9 @@ private:
     // run beside this window and their outcomes told to the user.
     EditorOutputs outputs();
     EditorTransfers transfers(Category category);
+    // Runs work beside the window (as the window's BesideWindow does) with the other
+    // editor windows' input held too.
+    bool runBeside(const QString &subject, bool cancelable, const BesideWork &work);
     // The set file of every row of the list for the outputs, in list order; empty for a
     // row that names no usable file.
     QStringList outputSetPaths() const;

@@ -12,6 +12,7 @@
 #include "editor/editorwidgetbase.h"
 #include "editor/errorlogform.h"
 #include "psdata/psdatacontainer.h"
+#include "psdata/psdatacontainerguards.h"
 #include "toneeditor/shell/unsavedfilecheckform.h"
 #include "ui/messagedialog.h"
 #include "ui/modaldialogrunner.h"
@@ -608,6 +609,9 @@ void EditorFormBase::resetCurrentData()
     if (name.isEmpty())
         return;
     removeFromUnsavedBuffer(name);
+    // Only shown again, under the container's lock: a reload of the set shown writes
+    // nothing to the keyboard (the Tone page would point the keyboard's sync part at it).
+    const kyv::ted::data::PsDataContainerLock quiet(m_psData);
     loadPsFile();
     if (m_editorWidget) {
         try {

@@ -28,10 +28,12 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QShowEvent>
 #include <QSignalBlocker>
 #include <QTemporaryFile>
 
 #include <algorithm>
+#include <utility>
 
 namespace kyv::ted::gui {
 
@@ -129,7 +131,28 @@ void EditorFormBase::initialize()
         const QSignalBlocker quiet(m_ui->memTypeComboBox);
         m_ui->memTypeComboBox->setCurrentIndex(0);
     }
+    // The host shows the window after this: what the first row's file gives the user to
+    // know is told over the window once it shows, not in a box of its own before it.
+    m_files.holdNotes();
     rebuildPsList(false);
+    m_files.releaseNotes();
+    if (isVisible())
+        tellLoadNotes();
+    else
+        m_notesAfterShow = m_files.takeNotes();
+}
+
+void EditorFormBase::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (m_notesAfterShow.isEmpty())
+        return;
+    // Told once the window stands on the screen, so that the warning opens over it.
+    QTimer::singleShot(0, this, [this] {
+        const QString text = std::exchange(m_notesAfterShow, QString());
+        if (!text.isEmpty())
+            warn(text);
+    });
 }
 
 void EditorFormBase::unlockPsData()

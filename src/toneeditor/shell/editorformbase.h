@@ -29,6 +29,7 @@
 class QAction;
 class QIODevice;
 class QCloseEvent;
+class QShowEvent;
 class QMenuBar;
 
 namespace Ui {
@@ -225,6 +226,7 @@ private slots:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     // Asks for the base name of a new set until the name is usable and no file of it
     // exists; empty when the user cancels.
     QString getNewPsName(const QString &caption);
@@ -285,6 +287,8 @@ private:
     QMenuBar *m_menuBar = nullptr;
 
     BesideWindow m_beside{this};  // the transfers and outputs run beside the window
+    // What the loads of initialize() gave the user to know, told once the window shows.
+    QString m_notesAfterShow;
 };
 
 }  // namespace kyv::ted::gui

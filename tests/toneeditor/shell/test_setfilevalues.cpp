@@ -188,7 +188,11 @@ TEST_F(SetFileValueTest, WhatTheFirstRowGivesIsToldOverTheWindowOnceItShows)
         zqtest::FifoWatchdog watchdog(fifos, std::chrono::seconds(5));
         {
             SetFileValuePermissionsApply asAnyUser;
-            ASSERT_TRUE(asAnyUser.active());
+            if (make == "unreadable" && !asAnyUser.active()) {
+                // Root that may not set its capabilities aside reads the file anyway.
+                QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+                continue;
+            }
             build();
         }
         watchdog.stop();

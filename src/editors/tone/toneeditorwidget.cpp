@@ -94,6 +94,8 @@ void ToneEditorWidget::initialize()
     m_dspEditor->setPsDataWithoutReload(container());
     m_dspEditor->reloadListItems();
     initializeSubUnitWindow(m_dspEditor);
+    // Its window is named as the button that opens it.
+    m_dspEditor->setWindowTitle(m_ui->dspEditorPushButton->text());
 
     addCopyPasteMenuItem(this, QStringLiteral("All Tone"), QStringLiteral(".+"));
     addCopyPasteMenuItem(m_ui->basicGroupBox, QStringLiteral("Basic"),

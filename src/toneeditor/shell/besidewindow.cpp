@@ -1,11 +1,14 @@
 #include "toneeditor/shell/besidewindow.h"
 
+#include "comm/keyboardcommunicatorted.h"
 #include "toneeditor/shell/editorquestions.h"
 #include "toneeditor/shell/editortransfers.h"
 #include "toneeditor/tools/progressbarform.h"
 #include "ui/modaldialogrunner.h"
 #include "ui/windowplacement.h"
+#include "ui/windowsystempump.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QEvent>
@@ -74,7 +77,65 @@ private:
     QPointer<QWidget> m_window;
 };
 
+// The progress window stands for the work while it runs: closing it (the window manager's
+// close, Alt+F4) would only hide it, and leave the held window without a word of the work
+// until it ends. A close is taken as its Cancel (which asks first) or, for work that
+// cannot be canceled, refused; once the cancel is confirmed the window closes as usual.
+class BesideWindowProgressClose : public QObject
+{
+public:
+    BesideWindowProgressClose(ProgressBarForm *form, bool cancelable, const std::atomic<bool> &canceled)
+        : m_form(form)
+        , m_cancelable(cancelable)
+        , m_canceled(canceled)
+    {
+        form->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched != m_form || event->type() != QEvent::Close || m_canceled.load())
+            return false;
+        event->ignore();
+        if (m_cancelable && !m_asking) {
+            // Asked after the close has been refused, not inside the window system's event.
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    auto *cancel = m_form ? m_form->findChild<QAbstractButton *>(QStringLiteral("cancel")) : nullptr;
+                    if (!cancel || !cancel->isEnabled() || m_canceled.load())
+                        return;
+                    m_asking = true;
+                    cancel->click();
+                    m_asking = false;
+                },
+                Qt::QueuedConnection);
+        }
+        return true;
+    }
+
+private:
+    QPointer<ProgressBarForm> m_form;
+    bool m_cancelable;
+    const std::atomic<bool> &m_canceled;
+    bool m_asking = false;  // the Cancel question is open
+};
+
 }  // namespace
+
+BesideWindowWaits::BesideWindowWaits()
+{
+    if (s_count++ == 0)
+        comm::KeyboardCommunicatorTed::setWaitingHook(
+            [] { vyro::gui::WindowSystemPump::pumpIfDue(comm::KeyboardCommunicatorTed::s_waitingSliceMs); });
+}
+
+BesideWindowWaits::~BesideWindowWaits()
+{
+    if (--s_count == 0)
+        comm::KeyboardCommunicatorTed::setWaitingHook({});
+}
 
 void runWorkBesideWindow(QWidget *window, const QList<QWidget *> &alsoHeld, int progressDelay,
                          const QString &subject, bool cancelable, const BesideWork &work)
@@ -112,8 +173,10 @@ void runWorkBesideWindow(QWidget *window, const QList<QWidget *> &alsoHeld, int 
         vyro::gui::showOverWindow(form, window);
     });
     showTimer.start(progressDelay);
+    BesideWindowProgressClose closeAsCancel(form, cancelable, canceled);
 
     BesideWindowInputHold hold(window);
+    const BesideWindowWaits waits;
     QEventLoop loop;
     std::atomic<bool> done{false};
     std::thread worker([&] {

@@ -16,6 +16,22 @@ namespace kyv::ted::gui {
 void runWorkBesideWindow(QWidget *window, const QList<QWidget *> &alsoHeld, int progressDelay,
                          const QString &subject, bool cancelable, const BesideWork &work);
 
+// While one lives, a keyboard request that waits on the GUI thread (a page that asks the
+// keyboard when a value changes, as the DSP page does for a new algorithm) keeps every
+// window answering the window system: expose, paint, the window manager's ping. Nothing
+// else runs inside the wait (no input, timers or queued calls). GUI thread only.
+class BesideWindowWaits
+{
+public:
+    BesideWindowWaits();
+    ~BesideWindowWaits();
+    BesideWindowWaits(const BesideWindowWaits &) = delete;
+    BesideWindowWaits &operator=(const BesideWindowWaits &) = delete;
+
+private:
+    static inline int s_count = 0;
+};
+
 // The work an editor window runs beside itself, one at a time, and what the user is told
 // of how it ended.
 class BesideWindow
@@ -44,6 +60,7 @@ public:
     bool keyboardReady(const char *operation);
 
 private:
+    BesideWindowWaits m_waits;  // the window's own waits, as those of its work
     QWidget *m_window;
     int m_progressDelay = 200;
     bool m_running = false;

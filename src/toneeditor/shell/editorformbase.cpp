@@ -12,6 +12,7 @@
 #include "editor/editorwidgetbase.h"
 #include "editor/errorlogform.h"
 #include "psdata/psdatacontainer.h"
+#include "psdata/psdatacontainerguards.h"
 #include "toneeditor/shell/unsavedfilecheckform.h"
 #include "ui/messagedialog.h"
 #include "ui/modaldialogrunner.h"
@@ -27,10 +28,12 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QShowEvent>
 #include <QSignalBlocker>
 #include <QTemporaryFile>
 
 #include <algorithm>
+#include <utility>
 
 namespace kyv::ted::gui {
 
@@ -128,7 +131,28 @@ void EditorFormBase::initialize()
         const QSignalBlocker quiet(m_ui->memTypeComboBox);
         m_ui->memTypeComboBox->setCurrentIndex(0);
     }
+    // The host shows the window after this: what the first row's file gives the user to
+    // know is told over the window once it shows, not in a box of its own before it.
+    m_files.holdNotes();
     rebuildPsList(false);
+    m_files.releaseNotes();
+    if (isVisible())
+        tellLoadNotes();
+    else
+        m_notesAfterShow = m_files.takeNotes();
+}
+
+void EditorFormBase::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (m_notesAfterShow.isEmpty())
+        return;
+    // Told once the window stands on the screen, so that the warning opens over it.
+    QTimer::singleShot(0, this, [this] {
+        const QString text = std::exchange(m_notesAfterShow, QString());
+        if (!text.isEmpty())
+            warn(text);
+    });
 }
 
 void EditorFormBase::unlockPsData()
@@ -608,6 +632,9 @@ void EditorFormBase::resetCurrentData()
     if (name.isEmpty())
         return;
     removeFromUnsavedBuffer(name);
+    // Only shown again, under the container's lock: a reload of the set shown writes
+    // nothing to the keyboard (the Tone page would point the keyboard's sync part at it).
+    const kyv::ted::data::PsDataContainerLock quiet(m_psData);
     loadPsFile();
     if (m_editorWidget) {
         try {
@@ -620,27 +647,27 @@ void EditorFormBase::resetCurrentData()
 
 // --- generated outputs and whole-set transfers ---
 
+bool EditorFormBase::runBeside(const QString &subject, bool cancelable, const BesideWork &work)
+{
+    // The work converts values through the display-string tables that every editor window
+    // shares: no other editor window takes an edit while it runs beside this one.
+    QList<QWidget *> otherWindows;
+    for (QWidget *window : QApplication::topLevelWidgets())
+        if (window != this && qobject_cast<EditorFormBase *>(window))
+            otherWindows.append(window);
+    return m_beside.run(subject, cancelable, work, otherWindows);
+}
+
 EditorOutputs EditorFormBase::outputs()
 {
-    const auto run = [this](const QString &subject, bool cancelable, const BesideWork &work) {
-        // The generators read the display-string tables that every editor window shares: no
-        // other editor window takes an edit while they run beside this one.
-        QList<QWidget *> otherWindows;
-        for (QWidget *window : QApplication::topLevelWidgets())
-            if (window != this && qobject_cast<EditorFormBase *>(window))
-                otherWindows.append(window);
-        return m_beside.run(subject, cancelable, work, otherWindows);
-    };
     return EditorOutputs(
-        m_category, run, [this](const QString &text) { m_beside.tellOutcome(text); },
-        [this](const QString &text) { warn(text); });
+        m_category, std::bind_front(&EditorFormBase::runBeside, this),
+        [this](const QString &text) { m_beside.tellOutcome(text); }, [this](const QString &text) { warn(text); });
 }
 
 EditorTransfers EditorFormBase::transfers(Category category)
 {
-    return EditorTransfers(category, [this](const QString &subject, bool cancelable, const BesideWork &work) {
-        return m_beside.run(subject, cancelable, work);
-    });
+    return EditorTransfers(category, std::bind_front(&EditorFormBase::runBeside, this));
 }
 
 QStringList EditorFormBase::outputSetPaths() const

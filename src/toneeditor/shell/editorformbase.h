@@ -29,6 +29,7 @@
 class QAction;
 class QIODevice;
 class QCloseEvent;
+class QShowEvent;
 class QMenuBar;
 
 namespace Ui {
@@ -225,6 +226,7 @@ private slots:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     // Asks for the base name of a new set until the name is usable and no file of it
     // exists; empty when the user cancels.
     QString getNewPsName(const QString &caption);
@@ -264,6 +266,9 @@ private:
     // run beside this window and their outcomes told to the user.
     EditorOutputs outputs();
     EditorTransfers transfers(Category category);
+    // Runs work beside the window (as the window's BesideWindow does) with the other
+    // editor windows' input held too.
+    bool runBeside(const QString &subject, bool cancelable, const BesideWork &work);
     // The set file of every row of the list for the outputs, in list order; empty for a
     // row that names no usable file.
     QStringList outputSetPaths() const;
@@ -282,6 +287,8 @@ private:
     QMenuBar *m_menuBar = nullptr;
 
     BesideWindow m_beside{this};  // the transfers and outputs run beside the window
+    // What the loads of initialize() gave the user to know, told once the window shows.
+    QString m_notesAfterShow;
 };
 
 }  // namespace kyv::ted::gui

@@ -140,19 +140,23 @@ bool EditorOutputs::writeGenerated(const QString &path, const QString &subject, 
     QByteArray bytes;
     QString error;
     bool completed = true;
+    bool worth = true;
     if (!m_runner(subject, cancelable,
                   [&](data::HeavyProcessMessenger &messenger, const std::atomic<bool> &) {
                       error = generate(work, bytes, completed, messenger);
+                      worth = !worthWriting || worthWriting();
+                      // Written beside the window too: the file is synced to disk before
+                      // it takes the old one's place.
+                      if (error.isEmpty() && completed && worth)
+                          error = writeWhole(path, bytes);
                   }))
         return false;
     if (error.isEmpty() && !completed) {
         m_tell(subject + QStringLiteral(" canceled: nothing was written."));
         return false;
     }
-    if (error.isEmpty() && worthWriting && !worthWriting())
+    if (error.isEmpty() && !worth)
         return true;
-    if (error.isEmpty())
-        error = writeWhole(path, bytes);
     if (!error.isEmpty()) {
         ErrorLogForm::append(path, QStringLiteral("Output Error: ") + error);
         m_warn(QStringLiteral("%1 could not be written: %2").arg(QFileInfo(path).fileName(), error));

@@ -8,10 +8,12 @@
 #include "psdata/psdatacontainer.h"
 #include "psdata/psitemstringtable.h"
 
+#include <QElapsedTimer>
 #include <QList>
 #include <QObject>
 #include <QPair>
 #include <QTemporaryFile>
+#include <QThread>
 #include <QVector>
 
 namespace kyv::ted::gui {
@@ -40,7 +42,9 @@ bool EditorTransfers::keyboardConnected()
 QString EditorTransfers::sendAll(PsDataContainer *set) const
 {
     const int count = int(PsAllParameterHandler::allKeyEntries(m_category).size());
-    PsAllParameterHandler::sendAll(set);
+    // Every value converted and queued as its message, beside the window.
+    m_runner(QString::fromLatin1(kSendAll), false,
+             [set](data::HeavyProcessMessenger &, const std::atomic<bool> &) { PsAllParameterHandler::sendAll(set); });
     // The messages are queued; the keyboard does not confirm them one by one.
     return QStringLiteral("Sent %1 values to %2.").arg(count).arg(target(set->memType(), set->number()));
 }
@@ -49,17 +53,19 @@ QString EditorTransfers::sendAllByBulkDump(const PsDataContainer *set, MemType m
 {
     const QString operation = QString::fromLatin1(kSendAllByBulkDump);
     const QString to = target(memType, number);
-    const QByteArray body = PsAllParameterHandler::psDataToBinary(set);
-    if (body.isEmpty()) {
-        return operation +
-            QStringLiteral(": this category has no bulk dump layout; nothing was sent to %1.").arg(to);
-    }
+    QByteArray body;
     bool sent = false;
     const Category category = m_category;
     comm::KeyboardCommunicatorTed *comm = PsDataContainer::keyComm();
     m_runner(operation, false, [&](data::HeavyProcessMessenger &, const std::atomic<bool> &) {
-        sent = comm->sendBulkData(category, body, uint(number), memType);
+        body = PsAllParameterHandler::psDataToBinary(set);
+        if (!body.isEmpty())
+            sent = comm->sendBulkData(category, body, uint(number), memType);
     });
+    if (body.isEmpty()) {
+        return operation +
+            QStringLiteral(": this category has no bulk dump layout; nothing was sent to %1.").arg(to);
+    }
     return sent ? QStringLiteral("Sent the set to %1 by bulk dump (%2 bytes).").arg(to).arg(body.size())
                 : operation + QStringLiteral(" failed: the keyboard did not take the set for %1.").arg(to);
 }
@@ -74,15 +80,33 @@ QString EditorTransfers::receiveAll(PsDataContainer *set, MemType memType, int n
         uint raw;
     };
     QVector<Answer> answers;
+    qsizetype stored = 0;
     bool failed = false;
     bool canceled = false;
     const Category category = m_category;
+    // Only answered values are stored; each store that changes a value reaches the
+    // unsaved buffer and the linked sets as an edit does. The stores run on this thread,
+    // `budgetMs` at a time (all of them when negative).
+    const auto storeAnswers = [&](qint64 budgetMs) {
+        QElapsedTimer slice;
+        slice.start();
+        while (stored < answers.size()) {
+            const data::PsDataSpecifier &s = entries.at(answers.at(stored).entry).specifier;
+            data::PsItemStringTable::s_instance.setDelegateMode(data::PsItemStringTable::Key(category, s.psId),
+                                                                set, s.psBlock, int(s.psIndex));
+            set->setData(answers.at(stored).raw, s.psId, s.psBlock, s.psIndex, false);
+            ++stored;
+            if (budgetMs >= 0 && slice.elapsed() >= budgetMs)
+                return;
+        }
+    };
+    QObject storer;  // on this thread: the receiving thread hands it the stores
     comm::KeyboardCommunicatorTed *comm = PsDataContainer::keyComm();
     m_runner(operation, true, [&](data::HeavyProcessMessenger &messenger, const std::atomic<bool> &stop) {
         for (qsizetype i = 0; i < entries.size(); ++i) {
             if (stop.load()) {
                 canceled = true;
-                return;
+                break;
             }
             const data::PsDataSpecifier &s = entries.at(i).specifier;
             bool ok = false;
@@ -93,20 +117,21 @@ QString EditorTransfers::receiveAll(PsDataContainer *set, MemType memType, int n
                 // A keyboard that stopped answering would make every further request
                 // wait out its timeout.
                 failed = true;
-                return;
+                break;
             }
             answers.append({i, raw});
             emit messenger.progressSignal(double(i + 1) / double(entries.size()));
         }
+        // The window's thread stores the answers a slice at a time while the window goes
+        // on answering between the slices (a store may lead a page to ask the keyboard
+        // something; this thread asks nothing meanwhile).
+        if (QThread::currentThread() == storer.thread())
+            return;
+        while (stored < answers.size())
+            QMetaObject::invokeMethod(&storer, [&] { storeAnswers(kReceiveStoreSliceMs); },
+                                      Qt::BlockingQueuedConnection);
     });
-    // Only answered values are stored; each store that changes a value reaches the
-    // unsaved buffer and the linked sets as an edit does.
-    for (const Answer &answer : answers) {
-        const data::PsDataSpecifier &s = entries.at(answer.entry).specifier;
-        data::PsItemStringTable::s_instance.setDelegateMode(data::PsItemStringTable::Key(category, s.psId),
-                                                            set, s.psBlock, int(s.psIndex));
-        set->setData(answer.raw, s.psId, s.psBlock, s.psIndex, false);
-    }
+    storeAnswers(-1);
     const QString done = QString::number(answers.size());
     const QString total = QString::number(entries.size());
     const QString from = target(memType, number);
@@ -142,12 +167,29 @@ QMap<QString, QString> EditorTransfers::receiveBulk(int number, MemType memType)
     auto *container = new PsDataContainer(m_category, &parent);
     container->unlock();
     QByteArray bytes;
+    qsizetype expected = 0;
     const Category category = m_category;
     comm::KeyboardCommunicatorTed *comm = PsDataContainer::keyComm();
     if (comm) {
+        // The values are unpacked beside the window too: the set is converted value by value.
         m_runner(QString::fromLatin1(kReceiveAllByBulkDump), false,
                  [&](data::HeavyProcessMessenger &, const std::atomic<bool> &) {
                      bytes = comm->receiveBulkData(category, uint(number), memType);
+                     if (bytes.isEmpty())
+                         return;
+                     // A body of another size is not this category's set: the values
+                     // missing from a short one would read as 0, and the Store dump would
+                     // write them as the keyboard's.
+                     expected = PsAllParameterHandler::psDataToBinary(container).size();
+                     if (expected > 0 && bytes.size() != expected)
+                         return;
+                     for (const auto &pair : data::BitPlaceCsvHandler::binaryToPsTable(category, bytes)) {
+                         uint id = 0;
+                         uint index = 0;
+                         PsDataContainer::BlockNumber block;
+                         container->extractPsInfoFromKey(pair.first, id, block, index);
+                         container->setData(pair.second, id, block, index, false);
+                     }
                  });
     }
     const QString source = target(memType, number);
@@ -156,9 +198,6 @@ QMap<QString, QString> EditorTransfers::receiveBulk(int number, MemType memType)
         ErrorLogForm::append(QString(), QStringLiteral("Bulk Receive Error"));
         return {};
     }
-    // A body of another size is not this category's set: the values missing from a short
-    // one would read as 0, and the Store dump would write them as the keyboard's.
-    const qsizetype expected = PsAllParameterHandler::psDataToBinary(container).size();
     if (expected > 0 && bytes.size() != expected) {
         m_problem = QStringLiteral("the keyboard sent %1 bytes for %3 where a set has %2")
                         .arg(bytes.size())
@@ -169,13 +208,6 @@ QMap<QString, QString> EditorTransfers::receiveBulk(int number, MemType memType)
                                  .arg(bytes.size())
                                  .arg(expected));
         return {};
-    }
-    for (const auto &pair : data::BitPlaceCsvHandler::binaryToPsTable(category, bytes)) {
-        uint id = 0;
-        uint index = 0;
-        PsDataContainer::BlockNumber block;
-        container->extractPsInfoFromKey(pair.first, id, block, index);
-        container->setData(pair.second, id, block, index, false);
     }
     return container->data();
 }

@@ -66,6 +66,9 @@ public:
     StoreDump receiveStoreAreas(int areas, int attempts, const QString &operation, QObject *owner);
 
 private:
+    // The longest the received values are stored for at a time while a receive goes on.
+    static constexpr qint64 kReceiveStoreSliceMs = 8;
+
     Category m_category;
     BesideRunner m_runner;
     QString m_problem;

@@ -31,6 +31,19 @@ QByteArray psFileStoreBytes(const QString &path)
                                                                                               : QByteArray();
 }
 
+// Why a set file that is there was not read: not a regular file, too large, or refused
+// by the system (its permissions). A file that is no regular file is never opened here.
+QString psFileStoreReadProblem(const QString &path)
+{
+    const QString refusal = PsTextFile::readRefusal(path, PsTextFile::MaxSetFileBytes);
+    if (!refusal.isEmpty())
+        return refusal;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringLiteral("not readable: ") + file.errorString();
+    return QStringLiteral("not readable");
+}
+
 }  // namespace
 
 Settings::PsDataType::E memTypeComboBoxIndexToListPathDataType(int index)
@@ -109,11 +122,19 @@ PsFileStore::Reading PsFileStore::load(PsDataContainer *container, const QString
         container->load(path, baseName, memType, number);
     } catch (...) {
         container->clear(false);
-        const QString refusal = PsTextFile::readRefusal(path, PsTextFile::MaxSetFileBytes);
-        m_problem(QStringLiteral("File Not Found: ") + path +
-                      (refusal.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(refusal)),
-                  QString());
-        return {};
+        if (!QFileInfo::exists(path)) {
+            m_problem(QStringLiteral("File Not Found: ") + path, QString());
+            return {};
+        }
+        // A file that is there but cannot be read leaves the page empty: the user is told
+        // why, not only the log.
+        const QString reason = psFileStoreReadProblem(path);
+        m_problem(QStringLiteral("Cannot Read: %1 (%2)").arg(path, reason), QString());
+        Reading reading;
+        reading.note = QStringLiteral("%1 cannot be read (%2); no values are shown.")
+                           .arg(QFileInfo(path).fileName(), reason);
+        m_notes.append(reading.note);
+        return reading;
     }
     return checkValues(container, path);
 }

@@ -69,8 +69,9 @@ public:
     QString takeNotes();
     // Loads the listed set `baseName` into `container`: from `bufferedPath` (its unsaved
     // edits) when given, else from its set file. A file that cannot be read leaves the
-    // container cleared; one without values is read as the default values; values out of
-    // range are fitted.
+    // container cleared, with a note of why when the file is there (a FIFO, a folder, a
+    // file the system refuses); one without values is read as the default values; values
+    // out of range are fitted.
     Reading load(PsDataContainer *container, const QString &baseName, const QString &bufferedPath,
                  MemType memType, int number);
     // Reads the set file at `path` as the values of `baseName`, fitting values out of range.

@@ -9,12 +9,14 @@
 #include "editors/tone/toneeditorwidget.h"
 #include "editor/pslookupcombobox.h"
 #include "midi/sysex.h"
+#include "psdata/psallparameterhandler.h"
 #include "psdata/psdatacontainer.h"
 #include "psdata/settings.h"
 #include "toneeditor/app/categoryeditors.h"
 #include "toneeditor/app/toneeditorstartup.h"
 #include "toneeditor/shell/editorformbase.h"
 #include "toneeditor/shell/pslisttreewidget.h"
+#include "toneeditor/shell/psselectiondialog.h"
 #include "toneeditor/shell/unsavedbufferfolder.h"
 #include "toneeditor/shell/unsavedfilecheckform.h"
 
@@ -483,6 +485,82 @@ TEST_F(ToneEditorStartTest, AReloadWithSeveralSplitRowsSelectedSendsAndLinksNoth
             EXPECT_EQ(linked->data().size(), 1) << linked->name().toStdString();
         EXPECT_TRUE(window->unsavedFileList().isEmpty());
     }
+}
+
+// "Reset Current Data" shows the saved set again and writes nothing to the keyboard, in
+// every window (the Tone page pointed the keyboard's sync part at the tone on each of its
+// reloads). What a page asks the keyboard to show a set (the DSP page asks what part 1
+// plays) it still asks.
+TEST_F(ToneEditorStartTest, ResetCurrentDataSendsNothingInAnyWindow)
+{
+    for (const PS::Category category : kyv::toneeditor::categoriesWithPage()) {
+        const QString name = PS::PsUtility::categoryInfo(category).name;
+        SCOPED_TRACE(name.toStdString());
+        QVariant &userCount = (*Settings::s_current)[key(category, Settings::PsDataType::UserNumber)];
+        if (setting(category, Settings::PsDataType::PresetNumber).toInt() == 0 && userCount.toInt() == 0)
+            userCount = 2;
+        for (const auto list : {Settings::PsDataType::PresetList, Settings::PsDataType::UserList})
+            writeText(setting(category, list), QStringLiteral("Saved\n"));
+        const QString path = setting(category, Settings::PsDataType::Directory) + QLatin1Char('/') +
+            kyv::ted::data::PsDataContainer::baseNameToFileName(category, QStringLiteral("Saved"));
+        // A whole set, every value at its default, as a set saved by the window holds.
+        QString set;
+        const kyv::ted::data::PsDataContainer defaults(category);
+        for (const auto &entry : kyv::ted::data::PsAllParameterHandler::allKeyEntries(category))
+            set += entry.key + QLatin1Char('\t') + defaults.getData(entry.key) + QLatin1Char('\n');
+        writeText(path, set);
+        EditorFormBase *window = host->open(category);
+        ASSERT_NE(window, nullptr);
+        window->selectPsFileInAnyList(QStringLiteral("Saved"));
+        ASSERT_EQ(window->getCurrentPsName(), QStringLiteral("Saved"));
+        clearSent();
+        window->findChild<QAction *>(QStringLiteral("Reset Current Data"))->trigger();
+        drain();
+        QStringList written;
+        for (const zqtest::ParamMessage &m : sentParams())
+            if (m.action != kyv::vyro::sysex::IPR)
+                written.append(QStringLiteral("%1 %2/%3").arg(m.action).arg(int(m.category)).arg(m.id));
+        EXPECT_EQ(written, QStringList());
+        EXPECT_TRUE(window->editorWidget()->isEnabled());
+        EXPECT_TRUE(window->unsavedFileList().isEmpty());
+    }
+}
+
+// No window of the program is titled "Form" (the designer's placeholder): the category
+// windows' sub-windows, the Tone page's DSP window among them, and the set question of a
+// transfer.
+TEST_F(ToneEditorStartTest, EveryWindowHasAName)
+{
+    for (const PS::Category category : kyv::toneeditor::categoriesWithPage()) {
+        EditorFormBase *window = host->open(category);
+        ASSERT_NE(window, nullptr);
+        for (QWidget *w : window->findChildren<QWidget *>()) {
+            // Menus and pop-ups are windows too, with no title bar.
+            if (w->windowType() != Qt::Window && w->windowType() != Qt::Dialog)
+                continue;
+            EXPECT_NE(w->windowTitle(), QStringLiteral("Form"))
+                << PS::PsUtility::categoryInfo(category).name.toStdString() << ": "
+                << w->metaObject()->className();
+            EXPECT_FALSE(w->windowTitle().isEmpty())
+                << PS::PsUtility::categoryInfo(category).name.toStdString() << ": "
+                << w->metaObject()->className();
+        }
+    }
+    auto *dsp = host->window(PS::Tone)->findChild<kyv::ted::gui::ToneDspEditorWidget *>();
+    ASSERT_NE(dsp, nullptr);
+    EXPECT_EQ(dsp->windowTitle(), QStringLiteral("Tone's DSP Editor"));
+    QString asked;
+    EditorFormBase::setSelectionRunner([&asked](kyv::ted::gui::PsSelectionDialog *dialog) {
+        asked = dialog->windowTitle();
+        return int(QDialog::Rejected);
+    });
+    EditorFormBase *tone = host->window(PS::Tone);
+    writeText(setting(PS::Tone, Settings::PsDataType::PresetList), QStringLiteral("Lead\n"));
+    writeText(setting(PS::Tone, Settings::PsDataType::Directory) + QStringLiteral("/Lead.tone"), QString());
+    tone->reloadListItems();
+    tone->findChild<QAction *>(QStringLiteral("Receive All Parameters"))->trigger();
+    EditorFormBase::setSelectionRunner({});
+    EXPECT_EQ(asked, QStringLiteral("Parameter Set Selection"));
 }
 
 TEST_F(ToneEditorStartTest, OpenEditorOnABoundWaveBoxOpensTheWaveWindowWithThatWave)

@@ -433,15 +433,28 @@ TEST_F(EditorFormTest, UnreadableSetFileIsLoggedAndDisablesThePage)
     writeSet(QStringLiteral("A"), 10);
     QDir().mkpath(setPath(QStringLiteral("Folder")));
     build();
-    for (int row : {1, 2}) {
+    // A missing file is logged as such; one that is there but no set file (a folder) is
+    // logged with its reason and the user is told why the page stays empty.
+    const struct {
+        int row;
+        const char *logged;
+        const char *told;
+    } cases[] = {
+        {1, "File Not Found: %1\"", nullptr},
+        {2, "Cannot Read: %1 (not a regular file)",
+         "warning|Folder.tone cannot be read (not a regular file); no values are shown."},
+    };
+    for (const auto &c : cases) {
         window->selectPsFile(0);
         ASSERT_TRUE(page->isEnabled());
+        warnings.clear();
         zqtest::DebugCapture log;
-        window->selectPsFile(row);
-        EXPECT_FALSE(page->isEnabled()) << row;
+        window->selectPsFile(c.row);
+        EXPECT_FALSE(page->isEnabled()) << c.row;
         const QString path = setPath(window->getCurrentPsName());
-        EXPECT_TRUE(log.lines().join('\n').contains(QStringLiteral("\"Tone\",\"File Not Found: ") + path))
+        EXPECT_TRUE(log.lines().join('\n').contains(QStringLiteral("\"Tone\",\"") + QString::fromLatin1(c.logged).arg(path)))
             << log.lines().join('\n').toStdString();
+        EXPECT_EQ(warnings, c.told ? QStringList{QString::fromLatin1(c.told)} : QStringList());
         EXPECT_TRUE(window->psData()->data().isEmpty()) << "the container is emptied";
     }
 }

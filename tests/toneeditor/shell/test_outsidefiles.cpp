@@ -102,8 +102,8 @@ TEST_F(OutsideFileTest, SpecialFilesAtEveryReadAreRefusedWithAMessage)
         Read read;
         const char *logged;
     } reads[] = {
-        {"a listed set", Read::ListedSet, "File Not Found: %1 (not a regular file)"},
-        {"the set on row 0", Read::FirstListedSet, "File Not Found: %1 (not a regular file)"},
+        {"a listed set", Read::ListedSet, "Cannot Read: %1 (not a regular file)"},
+        {"the set on row 0", Read::FirstListedSet, "Cannot Read: %1 (not a regular file)"},
         {"the list file", Read::ListFile, "Cannot Read the List: %1 (not a regular file)"},
         {"Import", Read::Import, "Cannot Import: %1 (not a regular file)"},
         {"Copy From", Read::CopyFrom, "Cannot Copy From: %1 (not a regular file)"},
@@ -207,7 +207,7 @@ TEST_F(OutsideFileTest, OversizedFilesAndRowCountsAreRefused)
         window->selectPsFile(1);
         EXPECT_FALSE(page->isEnabled());
         EXPECT_TRUE(logText(log).contains(
-            QStringLiteral("File Not Found: %1 (larger than 1 MiB)").arg(setPath(QStringLiteral("Big")))))
+            QStringLiteral("Cannot Read: %1 (larger than 1 MiB)").arg(setPath(QStringLiteral("Big")))))
             << logText(log).toStdString();
     }
     {

@@ -218,11 +218,21 @@ TEST_F(SetFileStoreTest, ASetFileThatIsNoRegularFileOrTooLargeIsRefused)
         EXPECT_FALSE(watchdog.fired()) << "the read blocked";
         EXPECT_FALSE(reading.read);
         EXPECT_EQ(container.getData(setFileStoreLevelKey()), QStringLiteral("5")) << "not cleared";
-        EXPECT_EQ(problems, QStringList{QStringLiteral("File Not Found: ") + path + c.reason + QLatin1Char('|')});
-        if (c.reason.isEmpty())
+        // A file that is there is not said to be missing, and the user is told why it was
+        // not read; a missing one is only logged.
+        if (c.reason.isEmpty()) {
+            EXPECT_EQ(problems, QStringList{QStringLiteral("File Not Found: ") + path + QLatin1Char('|')});
             EXPECT_EQ(PsFileStore::readRefusal(path), QStringLiteral("no such file"));
-        else
+            EXPECT_TRUE(reading.note.isEmpty());
+            EXPECT_TRUE(store.takeNotes().isEmpty());
+        } else {
+            EXPECT_EQ(problems, QStringList{QStringLiteral("Cannot Read: ") + path + c.reason + QLatin1Char('|')});
             EXPECT_EQ(QStringLiteral(" (") + PsFileStore::readRefusal(path) + QLatin1Char(')'), c.reason);
+            const QString note = name + QStringLiteral(".tone cannot be read") + c.reason +
+                QStringLiteral("; no values are shown.");
+            EXPECT_EQ(reading.note, note);
+            EXPECT_EQ(store.takeNotes(), note);
+        }
     }
 }
 

@@ -475,6 +475,94 @@ TEST_F(TransferTest, CancelStopsTheReceiveAllAndSaysHowManyWereDone)
                   .arg(total));
 }
 
+// The progress window closed by the window manager (Alt+F4) mid-transfer: for work that
+// can be canceled the close is its Cancel, asked first (Yes stops the transfer, No keeps
+// it and the window); for work that cannot, the close is refused. The window never just
+// goes while the transfer holds its editor.
+TEST_F(TransferTest, ClosingTheProgressWindowCancelsOrIsRefused)
+{
+    const qsizetype total = PsAllParameterHandler::allKeyEntries(PS::Tone).size();
+    const struct {
+        const char *what;
+        const char *operation;
+        QList<QMessageBox::StandardButton> answers;  // to "Cancel ?"
+        bool asked;
+        bool stopped;  // the transfer ended before its last message
+        bool shownAfterClose;
+    } cases[] = {
+        {"cancelable, Yes", "Receive All Parameters", {QMessageBox::Yes}, true, true, false},
+        {"cancelable, No", "Receive All Parameters", {QMessageBox::No}, true, false, true},
+        {"not cancelable", "Send All Parameters (by Bulk Dump)", {}, false, false, true},
+    };
+    build();
+    window->selectPsFile(1);
+    window->setProgressDelay(0);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const bool bulk = QByteArray(c.operation).contains("Bulk");
+        SimFault slow;
+        slow.kind = SimFault::Delay;
+        slow.action = bulk ? -1 : int(sysex::IPR);
+        slow.delayMs = bulk ? 60 : 3;
+        slow.count = 100000;
+        zqtest::MessageBoxRecorder boxes;
+        boxes.answers = c.answers;
+        bool closeTried = false;
+        bool closed = false;
+        std::optional<bool> shownAfterClose;
+        QPointer<kyv::ted::gui::ProgressBarForm> closedForm;
+        int ticksAfterClose = 0;
+        QTimer poll;
+        poll.setInterval(10);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            // What the close and the question it asks leave, once they are done.
+            if (closedForm && ++ticksAfterClose == 3)
+                shownAfterClose = closedForm->isVisible();
+            for (QWidget *w : QApplication::topLevelWidgets()) {
+                auto *form = qobject_cast<kyv::ted::gui::ProgressBarForm *>(w);
+                if (!form || form->objectName() != QStringLiteral("transferProgress") || !form->isVisible())
+                    continue;
+                if (!closeTried && (bulk || form->progress() > 0)) {
+                    closeTried = true;
+                    closedForm = form;
+                    closed = form->close();
+                }
+            }
+        });
+        poll.start();
+        target = {{storeIndex(), 5}};
+        outcomes.clear();
+        clearSent();  // also clears the faults
+        keyboard->injectFault(slow);
+        trigger(c.operation);
+        poll.stop();
+        keyboard->clearFaults();
+        ASSERT_TRUE(closeTried);
+        EXPECT_FALSE(closed);  // the close itself is never taken
+        if (!shownAfterClose)  // the transfer ended first: its window is gone
+            shownAfterClose = closedForm && closedForm->isVisible();
+        EXPECT_EQ(*shownAfterClose, c.shownAfterClose);
+        EXPECT_EQ(boxes.texts(), c.asked ? QStringList{QStringLiteral("Cancel ?")} : QStringList());
+        ASSERT_EQ(outcomes.size(), 1);
+        if (bulk) {
+            EXPECT_TRUE(outcomes.first().startsWith(QStringLiteral("Sent the set to Store 5 by bulk dump")))
+                << outcomes.first().toStdString();
+            continue;
+        }
+        const qsizetype asked = requests().size();
+        if (c.stopped) {
+            EXPECT_LT(asked, total);
+            EXPECT_EQ(outcomes.first(),
+                      QStringLiteral("Receive All Parameters canceled: %1 of %2 values received from Store 5.")
+                          .arg(asked)
+                          .arg(total));
+        } else {
+            EXPECT_EQ(asked, total);
+            EXPECT_EQ(outcomes.first(), QStringLiteral("Received %1 values from Store 5.").arg(total));
+        }
+    }
+}
+
 // A window closed while its transfer writes into it stays until the transfer ends (a
 // window deleted on close would go under it); then it closes as usual.
 TEST_F(TransferTest, AWindowClosedDuringATransferStaysUntilTheTransferEnds)

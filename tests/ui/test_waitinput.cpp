@@ -70,12 +70,13 @@ private:
     QCheckBox *m_switch = nullptr;
 };
 
-// Input as the user makes it, to the window `w` at the middle of the page area.
+// Input as the user makes it, to the window `w`: at the spot of the switch's box (left,
+// half-way down the page area), or to the field that has the focus.
 using WaitInputAction = std::function<void(QWindow *w)>;
 
 void waitInputClick(QWindow *w)
 {
-    const QPointF at(100, 100);
+    const QPointF at(8, 100);
     const QPointF global = w->mapToGlobal(at.toPoint());
     QWindowSystemInterface::handleMouseEvent<QWindowSystemInterface::AsynchronousDelivery>(
         w, at, global, Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress);
@@ -95,7 +96,7 @@ void waitInputKey(QWindow *w)
 // system's queue.
 void waitInputPostedClick(QWindow *w)
 {
-    const QPointF at(100, 100);
+    const QPointF at(8, 100);
     const QPointF global = w->mapToGlobal(at.toPoint());
     QCoreApplication::postEvent(w, new QMouseEvent(QEvent::MouseButtonPress, at, at, global, Qt::LeftButton,
                                                    Qt::LeftButton, Qt::NoModifier));

@@ -57,8 +57,12 @@ WaitingNotifierWindow::WaitingNotifierWindow(QWidget *parent)
 
 WaitingNotifierWindow::~WaitingNotifierWindow()
 {
-    if (m_displayable)
+    if (m_displayable) {
         kyv::ted::comm::KeyboardCommunicatorTed::setWaitingHook({});
+        // The window refused input while it stood: what the user clicked or typed
+        // meanwhile is not delivered now to whatever the work left in its place.
+        WindowSystemPump::refuseHeldInput();
+    }
     close();
     QMutexLocker locker(&s_mutex);
     --s_count;
@@ -69,15 +73,17 @@ void WaitingNotifierWindow::display()
     if (!m_displayable)
         return;
     show();
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    // Only the window system's events and the paints: a queued call or a timer run here
+    // would run inside the work that is about to wait.
+    WindowSystemPump::pump();
     // On a real display the window is drawn once the window system has mapped and
     // exposed it, which takes a round trip to the display server and the window
     // manager: wait for that, briefly, handling nothing but window-system events.
     QElapsedTimer waited;
     waited.start();
     while (!(windowHandle() && windowHandle()->isExposed()) && waited.elapsed() < s_exposeWaitMs) {
-        WindowSystemPump::pump();
         QThread::msleep(1);
+        WindowSystemPump::pump();
     }
 }
 

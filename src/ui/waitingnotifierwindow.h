@@ -18,7 +18,9 @@ namespace kyv::vyro::gui {
 //     ... long work ...
 //
 // Instances nest: only the outermost one shows, and none created while suppression is
-// on (the main window suppresses them while it starts up).
+// on (the main window suppresses them while it starts up). While the outermost one
+// stands, the program's windows take no input: what the user clicks or types meanwhile
+// is refused when it goes (a close of a window is kept and asked afterwards).
 class WaitingNotifierWindow : public QDialog
 {
     Q_OBJECT
@@ -28,8 +30,9 @@ public:
     ~WaitingNotifierWindow() override;
 
     // Shows the window when this instance may, and lets it be drawn before the caller
-    // blocks the GUI thread: pending events are processed once, then window-system
-    // events only until the window is exposed (at most `s_exposeWaitMs`).
+    // blocks the GUI thread: window-system events and paints only (no queued call, no
+    // timer of the program runs), until the window is exposed (at most
+    // `s_exposeWaitMs`).
     void display();
     static int s_exposeWaitMs;
     // Whether this instance is the one that shows.

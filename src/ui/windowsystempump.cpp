@@ -8,9 +8,13 @@
 #include <QPointer>
 #include <QThread>
 
-// The posted-event queue is Qt's own; setting events aside needs its private view of it.
+#include <QWindow>
+
+// The posted-event queue and the window system's event queue are Qt's own; setting
+// events aside and refusing input need their private views of them.
 #include <private/qobject_p.h>
 #include <private/qthread_p.h>
+#include <qpa/qwindowsysteminterface_p.h>
 
 #include <algorithm>
 #include <climits>
@@ -57,44 +61,61 @@ PumpState &pumpState()
 }
 
 // Takes every posted event not yet delivered, except the paint requests, out of the
-// queue. The queue keeps an empty slot, which the delivery skips and later removes.
-void pumpSetAside()
+// queue; the queue's lock is held. The queue keeps an empty slot, which the delivery
+// skips and later removes. Posted input (a mouse or key event posted to a window) is
+// not held but refused, as the window system's input is: after the wait it would land
+// on whatever the position or the focus then names. It is handed out to be deleted
+// once the lock is released.
+void pumpSetAsideLocked(QThreadData *data, std::vector<QEvent *> &refused)
 {
-    QThreadData *data = pumpThreadData();
     PumpState &state = pumpState();
-    QMutexLocker locker(&data->postEventList.mutex);
     QList<QPostEvent> &queue = data->postEventList;
     for (qsizetype i = qMax<qsizetype>(0, data->postEventList.startOffset); i < queue.size(); ++i) {
         QPostEvent &posted = queue[i];
         if (!posted.event || !posted.receiver || pumpDelivers(posted.event))
             continue;
-        state.held.push_back(PumpHeldEvent{QPointer<QObject>(posted.receiver), posted.receiver, posted.event,
-                                           posted.priority});
+        if (posted.event->isInputEvent())
+            refused.push_back(posted.event);
+        else
+            state.held.push_back(PumpHeldEvent{QPointer<QObject>(posted.receiver), posted.receiver, posted.event,
+                                               posted.priority});
         --QObjectPrivate::get(posted.receiver)->postedEvents;
         posted.event = nullptr;
     }
 }
 
+void pumpSetAside()
+{
+    QThreadData *data = pumpThreadData();
+    std::vector<QEvent *> refused;
+    {
+        QMutexLocker locker(&data->postEventList.mutex);
+        pumpSetAsideLocked(data, refused);
+    }
+    qDeleteAll(refused);
+}
+
 // Puts the events set aside back, in their order, as posting them would (by priority);
 // an event whose receiver was destroyed meanwhile is dropped as the receiver's
-// destruction would have dropped it.
+// destruction would have dropped it. What arrived since the last look is set aside
+// under the same lock as the putting back: a thread posting in between would otherwise
+// have its new item queued ahead of its own older, held ones.
 void pumpPutBack()
 {
-    pumpSetAside();
     PumpState &state = pumpState();
-    std::vector<PumpHeldEvent> held;
-    held.swap(state.held);
-    if (held.empty())
-        return;
-    std::vector<QEvent *> orphans;
+    std::vector<QEvent *> dropped;
+    bool putBack = false;
     QThreadData *data = pumpThreadData();
     {
         QMutexLocker locker(&data->postEventList.mutex);
+        pumpSetAsideLocked(data, dropped);
+        std::vector<PumpHeldEvent> held;
+        held.swap(state.held);
         QPostEventList &list = data->postEventList;
         QList<QPostEvent> &queue = list;
         for (const PumpHeldEvent &item : held) {
             if (!item.alive) {
-                orphans.push_back(item.event);
+                dropped.push_back(item.event);
                 continue;
             }
             const QPostEvent entry(item.receiver, item.event, item.priority);
@@ -109,12 +130,15 @@ void pumpPutBack()
             }
             ++QObjectPrivate::get(item.receiver)->postedEvents;
         }
-        data->canWait = false;
+        putBack = !held.empty();
+        if (putBack)
+            data->canWait = false;
     }
-    for (QEvent *event : orphans)
-        delete event;
-    if (QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance())
-        dispatcher->wakeUp();
+    qDeleteAll(dropped);
+    if (putBack) {
+        if (QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance())
+            dispatcher->wakeUp();
+    }
 }
 
 // The first event a delivery pass takes during a pump: what was posted between the
@@ -145,9 +169,51 @@ public:
     }
 };
 
-}  // namespace
+// Refuses the window system's user input (mouse, keys, wheel, touch, tablet, enter and
+// leave) as a modal window refuses it; every other event of the window system is
+// handled as usual. A window's close is input too, but the user asked for it: it is
+// kept and queued again, first, when the pass is over, so that it is asked once the
+// wait is over.
+class PumpInputRefusal : public QWindowSystemEventHandler
+{
+public:
+    using Event = QWindowSystemInterfacePrivate::WindowSystemEvent;
 
-void WindowSystemPump::pump()
+    PumpInputRefusal() : m_previous(QWindowSystemInterfacePrivate::eventHandler)
+    {
+        QWindowSystemInterfacePrivate::eventHandler = this;
+    }
+    ~PumpInputRefusal() override
+    {
+        QWindowSystemInterfacePrivate::eventHandler = m_previous;
+        for (auto it = m_closes.crbegin(); it != m_closes.crend(); ++it) {
+            if (*it)
+                QWindowSystemInterfacePrivate::windowSystemEventQueue.prepend(
+                    new QWindowSystemInterfacePrivate::CloseEvent(*it));
+        }
+        if (!m_closes.empty()) {
+            if (QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance())
+                dispatcher->wakeUp();
+        }
+    }
+
+    bool sendEvent(Event *event) override
+    {
+        if (event->type == QWindowSystemInterfacePrivate::Close) {
+            m_closes.push_back(static_cast<QWindowSystemInterfacePrivate::CloseEvent *>(event)->window);
+            return false;
+        }
+        if (event->type & QWindowSystemInterfacePrivate::UserInputEvent)
+            return false;
+        return m_previous ? m_previous->sendEvent(event) : QWindowSystemEventHandler::sendEvent(event);
+    }
+
+private:
+    QWindowSystemEventHandler *m_previous;
+    std::vector<QPointer<QWindow>> m_closes;
+};
+
+void pumpRun(bool refuseInput)
 {
     QCoreApplication *app = QCoreApplication::instance();
     PumpState &state = pumpState();
@@ -159,8 +225,14 @@ void WindowSystemPump::pump()
     app->installEventFilter(&refusal);
     pumpSetAside();
     QCoreApplication::postEvent(marker, new QEvent(pumpMarkerType()), INT_MAX);
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers
-                                    | QEventLoop::X11ExcludeTimers);
+    QEventLoop::ProcessEventsFlags flags = QEventLoop::ExcludeSocketNotifiers | QEventLoop::X11ExcludeTimers;
+    if (refuseInput) {
+        // The window system hands out the input it held, and it is refused here.
+        PumpInputRefusal inputRefusal;
+        QCoreApplication::processEvents(flags);
+    } else {
+        QCoreApplication::processEvents(flags | QEventLoop::ExcludeUserInputEvents);
+    }
     // Paint requests the pass did not reach, and those the window system's events made.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateLater);
@@ -169,6 +241,18 @@ void WindowSystemPump::pump()
     pumpPutBack();
     state.active = false;
     state.sinceLast.start();
+}
+
+}  // namespace
+
+void WindowSystemPump::pump()
+{
+    pumpRun(false);
+}
+
+void WindowSystemPump::refuseHeldInput()
+{
+    pumpRun(true);
 }
 
 void WindowSystemPump::pumpIfDue(int intervalMs)

@@ -17,12 +17,18 @@ namespace kyv::vyro::gui {
 //   pump, and puts them back afterwards in their order, so they are delivered once the
 //   flow has returned to the event loop. A high-priority marker event taken out of the
 //   queue first sets aside what other threads posted after the pump began.
-// User input stays queued by the window system until the wait ends. GUI thread only;
-// a pump inside a pump does nothing.
+// Input posted as an event (a mouse or key event posted to a window) is refused. The
+// window system's user input stays queued by it until refuseHeldInput() ends the wait.
+// GUI thread only; a pump inside a pump does nothing.
 class WindowSystemPump
 {
 public:
     static void pump();
+    // A pump that also takes the user input the window system held (mouse, keys, wheel,
+    // touch, to every window of the program) and refuses it, as a modal window does:
+    // after the wait it would land, by position or focus, on whatever is there then. A
+    // window's close stays queued, to be asked once the program runs again.
+    static void refuseHeldInput();
     // pump() when at least `intervalMs` have passed since the last pump, so a run of
     // short requests keeps the window alive as one long one does.
     static void pumpIfDue(int intervalMs = 10);

@@ -5,13 +5,18 @@
 #include "ui/waitingnotifierwindow.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QTimer>
 #include <QWidget>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <memory>
 #include <thread>
+#include <vector>
 
 namespace PS = kyv::vyro::sysex::PS;
 using kyv::ted::comm::KeyboardCommunicatorTed;
@@ -148,4 +153,146 @@ TEST_F(WaitingPaintsTest, TheWaitHandlesTheWindowSystemAndRunsNothingOfTheProgra
     QTRY_VERIFY(timerRuns > 0);
 }
 
+// Showing the waiting window draws it and runs nothing of the program: a queued call and
+// zero-delay timers posted before display() run once the wait is over, once each.
+TEST_F(WaitingPaintsTest, DisplayRunsNoQueuedCallOrTimerOfTheFlow)
+{
+    QObject context;
+    int queuedRuns = 0;
+    int singleShotRuns = 0;
+    int timerRuns = 0;
+    QMetaObject::invokeMethod(&context, [&] { ++queuedRuns; }, Qt::QueuedConnection);
+    QTimer::singleShot(0, &context, [&] { ++singleShotRuns; });
+    QTimer timer;
+    timer.setSingleShot(true);
+    QObject::connect(&timer, &QTimer::timeout, &context, [&] { ++timerRuns; });
+    timer.start(0);
+    {
+        WaitingNotifierWindow wait;
+        ASSERT_TRUE(wait.isDisplayable());
+        wait.display();
+        EXPECT_TRUE(wait.isVisible());
+        EXPECT_EQ(queuedRuns, 0);
+        EXPECT_EQ(singleShotRuns, 0);
+        EXPECT_EQ(timerRuns, 0);
+        m_keyboard->setLatency(30);
+        bool ok = false;
+        KeyboardCommunicatorTed::instance()->receiveParameter(&ok, PS::System, 24);
+        m_keyboard->setLatency(0);
+        EXPECT_TRUE(ok);
+        EXPECT_EQ(queuedRuns + singleShotRuns + timerRuns, 0) << "ran inside the wait";
+    }
+    EXPECT_EQ(queuedRuns + singleShotRuns + timerRuns, 0) << "ran as the waiting window went";
+    QTRY_VERIFY(queuedRuns > 0 && singleShotRuns > 0 && timerRuns > 0);
+    QTest::qWait(20);
+    EXPECT_EQ(queuedRuns, 1);
+    EXPECT_EQ(singleShotRuns, 1);
+    EXPECT_EQ(timerRuns, 1);
+}
+
+class PumpOrderEmitter : public QObject
+{
+    Q_OBJECT
+
+signals:
+    void item(int thread, int seq);
+};
+
+// Several threads post while the GUI thread keeps waiting on keyboard requests behind
+// the waiting window: whatever kind each item is (an event, a queued call, a queued
+// signal, a zero-delay single shot), every thread's items arrive once each, in the
+// order the thread posted them.
+TEST_F(WaitingPaintsTest, ItemsThreadsPostDuringWaitsArriveOnceInTheirOrder)
+{
+    constexpr int threadCount = 4;
+    constexpr int perThread = 8000;
+    static const QEvent::Type itemType = QEvent::Type(QEvent::registerEventType());
+    struct ItemEvent : QEvent {
+        ItemEvent(int t, int s) : QEvent(itemType), thread(t), seq(s) {}
+        int thread;
+        int seq;
+    };
+    std::vector<std::vector<int>> got(threadCount);
+    class Receiver : public QObject
+    {
+    public:
+        explicit Receiver(std::vector<std::vector<int>> &got) : m_got(got) {}
+        bool event(QEvent *e) override
+        {
+            if (e->type() != itemType)
+                return QObject::event(e);
+            const auto *item = static_cast<ItemEvent *>(e);
+            m_got[item->thread].push_back(item->seq);
+            return true;
+        }
+
+    private:
+        std::vector<std::vector<int>> &m_got;
+    } receiver(got);
+
+    const int sliceBefore = KeyboardCommunicatorTed::s_waitingSliceMs;
+    KeyboardCommunicatorTed::s_waitingSliceMs = 0;
+    m_keyboard->setLatency(2);
+    std::atomic<int> running{threadCount};
+    std::vector<std::thread> posters;
+    for (int t = 0; t < threadCount; ++t) {
+        posters.emplace_back([&, t] {
+            PumpOrderEmitter emitter;
+            QObject::connect(&emitter, &PumpOrderEmitter::item, &receiver,
+                             [&](int thread, int seq) { got[thread].push_back(seq); }, Qt::QueuedConnection);
+            for (int seq = 0; seq < perThread; ++seq) {
+                switch (seq % 4) {
+                case 0:
+                    QCoreApplication::postEvent(&receiver, new ItemEvent(t, seq));
+                    break;
+                case 1:
+                    QMetaObject::invokeMethod(&receiver, [&got, t, seq] { got[t].push_back(seq); },
+                                              Qt::QueuedConnection);
+                    break;
+                case 2:
+                    emit emitter.item(t, seq);
+                    break;
+                default:
+                    QTimer::singleShot(0, &receiver, [&got, t, seq] { got[t].push_back(seq); });
+                    break;
+                }
+                std::this_thread::sleep_for(std::chrono::microseconds(50));
+            }
+            --running;
+        });
+    }
+    // Flows of a few requests each, with the event loop running between them.
+    int waits = 0;
+    while (running > 0) {
+        {
+            WaitingNotifierWindow wait;
+            for (int i = 0; i < 4; ++i) {
+                bool ok = false;
+                KeyboardCommunicatorTed::instance()->receiveParameter(&ok, PS::System, 24);
+                ++waits;
+            }
+        }
+        QCoreApplication::processEvents();
+    }
+    for (std::thread &poster : posters)
+        poster.join();
+    KeyboardCommunicatorTed::s_waitingSliceMs = sliceBefore;
+    m_keyboard->setLatency(0);
+    QTRY_VERIFY_WITH_TIMEOUT(std::all_of(got.begin(), got.end(),
+                                         [](const std::vector<int> &g) { return g.size() >= perThread; }),
+                             10000);
+    QTest::qWait(10);
+    EXPECT_GT(waits, 100);
+    for (int t = 0; t < threadCount; ++t) {
+        SCOPED_TRACE(t);
+        ASSERT_EQ(got[t].size(), size_t(perThread)) << "an item arrived twice";
+        int inversions = 0;
+        for (int i = 1; i < perThread; ++i)
+            inversions += got[t][i] < got[t][i - 1];
+        EXPECT_EQ(inversions, 0) << "items that overtook an earlier item of their thread, in " << waits << " waits";
+    }
+}
+
 }  // namespace
+
+#include "test_waitingpaints.moc"

@@ -1,0 +1,209 @@
+// What the user clicks or types while the waiting window stands is refused, to every
+// window of the program, as a modal window refuses it: after the wait it would land, by
+// position or by focus, on whatever the work left there (a page shown in place of the
+// one clicked). Closing a window is kept and asked once the wait is over.
+#include "comm/keyboardcommunicatorted.h"
+#include "simkeyboardtest.h"
+#include "ui/waitingnotifierwindow.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QInputDevice>
+#include <QPointingDevice>
+#include <QMouseEvent>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+#include <QWidget>
+#include <QWindow>
+#include <qpa/qwindowsysteminterface.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <thread>
+
+namespace PS = kyv::vyro::sysex::PS;
+using kyv::ted::comm::KeyboardCommunicatorTed;
+using kyv::vyro::gui::WaitingNotifierWindow;
+
+namespace {
+
+// A page area like an editor's: an empty page, and the page shown in its place after a
+// read, whose switch fills the same spot and sends its value to the keyboard when it
+// changes.
+class WaitInputWindow : public QWidget
+{
+public:
+    WaitInputWindow()
+    {
+        auto *layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(&m_pages);
+        m_pages.addWidget(new QWidget);
+        m_switch = new QCheckBox(QStringLiteral("NoteOffMode"));
+        m_switch->setMinimumSize(200, 200);
+        m_pages.addWidget(m_switch);
+        QObject::connect(m_switch, &QCheckBox::toggled, m_switch, [](bool on) {
+            KeyboardCommunicatorTed::instance()->sendParameter(PS::System, 24, on ? 1 : 0, 0, 0, {}, PS::User);
+        });
+        resize(200, 200);
+    }
+    void showSwitchPage()
+    {
+        m_pages.setCurrentIndex(1);
+        m_switch->setFocus();
+    }
+    QCheckBox *switchBox() const { return m_switch; }
+    int closesAsked = 0;
+
+protected:
+    void closeEvent(QCloseEvent *event) override
+    {
+        ++closesAsked;
+        event->ignore();
+    }
+
+private:
+    QStackedWidget m_pages;
+    QCheckBox *m_switch = nullptr;
+};
+
+// Input as the user makes it, to the window `w`: at the spot of the switch's box (left,
+// half-way down the page area), or to the field that has the focus.
+using WaitInputAction = std::function<void(QWindow *w)>;
+
+void waitInputClick(QWindow *w)
+{
+    const QPointF at(8, 100);
+    const QPointF global = w->mapToGlobal(at.toPoint());
+    QWindowSystemInterface::handleMouseEvent<QWindowSystemInterface::AsynchronousDelivery>(
+        w, at, global, Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress);
+    QWindowSystemInterface::handleMouseEvent<QWindowSystemInterface::AsynchronousDelivery>(
+        w, at, global, Qt::NoButton, Qt::LeftButton, QEvent::MouseButtonRelease);
+}
+
+void waitInputKey(QWindow *w)
+{
+    QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::AsynchronousDelivery>(
+        w, QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+    QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::AsynchronousDelivery>(
+        w, QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+}
+
+// A click that reaches the program as posted events rather than through the window
+// system's queue.
+void waitInputPostedClick(QWindow *w)
+{
+    const QPointF at(8, 100);
+    const QPointF global = w->mapToGlobal(at.toPoint());
+    QCoreApplication::postEvent(w, new QMouseEvent(QEvent::MouseButtonPress, at, at, global, Qt::LeftButton,
+                                                   Qt::LeftButton, Qt::NoModifier));
+    QCoreApplication::postEvent(w, new QMouseEvent(QEvent::MouseButtonRelease, at, at, global, Qt::LeftButton,
+                                                   Qt::NoButton, Qt::NoModifier));
+}
+
+class WaitInputTest : public zqtest::SimKeyboardTest
+{
+protected:
+    WaitInputTest() : SimKeyboardTest(Communicator::Process) {}
+
+    void SetUp() override
+    {
+        SimKeyboardTest::SetUp();
+        // The input devices are made on first use, and the user's thread must not be first.
+        QInputDevice::primaryKeyboard();
+        QPointingDevice::primaryPointingDevice();
+        m_window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_window));
+        m_window.activateWindow();
+        QCoreApplication::processEvents();
+    }
+    void TearDown() override
+    {
+        m_keyboard->setLatency(0);
+        SimKeyboardTest::TearDown();
+    }
+
+    // A flow behind the waiting window: a read during which the user acts (from the
+    // window system's side, 30 ms into it), then the page shown in place of the one
+    // the user saw. Returns the parameter sends the keyboard saw up to the wait's end.
+    int waitWhileUserActs(const WaitInputAction &action)
+    {
+        QWindow *handle = m_window.windowHandle();
+        const int sendsBefore = sentWithAction(kyv::vyro::sysex::IPS);
+        {
+            WaitingNotifierWindow wait;
+            EXPECT_TRUE(wait.isDisplayable());
+            wait.display();
+            m_keyboard->setLatency(150);
+            std::thread user([&] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(30));
+                action(handle);
+            });
+            bool ok = false;
+            KeyboardCommunicatorTed::instance()->receiveParameter(&ok, PS::System, 24);
+            user.join();
+            EXPECT_TRUE(ok);
+            m_keyboard->setLatency(0);
+            m_window.showSwitchPage();
+            EXPECT_EQ(m_window.closesAsked, 0) << "nothing is asked inside the wait";
+        }
+        return sendsBefore;
+    }
+    // Back in the event loop for a while, then everything sent has reached the keyboard.
+    void runEventLoop()
+    {
+        QTest::qWait(50);
+        drain();
+    }
+
+    WaitInputWindow m_window;
+};
+
+TEST_F(WaitInputTest, InputMadeDuringTheWaitNeverLandsOnWhatReplacedItsTarget)
+{
+    struct Case {
+        const char *name;
+        WaitInputAction action;
+    };
+    const Case cases[] = {
+        {"a click", waitInputClick},
+        {"a key to the field that has the focus afterwards", waitInputKey},
+        {"a click posted as events", waitInputPostedClick},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const int sendsBefore = waitWhileUserActs(c.action);
+        runEventLoop();
+        EXPECT_FALSE(m_window.switchBox()->isChecked()) << "the switch shown after the wait changed";
+        EXPECT_EQ(sentWithAction(kyv::vyro::sysex::IPS), sendsBefore) << "an edit was sent to the keyboard";
+
+        // The same input made once the wait is over does reach the switch: the window
+        // takes input again, and the spot is the switch's.
+        c.action(m_window.windowHandle());
+        runEventLoop();
+        EXPECT_TRUE(m_window.switchBox()->isChecked()) << "input after the wait";
+        EXPECT_EQ(sentWithAction(kyv::vyro::sysex::IPS), sendsBefore + 1);
+
+        m_window.switchBox()->setChecked(false);
+        drain();
+    }
+}
+
+TEST_F(WaitInputTest, CloseAskedDuringTheWaitIsAskedOnceAfterIt)
+{
+    const int sendsBefore = waitWhileUserActs([](QWindow *w) {
+        waitInputClick(w);
+        QWindowSystemInterface::handleCloseEvent<QWindowSystemInterface::AsynchronousDelivery>(w);
+        waitInputClick(w);
+    });
+    EXPECT_EQ(m_window.closesAsked, 0);
+    runEventLoop();
+    EXPECT_EQ(m_window.closesAsked, 1);
+    EXPECT_FALSE(m_window.switchBox()->isChecked()) << "the clicks around the close are refused";
+    EXPECT_EQ(sentWithAction(kyv::vyro::sysex::IPS), sendsBefore);
+}
+
+}  // namespace

@@ -168,6 +168,11 @@ protected:
         QCoreApplication::processEvents();
         return boxes.texts();
     }
+    static QByteArray readFile(const QString &path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+    }
 
     QTemporaryDir folder;
     QString previousDataDirectory;
@@ -813,6 +818,36 @@ TEST_F(ParamEditFilesTest, ExportWithoutATemporaryFolderNamesTheExportedFile)
         qputenv("TMPDIR", previous);
     EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("File Write Error\nlead.c")});
     EXPECT_FALSE(QFile::exists(folder.filePath(QStringLiteral("lead.c"))));
+}
+
+// The files a user keeps beside a parameter file or an exported set are theirs: saving
+// either removes none of them, whatever their names.
+TEST_F(ParamEditFilesTest, SavesKeepTheUsersFilesBesideTheSavedFile)
+{
+    Page *page = melodyPage();
+    playOnKeyboard(page, PS::Preset, 2);
+    putUserArea(PS::Melody, 0, {});
+    putUserArea(PS::Tone, 0, {});
+    const QString song = folder.filePath(QStringLiteral("song.ZTN"));
+    const QString lead = folder.filePath(QStringLiteral("lead.melody"));
+    const QStringList usersFiles = {
+        song + QStringLiteral(".orig01"), song + QStringLiteral(".backup"), song + QStringLiteral(".123456"),
+        song + QStringLiteral(".Before"), lead + QStringLiteral(".before"), lead + QStringLiteral(".q1W2e3"),
+    };
+    for (const QString &path : usersFiles) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("the user's");
+    }
+    saveAnswers = {song};
+    button(tab.get(), "saveToFile")->click();
+    saveAnswers = {lead, QString()};
+    QMetaObject::invokeMethod(tab.get(), "on_exportToToneEditorFile_clicked");
+    EXPECT_EQ(boxTexts(), QStringList());
+    EXPECT_TRUE(QFileInfo(song).size() > 0);
+    EXPECT_TRUE(QFileInfo(lead).size() > 0);
+    for (const QString &path : usersFiles)
+        EXPECT_EQ(readFile(path), QByteArray("the user's")) << path.toStdString();
 }
 
 // Receive-all reads each page's set from the keyboard one value at a time and writes it

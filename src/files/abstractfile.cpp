@@ -2,12 +2,11 @@
 
 #include "base/diskinformation.h"
 #include "base/regularfile.h"
-#include "base/stalesavetemporaries.h"
+#include "base/wholefilewriter.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace kyv::vyro::file {
 
@@ -115,8 +114,7 @@ AbstractFile::Error::E AbstractFile::saveToFile(const QString &path) const
     if (disk.m_availableBytes < quint64(size))
         return Error::Write;
 
-    etc::StaleSaveTemporaries::remove(info.absoluteFilePath());
-    QSaveFile file(info.absoluteFilePath());
+    etc::WholeFileWriter file(info.absoluteFilePath());
     if (!file.open(QIODevice::WriteOnly))
         return Error::Write;
     const Error::E written

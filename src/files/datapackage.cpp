@@ -2,9 +2,9 @@
 
 #include "base/datacategory.h"
 #include "base/keyboardinfo.h"
+#include "base/wholefilewriter.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QTextStream>
 
 namespace kyv::vyro::data {
@@ -42,7 +42,7 @@ DataPackageElementList DataPackage::elements(const DataCategory *category) const
 
 bool DataPackage::save(const QString &filePath)
 {
-    QSaveFile file(filePath);
+    kyv::vyro::etc::WholeFileWriter file(filePath);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
         return false;
     const KeyboardInfo *model = KeyboardInfo::sm_nowKeyboard;

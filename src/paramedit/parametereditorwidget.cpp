@@ -6,6 +6,7 @@
 #include "base/settings.h"
 #include "base/tonedatacategory.h"
 #include "base/types/commandrecords.h"
+#include "base/wholefilewriter.h"
 #include "catalogue/psids.h"
 #include "comm/keyboardcommunicatorted.h"
 #include "editor/editorpartslineedit.h"
@@ -39,6 +40,7 @@
 #include "ui/waitingnotifierwindow.h"
 #include "ui_parametereditorwidget.h"
 
+#include <QBuffer>
 #include <QDateTime>
 #include <QDir>
 #include <QEventLoop>
@@ -1279,25 +1281,29 @@ void ParameterEditorWidget::on_exportToSource_clicked()
         if (path.isEmpty())
             continue;
         lastPath = QFileInfo(path).absolutePath();
-        // The generator reads sets from parameter-set text files.
+        // The generator reads sets from parameter-set text files. The source is made in
+        // memory and written beside the target, which it replaces only whole: a full disk
+        // keeps an earlier export as it was. A FIFO or a device at the target is refused
+        // before anything opens it (the open of a FIFO waits for a reader).
         QTemporaryFile set;
-        if (!set.open()) {
-            // The export is what cannot be written; the message names its file, as every
-            // file message does, not the path of a temporary the user never chose.
+        QBuffer generated;
+        bool written = false;
+        if (set.open()) {
+            set.close();
+            try {
+                editor->container()->save(set.fileName());
+                kyv::ted::data::CSourceGenerator::generateOne(category, PS::Preset, set.fileName(), &generated,
+                                                              true);
+                written = kyv::vyro::etc::WholeFileWriter::writeFile(path, generated.data()).isEmpty();
+            } catch (const QString &) {
+            } catch (QFileDevice::FileError) {
+            }
+        }
+        // The export is what was not written; the message names its file, as every file
+        // message does, not the path of a temporary the user never chose.
+        if (!written)
             kyv::vyro::gui::MessageDialog::request(kyv::vyro::file::FileError::Write,
                                                    QFileInfo(path).fileName());
-            continue;
-        }
-        set.close();
-        if (!ParameterEditorFiles::saveSet(editor->container(), set.fileName()))
-            continue;
-        QFile out(path);
-        try {
-            kyv::ted::data::CSourceGenerator::generateOne(category, PS::Preset, set.fileName(), &out, true);
-        } catch (const QString &) {
-            kyv::vyro::gui::MessageDialog::request(kyv::vyro::file::FileError::Write,
-                                                   QFileInfo(path).fileName());
-        }
     }
 }
 

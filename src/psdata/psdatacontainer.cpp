@@ -1,6 +1,6 @@
 #include "psdata/psdatacontainer.h"
 
-#include "base/stalesavetemporaries.h"
+#include "base/wholefilewriter.h"
 #include "comm/keyboardcommunicatorted.h"
 #include "psdata/bitplacecsvhandler.h"
 #include "psdata/psallparameterhandler.h"
@@ -14,7 +14,6 @@
 #include <QMutex>
 #include <QMutexLocker>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QStringConverter>
 #include <QTextStream>
 #include <QVariant>
@@ -748,9 +747,7 @@ void PsDataContainer::save(const QString &path) const
         throw QFile::WriteError;
     const QFileInfo info(path);
     QDir().mkpath(info.absolutePath());
-    // What a killed save of this file left beside it goes with this one.
-    kyv::vyro::etc::StaleSaveTemporaries::remove(path);
-    QSaveFile file(path);
+    kyv::vyro::etc::WholeFileWriter file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
         throw QFile::WriteError;
     QTextStream stream(&file);

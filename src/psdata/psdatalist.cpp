@@ -1,12 +1,11 @@
 #include "psdata/psdatalist.h"
 
-#include "base/stalesavetemporaries.h"
+#include "base/wholefilewriter.h"
 #include "psdata/pstextfile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTextStream>
 
 namespace kyv::ted::data {
@@ -53,9 +52,7 @@ void PsDataList::save(const QString &path) const
     const QFileInfo info(path);
     if (!QDir().mkpath(info.absolutePath()))
         throw QFile::WriteError;
-    // What a killed save of this list left beside it goes with this one.
-    kyv::vyro::etc::StaleSaveTemporaries::remove(path);
-    QSaveFile file(path);
+    kyv::vyro::etc::WholeFileWriter file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
         throw QFile::WriteError;
     {

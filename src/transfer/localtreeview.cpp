@@ -5,6 +5,7 @@
 #include "base/keyboardinfo.h"
 #include "base/shellfilecopy.h"
 #include "base/trashboxsender.h"
+#include "base/wholefilewriter.h"
 #include "base/types/messagedialogtype.h"
 #include "comm/keyboardcommunicator.h"
 #include "files/mimedata.h"
@@ -22,7 +23,6 @@
 #include <QFutureWatcher>
 #include <QHeaderView>
 #include <QMutex>
-#include <QSaveFile>
 #include <QStandardItemModel>
 #include <QUrl>
 #include <QtConcurrent/QtConcurrentRun>
@@ -538,7 +538,7 @@ void LocalTreeView::packageInsideDataDropped(const data::MimeData *payload)
         // The name is reserved by creating the file, so nothing existing is overwritten,
         // and the bytes replace the reservation whole or not at all.
         const QString path = manager.getUniqueFilePath(baseName, suffix, true);
-        QSaveFile out(path);
+        etc::WholeFileWriter out(path);
         const bool written = !path.isEmpty() && out.open(QIODevice::WriteOnly) &&
             out.write(bytes) == bytes.size() && out.commit();
         if (!written) {

@@ -6,7 +6,7 @@
 #include "base/errorconverter.h"
 #include "base/regularfile.h"
 #include "base/settings.h"
-#include "base/stalesavetemporaries.h"
+#include "base/wholefilewriter.h"
 #include "base/types/messagedialogtype.h"
 #include "catalogue/psutility.h"
 #include "editor/splitpointeditor.h"
@@ -39,7 +39,6 @@
 #include <QMimeData>
 #include <QPixmap>
 #include <QPointer>
-#include <QSaveFile>
 #include <QTemporaryFile>
 #include <QToolButton>
 #include <QUrl>
@@ -1140,8 +1139,7 @@ void UserWaveConvertWidget::saveWavFile()
         const QByteArray header = file::WaveFileHeader::createHeader(
             quint32(data.size()), m_waveInfo.sampleRate, 16, stereo ? 2 : 1, smpl);
         // Written whole or not at all: a failed write leaves no partial file behind.
-        etc::StaleSaveTemporaries::remove(target);
-        QSaveFile out(target);
+        etc::WholeFileWriter out(target);
         const bool written = out.open(QIODevice::WriteOnly) && out.write(header) == header.size() &&
             out.write(data) == data.size() && out.commit();
         if (!written) {

@@ -1,5 +1,4 @@
 #include "base/regularfile.h"
-#include "base/stalesavetemporaries.h"
 #include "specialfiles.h"
 
 #include <QDir>
@@ -9,7 +8,6 @@
 #include <gtest/gtest.h>
 
 using kyv::vyro::etc::RegularFile;
-using kyv::vyro::etc::StaleSaveTemporaries;
 
 namespace {
 
@@ -73,38 +71,4 @@ TEST(RegularFileTest, OpensOnlyRegularFilesThroughAnyLinks)
 
     watchdog.stop();
     EXPECT_FALSE(watchdog.fired());
-}
-
-// A killed save leaves "<target>.XXXXXX"; the next save of that target removes those of
-// its own name and nothing else.
-TEST(StaleSaveTemporariesTest, RemovesOnlyTheTargetsOwnLeftovers)
-{
-    QTemporaryDir dir;
-    const QDir d(dir.path());
-    const struct {
-        const char *name;
-        bool removed;
-    } files[] = {
-        {"x.ZWT.FriVNT", true},  {"x.ZWT.a1B2c3", true},   {"x.ZWT", false},
-        {"x.ZWT.FriVN", false},  {"x.ZWT.FriVNTT", false}, {"x.ZWT.Fri-NT", false},
-        {"y.ZWT.FriVNT", false}, {"xx.ZWT.FriVNT", false}, {"x.ZWT.FRIVNT.bak", false},
-    };
-    for (const auto &f : files)
-        ASSERT_TRUE(writeFile(d.filePath(QString::fromLatin1(f.name)), "t"));
-    // A link of the pattern's name is not followed or removed, and what it points at stays.
-    ASSERT_TRUE(writeFile(d.filePath("keep.dat"), "k"));
-    ASSERT_TRUE(QFile::link(d.filePath("keep.dat"), d.filePath("x.ZWT.LinkIt")));
-    ASSERT_TRUE(d.mkdir("x.ZWT.Folder"));
-
-    EXPECT_EQ(StaleSaveTemporaries::remove(d.filePath("x.ZWT")), 2);
-    for (const auto &f : files)
-        EXPECT_EQ(QFile::exists(d.filePath(QString::fromLatin1(f.name))), !f.removed) << f.name;
-    EXPECT_TRUE(QFileInfo(d.filePath("x.ZWT.LinkIt")).isSymLink());
-    EXPECT_TRUE(QFile::exists(d.filePath("keep.dat")));
-    EXPECT_TRUE(QFileInfo(d.filePath("x.ZWT.Folder")).isDir());
-    // A name with pattern characters is taken literally.
-    ASSERT_TRUE(writeFile(d.filePath("a+b.wav.Q1w2E3"), "t"));
-    ASSERT_TRUE(writeFile(d.filePath("aab.wav.Q1w2E3"), "t"));
-    EXPECT_EQ(StaleSaveTemporaries::remove(d.filePath("a+b.wav")), 1);
-    EXPECT_TRUE(QFile::exists(d.filePath("aab.wav.Q1w2E3")));
 }

@@ -2,6 +2,7 @@
 // keyboard's store areas, reset, and the hidden exports and receive-all, against the
 // simulated keyboard with the file dialogs and the data selector answered by the test.
 #include "parameditortesthelpers.h"
+#include "filesizelimit.h"
 #include "specialfiles.h"
 
 #include "base/settings.h"
@@ -167,6 +168,11 @@ protected:
     {
         QCoreApplication::processEvents();
         return boxes.texts();
+    }
+    static QByteArray readFile(const QString &path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
     }
 
     QTemporaryDir folder;
@@ -813,6 +819,95 @@ TEST_F(ParamEditFilesTest, ExportWithoutATemporaryFolderNamesTheExportedFile)
         qputenv("TMPDIR", previous);
     EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("File Write Error\nlead.c")});
     EXPECT_FALSE(QFile::exists(folder.filePath(QStringLiteral("lead.c"))));
+}
+
+// An export cut by a full disk, while the set it is made from or the source itself is
+// written, keeps an earlier export whole and names the export's file; a FIFO, or a link
+// to one, where the export should go is refused at once and never opened.
+TEST_F(ParamEditFilesTest, ExportToSourceIsWrittenWholeOrNotAtAll)
+{
+    Page *page = makePage(PS::Melody, {PS::Melody}, new ToneAreaSwitchInfo(PS::Melody));
+    tab->initialize(page);
+    const QString source = folder.filePath(QStringLiteral("lead.c"));
+    saveAnswers = {source};
+    QMetaObject::invokeMethod(tab.get(), "on_exportToSource_clicked");
+    ASSERT_EQ(boxTexts(), QStringList());
+    const QByteArray earlier = readFile(source);
+    const QString setCopy = folder.filePath(QStringLiteral("set.melody"));
+    container(page, 0)->save(setCopy);
+    const qint64 setSize = QFileInfo(setCopy).size();
+    ASSERT_LT(setSize + 1, earlier.size()) << "the source is the larger file";
+    const struct {
+        const char *what;
+        qint64 limit;
+    } limits[] = {
+        {"the set fills the disk", setSize / 2},
+        {"the source fills the disk", (setSize + earlier.size()) / 2},
+    };
+    for (const auto &l : limits) {
+        SCOPED_TRACE(l.what);
+        boxes.shown.clear();
+        edit(page, 0, 2);  // the next export would differ
+        saveAnswers = {source};
+        {
+            zqtest::FileSizeLimit full(rlim_t(l.limit));
+            ASSERT_TRUE(full.applied());
+            QMetaObject::invokeMethod(tab.get(), "on_exportToSource_clicked");
+        }
+        EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("File Write Error\nlead.c")});
+        EXPECT_EQ(readFile(source), earlier);
+        EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden),
+                  (QStringList{QStringLiteral("lead.c"), QStringLiteral("set.melody")}));
+    }
+
+    const auto fifos =
+        zqtest::makeFifoAndLink(QDir(folder.path()), QStringLiteral("pipe.c"), QStringLiteral("link.c"));
+    ASSERT_EQ(fifos.size(), 2);
+    for (const zqtest::SpecialFile &fifo : fifos) {
+        SCOPED_TRACE(fifo.what);
+        boxes.shown.clear();
+        // An export that opened the FIFO is let go after the bound, and fails the test.
+        zqtest::FifoWatchdog watchdog({fifo}, std::chrono::seconds(5));
+        saveAnswers = {fifo.path};
+        QMetaObject::invokeMethod(tab.get(), "on_exportToSource_clicked");
+        watchdog.stop();
+        EXPECT_FALSE(watchdog.fired()) << "the export blocked on the FIFO";
+        EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("File Write Error\n") + QFileInfo(fifo.path).fileName()});
+    }
+    struct stat st;
+    EXPECT_TRUE(::lstat(QFile::encodeName(folder.filePath(QStringLiteral("pipe.c"))).constData(), &st) == 0 &&
+                S_ISFIFO(st.st_mode));
+    EXPECT_TRUE(QFileInfo(folder.filePath(QStringLiteral("link.c"))).isSymLink());
+}
+
+// The files a user keeps beside a parameter file or an exported set are theirs: saving
+// either removes none of them, whatever their names.
+TEST_F(ParamEditFilesTest, SavesKeepTheUsersFilesBesideTheSavedFile)
+{
+    Page *page = melodyPage();
+    playOnKeyboard(page, PS::Preset, 2);
+    putUserArea(PS::Melody, 0, {});
+    putUserArea(PS::Tone, 0, {});
+    const QString song = folder.filePath(QStringLiteral("song.ZTN"));
+    const QString lead = folder.filePath(QStringLiteral("lead.melody"));
+    const QStringList usersFiles = {
+        song + QStringLiteral(".orig01"), song + QStringLiteral(".backup"), song + QStringLiteral(".123456"),
+        song + QStringLiteral(".Before"), lead + QStringLiteral(".before"), lead + QStringLiteral(".q1W2e3"),
+    };
+    for (const QString &path : usersFiles) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("the user's");
+    }
+    saveAnswers = {song};
+    button(tab.get(), "saveToFile")->click();
+    saveAnswers = {lead, QString()};
+    QMetaObject::invokeMethod(tab.get(), "on_exportToToneEditorFile_clicked");
+    EXPECT_EQ(boxTexts(), QStringList());
+    EXPECT_TRUE(QFileInfo(song).size() > 0);
+    EXPECT_TRUE(QFileInfo(lead).size() > 0);
+    for (const QString &path : usersFiles)
+        EXPECT_EQ(readFile(path), QByteArray("the user's")) << path.toStdString();
 }
 
 // Receive-all reads each page's set from the keyboard one value at a time and writes it

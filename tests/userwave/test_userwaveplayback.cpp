@@ -283,15 +283,17 @@ TEST_F(UserWavePlaybackTest, Export)
     page->gainDialog()->findChild<QDoubleSpinBox *>("gain")->setValue(50.0);
     exportPath = folder.filePath("out/Take.WAV");
     QDir().mkpath(folder.filePath("out"));
-    // What a killed export left: the temporary of the same target goes, others stay.
-    for (const char *name : {"out/Take.WAV.Xy12Zq", "out/Other.WAV.Xy12Zq"}) {
+    // What a killed export left goes; the user's files beside the export stay, whatever
+    // their names.
+    for (const char *name : {"out/.zqsave-Xy12Zq.part", "out/Take.WAV.Xy12Zq", "out/Other.WAV.Xy12Zq"}) {
         QFile stale(folder.filePath(name));
         ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
     }
     QMetaObject::invokeMethod(page.get(), "saveWavFile");
     QCoreApplication::processEvents();
     ASSERT_TRUE(boxes.shown.isEmpty());
-    EXPECT_FALSE(QFile::exists(folder.filePath("out/Take.WAV.Xy12Zq")));
+    EXPECT_FALSE(QFile::exists(folder.filePath("out/.zqsave-Xy12Zq.part")));
+    EXPECT_TRUE(QFile::exists(folder.filePath("out/Take.WAV.Xy12Zq")));
     EXPECT_TRUE(QFile::exists(folder.filePath("out/Other.WAV.Xy12Zq")));
 
     struct Row {

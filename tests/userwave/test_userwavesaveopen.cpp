@@ -340,13 +340,15 @@ TEST_F(UserWaveSaveOpenTest, OtherVersionsAndFifosAreRefused)
     EXPECT_FALSE(watchdog.fired());
 }
 
-// A save killed half-way left its temporary beside the target; the next save of that
-// target removes it, and a failed save names the file only.
+// A save killed half-way left its temporary beside the target; the next save in that
+// folder removes it but none of the user's files beside the target, and a failed save
+// names the file only.
 TEST_F(UserWaveSaveOpenTest, TheNextSaveRemovesAKilledSavesTemporary)
 {
     importWave(1);
     const QString target = folder.filePath("x.ZWT");
-    for (const QString &name : {QStringLiteral("x.ZWT.FriVNT"), QStringLiteral("y.ZWT.FriVNT")}) {
+    for (const QString &name : {QStringLiteral(".zqsave-FriVNT.part"), QStringLiteral("x.ZWT.FriVNT"),
+                                QStringLiteral("x.ZWT.backup"), QStringLiteral("y.ZWT.FriVNT")}) {
         QFile stale(folder.filePath(name));
         ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
         stale.write("half a file");
@@ -354,8 +356,9 @@ TEST_F(UserWaveSaveOpenTest, TheNextSaveRemovesAKilledSavesTemporary)
     save("x.ZWT");
     EXPECT_TRUE(boxes.shown.isEmpty());
     EXPECT_TRUE(QFile::exists(target));
-    EXPECT_FALSE(QFile::exists(folder.filePath("x.ZWT.FriVNT")));
-    EXPECT_TRUE(QFile::exists(folder.filePath("y.ZWT.FriVNT")));
+    EXPECT_FALSE(QFile::exists(folder.filePath(".zqsave-FriVNT.part")));
+    for (const char *kept : {"x.ZWT.FriVNT", "x.ZWT.backup", "y.ZWT.FriVNT"})
+        EXPECT_TRUE(QFile::exists(folder.filePath(kept))) << kept;
 
     save("missing/folder/z.ZWT");
     ASSERT_EQ(boxes.shown.size(), 1);

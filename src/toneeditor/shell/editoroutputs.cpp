@@ -1,5 +1,6 @@
 #include "toneeditor/shell/editoroutputs.h"
 
+#include "base/wholefilewriter.h"
 #include "editor/errorlogform.h"
 #include "psdata/csourcegenerator.h"
 #include "psdata/psallparameterhandler.h"
@@ -11,7 +12,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <exception>
 
@@ -95,10 +95,7 @@ QString EditorOutputs::writeWhole(const QString &path, const QByteArray &bytes)
 {
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))
         return QStringLiteral("the folder cannot be made");
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        return file.errorString();
-    return QString();
+    return vyro::etc::WholeFileWriter::writeFile(path, bytes);
 }
 
 void EditorOutputs::writeCSource(Category category, MemType memType, const QStringList &setPaths,

@@ -1,6 +1,6 @@
 #include "toneeditor/shell/psfilestore.h"
 
-#include "base/stalesavetemporaries.h"
+#include "base/wholefilewriter.h"
 #include "psdata/psdatacontainer.h"
 #include "psdata/psdatalist.h"
 #include "psdata/pstextfile.h"
@@ -10,7 +10,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
 
@@ -222,14 +221,8 @@ bool PsFileStore::saveBytes(const QString &baseName, const QByteArray &bytes) co
         return false;
     }
     QDir().mkpath(QFileInfo(target).absolutePath());
-    vyro::etc::StaleSaveTemporaries::remove(target);
-    // Written whole or not at all: a failed write leaves the saved file as it was. The
-    // explicit flush matters: commit() does not notice a failure of its own last flush
-    // (a full disk), and would rename a cut file over the saved one.
-    QSaveFile out(target);
-    const bool written = out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size() && out.flush();
-    if (!written || !out.commit()) {
-        out.cancelWriting();
+    // Written whole or not at all: a failed write leaves the saved file as it was.
+    if (!vyro::etc::WholeFileWriter::writeFile(target, bytes).isEmpty()) {
         m_problem(QStringLiteral("Cannot Write: ") + target, target);
         return false;
     }

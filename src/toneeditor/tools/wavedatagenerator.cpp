@@ -1,6 +1,7 @@
 #include "toneeditor/tools/wavedatagenerator.h"
 
 #include "base/regularfile.h"
+#include "base/wholefilewriter.h"
 #include "catalogue/psids.h"
 #include "psdata/csourcegenerator.h"
 #include "psdata/psdatacontainer.h"
@@ -11,7 +12,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTemporaryDir>
 
 #include <atomic>
@@ -45,8 +45,21 @@ void emitProgress(HeavyProcessMessenger *messenger, double value)
         emit messenger->progressSignal(value);
 }
 
+using kyv::vyro::etc::WholeFileWriter;
+
+// A write into an output that failed (a full disk) is told with the output's name.
+template<typename Write>
+void waveDataWriteOrThrow(const WholeFileWriter &target, const Write &write)
+{
+    try {
+        write();
+    } catch (const QString &reason) {
+        throw QStringLiteral("Cannot write %1: %2").arg(target.targetPath(), reason);
+    }
+}
+
 // Copies size bytes from source to target through the buffer.
-void waveDataCopyBytes(QFile &source, const QString &sourcePath, quint64 size, QIODevice &target,
+void waveDataCopyBytes(QFile &source, const QString &sourcePath, quint64 size, WholeFileWriter &target,
                        std::vector<char> &buffer)
 {
     while (size > 0) {
@@ -56,15 +69,15 @@ void waveDataCopyBytes(QFile &source, const QString &sourcePath, quint64 size, Q
             throw QStringLiteral("Cannot read %1: %2")
                 .arg(sourcePath, got < 0 ? source.errorString() : QStringLiteral("the file became shorter"));
         if (target.write(buffer.data(), got) != got)
-            throw target.errorString();
+            throw QStringLiteral("Cannot write %1: %2").arg(target.targetPath(), target.errorString());
         size -= quint64(got);
     }
 }
 
-void waveDataCommitOrThrow(QSaveFile &file)
+void waveDataCommitOrThrow(WholeFileWriter &file)
 {
     if (!file.commit())
-        throw QStringLiteral("Cannot write %1: %2").arg(file.fileName(), file.errorString());
+        throw QStringLiteral("Cannot write %1: %2").arg(file.targetPath(), file.errorString());
 }
 
 }  // namespace
@@ -117,9 +130,9 @@ bool WaveDataGenerator::execute(const QStringList &paramFiles, const QString &wa
     // written beside its target and replaces it only when the whole run succeeds.
     const QList<WaveDataDivisionInfo> &divs = divisions();
     const QDir outputDir(outputFolder);
-    std::vector<std::unique_ptr<QSaveFile>> divFiles;
+    std::vector<std::unique_ptr<WholeFileWriter>> divFiles;
     for (const WaveDataDivisionInfo &div : divs) {
-        auto file = std::make_unique<QSaveFile>(outputDir.filePath(div.fileName));
+        auto file = std::make_unique<WholeFileWriter>(outputDir.filePath(div.fileName));
         if (!file->open(QIODevice::WriteOnly))
             throw int(DivisionFileNotWritten);
         divFiles.push_back(std::move(file));
@@ -165,7 +178,7 @@ bool WaveDataGenerator::execute(const QStringList &paramFiles, const QString &wa
         const bool readable = kyv::vyro::etc::RegularFile::open(source, QIODevice::ReadOnly);
         const quint64 size = readable ? quint64(source.size()) : 0;
 
-        QSaveFile *file = divFiles.at(d).get();
+        WholeFileWriter *file = divFiles.at(d).get();
         quint64 address = quint64(file->pos());
         quint64 written = size;
         if (size >= kBankSize) {
@@ -178,7 +191,7 @@ bool WaveDataGenerator::execute(const QStringList &paramFiles, const QString &wa
             qint64 divisionFill = 0;
             if (d + 1 < divs.size() && divs.at(d).capacity < address + fill + size) {
                 divisionFill = qint64(divs.at(d).capacity - address);
-                writeRepeatedByte(file, divisionFill, char(0xFF));
+                waveDataWriteOrThrow(*file, [&] { writeRepeatedByte(file, divisionFill, char(0xFF)); });
                 file = divFiles.at(++d).get();
                 address = quint64(file->pos());
                 fill = quint64(rules->paddingSize(address));
@@ -188,11 +201,12 @@ bool WaveDataGenerator::execute(const QStringList &paramFiles, const QString &wa
                 const quint64 next = nextBankStartAddress(address);
                 // The gap is left unwritten: the next write extends the file with zeros.
                 if (!file->seek(qint64(next)))
-                    throw file->errorString();
+                    throw QStringLiteral("Cannot write %1: %2").arg(file->targetPath(), file->errorString());
                 bankMove = qint64(next - address);
                 address = next;
             }
-            const qint64 formatFill = rules->padding(file);
+            qint64 formatFill = 0;
+            waveDataWriteOrThrow(*file, [&] { formatFill = rules->padding(file); });
             address = quint64(file->pos());
             const auto line = [&](const char *kind, qint64 n) {
                 if (n != 0)
@@ -222,7 +236,7 @@ bool WaveDataGenerator::execute(const QStringList &paramFiles, const QString &wa
     if (canceled())
         return false;
 
-    QSaveFile reportFile(reportPath);
+    WholeFileWriter reportFile(reportPath);
     if (!reportFile.open(QIODevice::WriteOnly))
         throw int(ReportNotWritten);
     for (const QString &line : std::as_const(report)) {
@@ -231,13 +245,13 @@ bool WaveDataGenerator::execute(const QStringList &paramFiles, const QString &wa
             throw int(ReportNotWritten);
     }
 
-    QSaveFile cSourceFile(cSourcePath);
+    WholeFileWriter cSourceFile(cSourcePath);
     if (!cSourceFile.open(QIODevice::WriteOnly))
-        throw cSourceFile.errorString();
+        throw QStringLiteral("Cannot write %1: %2").arg(cSourcePath, cSourceFile.errorString());
     QBuffer cSource;
     CSourceGenerator::generate(PS::WaveData, PS::Preset, setPaths, &cSource, true);
     if (cSourceFile.write(cSource.data()) != cSource.data().size())
-        throw cSourceFile.errorString();
+        throw QStringLiteral("Cannot write %1: %2").arg(cSourcePath, cSourceFile.errorString());
 
     for (const auto &file : divFiles)
         waveDataCommitOrThrow(*file);

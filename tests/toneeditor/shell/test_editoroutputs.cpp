@@ -2,6 +2,7 @@
 // throws told as text, the file written whole into a folder made for it, and what each
 // output tells.
 #include "editorformfixture.h"
+#include "filesizelimit.h"
 
 #include "catalogue/psids.h"
 #include "psdata/psdatacontainer.h"
@@ -228,6 +229,53 @@ TEST_F(EditorOutputsRunTest, AnOutputThatCannotBeWrittenIsWarnedOf)
         QStringList{QStringLiteral("Wrote ps_preset_tone.c to %1.").arg(native(QStringLiteral("Source")))});
 }
 
+// A disk that fills up part-way through an output: the earlier file stays whole (never a
+// cut one renamed over it), the output is warned of with its file's name, and nothing
+// says it was written.
+TEST_F(EditorOutputsRunTest, AnOutputCutByAFullDiskKeepsTheEarlierFile)
+{
+    const PsDataList rows = list("$group Leads\nA\n$group Pads\nB\n");
+    const QStringList paths{setFile(QStringLiteral("A.tone"), 77), QString()};
+    const QString folder = dir.filePath(QStringLiteral("Out"));
+    const struct {
+        const char *file;
+        std::function<void()> output;
+    } cases[] = {
+        {"ps_preset_tone.c", [&] { outputs().outputCSource(PS::Preset, paths, rows, true, folder); }},
+        {"ps_tone_preset_group.h",
+         [&] {
+             outputs().writeGenerated(QDir(folder).filePath(QStringLiteral("ps_tone_preset_group.h")),
+                                      QString::fromLatin1(EditorOutputs::kCSource), false,
+                                      [&](QIODevice *device, HeavyProcessMessenger &) {
+                                          EditorOutputs::writeGroupHeader(PS::Tone, PS::Preset, rows, device);
+                                          return true;
+                                      });
+         }},
+        {"ParameterList_tone_user.csv", [&] { outputs().outputParameterList(PS::User, paths, folder); }},
+        {"store.c", [&] { outputs().outputStoreDump(paths, QDir(folder).filePath(QStringLiteral("store.c"))); }},
+    };
+    ASSERT_TRUE(QDir().mkpath(folder));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.file);
+        const QString path = QDir(folder).filePath(QString::fromLatin1(c.file));
+        edtest::writeText(path, QStringLiteral("earlier\n"));
+        told.clear();
+        warned.clear();
+        {
+            zqtest::FileSizeLimit full(64);
+            ASSERT_TRUE(full.applied());
+            c.output();
+        }
+        EXPECT_EQ(edtest::readAll(path), QByteArray("earlier\n"));
+        ASSERT_EQ(warned.size(), 1);
+        EXPECT_TRUE(warned.first().startsWith(QString::fromLatin1(c.file) + QStringLiteral(" could not be written: ")))
+            << warned.first().toStdString();
+        EXPECT_TRUE(told.isEmpty()) << told.join('|').toStdString();
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral(".zqsave-")),
+                  QStringList());
+    }
+}
+
 // Placements the keyboard did not tell leave an earlier table as it was: an empty file in
 // its place would lose the table and pack nothing right.
 class EditorOutputsKeyboardTest : public zqtest::EditorKeyboardTest
@@ -264,6 +312,30 @@ TEST_F(EditorOutputsKeyboardTest, BitPlacementsNotToldLeaveTheEarlierTable)
     EXPECT_EQ(told, QStringList{QStringLiteral(
                         "Get All Parameter Bit Placement failed: the keyboard did not tell every placement.")});
     EXPECT_TRUE(warned.isEmpty());
+}
+
+// The table the keyboard told, cut by a full disk, leaves the earlier table whole.
+TEST_F(EditorOutputsKeyboardTest, ABitPlacementCutByAFullDiskKeepsTheEarlierTable)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("tone.csv"));
+    edtest::writeText(path, QStringLiteral("TONE_LEVEL,0,6\n"));
+    QStringList told;
+    QStringList warned;
+    {
+        zqtest::FileSizeLimit full(64);
+        ASSERT_TRUE(full.applied());
+        EditorOutputs(
+            PS::Tone, kyv::ted::gui::runBesideHere, [&told](const QString &text) { told.append(text); },
+            [&warned](const QString &text) { warned.append(text); })
+            .outputBitPlacement(dir.path());
+    }
+    EXPECT_EQ(edtest::readAll(path), QByteArray("TONE_LEVEL,0,6\n"));
+    ASSERT_EQ(warned.size(), 1);
+    EXPECT_TRUE(warned.first().startsWith(QStringLiteral("tone.csv could not be written: ")))
+        << warned.first().toStdString();
+    EXPECT_TRUE(told.isEmpty()) << told.join('|').toStdString();
 }
 
 // A canceled generator writes nothing and says so; work the runner does not run (other

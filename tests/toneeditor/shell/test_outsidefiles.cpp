@@ -274,35 +274,46 @@ TEST_F(OutsideFileTest, SavesNeverReplaceAnythingButARegularFile)
     }
 }
 
-// A killed save leaves its temporary beside the file ("<file>.XXXXXX"); the next save of
-// that file, of the list, or of a set's unsaved edits removes it.
-TEST_F(OutsideFileTest, ASaveAfterAKilledSaveLeavesNoTemporary)
+// The user's own files beside a set and beside the list survive every save the window
+// makes (Save Overwrite, the unsaved edits, the list's registration), whatever their
+// names; a temporary a killed save left is removed by the next save in its folder.
+TEST_F(OutsideFileTest, SavesKeepTheUsersFilesAndRemoveAKilledSavesTemporary)
 {
     writeList({QStringLiteral("A"), QStringLiteral("B")});
     writeSet(QStringLiteral("A"), 10);
     writeSet(QStringLiteral("B"), 20);
-    const QString setLeftover = setPath(QStringLiteral("A")) + QStringLiteral(".Ab3dE9");
-    const QString otherLeftover = setPath(QStringLiteral("B")) + QStringLiteral(".Zz9y8X");
-    const QString listLeftover = presetList() + QStringLiteral(".q1W2e3");
-    for (const QString &path : {setLeftover, otherLeftover, listLeftover})
-        writeText(path, QStringLiteral("half a save"));
+    const QString a = setPath(QStringLiteral("A"));
+    const QStringList usersFiles = {
+        a + QStringLiteral(".backup"),  a + QStringLiteral(".before"), a + QStringLiteral(".Backup"),
+        a + QStringLiteral(".123456"),  a + QStringLiteral(".orig01"), setPath(QStringLiteral("B")) + ".Ab3dE9",
+        presetList() + QStringLiteral(".before"), presetList() + QStringLiteral(".q1W2e3"),
+    };
+    for (const QString &path : usersFiles)
+        writeText(path, QStringLiteral("the user's"));
+    // What a save killed half-way leaves: a temporary no running save holds.
+    const QString setLeftover = QDir(setFolder()).filePath(QStringLiteral(".zqsave-Ab3dE9.part"));
+    const QString listLeftover =
+        QFileInfo(presetList()).absoluteDir().filePath(QStringLiteral(".zqsave-q1W2e3.part"));
+    writeText(setLeftover, QStringLiteral("half a save"));
+    writeText(listLeftover, QStringLiteral("half a save"));
     build();
     window->setUnsavedWriteInterval(0);
 
     fader->setValue(55);
     ASSERT_TRUE(window->savePsFile(QStringLiteral("A")));
+    EXPECT_EQ(valueIn(a, levelKey()), QStringLiteral("55"));
     EXPECT_FALSE(QFile::exists(setLeftover)) << "Save Overwrite";
-    EXPECT_TRUE(QFile::exists(otherLeftover)) << "another file's leftover waits for its own save";
 
     window->selectPsFile(1);
     fader->setValue(66);
     window->saveUnsavedFile(QStringLiteral("B"));
     EXPECT_EQ(valueIn(setPath(QStringLiteral("B")), levelKey()), QStringLiteral("66"));
-    EXPECT_FALSE(QFile::exists(otherLeftover)) << "saving the unsaved edits";
 
     ASSERT_TRUE(window->registerPsList(QStringLiteral("B")));
     EXPECT_FALSE(QFile::exists(listLeftover)) << "the list's save";
-    EXPECT_EQ(QDir(setFolder()).entryList(QDir::Files, QDir::Name), (QStringList{"A.tone", "B.tone"}));
+
+    for (const QString &path : usersFiles)
+        EXPECT_EQ(edtest::readAll(path), QByteArray("the user's")) << path.toStdString();
 }
 
 // The unsaved edits live in a folder of the run's own, which the run locks; a start

@@ -5,6 +5,7 @@
 #include "toneeditor/tools/wavedatagenerator.h"
 #include "toneeditor/tools/wavedatainfo.h"
 
+#include "filesizelimit.h"
 #include "messageboxrecorder.h"
 #include "specialfiles.h"
 
@@ -411,6 +412,39 @@ TEST_F(WaveDataGeneratorTest, FailuresThrowAndWriteNothing)
         EXPECT_TRUE(outputFiles().isEmpty()) << outputFiles().join(QLatin1Char(' ')).toStdString();
         EXPECT_TRUE(leftInTemp().isEmpty());
     }
+}
+
+// A disk that fills up while the waves are copied: the run fails naming the output it
+// could not write, and every earlier output stays as it was.
+TEST_F(WaveDataGeneratorTest, AFullDiskKeepsTheEarlierOutputs)
+{
+    const QStringList params = makeInputs({{"A", "PCM", 100000}});
+    const QStringList outputs = {QStringLiteral("report.txt"), QStringLiteral("wavedata.bin"),
+                                 QStringLiteral("wavedata.c"), QStringLiteral("wavedata2.bin")};
+    for (const QString &name : outputs) {
+        QFile old(out(name));
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("previous");
+    }
+    QString text;
+    {
+        zqtest::FileSizeLimit full(64 * 1024);
+        ASSERT_TRUE(full.applied());
+        try {
+            run(params);
+            ADD_FAILURE() << "no failure";
+        } catch (const QString &e) {
+            text = e;
+        } catch (...) {
+            ADD_FAILURE() << "not told as text";
+        }
+    }
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Cannot write %1: ").arg(out(QStringLiteral("wavedata2.bin")))))
+        << text.toStdString();
+    EXPECT_EQ(outputFiles(), outputs);
+    for (const QString &name : outputs)
+        EXPECT_EQ(readAll(out(name)), QByteArray("previous")) << name.toStdString();
+    EXPECT_TRUE(leftInTemp().isEmpty());
 }
 
 TEST_F(WaveDataGeneratorTest, SpecialFilesAreNotReadAndDoNotBlock)

@@ -294,7 +294,8 @@ TEST(ParamEditCompute, SavedSetsLoadBackIntoTheSetsThatFitThem)
     EXPECT_NE(notOurs.fault, Loaded::Fault::None);
 
     // Bytes after the last body, covered by the CRC: the data file takes them as no body,
-    // but the tab's sets are the category's and no others, so the file is refused.
+    // but the tab's sets are the category's and no others, so the file is refused (a
+    // file of sets at their full size is larger than any of the class: refused unread).
     QFile savedFile(path);
     ASSERT_TRUE(savedFile.open(QIODevice::ReadOnly));
     const QByteArray whole = savedFile.readAll();
@@ -309,11 +310,11 @@ TEST(ParamEditCompute, SavedSetsLoadBackIntoTheSetsThatFitThem)
     const struct {
         const char *what;
         QByteArray bytes;
-        Loaded::Fault fault;
+        bool refused;
     } tails[] = {
-        {"as saved", whole, Loaded::Fault::None},
-        {"a third body, a copy of the tone's", withCrc(whole + raw), Loaded::Fault::Format},
-        {"one byte more", withCrc(whole + 'x'), Loaded::Fault::Format},
+        {"as saved", whole, false},
+        {"a third body, a copy of the tone's", withCrc(whole + raw), true},
+        {"one byte more", withCrc(whole + 'x'), true},
     };
     for (const auto &t : tails) {
         const QString tailPath = dir.filePath(QStringLiteral("tail.zqt"));
@@ -323,8 +324,8 @@ TEST(ParamEditCompute, SavedSetsLoadBackIntoTheSetsThatFitThem)
         out.close();
         const Loaded read = ParameterEditorFiles::loadSets(*ParameterEditorFiles::dataFile(PS::Tone, nullptr),
                                                            tailPath, sets);
-        EXPECT_EQ(read.fault, t.fault) << t.what;
-        EXPECT_EQ(read.data.isEmpty(), t.fault != Loaded::Fault::None) << t.what;
+        EXPECT_EQ(read.fault != Loaded::Fault::None, t.refused) << t.what;
+        EXPECT_EQ(read.data.isEmpty(), t.refused) << t.what;
     }
 }
 

@@ -4,6 +4,7 @@
 #include "fuzztemp.h"
 
 #include "files/cardaudiocontrolfile.h"
+#include "files/zq1file.h"
 #include "files/zqdatafilefactory.h"
 #include "files/zqfile.h"
 
@@ -55,6 +56,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             auto *a = dynamic_cast<file::ZqFile *>(fromDisk.data());
             auto *b = dynamic_cast<file::ZqFile *>(fromMemory.data());
             check(a && b && a->dataList() == b->dataList());
+            // Bytes after the last body are ignored on both paths, and counted alike.
+            auto *multiA = dynamic_cast<file::Zq1File *>(a);
+            auto *multiB = dynamic_cast<file::Zq1File *>(b);
+            check(!multiA == !multiB);
+            if (multiA)
+                check(multiA->tailSize() == multiB->tailSize());
         }
     }
 

@@ -34,6 +34,11 @@ bool Zq1File::verifyData() const
 
 AbstractFile::Error::E Zq1File::load(QByteArray bytes)
 {
+    // The bound a file read from disk is held to, so that the same bytes get the same
+    // answer from memory and from a file.
+    const qint64 limit = maxFileSize();
+    if (limit >= 0 && bytes.size() > limit)
+        return Error::Format;
     if (bytes.size() < FixedHeaderSize || extractFileId(bytes) != makeFileId()
         || extractHeaderFormatId(bytes) != headerFormatId())
         return Error::Format;
@@ -69,13 +74,11 @@ AbstractFile::Error::E Zq1File::load(QByteArray bytes)
         list << ZqFileBody{fileCategories.at(i), data.mid(offset, sizes.at(i))};
         offset += sizes.at(i);
     }
-    // Bytes after the last body are a body the header does not count (a set appended
-    // twice, say): the file holds another number of sets than its category, so it is
-    // refused rather than loaded in part without a word.
-    if (offset != data.size())
-        return Error::Format;
+    // Bytes after the last body, covered by the CRC, belong to no body and are ignored;
+    // a reader that must hold exactly the category's bodies asks tailSize().
     m_version = version;
     m_dataList = list;
+    m_tailSize = data.size() - offset;
     return Error::None;
 }
 
@@ -166,11 +169,13 @@ AbstractFile::Error::E Zq1File::loadStreamed(QIODevice &device, qint64 limit)
         list << ZqFileBody{fileCategories.at(i), body};
     }
     // Bytes after the last body count when the CRC covers them.
+    qint64 tail = 0;
     while (!device.atEnd() && budget > 0) {
         const QByteArray rest = take(64 * 1024);
         if (rest.isEmpty())
             break;
         running = crc32Update(running, rest);
+        tail += rest.size();
     }
     if (limit >= 0 && budget <= 0)
         return Error::Format;  // larger than any valid file of the class
@@ -178,6 +183,7 @@ AbstractFile::Error::E Zq1File::loadStreamed(QIODevice &device, qint64 limit)
         return Error::Format;
     m_version = version;
     m_dataList = list;
+    m_tailSize = tail;
     return Error::None;
 }
 

@@ -20,13 +20,17 @@ public:
     bool verifyData() const override;
     // Accepts only a file whose pairs name the categories of categories(), each as often,
     // in any order, and whose bodies are all present; bytes after the last body are
-    // allowed when the CRC covers them. The data list keeps the file's order.
+    // ignored when the CRC covers them (tailSize() tells how many). A file larger than
+    // maxFileSize() is refused, as it is when read from disk. The data list keeps the
+    // file's order.
     Error::E load(QByteArray bytes) override;
     // Refuses (Format, out left empty) a data list that does not hold exactly the bodies
     // categories() asks for, so that no file is written that could not be read back.
     Error::E save(QByteArray &out) const override;
     int surplusSize() const override;
     qint64 maxFileSize() const override;
+    // The bytes after the last body that the last successful load ignored.
+    qint64 tailSize() const { return m_tailSize; }
 
     // Orders the bodies by categories(); bodies that find no place are dropped.
     void setDataList(QList<ZqFileBody> list) override;
@@ -62,6 +66,7 @@ protected:
 
     quint32 m_version = 0;
     QList<ZqFileBody> m_dataList;
+    qint64 m_tailSize = 0;
 };
 
 }  // namespace kyv::vyro::file

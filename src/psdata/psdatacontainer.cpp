@@ -330,6 +330,24 @@ bool PsDataContainer::withinRange(uint raw, uint id, const BlockNumber &block, u
     return width == 0 || width >= 32 || raw <= ((1u << width) - 1u);
 }
 
+bool PsDataContainer::listLacks(const QString &value, uint id, BlockNumber block, uint index) const
+{
+    PsItemStringTable &table = PsItemStringTable::s_instance;
+    const PsItemStringTable::Key pair = tableKey(m_category, id);
+    if (!table.isValid(pair) || !table.existDelegate(pair))
+        return false;
+    table.setDelegateMode(pair, this, block, static_cast<int>(index));
+    uint raw = 0;
+    // A list without items reads any text as a number, a word as 0: only a number
+    // stands for itself there.
+    if (table.getList(pair).isEmpty())
+        return !readUnsigned(value, raw);
+    bool ok = false;
+    bool fromNumber = false;
+    raw = table.psValue(pair, value, &ok, &fromNumber);
+    return !ok || (fromNumber && !withinRange(raw, id, block, index));
+}
+
 uint PsDataContainer::stringToPsValue(const QString &value, const QString &key) const
 {
     uint id = 0;

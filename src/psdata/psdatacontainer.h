@@ -86,6 +86,10 @@ public:
     // the parameter's list nor plain decimal.
     uint stringToPsValue(const QString &value, uint id, BlockNumber block, uint index) const;
     uint stringToPsValue(const QString &value, const QString &key) const;
+    // Whether the parameter shows its values as a list and the text is neither an item of
+    // it nor a number the parameter can hold: stringToPsValue() then gives another value
+    // (the default, or 0 through a list without items, as when its file was not read).
+    bool listLacks(const QString &value, uint id, BlockNumber block, uint index) const;
     // Stored pairs whose key matches the regular expression, in ascending key order.
     QList<QPair<QString, QString>> searchLine(const QString &pattern) const;
     // "Tone<User>(0: name)": category, memory type, set number and name.

@@ -27,6 +27,7 @@ void PsDataList::load(const QString &path)
     m_names.clear();
     m_marked = false;
     m_groups.clear();
+    m_freeSlot = -1;
     const QLatin1String groupMark("$group ");
     QTextStream in(&file);
     while (!in.atEnd()) {
@@ -57,8 +58,13 @@ void PsDataList::save(const QString &path) const
         throw QFile::WriteError;
     {
         QTextStream out(&file);
-        for (const QString &name : m_names)
-            out << name << '\n';
+        // A free slot no name took is the window's offer, not a line of the list: written,
+        // it would be read as a name and the next read would offer one more.
+        const bool freeSlotEmpty =
+            m_freeSlot >= 0 && m_freeSlot == m_names.size() - 1 && m_names.at(m_freeSlot) == naName();
+        const qsizetype written = freeSlotEmpty ? m_freeSlot : m_names.size();
+        for (qsizetype i = 0; i < written; ++i)
+            out << m_names.at(i) << '\n';
         out.flush();
         if (out.status() != QTextStream::Ok) {
             file.cancelWriting();
@@ -72,6 +78,7 @@ void PsDataList::save(const QString &path) const
 void PsDataList::appendNa(int count, Overflow overflow)
 {
     if (overflow == Overflow::AppendOneNa && m_names.size() > count) {
+        m_freeSlot = m_names.size();
         m_names.append(naName());
         return;
     }

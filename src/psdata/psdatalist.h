@@ -24,7 +24,8 @@ public:
     void load(const QString &path);
     // Nothing for a marked list. Creates missing folders; replaces the file atomically.
     // Throws QFile::WriteError when the file cannot be written or something other than a
-    // list is there.
+    // list is there. The free slot of a longer list (see appendNa) is written only once a
+    // name took it, so that saving a list never makes it longer by itself.
     void save(const QString &path) const;
     // What padding does to a list already longer than the count: leave it, or end it with
     // one "/NA" so that such a list still offers a free slot (the stand-alone editor's).
@@ -45,6 +46,8 @@ private:
     QStringList m_names;
     bool m_marked = false;
     QList<QPair<int, QString>> m_groups;
+    // Where appendNa put the free slot of a longer list; -1 when it put none.
+    qsizetype m_freeSlot = -1;
 };
 
 }  // namespace kyv::ted::data

@@ -224,10 +224,10 @@ TEST(DataFiles, LoadRules)
         {"valid single", single, false, Error::None},
         {"valid multi", multi, true, Error::None},
         {"pairs in the other order", withCrc(swapped, multiBodies), true, Error::None},
-        // The header counts the category's bodies; whatever follows the last is not taken.
-        {"trailing bytes under the CRC", withCrc(multi + "tail", multiBodies), true, Error::Format},
-        {"a third body, a copy of the second, under the CRC",
-         withCrc(multi + multi.right(12), multiBodies), true, Error::Format},
+        // Bytes after the last body belong to no body: the file loads without them.
+        {"trailing bytes under the CRC", withCrc(multi + "tail", multiBodies), true, Error::None},
+        {"a third body, a copy of the second, under the CRC", withCrc(multi + multi.right(12), multiBodies),
+         true, Error::None},
         {"trailing bytes outside the CRC", multi + "tail", true, Error::Format},
         {"one byte more", single + 'x', false, Error::Format},
         {"one byte less", single.chopped(1), false, Error::Format},
@@ -259,6 +259,68 @@ TEST(DataFiles, LoadRules)
         EXPECT_EQ(file->load(c.bytes), c.expected);
         if (c.expected != Error::None && c.multiData) {
             EXPECT_TRUE(file->dataList().isEmpty());  // a failed load leaves the list alone
+        }
+    }
+}
+
+// A multi-data file gets one answer whether its bytes come from memory (packages, the
+// contents view) or from a file on disk, which the all-data file reads body by body:
+// bytes after the last body, under the CRC, are ignored and counted on both paths.
+TEST(DataFiles, BytesAfterTheLastBodyGetOneAnswerFromMemoryAndFromDisk)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (const FileKind &each : fileKinds()) {
+        const FileKind *kind = &each;
+        if (QByteArray(kind->name) != "Melody" && QByteArray(kind->name) != "All")
+            continue;
+        SCOPED_TRACE(kind->name);
+        const auto source = kind->make();
+        fill(*source);
+        const QByteArray whole = saved(*source);
+        const int bodiesAt = 24 + 8 * int(getU32(whole, 20));
+        const auto withCrc = [bodiesAt](QByteArray bytes) {
+            putU32(bytes, 12, ZqFile::crc32(bytes.mid(bodiesAt)));
+            return bytes;
+        };
+        const qint64 limit = source->maxFileSize();
+        ASSERT_GT(limit, whole.size());
+        const QByteArray lastBody = source->dataList().last().data;
+        struct Case {
+            const char *what;
+            QByteArray bytes;
+            Error::E expected;
+            qint64 tail;
+        };
+        const Case cases[] = {
+            {"as saved", whole, Error::None, 0},
+            {"trailing bytes under the CRC", withCrc(whole + "tail"), Error::None, 4},
+            {"the last body once more under the CRC", withCrc(whole + lastBody), Error::None,
+             lastBody.size()},
+            {"trailing bytes outside the CRC", whole + "tail", Error::Format, 0},
+            {"one byte short", withCrc(whole.chopped(1)), Error::Format, 0},
+            {"one byte over the largest file",
+             withCrc(whole + QByteArray(int(limit) - whole.size() + 1, 'x')), Error::Format, 0},
+        };
+        for (const Case &c : cases) {
+            SCOPED_TRACE(c.what);
+            const QString path = dir.filePath(QStringLiteral("file.") + kind->ext);
+            QFile out(path);
+            ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+            ASSERT_EQ(out.write(c.bytes), c.bytes.size());
+            out.close();
+            const auto fromMemory = kind->make();
+            const auto fromDisk = kind->make();
+            EXPECT_EQ(fromMemory->load(c.bytes), c.expected);
+            EXPECT_EQ(fromDisk->loadFromFile(path), c.expected);
+            if (c.expected != Error::None)
+                continue;
+            EXPECT_EQ(fromMemory->dataList(), source->dataList());
+            EXPECT_EQ(fromDisk->dataList(), source->dataList());
+            EXPECT_EQ(dynamic_cast<Zq1File &>(*fromMemory).tailSize(), c.tail);
+            EXPECT_EQ(dynamic_cast<Zq1File &>(*fromDisk).tailSize(), c.tail);
+            // What is saved again holds the bodies only.
+            EXPECT_EQ(saved(*fromDisk), whole);
         }
     }
 }
@@ -623,7 +685,7 @@ TEST(DataFiles, OversizedFileIsRefusedBeforeReading)
         out.close();
         EXPECT_EQ(kind.make()->loadFromFile(path), Error::None);
 
-        // One byte more, under the CRC: no body the header counts, so no file of the class.
+        // One byte more, under the CRC: larger than any file of the class, from memory too.
         if (dynamic_cast<Zq1File *>(file.get())) {
             QByteArray longer = largest + QByteArray(1, '\0');
             putU32(longer, 12, ZqFile::crc32(longer.mid(24 + 8 * int(getU32(longer, 20)))));

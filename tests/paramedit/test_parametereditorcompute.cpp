@@ -292,6 +292,41 @@ TEST(ParamEditCompute, SavedSetsLoadBackIntoTheSetsThatFitThem)
     const Loaded notOurs = ParameterEditorFiles::loadSets(*ParameterEditorFiles::dataFile(PS::Tone, nullptr),
                                                           garbage.fileName(), sets);
     EXPECT_NE(notOurs.fault, Loaded::Fault::None);
+
+    // Bytes after the last body, covered by the CRC: the data file takes them as no body,
+    // but the tab's sets are the category's and no others, so the file is refused (a
+    // file of sets at their full size is larger than any of the class: refused unread).
+    QFile savedFile(path);
+    ASSERT_TRUE(savedFile.open(QIODevice::ReadOnly));
+    const QByteArray whole = savedFile.readAll();
+    savedFile.close();
+    const int bodiesAt = 24 + 8 * int(tonesFile->categories().size());
+    const auto withCrc = [bodiesAt](QByteArray bytes) {
+        const quint32 crc = kyv::vyro::file::ZqFile::crc32(bytes.mid(bodiesAt));
+        for (int i = 0; i < 4; ++i)
+            bytes[12 + i] = char((crc >> (8 * i)) & 0xFF);
+        return bytes;
+    };
+    const struct {
+        const char *what;
+        QByteArray bytes;
+        bool refused;
+    } tails[] = {
+        {"as saved", whole, false},
+        {"a third body, a copy of the tone's", withCrc(whole + raw), true},
+        {"one byte more", withCrc(whole + 'x'), true},
+    };
+    for (const auto &t : tails) {
+        const QString tailPath = dir.filePath(QStringLiteral("tail.zqt"));
+        QFile out(tailPath);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(t.bytes);
+        out.close();
+        const Loaded read = ParameterEditorFiles::loadSets(*ParameterEditorFiles::dataFile(PS::Tone, nullptr),
+                                                           tailPath, sets);
+        EXPECT_EQ(read.fault != Loaded::Fault::None, t.refused) << t.what;
+        EXPECT_EQ(read.data.isEmpty(), t.refused) << t.what;
+    }
 }
 
 using ParamEditReselectTest = zqtest::EditorKeyboardTest;

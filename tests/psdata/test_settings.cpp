@@ -133,6 +133,40 @@ TEST(NameList, PaddingOfALongerListAddsOneSlotOnlyWhenAsked)
     }
 }
 
+// The free slot a longer list is given is written only once a name took it: a list read
+// and saved again is the list that was read, its own "/NA" lines included.
+TEST(NameList, TheFreeSlotOfALongerListIsSavedOnlyWhenTaken)
+{
+    QTemporaryDir dir;
+    const QString path = writeFile(dir, QStringLiteral("long.lst"), "A\n/NA\nC\n");
+    const struct {
+        const char *what;
+        int takenRow;  // -1: none
+        QByteArray saved;
+    } cases[] = {
+        {"nothing taken", -1, "A\n/NA\nC\n"},
+        {"a listed row taken", 1, "A\nX\nC\n"},
+        {"the free slot taken", 3, "A\n/NA\nC\nX\n"},
+    };
+    for (const auto &c : cases) {
+        PsDataList list;
+        list.load(path);
+        list.appendNa(2, PsDataList::Overflow::AppendOneNa);
+        ASSERT_EQ(list.names(), QStringList({"A", "/NA", "C", "/NA"}));
+        if (c.takenRow >= 0)
+            list.names()[c.takenRow] = QStringLiteral("X");
+        const QString out = dir.filePath(QStringLiteral("out.lst"));
+        list.save(out);
+        EXPECT_EQ(readFile(out), c.saved) << c.what;
+        // Read again, a list never grows by itself.
+        PsDataList again;
+        again.load(out);
+        again.appendNa(2, PsDataList::Overflow::AppendOneNa);
+        again.save(out);
+        EXPECT_EQ(readFile(out), c.saved) << c.what;
+    }
+}
+
 TEST(NameList, SavesIntoNewFoldersAndReloads)
 {
     QTemporaryDir dir;

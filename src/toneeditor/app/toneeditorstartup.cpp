@@ -62,6 +62,18 @@ namespace {
 
 const char *const kSettingsFileName = "ToneEditor.ini";
 
+// The item lists a start points at: the compiled-in files until the user names others
+// (an empty path is a table's compiled-in list; the DSP list is named).
+const struct {
+    const char *key;
+    const char *path;
+} kStartupItemLists[] = {
+    {"TableListPath", ""},
+    {"FilterTableListPath", ""},
+    {"LfoWaveListPath", ""},
+    {"DspListPath", ":/dsp/dsp.lst"},
+};
+
 QString categoryNames()
 {
     QStringList names;
@@ -142,11 +154,8 @@ bool writeDefaultSettings(const QString &settingsPath, const QString &dataFolder
     }
     Settings settings(settingsPath, true);
     const QDir data(dataFolder);
-    // Item lists come from the compiled-in files until the user names others.
-    settings[QStringLiteral("TableListPath")] = QString();
-    settings[QStringLiteral("FilterTableListPath")] = QString();
-    settings[QStringLiteral("LfoWaveListPath")] = QString();
-    settings[QStringLiteral("DspListPath")] = QStringLiteral(":/dsp/dsp.lst");
+    for (const auto &list : kStartupItemLists)
+        settings[QLatin1String(list.key)] = QString::fromLatin1(list.path);
     settings[QStringLiteral("SourceOutputPath")] = data.absoluteFilePath(QStringLiteral("Source"));
     for (const Category id : editorCategories()) {
         const PS::PsCategoryInfo category = PS::PsUtility::categoryInfo(id);
@@ -200,14 +209,19 @@ QSet<QString> startupKeysInFiles(const QStringList &paths)
     return keys;
 }
 
-// What a key the files do not name holds in this program: a relative default path lies
-// under the tone editor's data folder, never in whatever folder the process started in,
-// and C source is written only where the settings ask for it.
+// What a key the files do not name holds in this program: an item list is the one the
+// first start names (a list file nobody made would leave its boxes without items), a
+// relative default path lies under the tone editor's data folder, never in whatever
+// folder the process started in, and C source is written only where the settings ask
+// for it.
 void startupFillAbsentKeys(Settings &settings, const QSet<QString> &named, const QString &dataFolder)
 {
-    QStringList pathKeys = {QStringLiteral("SourceOutputPath"), QStringLiteral("LfoWaveListPath"),
-                            QStringLiteral("TableListPath"), QStringLiteral("FilterTableListPath"),
-                            QStringLiteral("DspListPath")};
+    for (const auto &list : kStartupItemLists) {
+        const QString key = QLatin1String(list.key);
+        if (!named.contains(key))
+            settings[key] = QString::fromLatin1(list.path);
+    }
+    QStringList pathKeys = {QStringLiteral("SourceOutputPath")};
     QStringList offKeys;
     for (const PS::PsCategoryInfo &info : PS::PsUtility::categoryList()) {
         for (const Settings::PsDataType::E kind :

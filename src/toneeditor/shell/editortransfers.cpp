@@ -39,20 +39,77 @@ bool EditorTransfers::keyboardConnected()
     return handler && handler->hasInDevice() && handler->hasOutDevice();
 }
 
+QStringList EditorTransfers::unsendableValues(const PsDataContainer &set)
+{
+    QStringList values;
+    for (const PsAllParameterHandler::KeyEntry &entry :
+         PsAllParameterHandler::allKeyEntries(set.category())) {
+        const data::PsDataSpecifier &s = entry.specifier;
+        const QString text = set.getData(entry.key);
+        if (set.listLacks(text, s.psId, s.psBlock, s.psIndex))
+            values.append(PS::PsUtility::idToString(set.category(), s.psId) + QLatin1Char(' ') + text);
+    }
+    return values;
+}
+
+namespace {
+
+// The values left out, for the outcome: the first few, then how many more.
+QString editorTransfersUnsendable(const QStringList &values)
+{
+    QStringList shown = values.mid(0, 3);
+    if (values.size() > shown.size())
+        shown.append(QStringLiteral("%1 more").arg(values.size() - shown.size()));
+    return QStringLiteral("%1 value(s) are not in their lists (%2)")
+        .arg(values.size())
+        .arg(shown.join(QStringLiteral(", ")));
+}
+
+}  // namespace
+
 QString EditorTransfers::sendAll(PsDataContainer *set) const
 {
-    const int count = int(PsAllParameterHandler::allKeyEntries(m_category).size());
+    const QString to = target(set->memType(), set->number());
+    const Category category = m_category;
+    int sent = 0;
+    QStringList unsent;
     // Every value converted and queued as its message, beside the window.
-    m_runner(QString::fromLatin1(kSendAll), false,
-             [set](data::HeavyProcessMessenger &, const std::atomic<bool> &) { PsAllParameterHandler::sendAll(set); });
+    m_runner(QString::fromLatin1(kSendAll), false, [&](data::HeavyProcessMessenger &, const std::atomic<bool> &) {
+        for (const PsAllParameterHandler::KeyEntry &entry : PsAllParameterHandler::allKeyEntries(category)) {
+            const data::PsDataSpecifier &s = entry.specifier;
+            const QString text = set->getData(entry.key);
+            // A text its list lacks would reach the keyboard as another value (the default,
+            // or 0 through a list whose file was not read): it is left out and told.
+            if (set->listLacks(text, s.psId, s.psBlock, s.psIndex)) {
+                unsent.append(PS::PsUtility::idToString(category, s.psId) + QLatin1Char(' ') + text);
+                continue;
+            }
+            set->sendData(text, s.psId, s.psBlock, s.psIndex);
+            ++sent;
+        }
+    });
     // The messages are queued; the keyboard does not confirm them one by one.
-    return QStringLiteral("Sent %1 values to %2.").arg(count).arg(target(set->memType(), set->number()));
+    const QString done = QStringLiteral("Sent %1 values to %2.").arg(sent).arg(to);
+    if (unsent.isEmpty())
+        return done;
+    ErrorLogForm::append(set->about(), QStringLiteral("Not Sent: ") + unsent.join(QStringLiteral(", ")));
+    return done + QLatin1Char(' ') + editorTransfersUnsendable(unsent) +
+        QStringLiteral("; they were not sent.");
 }
 
 QString EditorTransfers::sendAllByBulkDump(const PsDataContainer *set, MemType memType, int number) const
 {
     const QString operation = QString::fromLatin1(kSendAllByBulkDump);
     const QString to = target(memType, number);
+    // One body holds every value: a value its list lacks would go as another, so the
+    // set is not sent.
+    const QStringList unsendable = unsendableValues(*set);
+    if (!unsendable.isEmpty()) {
+        ErrorLogForm::append(set->about(),
+                             QStringLiteral("Not Sent: ") + unsendable.join(QStringLiteral(", ")));
+        return operation + QStringLiteral(": ") + editorTransfersUnsendable(unsendable) +
+            QStringLiteral("; nothing was sent to %1.").arg(to);
+    }
     QByteArray body;
     bool sent = false;
     const Category category = m_category;

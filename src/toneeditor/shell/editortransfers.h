@@ -39,10 +39,16 @@ public:
     static bool keyboardConnected();
 
     // Each sends or receives, stores what it received into `set` and gives the outcome.
-    // Every value of `set`, one message each, to the set it was loaded from.
+    // Every value of `set`, one message each, to the set it was loaded from; a value its
+    // list lacks (see unsendableValues()) is left out and told.
     QString sendAll(PsDataContainer *set) const;
-    // `set` as one bulk dump; nothing is sent for a category without a bulk layout.
+    // `set` as one bulk dump; nothing is sent for a category without a bulk layout, nor
+    // for a set holding a value its list lacks.
     QString sendAllByBulkDump(const PsDataContainer *set, MemType memType, int number) const;
+    // "NAME text" of each value of `set` that its parameter's list lacks (no item of it,
+    // and no number the parameter can hold; a list whose file was not read has no items).
+    // Sent, such a text would reach the keyboard as another value.
+    static QStringList unsendableValues(const PsDataContainer &set);
     // Asks for every value one by one, until the keyboard stops answering or the user
     // cancels; only the answered values are stored.
     QString receiveAll(PsDataContainer *set, MemType memType, int number) const;

@@ -43,6 +43,22 @@ QString psFileStoreReadProblem(const QString &path)
     return QStringLiteral("not readable");
 }
 
+// The row count a setting gives: none when the setting is absent or empty (no rows), else
+// a whole decimal number from 0 up. False for anything else ("-1", "abc", "1e9").
+bool psFileStoreRowCount(const QVariant &value, qulonglong &count)
+{
+    count = 0;
+    const QString text = value.isValid() ? value.toString().trimmed() : QString();
+    if (text.isEmpty())
+        return true;
+    bool ok = false;
+    const qulonglong number = text.toULongLong(&ok, 10);
+    if (!ok || text.startsWith(QLatin1Char('-')))
+        return false;
+    count = number;
+    return true;
+}
+
 }  // namespace
 
 Settings::PsDataType::E memTypeComboBoxIndexToListPathDataType(int index)
@@ -278,20 +294,16 @@ PsFileStore::Import PsFileStore::import(
 PsFileStore::Listing PsFileStore::readList(PsDataList &list, const QString &listPath,
                                            Settings::PsDataType::E countKind) const
 {
-    uint count = Settings::s_current
-        ? (*Settings::s_current)[Settings::generatePsDataKey(m_category, countKind)].toUInt()
-        : 0;
+    const QString countKey = Settings::generatePsDataKey(m_category, countKind);
+    const QVariant countValue = Settings::s_current ? (*Settings::s_current)[countKey] : QVariant();
+    qulonglong count = 0;
+    const bool counted = psFileStoreRowCount(countValue, count);
     // A count beyond the keyboard's sets would only make rows no transfer can reach, and
     // millions of them hold the window for good.
     const uint limit = Settings::rowLimit(m_category, countKind);
-    if (count > limit) {
-        m_problem(QStringLiteral("Too Many Rows: %1 is %2; the list shows %3, the most this category has")
-                      .arg(Settings::generatePsDataKey(m_category, countKind))
-                      .arg(count)
-                      .arg(limit),
-                  QString());
+    const bool tooMany = count > limit;
+    if (tooMany)
         count = limit;
-    }
     const QString refusal = PsTextFile::readRefusal(listPath, PsTextFile::MaxListFileBytes);
     if (!refusal.isEmpty())
         m_problem(QStringLiteral("Cannot Read the List: %1 (%2)").arg(listPath, refusal), QString());
@@ -306,6 +318,20 @@ PsFileStore::Listing PsFileStore::readList(PsDataList &list, const QString &list
     listing.readOnly = list.isMarked() || !refusal.isEmpty();
     if (count > 0)
         list.appendNa(int(count), PsDataList::Overflow::AppendOneNa);
+    if (!counted) {
+        m_problem(QStringLiteral("Not a Row Count: %1 is \"%2\"; the list shows no rows")
+                      .arg(countKey, vyro::gui::MessageDialog::oneLine(countValue.toString())),
+                  QString());
+    } else if (tooMany) {
+        // Told after the read: a list longer than the rows shows all of its names.
+        m_problem(QStringLiteral("Too Many Rows: %1 is %2; this category has at most %3, and the list "
+                                 "shows %4 rows")
+                      .arg(countKey)
+                      .arg(countValue.toString())
+                      .arg(limit)
+                      .arg(list.names().size()),
+                  QString());
+    }
     return listing;
 }
 

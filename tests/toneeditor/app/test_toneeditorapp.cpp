@@ -173,7 +173,11 @@ TEST(ToneEditorSettings, AnEmptyFileTakesItsDefaultPathsUnderTheDataFolder)
         {"Tone_UserList", under.absoluteFilePath(QStringLiteral("List/UserTone.lst"))},
         {"Tone_Directory", under.absoluteFilePath(QStringLiteral("Data"))},
         {"SourceOutputPath", under.absoluteFilePath(QStringLiteral("Source"))},
-        {"TableListPath", under.absoluteFilePath(QStringLiteral("List/table.lst"))},
+        // Item lists: those a first start names, the compiled-in ones.
+        {"TableListPath", QString()},
+        {"FilterTableListPath", QString()},
+        {"LfoWaveListPath", QString()},
+        {"DspListPath", QStringLiteral(":/dsp/dsp.lst")},
         {"Spec_PresetList", QStringLiteral("mine.lst")},  // named by the file: as written
         {"Tone_GenerateSource", false},
         {"WaveParam_GenerateSource", false},
@@ -359,6 +363,49 @@ TEST_F(ToneEditorStartTest, TheTonesDspAlgorithmShowsWhateverPartOnePlays)
     }
     EXPECT_FALSE(log.lines().join('\n').contains(QLatin1String("Failed to Set Value"))) << log.lines().join('\n').toStdString();
     EXPECT_TRUE(window->unsavedFileList().isEmpty()) << "showing a set changes nothing in it";
+}
+
+// A settings file that names no item list (an empty --settings file, or one written by
+// hand) takes the lists a first start names: the tone's DSP algorithm box lists the
+// algorithms, and Send All sends a stored "Delay" as the algorithm it is.
+TEST_F(ToneEditorStartTest, AnEmptySettingsFileTakesTheFirstStartsListsAndSendsTheStoredAlgorithm)
+{
+    const QString ini = config.filePath(QStringLiteral("empty/ToneEditor.ini"));
+    writeText(ini, QString());
+    QString error;
+    ASSERT_TRUE(kyv::toneeditor::useSettings(ini, config.filePath(QStringLiteral("data")), &error))
+        << error.toStdString();
+    ourSettings.reset(Settings::s_current);
+    QStringList outcomes;
+    EditorFormBase::setOutcomeBox(
+        [&outcomes](QWidget *, const QString &, const QString &text) { outcomes.append(text); });
+    EditorFormBase *window = host->open(PS::Tone);
+    ASSERT_NE(window, nullptr);
+    const QString algorithmKey =
+        kyv::ted::data::PsDataContainer::getKey(PS::Tone, kyv::PsId::Tone::DspAlgorithm.id, {}, 0);
+    writeText(setting(PS::Tone, Settings::PsDataType::Directory) + QStringLiteral("/Echo.tone"),
+              algorithmKey + QStringLiteral("\tDelay\n"));
+    writeText(setting(PS::Tone, Settings::PsDataType::PresetList), QStringLiteral("Echo\n"));
+    window->reloadListItems();
+    ASSERT_EQ(window->getCurrentPsName(), QStringLiteral("Echo"));
+    auto *tone = qobject_cast<kyv::ted::gui::ToneEditorWidget *>(window->editorWidget());
+    ASSERT_NE(tone, nullptr);
+    auto *algorithm = tone->dspEditor()->findChild<QComboBox *>(QStringLiteral("algorithm"));
+    ASSERT_NE(algorithm, nullptr);
+    EXPECT_GT(algorithm->count(), 1);
+    EXPECT_EQ(algorithm->currentText(), QStringLiteral("Delay"));
+
+    clearSent();
+    window->findChild<QAction *>(QStringLiteral("Send All Parameters"))->trigger();
+    QList<unsigned int> sentAlgorithms;
+    for (const zqtest::ParamMessage &m : toneSends())
+        if (m.id == kyv::PsId::Tone::DspAlgorithm.id)
+            sentAlgorithms.append(m.value);
+    EXPECT_EQ(sentAlgorithms, QList<unsigned int>{10u}) << "Delay is algorithm 10";
+    ASSERT_EQ(outcomes.size(), 1);
+    EXPECT_TRUE(outcomes.first().startsWith(QStringLiteral("Sent "))) << outcomes.first().toStdString();
+    EXPECT_FALSE(outcomes.first().contains(QStringLiteral("not sent"))) << outcomes.first().toStdString();
+    EditorFormBase::setOutcomeBox({});
 }
 
 // A window narrower than its page scrolls the page instead of squeezing it: the
@@ -795,6 +842,29 @@ TEST(ToneEditorProgram, OpeningEveryWindowPrintsNothing)
     printed.removeAll(QStringLiteral("This plugin does not support propagateSizeHints()"));
     EXPECT_EQ(printed, QStringList{windows.first() + QStringLiteral(" Editor shown")})
         << printed.join('\n').toStdString();
+}
+
+// A start with an empty settings file, whose lists have no set files yet, prints
+// nothing of its own either: the first row has no file, and every box has its items.
+TEST(ToneEditorProgram, AStartWithAnEmptySettingsFilePrintsNothing)
+{
+    QTemporaryDir home;
+    const QString ini = home.filePath(QStringLiteral("mine.ini"));
+    writeText(ini, QString());
+    const QString runtime = home.filePath(QStringLiteral("runtime"));
+    QDir().mkpath(runtime);
+    QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QProcess program;
+    QProcessEnvironment env = toneEditorProgramEnvironment(home);
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+    program.setProcessEnvironment(env);
+    program.start(QStringLiteral(ZQ_TONE_EDITOR_PATH), {QStringLiteral("--settings"), ini});
+    ASSERT_TRUE(program.waitForFinished(60000));
+    EXPECT_EQ(program.exitCode(), 0);
+    QStringList printed =
+        QString::fromLocal8Bit(program.readAllStandardError()).split('\n', Qt::SkipEmptyParts);
+    printed.removeAll(QStringLiteral("This plugin does not support propagateSizeHints()"));
+    EXPECT_EQ(printed, QStringList{QStringLiteral("Tone Editor shown")}) << printed.join('\n').toStdString();
 }
 
 // A start removes the unsaved-edit buffers that a killed run left in the temporary

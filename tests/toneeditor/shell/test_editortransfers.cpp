@@ -7,6 +7,7 @@
 #include "midi/devicehandler.h"
 #include "psdata/psallparameterhandler.h"
 #include "psdata/psdatacontainer.h"
+#include "psdata/psitemstringtable.h"
 #include "toneeditor/shell/editortransfers.h"
 
 #include <QFile>
@@ -112,6 +113,79 @@ TEST_F(EditorTransfersTest, SendAllSendsEveryValueToTheSetItWasLoadedFrom)
     }
     EXPECT_EQ(sends.at(levelPosition()).value, 42u);
     EXPECT_EQ(outcome, QStringLiteral("Sent %1 values to Preset 1.").arg(entries.size()));
+}
+
+// A stored algorithm name reaches the keyboard as its number while the algorithm list
+// names it; a name the list lacks (a list whose file was not read has no items) is never
+// sent as another value: Send All leaves it out and says so, a bulk send refuses the set.
+TEST_F(EditorTransfersTest, AStoredTextTheListLacksIsNeverSentAsAnotherValue)
+{
+    using kyv::ted::data::PsItemStringTable;
+    const PsItemStringTable previous = PsItemStringTable::s_instance;
+    const PsItemStringTable::Key algorithm(PS::Tone, ToneId::DspAlgorithm.id);
+    const QString algorithmKey = PsDataContainer::getKey(PS::Tone, ToneId::DspAlgorithm.id, {}, 0);
+    const QStringList names{"Hall", "Chorus", "Delay"};
+    const QList<unsigned int> ids{1, 5, 10};
+    struct Case {
+        const char *what;
+        QStringList names;  // the list the table holds for the algorithm
+        QList<unsigned int> ids;
+        QString stored;
+        int sent;  // the algorithm value sent; -1: none
+    };
+    const Case cases[] = {
+        {"a name of the list", names, ids, QStringLiteral("Delay"), 10},
+        {"a number with no item", names, ids, QStringLiteral("7"), 7},
+        {"a name the list lacks", names, ids, QStringLiteral("Flanger"), -1},
+        {"a name, the list without items", {}, {}, QStringLiteral("Delay"), -1},
+        {"a number, the list without items", {}, {}, QStringLiteral("10"), 10},
+    };
+    const qsizetype algorithmAt = [&algorithmKey] {
+        const auto &entries = PsAllParameterHandler::allKeyEntries(PS::Tone);
+        for (qsizetype i = 0; i < entries.size(); ++i)
+            if (entries.at(i).key == algorithmKey)
+                return i;
+        return qsizetype(-1);
+    }();
+    ASSERT_GE(algorithmAt, 0);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        PsItemStringTable::s_instance.assign(algorithm, c.names, c.ids);
+        const auto set = makeSet(42);
+        set->setData(c.stored, ToneId::DspAlgorithm.id, {}, 0, false);
+        clearSent();
+        const QString outcome = EditorTransfers(PS::Tone).sendAll(set.get());
+        const QList<zqtest::ParamMessage> sends = withAction(sysex::IPS);
+        QList<unsigned int> algorithmValues;
+        for (const zqtest::ParamMessage &m : sends)
+            if (m.id == ToneId::DspAlgorithm.id)
+                algorithmValues.append(m.value);
+        EXPECT_EQ(algorithmValues, c.sent < 0 ? QList<unsigned int>() : QList<unsigned int>{uint(c.sent)});
+        EXPECT_EQ(sends.size(), toneValues() - (c.sent < 0 ? 1 : 0));
+        if (c.sent >= 0) {
+            EXPECT_EQ(outcome, QStringLiteral("Sent %1 values to Preset 1.").arg(toneValues()));
+        } else {
+            EXPECT_EQ(outcome,
+                      QStringLiteral("Sent %1 values to Preset 1. 1 value(s) are not in their lists (%2 "
+                                     "%3); they were not sent.")
+                          .arg(toneValues() - 1)
+                          .arg(PS::PsUtility::idToString(PS::Tone, ToneId::DspAlgorithm.id), c.stored));
+        }
+
+        // A bulk dump holds every value: it goes whole or not at all.
+        clearSent();
+        const QByteArray before = keyboard->areaData(PS::Tone, PS::Store, 3);
+        const QString bulk = EditorTransfers(PS::Tone).sendAllByBulkDump(set.get(), PS::Store, 3);
+        if (c.sent >= 0) {
+            EXPECT_TRUE(bulk.startsWith(QStringLiteral("Sent the set to Store 3 by bulk dump")))
+                << bulk.toStdString();
+        } else {
+            EXPECT_TRUE(bulk.endsWith(QStringLiteral("nothing was sent to Store 3."))) << bulk.toStdString();
+            EXPECT_TRUE(transferMessages().isEmpty());
+            EXPECT_EQ(keyboard->areaData(PS::Tone, PS::Store, 3), before);
+        }
+    }
+    PsItemStringTable::s_instance = previous;
 }
 
 TEST_F(EditorTransfersTest, ABulkSendComesBackByBulkReceive)

@@ -99,6 +99,33 @@ TEST_F(SetFileTest, CreateCancelledOrOverARowChangesNothingButTheRow)
     EXPECT_EQ(valueIn(setPath(QStringLiteral("A")), levelKey()), QStringLiteral("10"));
 }
 
+// A list longer than its rows shows a free slot after its names; saving the list writes
+// the names as they were read, so ten creations into a row leave it five names long,
+// while a name put into the free slot is written and the next read offers a new one.
+TEST_F(SetFileTest, AListLongerThanItsRowsKeepsItsLengthAcrossSaves)
+{
+    const QStringList five{"A", "B", "C", "D", "E"};
+    writeList(five);
+    setting(Settings::PsDataType::PresetNumber) = 3;
+    build();
+    ASSERT_EQ(rowNames(), five + QStringList{"/NA"});
+    for (int i = 0; i < 10; ++i) {
+        window->selectPsFile(1);
+        names = QStringList{QStringLiteral("New%1").arg(i)};
+        trigger("Create New File");
+        EXPECT_EQ(window->getCurrentPsName(), QStringLiteral("New%1").arg(i));
+    }
+    EXPECT_EQ(readAll(presetList()), QByteArray("A\nNew9\nC\nD\nE\n"));
+    EXPECT_EQ(rowNames(), (QStringList{"A", "New9", "C", "D", "E", "/NA"}));
+
+    window->selectPsFile(5);
+    names = QStringList{QStringLiteral("F")};
+    trigger("Create New File");
+    EXPECT_EQ(readAll(presetList()), QByteArray("A\nNew9\nC\nD\nE\nF\n"));
+    EXPECT_EQ(rowNames(), (QStringList{"A", "New9", "C", "D", "E", "F", "/NA"}));
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
+}
+
 TEST_F(SetFileTest, SaveOverwriteAndSaveAs)
 {
     writeList({QStringLiteral("A"), QStringLiteral("B")});

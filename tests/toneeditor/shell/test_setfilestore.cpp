@@ -422,11 +422,12 @@ TEST_F(SetFileStoreTest, AListFileIsReadWithItsRowsOrRefused)
     (*Settings::s_current)[countKey] = limit + 1;
     PsDataList list;
     EXPECT_EQ(store.readList(list, listPath, countKind).rows, int(limit));
-    EXPECT_EQ(problems, QStringList{QStringLiteral("Too Many Rows: %1 is %2; the list shows %3, the most this "
-                                                   "category has|")
-                                        .arg(countKey)
-                                        .arg(limit + 1)
-                                        .arg(limit)});
+    EXPECT_EQ(problems,
+              QStringList{QStringLiteral("Too Many Rows: %1 is %2; this category has at most %3, "
+                                         "and the list shows %3 rows|")
+                              .arg(countKey)
+                              .arg(limit + 1)
+                              .arg(limit)});
 
     // A FIFO is neither read nor written over.
     problems.clear();
@@ -452,6 +453,88 @@ TEST_F(SetFileStoreTest, AListFileIsReadWithItsRowsOrRefused)
     store.writeMissingList(list, blocked, true);
     EXPECT_EQ(problems, (QStringList{QStringLiteral("Cannot Write the List: %1|").arg(blocked),
                                      QStringLiteral("Cannot Write the List: %1|%1").arg(blocked)}));
+}
+
+// A row count that is no whole number from 0 up gives no rows, and says so as a count
+// beyond the category's does; an absent or empty one is no rows without a word.
+TEST_F(SetFileStoreTest, ARowCountThatIsNoNumberIsTold)
+{
+    PsFileStore store(PS::Tone, recorder());
+    const Settings::PsDataType::E countKind = Settings::PsDataType::PresetNumber;
+    const QString countKey = Settings::generatePsDataKey(PS::Tone, countKind);
+    const uint limit = Settings::rowLimit(PS::Tone, countKind);
+    const QString listPath = dir.filePath(QStringLiteral("List/preset.lst"));
+    edtest::writeBytes(listPath, "A\nB\n");
+    const QString noCount = QStringLiteral("Not a Row Count: %1 is \"%2\"; the list shows no rows|");
+    struct Case {
+        const char *what;
+        QVariant count;
+        int rows;
+        QString problem;  // empty: none
+    };
+    const Case cases[] = {
+        {"absent", QVariant(), 0, {}},
+        {"empty", QStringLiteral(""), 0, {}},
+        {"zero", QStringLiteral("0"), 0, {}},
+        {"a number", QStringLiteral("3"), 3, {}},
+        {"a number with spaces", QStringLiteral(" 3 "), 3, {}},
+        {"a number as a number", 3, 3, {}},
+        {"negative", QStringLiteral("-1"), 0, noCount.arg(countKey, QStringLiteral("-1"))},
+        {"negative as a number", -1, 0, noCount.arg(countKey, QStringLiteral("-1"))},
+        {"letters", QStringLiteral("abc"), 0, noCount.arg(countKey, QStringLiteral("abc"))},
+        {"an exponent", QStringLiteral("1e9"), 0, noCount.arg(countKey, QStringLiteral("1e9"))},
+        {"a fraction", QStringLiteral("2.5"), 0, noCount.arg(countKey, QStringLiteral("2.5"))},
+        {"past 64 bits", QStringLiteral("99999999999999999999"), 0,
+         noCount.arg(countKey, QStringLiteral("99999999999999999999"))},
+        {"past the category", QString::number(limit + 1), int(limit),
+         QStringLiteral("Too Many Rows: %1 is %2; this category has at most %3, and the list shows %3 rows|")
+             .arg(countKey)
+             .arg(limit + 1)
+             .arg(limit)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        problems.clear();
+        (*Settings::s_current)[countKey] = c.count;
+        PsDataList list;
+        EXPECT_EQ(store.readList(list, listPath, countKind).rows, c.rows);
+        EXPECT_EQ(problems, c.problem.isEmpty() ? QStringList() : QStringList{c.problem});
+    }
+}
+
+// A list longer than its rows shows all of its names and a free slot, says so when the
+// rows were capped, and keeps its length however often a name is put into it.
+TEST_F(SetFileStoreTest, ALongListKeepsItsLengthAcrossRegistrations)
+{
+    PsFileStore store(PS::Tone, recorder());
+    const Settings::PsDataType::E countKind = Settings::PsDataType::PresetNumber;
+    const QString countKey = Settings::generatePsDataKey(PS::Tone, countKind);
+    const uint limit = Settings::rowLimit(PS::Tone, countKind);
+    ASSERT_LT(limit, 999u);
+    (*Settings::s_current)[countKey] = 999;
+    const QString listPath = dir.filePath(QStringLiteral("List/preset.lst"));
+    QStringList names;
+    for (int i = 0; i < 999; ++i)
+        names.append(QStringLiteral("S%1").arg(i));
+    edtest::writeBytes(listPath, (names.join('\n') + '\n').toUtf8());
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        problems.clear();
+        PsDataList list;
+        const PsFileStore::Listing listing = store.readList(list, listPath, countKind);
+        EXPECT_EQ(listing.rows, int(limit));
+        ASSERT_EQ(list.names().size(), 1000);
+        EXPECT_EQ(list.names().last(), PsDataList::naName());
+        EXPECT_EQ(problems,
+                  QStringList{QStringLiteral("Too Many Rows: %1 is 999; this category has at most %2, "
+                                             "and the list shows 1000 rows|")
+                                  .arg(countKey)
+                                  .arg(limit)});
+        const QString name = QStringLiteral("R%1").arg(round);
+        ASSERT_TRUE(store.list(list, round, name, listPath));
+        names[round] = name;
+        EXPECT_EQ(edtest::readAll(listPath), (names.join('\n') + '\n').toUtf8());
+    }
 }
 
 class UnsavedEditBufferTest : public SetFileStoreTest

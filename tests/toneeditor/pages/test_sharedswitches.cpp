@@ -213,6 +213,13 @@ TEST_F(SharedSwitchesTest, DefaultUndoAndReloadShowEverySwitchAsStored)
         EXPECT_NE(lamp(QString::fromLatin1(c.sw))->isOn(), wasOn);
         EXPECT_EQ(litNow(), shown.lit(storedRaw()));
         EXPECT_EQ(sentValues(), QList<unsigned int>{storedRaw()});
+
+        // Its undo writes the one value back, once, and shows it in every switch.
+        clearSent();
+        page->undoCurrentData();
+        EXPECT_EQ(storedRaw(), c.before);
+        EXPECT_EQ(litNow(), shown.lit(c.before));
+        EXPECT_EQ(sentValues(), QList<unsigned int>{c.before});
     }
 }
 

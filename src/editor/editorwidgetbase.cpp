@@ -85,7 +85,9 @@ void EditorWidgetBase::bindRow(const PartBinding &row)
             group.parts.append(row.second);
             group.pair = row.pair;
         } else {
-            group.parts += row.others;
+            for (EditorPartsMixin *other : row.others)
+                if (other)
+                    group.parts.append(other);
             group.shared = row.shared;
         }
         PartBinding first = row;
@@ -101,8 +103,7 @@ void EditorWidgetBase::bindRow(const PartBinding &row)
             bindRow(further);
         }
         for (EditorPartsMixin *member : std::as_const(group.parts))
-            if (member)
-                m_groups.insert(member->asWidget(), group);
+            m_groups.insert(member->asWidget(), group);
         return;
     }
     EditorPartsMixin *const part = row.part;

@@ -1,6 +1,7 @@
 #include "editor/editorwidgetbase.h"
 
 #include "editor/editorpartsdial.h"
+#include "editor/editorpartsilluminatedswitchbutton.h"
 
 #include "catalogue/psids.h"
 #include "comm/keyboardcommunicatorted.h"
@@ -76,18 +77,33 @@ void EditorWidgetBase::setupParts(EditorPartsMixin *part, PS::ParamId psId, Bloc
 
 void EditorWidgetBase::bindRow(const PartBinding &row)
 {
-    if (row.part && row.second && row.pair) {
-        // Two rows of one value: the first, then the second on the same address.
+    if (row.part && ((row.second && row.pair) || (!row.others.isEmpty() && row.shared))) {
+        // Rows of one value: the first, then each further part on the same address.
+        PartGroup group;
+        group.parts.append(row.part);
+        if (row.pair) {
+            group.parts.append(row.second);
+            group.pair = row.pair;
+        } else {
+            for (EditorPartsMixin *other : row.others)
+                if (other)
+                    group.parts.append(other);
+            group.shared = row.shared;
+        }
         PartBinding first = row;
         first.second = nullptr;
         first.pair = nullptr;
+        first.others.clear();
+        first.shared = nullptr;
         bindRow(first);
-        PartBinding second{row.second, row.id, row.block, row.index, row.listOptional};
-        second.scale = row.secondScale;
-        bindRow(second);
-        const PartPair pair{row.part, row.second, row.pair};
-        m_pairs.insert(row.part->asWidget(), pair);
-        m_pairs.insert(row.second->asWidget(), pair);
+        for (qsizetype i = 1; i < group.parts.size(); ++i) {
+            PartBinding further{group.parts.at(i), row.id, row.block, row.index, row.listOptional};
+            if (row.pair)
+                further.scale = row.secondScale;
+            bindRow(further);
+        }
+        for (EditorPartsMixin *member : std::as_const(group.parts))
+            m_groups.insert(member->asWidget(), group);
         return;
     }
     EditorPartsMixin *const part = row.part;
@@ -96,7 +112,7 @@ void EditorWidgetBase::bindRow(const PartBinding &row)
     const int index = row.index;
     if (!part)
         return;
-    m_pairs.remove(part->asWidget());
+    m_groups.remove(part->asWidget());
     if (psId.category != category())
         qWarning("%s binds a parameter of category %d on a page of category %d", metaObject()->className(),
                  int(psId.category), int(category()));
@@ -270,17 +286,17 @@ void EditorWidgetBase::setPsDataValueFromParts(QWidget *part, QString value)
     if (!m_storeFrames.isEmpty())
         m_storeFrames.last().stored = true;
     if (m_container && part) {
-        if (const auto pair = m_pairs.constFind(part); pair != m_pairs.cend()) {
-            // The value is composed from both parts; both then show what was stored, the
-            // other one too when the edit carried the value over into its part.
-            const QString first = pair->first->getWidgetValueAsString();
-            const QString second = pair->second->getWidgetValueAsString();
-            storeForPart(pair->first->asWidget(),
-                         pair->conversion->toStoredOnPage
-                             ? pair->conversion->toStoredOnPage(*this, first, second)
-                             : pair->conversion->toStored(first, second));
+        if (const auto group = m_groups.constFind(part); group != m_groups.cend()) {
+            // The value is composed from all its parts; all then show what was stored, the
+            // others too when the edit carried the value over into theirs.
+            const qsizetype changed =
+                std::find_if(group->parts.cbegin(), group->parts.cend(),
+                             [part](EditorPartsMixin *p) { return p->asWidget() == part; }) -
+                group->parts.cbegin();
+            storeForPart(group->parts.first()->asWidget(),
+                         groupToStored(*group, groupValues(*group), changed));
             ContainerLock lock(m_container);
-            showPair(*pair);
+            showGroup(*group);
             return;
         }
         if (const ValueConversion *conversion = m_conversions.value(part))
@@ -339,8 +355,8 @@ void EditorWidgetBase::makeAllUnits()
 QList<EditorPartsMixin *> EditorWidgetBase::getLinkagePartsListForUndo(EditorPartsMixin *part)
 {
     if (part)
-        if (const auto pair = m_pairs.constFind(part->asWidget()); pair != m_pairs.cend())
-            return {pair->first, pair->second};
+        if (const auto group = m_groups.constFind(part->asWidget()); group != m_groups.cend())
+            return group->parts;
     return {part};
 }
 
@@ -489,7 +505,12 @@ void EditorWidgetBase::partsToDefault(EditorPartsMixin *part)
     if (!part || !m_container)
         return;
     const QString key = getPsKeyFromParts(part->asWidget());
-    const QString defaultValue = m_container->defaultPsString(key);
+    QString defaultValue = m_container->defaultPsString(key);
+    if (const auto group = m_groups.constFind(part->asWidget()); group != m_groups.cend()) {
+        // Working out the value shows nothing; a part a conversion narrows stores nothing.
+        ContainerLock lock(m_container);
+        defaultValue = groupDefault(*group, part, defaultValue);
+    }
     if (setPsDataValueWithSynchronizer(part, defaultValue, true))
         return;
     const QString previous = m_container->getData(key);
@@ -525,8 +546,8 @@ void EditorWidgetBase::reload()
 
 void EditorWidgetBase::reloadWidget(EditorPartsMixin *part)
 {
-    if (const auto pair = m_pairs.constFind(part->asWidget()); pair != m_pairs.cend()) {
-        showPair(*pair);
+    if (const auto group = m_groups.constFind(part->asWidget()); group != m_groups.cend()) {
+        showGroup(*group);
         return;
     }
     QString value = getPsData(part);
@@ -536,16 +557,67 @@ void EditorWidgetBase::reloadWidget(EditorPartsMixin *part)
     showValue(part, value);
 }
 
-void EditorWidgetBase::showPair(const PartPair &pair)
+QStringList EditorWidgetBase::groupValues(const PartGroup &group)
 {
+    QStringList values;
+    for (EditorPartsMixin *part : group.parts) {
+        if (auto *lamp = dynamic_cast<EditorPartsIlluminatedSwitchButton *>(part->asWidget()))
+            values << (lamp->isOn() ? QStringLiteral("1") : QStringLiteral("0"));
+        else
+            values << part->getWidgetValueAsString();
+    }
+    return values;
+}
+
+QString EditorWidgetBase::groupToStored(const PartGroup &group, const QStringList &values, qsizetype changed)
+{
+    if (group.shared)
+        return group.shared->toStored(*this, values, changed);
+    return group.pair->toStoredOnPage ? group.pair->toStoredOnPage(*this, values.value(0), values.value(1))
+                                      : group.pair->toStored(values.value(0), values.value(1));
+}
+
+QStringList EditorWidgetBase::groupToShown(const PartGroup &group, const QString &stored)
+{
+    if (group.shared)
+        return group.shared->toShown(*this, stored, group.parts.size());
     QString first;
     QString second;
-    if (pair.conversion->toShownOnPage)
-        pair.conversion->toShownOnPage(*this, getPsData(pair.first), first, second);
+    if (group.pair->toShownOnPage)
+        group.pair->toShownOnPage(*this, stored, first, second);
     else
-        pair.conversion->toShown(getPsData(pair.first), first, second);
-    showValue(pair.first, first);
-    showValue(pair.second, second);
+        group.pair->toShown(stored, first, second);
+    return {first, second};
+}
+
+QString EditorWidgetBase::groupDefault(const PartGroup &group, EditorPartsMixin *part,
+                                       const QString &defaultValue)
+{
+    const bool eachPart = group.shared ? group.shared->eachPartDefaults : group.pair->eachPartDefaults;
+    const qsizetype own = group.parts.indexOf(part);
+    if (!eachPart || own < 0)
+        return defaultValue;
+    // The part takes what the default shows in it; the others keep what they show.
+    QStringList values = groupValues(group);
+    values[own] = groupToShown(group, defaultValue).value(own);
+    return groupToStored(group, values, own);
+}
+
+void EditorWidgetBase::showGroup(const PartGroup &group)
+{
+    const QStringList shown = groupToShown(group, getPsData(group.parts.first()));
+    const QStringList now = groupValues(group);
+    for (qsizetype i = 0; i < group.parts.size(); ++i) {
+        // A part that shows its share already is left alone: set again, a switch would ask
+        // for its state again, and a page that plays each request would play it twice.
+        if (shown.value(i) == now.value(i))
+            continue;
+        EditorPartsMixin *part = group.parts.at(i);
+        if (auto *lamp = dynamic_cast<EditorPartsIlluminatedSwitchButton *>(part->asWidget()))
+            lamp->setOnOff(shown.value(i) != QLatin1String("0") && !shown.value(i).isEmpty());
+        else
+            showValue(part, shown.value(i));
+    }
 }
 
 void EditorWidgetBase::showValue(EditorPartsMixin *part, const QString &value)

@@ -66,6 +66,10 @@ public:
     //   own. An edit of either stores the value composed from both; any store, default,
     //   undo or reload of the value shows it again in both; the two are one undo step.
     //   secondScale is the second part's scale, as scale is the first's.
+    // - others and shared: more parts on the same stored value (switches folded into one
+    //   number, as its bits or as a code), each bound right after the first as a row of
+    //   its own, in order. As with a pair, an edit of any stores the value composed from
+    //   all; every store, default, undo or reload shows it in all; all are one undo step.
     struct ValueConversion {
         // The stored text for what the part requests (its shown value).
         QString (*toStored)(QWidget *part, const QString &shown) = nullptr;
@@ -100,6 +104,23 @@ public:
                                   const QString &second) = nullptr;
         void (*toShownOnPage)(EditorWidgetBase &page, const QString &stored, QString &first,
                               QString &second) = nullptr;
+        // "Default" on one of the two sets only that part to what the value's default shows
+        // in it and keeps the other's share (a loop top's Dec fader leaves its Top as it
+        // is); otherwise the whole value takes its default.
+        bool eachPartDefaults = false;
+    };
+    // One stored value on several parts, by their value strings in row order. A lamp
+    // switch's string here is "1" when it is on and "0" when it is off: the texts of the
+    // shared parameter's list name values of the whole, not one switch's state.
+    struct SharedConversion {
+        // The stored text for the parts' strings; `changed` is the row position of the
+        // part whose edit (or "Default") this is, for a rule that follows the part the
+        // user touched (a bank select switched on takes its program change with it).
+        QString (*toStored)(EditorWidgetBase &page, const QStringList &values, qsizetype changed) = nullptr;
+        // Each part's string for the stored text, `count` of them in row order.
+        QStringList (*toShown)(EditorWidgetBase &page, const QString &stored, qsizetype count) = nullptr;
+        // As a pair's: "Default" on one part sets only its own share.
+        bool eachPartDefaults = false;
     };
     struct PartBinding {
         EditorPartsMixin *part = nullptr;
@@ -113,6 +134,8 @@ public:
         EditorPartsMixin *second = nullptr;
         const PairConversion *pair = nullptr;
         const DialScale *secondScale = nullptr;
+        QList<EditorPartsMixin *> others{};
+        const SharedConversion *shared = nullptr;
     };
     using BindingTable = QList<PartBinding>;
     // A row as bound: whether the part's change request reached the page.
@@ -309,15 +332,24 @@ private:
     QList<BoundPart> m_boundParts;
     // The conversions of the rows that have one, by part widget.
     QHash<const QWidget *, const ValueConversion *> m_conversions;
-    // The two parts of a pair row and their conversion, under each of the two widgets.
-    struct PartPair {
-        EditorPartsMixin *first = nullptr;
-        EditorPartsMixin *second = nullptr;
-        const PairConversion *conversion = nullptr;
+    // The parts of a pair row or a shared row, in row order, and their conversion (one of
+    // the two), under each of their widgets.
+    struct PartGroup {
+        QList<EditorPartsMixin *> parts;
+        const PairConversion *pair = nullptr;
+        const SharedConversion *shared = nullptr;
     };
-    QHash<const QWidget *, PartPair> m_pairs;
-    // Shows the stored value of `pair` in both its parts.
-    void showPair(const PartPair &pair);
+    QHash<const QWidget *, PartGroup> m_groups;
+    // What the parts of `group` hold now, in the conversion's terms.
+    static QStringList groupValues(const PartGroup &group);
+    // The stored text for `values`, the edit being that of the part at `changed`.
+    QString groupToStored(const PartGroup &group, const QStringList &values, qsizetype changed);
+    // What each part of `group` shows of `stored`.
+    QStringList groupToShown(const PartGroup &group, const QString &stored);
+    // The value "Default" on `part` of `group` stores.
+    QString groupDefault(const PartGroup &group, EditorPartsMixin *part, const QString &defaultValue);
+    // Shows the stored value of `group` in all its parts.
+    void showGroup(const PartGroup &group);
     // Sets `part` to `value`; a value the part rejects goes to the error log.
     void showValue(EditorPartsMixin *part, const QString &value);
     // One frame per request being stored: whether the base store was reached, and

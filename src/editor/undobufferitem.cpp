@@ -7,6 +7,7 @@
 #include "psdata/psdatacontainer.h"
 
 #include <QComboBox>
+#include <QPair>
 
 #include <algorithm>
 
@@ -97,12 +98,21 @@ void EditorPartsUndoBufferItem::assignToCurrent(bool redo) const
         }
     }
     assignWithLinkedValues(container, redo, [&] {
+        // The parts of one value shown on several (a pair, folded switches) each hold it:
+        // it is written, and sent, once.
+        QList<QPair<const data::PsDataContainer *, QString>> written;
         for (const EditorPartsValueTransition &t : transitions) {
             EditorPartsMixin *part = t.livePart();
             EditorWidgetBase *page = part ? part->ownerPage() : nullptr;
             if (!page)
                 continue;
-            part->setValueToPsData(page->container(), redo ? t.newValue : t.previousValue);
+            const QString &value = redo ? t.newValue : t.previousValue;
+            const QPair<const data::PsDataContainer *, QString> where{
+                page->container(), page->getPsKeyFromParts(part->asWidget())};
+            if (!written.contains(where) || part->storedValueIn(page->container()) != value) {
+                part->setValueToPsData(page->container(), value);
+                written.append(where);
+            }
             page->reloadSpecificWidget(part);
         }
     });

@@ -52,6 +52,9 @@ inline QStringList checkPageBindings(kyv::ted::gui::EditorWidgetBase *page)
         }
         if (!bound.connected)
             faults << where + QStringLiteral(": change request not connected");
+        // Parts named beside the first without their conversion are never bound.
+        if ((row.second && !row.pair) || (!row.others.isEmpty() && !row.shared))
+            faults << where + QStringLiteral(": further parts on the value without a conversion");
         // Only a dial or a fader takes a row's scale or range; on any other part it would
         // be lost.
         if ((row.scale || row.range) && !dynamic_cast<kyv::ted::gui::EditorPartsDial *>(widget) &&

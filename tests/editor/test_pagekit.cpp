@@ -531,6 +531,16 @@ TEST_F(PageKitBindingTest, PlantedFaultsAreReported)
              p->setupParts({{combo, PsId::Melody::LfoVibWave, {}, 0}});
          },
          "list part without a list"},
+        {"a second part without its pair conversion",
+         [](zqtest::TestPage *p, EditorPartsMixin *dial, EditorPartsMixin *combo) {
+             p->setupParts({{.part = dial, .id = PsId::Melody::Volume, .second = combo}});
+         },
+         "further parts on the value without a conversion"},
+        {"switches on one value without their conversion",
+         [](zqtest::TestPage *p, EditorPartsMixin *dial, EditorPartsMixin *combo) {
+             p->setupParts({{.part = dial, .id = PsId::Melody::Volume, .others = {combo}}});
+         },
+         "further parts on the value without a conversion"},
     };
     for (const PlantedBinding &c : cases) {
         SCOPED_TRACE(c.name);

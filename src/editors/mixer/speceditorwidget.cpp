@@ -17,7 +17,33 @@ namespace SpecId = kyv::PsId::Spec;
 
 constexpr int SPEC_PAGE_MIDI_CHANNELS = 16;
 
+QString specFilterToStored(EditorWidgetBase &, const QStringList &switches, qsizetype)
+{
+    unsigned int mask = 0;
+    for (qsizetype bit = 0; bit < switches.size(); ++bit)
+        if (switches.at(bit) == QLatin1String("1"))
+            mask |= 1u << bit;
+    return QString::number(mask);
+}
+
+QStringList specFilterToShown(EditorWidgetBase &, const QString &stored, qsizetype count)
+{
+    // A text that is no number reads as 0.
+    const unsigned int mask = stored.toUInt();
+    QStringList switches;
+    for (qsizetype bit = 0; bit < count; ++bit)
+        switches << ((mask >> bit) & 1u ? QStringLiteral("1") : QStringLiteral("0"));
+    return switches;
+}
+
 }  // namespace
+
+// "Default" on one switch sets its bit as the default mask has it; the others keep theirs.
+const EditorWidgetBase::SharedConversion SpecEditorWidget::s_performanceFilterSwitches{
+    .toStored = &specFilterToStored,
+    .toShown = &specFilterToShown,
+    .eachPartDefaults = true,
+};
 
 SpecEditorWidget::SpecEditorWidget(QWidget *parent)
     : EditorWidgetBase(parent)
@@ -52,35 +78,20 @@ void SpecEditorWidget::initialize()
         {m_ui->nrpnStepSequencer, SpecId::StepseqPcEnable, {}, 0},
         {m_ui->nrpnPhrase, SpecId::PhrasePcEnable, {}, 0},
         {m_ui->nrpnArpeggio, SpecId::ArpeggioPcEnable, {}, 0},
-    });
-
-    // Bit 0 first: the order of this list is the order of the bits.
-    const QList<EditorPartsMixin *> filterSwitches{
-        m_ui->performanceFilterStepSequncer, m_ui->performanceFilterArpeggio, m_ui->performanceFilterPhrase,
-        m_ui->performanceFilterTempo,        m_ui->performanceFilterReverb,   m_ui->performanceFilterChorus,
-        m_ui->performanceFilterEq,           m_ui->performanceFilterLooper,   m_ui->performanceFilterMfk,
-    };
-    for (int bit = 0; bit < filterSwitches.size(); ++bit)
-        setupPerformFilterParts(filterSwitches.at(bit), static_cast<unsigned int>(bit));
-
-    setupParts({
+        // Bit 0 first: the order of the switches is the order of the bits.
+        {.part = m_ui->performanceFilterStepSequncer,
+         .id = SpecId::PatchFilter,
+         .others = {m_ui->performanceFilterArpeggio, m_ui->performanceFilterPhrase,
+                    m_ui->performanceFilterTempo, m_ui->performanceFilterReverb,
+                    m_ui->performanceFilterChorus, m_ui->performanceFilterEq, m_ui->performanceFilterLooper,
+                    m_ui->performanceFilterMfk},
+         .shared = &s_performanceFilterSwitches},
         {m_ui->phraseGuide, SpecId::PhraseGuide, {}, 0},
         {m_ui->phrasePrecount, SpecId::PhrasePrecount, {}, 0},
         {m_ui->phraseBeat, SpecId::PhraseBeat, {}, 0},
         {m_ui->phraseEndQuantize, SpecId::PhraseEndqntz, {}, 0},
         {m_ui->phraseNoteQuantize, SpecId::PhraseNoteqntz, {}, 0},
     });
-}
-
-void SpecEditorWidget::setupPerformFilterParts(EditorPartsMixin *part, unsigned int bit)
-{
-    setupParts(part, SpecId::PatchFilter, {}, 0);
-    m_performanceFilterList.append({part, bit});
-}
-
-bool SpecEditorWidget::isPerformanceFilterPart(QWidget *part) const
-{
-    return part && part->property("PSID").isValid() && getPsIdFromParts(part) == SpecId::PatchFilter.id;
 }
 
 void SpecEditorWidget::reloadListItems_Substance()
@@ -90,20 +101,6 @@ void SpecEditorWidget::reloadListItems_Substance()
 
 void SpecEditorWidget::setPsDataValueFromParts(QWidget *part, QString value)
 {
-    if (isPerformanceFilterPart(part)) {
-        // The mask is rebuilt from all nine switches as they stand now, so one toggle
-        // sends the whole filter; bits without a switch are written as 0.
-        unsigned int mask = 0;
-        for (int i = 0; i < m_performanceFilterList.size(); ++i) {
-            bool ok = false;
-            const unsigned int on = m_performanceFilterList.at(i).first->getWidgetValueAsString().toUInt(&ok);
-            if (ok && on != 0)
-                mask |= 1u << i;
-        }
-        EditorWidgetBase::setPsDataValueFromParts(part, QString::number(mask));
-        return;
-    }
-
     EditorWidgetBase::setPsDataValueFromParts(part, value);
 
     if (part == m_ui->localControl && m_ui->localControl->isOff()) {
@@ -117,18 +114,6 @@ void SpecEditorWidget::setPsDataValueFromParts(QWidget *part, QString value)
             comm->sendResetAllController(channel);
         }
     }
-}
-
-void SpecEditorWidget::reloadWidget(EditorPartsMixin *part)
-{
-    if (part && isPerformanceFilterPart(part->asWidget())) {
-        const unsigned int mask = getPsData(part).toUInt();
-        for (const auto &[filterPart, bit] : m_performanceFilterList)
-            if (filterPart == part)
-                part->setValueFromString(QString::number(mask & (1u << bit)));
-        return;
-    }
-    EditorWidgetBase::reloadWidget(part);
 }
 
 ZQ_REGISTER_EDITOR_PAGE(SpecEditorWidget)

@@ -6,6 +6,8 @@
 #include "editor/editorpageregistry.h"
 #include "psdata/psitemstringtable.h"
 
+#include <algorithm>
+
 namespace kyv::ted::gui {
 
 namespace PS = kyv::vyro::sysex::PS;
@@ -18,7 +20,37 @@ PsItemStringTable::Key drawbarListKey(PS::ParamId id)
     return {id.category, id.id};
 }
 
+// The percussion code's texts, the code being their position.
+QStringList drawbarPercussionCodes()
+{
+    return PsItemStringTable::s_instance.getList(drawbarListKey(PsId::Drawbar::Percussion));
+}
+
+QString drawbarPercussionToStored(EditorWidgetBase &, const QStringList &switches, qsizetype)
+{
+    const int code =
+        (switches.value(0) == QLatin1String("1") ? 1 : 0) + (switches.value(1) == QLatin1String("1") ? 2 : 0);
+    const QStringList codes = drawbarPercussionCodes();
+    return code < codes.size() ? codes.at(code) : QString::number(code);
+}
+
+QStringList drawbarPercussionToShown(EditorWidgetBase &, const QString &stored, qsizetype)
+{
+    // A text outside the list reads as the parameter's default, both off.
+    const qsizetype code = std::max<qsizetype>(drawbarPercussionCodes().indexOf(stored), 0);
+    return {(code & 1) ? QStringLiteral("1") : QStringLiteral("0"),
+            (code & 2) ? QStringLiteral("1") : QStringLiteral("0")};
+}
+
 }  // namespace
+
+// "Default" on one switch sets that switch as the default code shows it; the other keeps
+// its state, as an edit of the one switch would.
+const EditorWidgetBase::SharedConversion DrawbarEditorWidget::s_percussionSwitches{
+    .toStored = &drawbarPercussionToStored,
+    .toShown = &drawbarPercussionToShown,
+    .eachPartDefaults = true,
+};
 
 DrawbarEditorWidget::DrawbarEditorWidget(QWidget *parent)
     : EditorWidgetBase(parent)
@@ -44,8 +76,10 @@ void DrawbarEditorWidget::initialize()
         {m_ui->bar16, BarPosition, {0}, 0},
         {m_ui->vibratoRate, VibratoRate, {}, 0},
         {m_ui->vibratoDepth, VibratoDepth, {}, 0},
-        {m_ui->percussion2nd, Percussion, {}, 0},
-        {m_ui->percussion3rd, Percussion, {}, 0},
+        {.part = m_ui->percussion2nd,
+         .id = Percussion,
+         .others = {m_ui->percussion3rd},
+         .shared = &s_percussionSwitches},
         {m_ui->percussionDecayTime, PercussionDecayTime, {}, 0},
         {m_ui->keyOnClick, KeyonClick, {}, 0},
         {m_ui->keyOffClick, KeyoffClick, {}, 0},
@@ -68,42 +102,6 @@ void DrawbarEditorWidget::reloadListItems_Substance()
     table.assign(drawbarListKey(KeyonClick), {QStringLiteral("OFF"), QStringLiteral("ON")});
     table.assign(drawbarListKey(KeyoffClick), {QStringLiteral("OFF"), QStringLiteral("ON")});
     table.assign(drawbarListKey(Type), {QStringLiteral("Sine"), QStringLiteral("Vintage")});
-}
-
-bool DrawbarEditorWidget::isPercussionSwitch(const QWidget *part) const
-{
-    return part == m_ui->percussion2nd || part == m_ui->percussion3rd;
-}
-
-void DrawbarEditorWidget::setPsDataValueFromParts(QWidget *part, QString value)
-{
-    if (isPercussionSwitch(part)) {
-        // Both switches address one parameter: the stored value is the pair of states,
-        // never the string the switch itself asked for.
-        const QStringList list =
-            PsItemStringTable::s_instance.getList(drawbarListKey(PsId::Drawbar::Percussion));
-        const int index = (m_ui->percussion2nd->isOn() ? 1 : 0) + (m_ui->percussion3rd->isOn() ? 2 : 0);
-        if (index < list.size())
-            value = list.at(index);
-    }
-    EditorWidgetBase::setPsDataValueFromParts(part, value);
-}
-
-void DrawbarEditorWidget::reloadWidget(EditorPartsMixin *part)
-{
-    QWidget *widget = part ? part->asWidget() : nullptr;
-    if (!isPercussionSwitch(widget)) {
-        EditorWidgetBase::reloadWidget(part);
-        return;
-    }
-    const QStringList list = PsItemStringTable::s_instance.getList(drawbarListKey(PsId::Drawbar::Percussion));
-    int position = list.indexOf(getPsData(part));
-    if (position < 0)
-        position = 0;  // the parameter's default, both off
-    if (widget == m_ui->percussion2nd)
-        m_ui->percussion2nd->setOnOff(position & 1);
-    else
-        m_ui->percussion3rd->setOnOff(position & 2);
 }
 
 ZQ_REGISTER_EDITOR_PAGE(DrawbarEditorWidget)

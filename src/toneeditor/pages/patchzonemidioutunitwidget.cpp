@@ -4,7 +4,6 @@
 
 #include "catalogue/psids.h"
 #include "editor/editorpageregistry.h"
-#include "editor/editorscopedguards.h"
 #include "editors/performance/patcheditorwidget.h"
 #include "psdata/psdatacontainer.h"
 #include "psdata/psitemstringtable.h"
@@ -55,9 +54,11 @@ void PatchZoneMidiOutUnitWidget::initialize()
     using namespace kyv::PsId::Patch;
     const Block block{static_cast<unsigned short>(m_zone)};
     setupParts({
-        {m_ui->mixer, EtcMultifunckeyKeysettingTarget, block, 0},
-        {m_ui->bank, EtcMultifunckeyKeysettingTarget, block, 0},
-        {m_ui->programChange, EtcMultifunckeyKeysettingTarget, block, 0},
+        {.part = m_ui->mixer,
+         .id = EtcMultifunckeyKeysettingTarget,
+         .block = block,
+         .others = {m_ui->bank, m_ui->programChange},
+         .shared = &s_switches},
         {m_ui->bankMsb, EtcMultifunckeyKeysettingIndex2, block, 0},
         {m_ui->bankLsb, EtcMultifunckeyKeysettingIndex1, block, 0},
         {m_ui->programNumber, EtcMultifunckeyKeysettingIndex3, block, 0},
@@ -81,53 +82,46 @@ void PatchZoneMidiOutUnitWidget::reloadListItems_Substance()
     table.assign({PS::Patch, EtcMultifunckeyKeysettingIndex3.id}, numbers);
 }
 
-bool PatchZoneMidiOutUnitWidget::isSwitch(const QWidget *part) const
+QString PatchZoneMidiOutUnitWidget::switchesToStored(EditorWidgetBase &page, const QStringList &switches,
+                                                     qsizetype changed)
 {
-    return part == m_ui->mixer || part == m_ui->bank || part == m_ui->programChange;
+    const auto &self = static_cast<const PatchZoneMidiOutUnitWidget &>(page);
+    const bool mixer = switches.value(0) == QLatin1String("1");
+    bool bank = switches.value(1) == QLatin1String("1");
+    bool programChange = switches.value(2) == QLatin1String("1");
+    // A bank select needs the program change it goes with, and no program change means
+    // no bank select.
+    if (changed == 1 && bank)
+        programChange = true;
+    else if (changed == 2 && !programChange)
+        bank = false;
+    const unsigned int flags = flagsOf(mixer, bank, programChange);
+    return page.container()
+        ? page.container()->psValueToString(PS::Patch, PsId::Patch::EtcMultifunckeyKeysettingTarget.id, flags,
+                                            {static_cast<unsigned short>(self.m_zone)}, 0)
+        : QString::number(flags);
 }
 
-void PatchZoneMidiOutUnitWidget::setPsDataValueFromParts(QWidget *part, QString value)
+QStringList PatchZoneMidiOutUnitWidget::switchesToShown(EditorWidgetBase &page, const QString &stored,
+                                                        qsizetype)
 {
-    if (!isSwitch(part) || !container()) {
-        EditorWidgetBase::setPsDataValueFromParts(part, value);
-        return;
-    }
-    {
-        // A bank select needs the program change it goes with, and no program change
-        // means no bank select; the switch moved here stores nothing of its own.
-        ContainerLock lock(container());
-        if (part == m_ui->bank && m_ui->bank->isOn())
-            m_ui->programChange->setOnOff(true);
-        else if (part == m_ui->programChange && m_ui->programChange->isOff())
-            m_ui->bank->setOnOff(false);
-    }
-    const unsigned int flags = flagsOf(m_ui->mixer->isOn(), m_ui->bank->isOn(), m_ui->programChange->isOn());
-    container()->setData(flags, PsId::Patch::EtcMultifunckeyKeysettingTarget.id,
-                         {static_cast<unsigned short>(m_zone)}, 0, true);
+    const auto &self = static_cast<const PatchZoneMidiOutUnitWidget &>(page);
+    const unsigned int flags = page.container()
+        ? page.container()->stringToPsValue(stored, PsId::Patch::EtcMultifunckeyKeysettingTarget.id,
+                                            {static_cast<unsigned short>(self.m_zone)}, 0)
+        : stored.toUInt();
+    const SwitchStates states = statesOf(flags);
+    const auto text = [](bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); };
+    return {text(states.mixer), text(states.bank), text(states.programChange)};
 }
 
-void PatchZoneMidiOutUnitWidget::reloadWidget(EditorPartsMixin *part)
-{
-    QWidget *widget = part ? part->asWidget() : nullptr;
-    if (!isSwitch(widget) || !container()) {
-        EditorWidgetBase::reloadWidget(part);
-        return;
-    }
-    const SwitchStates states = statesOf(container()->getDataAsPsValue(getPsKeyFromParts(widget)));
-    if (widget == m_ui->mixer)
-        m_ui->mixer->setOnOff(states.mixer);
-    else if (widget == m_ui->bank)
-        m_ui->bank->setOnOff(states.bank);
-    else
-        m_ui->programChange->setOnOff(states.programChange);
-}
-
-QList<EditorPartsMixin *> PatchZoneMidiOutUnitWidget::getLinkagePartsListForUndo(EditorPartsMixin *part)
-{
-    if (part && isSwitch(part->asWidget()))
-        return {m_ui->mixer, m_ui->bank, m_ui->programChange};
-    return EditorWidgetBase::getLinkagePartsListForUndo(part);
-}
+const EditorWidgetBase::SharedConversion PatchZoneMidiOutUnitWidget::s_switches{
+    .toStored = &PatchZoneMidiOutUnitWidget::switchesToStored,
+    .toShown = &PatchZoneMidiOutUnitWidget::switchesToShown,
+    // "Default" on one switch sets that switch as the default flags show it, the rule
+    // above applied, as an edit of the one switch would.
+    .eachPartDefaults = true,
+};
 
 ZQ_REGISTER_EDITOR_PAGE(PatchZoneMidiOutUnitWidget)
 

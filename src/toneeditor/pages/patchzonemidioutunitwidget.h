@@ -31,11 +31,7 @@ public:
     ~PatchZoneMidiOutUnitWidget() override;
 
     void initialize() override;
-    void setPsDataValueFromParts(QWidget *part, QString value) override;
     void reloadListItems_Substance() override;
-    void reloadWidget(EditorPartsMixin *part) override;
-    // A switch changes the other switches with it: one step holds all three.
-    QList<EditorPartsMixin *> getLinkagePartsListForUndo(EditorPartsMixin *part) override;
     Category category() const override { return kyv::vyro::sysex::PS::Patch; }
 
     int zone() const { return m_zone; }
@@ -50,7 +46,12 @@ public:
     static SwitchStates statesOf(unsigned int flags);
 
 private:
-    bool isSwitch(const QWidget *part) const;
+    // The three switches (mixer, bank, program change) on the flags value: a bank select
+    // switched on takes the program change with it, a program change switched off the
+    // bank select.
+    static QString switchesToStored(EditorWidgetBase &page, const QStringList &switches, qsizetype changed);
+    static QStringList switchesToShown(EditorWidgetBase &page, const QString &stored, qsizetype count);
+    static const SharedConversion s_switches;
 
     std::unique_ptr<Ui::PatchZoneMidiOutUnitWidget> m_ui;
     const int m_zone;

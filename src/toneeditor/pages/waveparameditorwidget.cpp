@@ -175,6 +175,8 @@ void WaveParamEditorWidget::loopTopToShown(EditorWidgetBase &page, const QString
 const EditorWidgetBase::PairConversion WaveParamEditorWidget::s_loopTopFaders{
     .toStoredOnPage = &WaveParamEditorWidget::loopTopToStored,
     .toShownOnPage = &WaveParamEditorWidget::loopTopToShown,
+    // "Default" on Top or Dec sets only that fader's share: Dec to 0 keeps the Top.
+    .eachPartDefaults = true,
 };
 
 void WaveParamEditorWidget::setPsDataValueFromParts(QWidget *part, QString value)

@@ -218,11 +218,13 @@ TEST_F(SpecPageTest, FilterToggleIsOneUndoStep)
     EXPECT_EQ(litFilterBits(), 0x38u);
 }
 
-TEST_F(SpecPageTest, ReloadingOneFilterSwitchChangesOnlyIt)
+TEST_F(SpecPageTest, ReloadingOneFilterSwitchShowsTheWholeMask)
 {
+    // No switch is left showing a bit that is neither stored nor sent.
     container->setData(511u, SpecId::PatchFilter.id, {}, 0, false);
     page->reloadSpecificWidget(lamp("performanceFilterTempo"));
-    EXPECT_EQ(litFilterBits(), 0x38u);
+    EXPECT_EQ(litFilterBits(), 0x1FFu);
+    EXPECT_EQ(sendCount(), 0);
 }
 
 TEST_F(SpecPageTest, LocalControlOffSilencesEveryChannelAfterTheSetting)

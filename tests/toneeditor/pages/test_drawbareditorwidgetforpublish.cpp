@@ -131,6 +131,14 @@ TEST_F(DrawbarPublishTest, DefaultStoresAndPlaysTheDefaultOnce)
              t->part<EditorPartsIlluminatedSwitchButton>("keyOnClick")->setOnOff(true);
          },
          "|DRAWBAR_KEYON_CLICK|0", "OFF", "b0 57 00"},
+        // Only the switch asked takes its default; the other keeps its state and is not
+        // played again.
+        {"percussion3rd",
+         [](DrawbarPublishTest *t) {
+             t->part<EditorPartsIlluminatedSwitchButton>("percussion2nd")->setOnOff(true);
+             t->part<EditorPartsIlluminatedSwitchButton>("percussion3rd")->setOnOff(true);
+         },
+         "|DRAWBAR_PERCUSSION|0", "2nd", "b0 55 00"},
     };
     for (const auto &c : cases) {
         c.edit(this);
@@ -161,6 +169,15 @@ TEST_F(DrawbarPublishTest, AReloadPlaysNothingAnUndoPlaysWhatItWrites)
     page->redoCurrentData();
     EXPECT_EQ(played(), QStringList{QStringLiteral("b0 48 48")});
     EXPECT_EQ(sentWithAction(kyv::vyro::sysex::IPS), 0);
+
+    // An undo of one percussion switch plays that switch; the other, shown again with
+    // it, is not played.
+    part<EditorPartsIlluminatedSwitchButton>("percussion2nd")->setOnOff(true);
+    part<EditorPartsIlluminatedSwitchButton>("percussion3rd")->setOnOff(true);
+    clearSent();
+    page->undoCurrentData();
+    EXPECT_EQ(data(QStringLiteral("|DRAWBAR_PERCUSSION|0")), QStringLiteral("2nd"));
+    EXPECT_EQ(played(), QStringList{QStringLiteral("b0 55 00")});
 
     // Locked by anything but an undo, the page plays nothing.
     clearSent();

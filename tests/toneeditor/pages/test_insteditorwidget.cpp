@@ -166,7 +166,9 @@ TEST_F(InstEditorTest, APitchEditIsSentAndUndoneAsOneStep)
     EXPECT_EQ(sendCount(), oneValue);
     move(fine(), -100);
     EXPECT_EQ(storedPitch(), 924u);
+    clearSent();
     page->undoCurrentData();
+    EXPECT_EQ(sendCount(), oneValue) << "the one value of both faders, once";
     EXPECT_EQ(storedPitch(), 1024u);
     EXPECT_EQ(shownCoarse(), 2);
     EXPECT_EQ(shownFine(), 0);

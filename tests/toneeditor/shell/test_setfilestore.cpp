@@ -454,8 +454,9 @@ protected:
     PsDataContainer container{PS::Tone};
 };
 
-// An edit is written to a temporary file at once and read back as a set file's bytes;
-// a name that is no file name keeps nothing; removing drops the file.
+// An edit is written to a temporary file at once (beside the caller, as the event loop
+// next runs) and read back as a set file's bytes; a name that is no file name keeps
+// nothing; removing drops the file.
 TEST_F(UnsavedEditBufferTest, AnEditIsWrittenAndReadBack)
 {
     UnsavedEditBuffer buffer(recorder());
@@ -466,7 +467,7 @@ TEST_F(UnsavedEditBufferTest, AnEditIsWrittenAndReadBack)
     EXPECT_TRUE(buffer.edit(QStringLiteral("a/b"), &container));
     EXPECT_EQ(buffer.names(), QStringList{QStringLiteral("A")});
     EXPECT_EQ(added.size(), 1);
-    EXPECT_EQ(written.size(), 1);
+    QTRY_COMPARE(written.size(), 1);
     EXPECT_EQ(buffer.writeCount(), 1);
     const QString path = buffer.path(QStringLiteral("A"));
     ASSERT_FALSE(path.isEmpty());
@@ -500,6 +501,7 @@ TEST_F(UnsavedEditBufferTest, AnEditWithinTheIntervalIsWrittenWhenDueOrFlushed)
     buffer.setWriteInterval(300);
     setLevel(container, 10);
     buffer.edit(QStringLiteral("A"), &container);
+    QTRY_COMPARE(buffer.writeCount(), 1);
     setLevel(container, 20);
     buffer.edit(QStringLiteral("A"), &container);
     QTRY_COMPARE(buffer.writeCount(), 2);
@@ -532,7 +534,7 @@ TEST_F(UnsavedEditBufferTest, ATemporaryFileThatCannotBeWrittenIsTold)
     buffer.setWriteInterval(0);
     setLevel(container, 5);
     buffer.edit(QStringLiteral("A"), &container);
-    EXPECT_EQ(problems, QStringList{QStringLiteral("Cannot Keep the Edits of A: %1|%1").arg(path)});
+    QTRY_COMPARE(problems, QStringList{QStringLiteral("Cannot Keep the Edits of A: %1|%1").arg(path)});
     EXPECT_TRUE(QFileInfo(path).isDir());
     QDir(path).removeRecursively();
 }

@@ -42,8 +42,8 @@ bool bufferWriteFile(const QString &path, const QByteArray &bytes)
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
 }
 
-// Holds the first write at a gate until the test opens it (the others of that file wait
-// behind it), and records the level of every write in the order they reached the disk.
+// Holds the first write at a gate until the test opens it (later writes pass), and
+// records the level of every write in the order they reached the disk.
 class BufferWriteGate
 {
 public:
@@ -51,9 +51,8 @@ public:
     {
         {
             std::unique_lock<std::mutex> lock(m_mutex);
-            if (m_heldPath.isEmpty())
+            if (m_heldPath.isEmpty()) {
                 m_heldPath = path;
-            if (path == m_heldPath && !m_open) {
                 m_waiting = true;
                 m_changed.notify_all();
                 m_changed.wait(lock, [this] { return m_open; });

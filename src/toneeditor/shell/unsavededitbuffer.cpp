@@ -9,13 +9,14 @@
 #include <QFileInfo>
 #include <QList>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QSet>
+#include <QTemporaryFile>
 
 #include <algorithm>
 #include <atomic>
 #include <climits>
 #include <condition_variable>
+#include <cstdio>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -73,13 +74,23 @@ bool unsavedSweep(const QString &path)
     return listed;
 }
 
+// The new bytes go to a file beside the buffer ("<file>.XXXXXX") that then replaces it, so
+// that a full disk leaves the previous edits whole. Nothing is synced to disk: the buffers
+// do not outlive their run, and the folder of a run that ended without removing it (the
+// system went down with it) is removed by the next start.
 bool unsavedWriteFile(const QString &path, const QByteArray &bytes)
 {
-    QSaveFile file(path);
-    file.setDirectWriteFallback(false);
-    // The explicit flush matters: commit() does not notice a failure of its own last flush.
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush() &&
-        file.commit();
+    QTemporaryFile file(path + QStringLiteral(".XXXXXX"));
+    if (!file.open())
+        return false;
+    // The explicit flush matters: a write error of the buffered tail shows only there.
+    if (file.write(bytes) != bytes.size() || !file.flush())
+        return false;
+    file.close();
+    if (::rename(QFile::encodeName(file.fileName()).constData(), QFile::encodeName(path).constData()) != 0)
+        return false;
+    file.setAutoRemove(false);
+    return true;
 }
 
 }  // namespace

@@ -540,7 +540,7 @@ TEST_F(EditorFormTest, WaitingWriteFallsDueAfterTheInterval)
     QTest::qWait(20);
     EXPECT_EQ(valueIn(window->unsavedFilePath(QStringLiteral("A")), levelKey()), QStringLiteral("1"));
     QTRY_COMPARE(valueIn(window->unsavedFilePath(QStringLiteral("A")), levelKey()), QStringLiteral("2"));
-    EXPECT_EQ(window->unsavedWriteCount(), 2);
+    QTRY_COMPARE(window->unsavedWriteCount(), 2);  // counted once the file is in place
 }
 
 TEST_F(EditorFormTest, SearchFieldFiltersAndSelectingARowEmptiesIt)

@@ -506,7 +506,7 @@ TEST_F(UnsavedEditBufferTest, AnEditWithinTheIntervalIsWrittenWhenDueOrFlushed)
     buffer.edit(QStringLiteral("A"), &container);
     QTRY_COMPARE(buffer.writeCount(), 2);
     EXPECT_EQ(setFileStoreLevelIn(buffer.path(QStringLiteral("A"))), QStringLiteral("20"));
-    EXPECT_EQ(written.size(), 2);
+    QTRY_COMPARE(written.size(), 2);  // told on this thread after the writer's count
 
     // Within an interval no test outlasts, only a flush writes.
     buffer.setWriteInterval(3600 * 1000);

@@ -1,13 +1,18 @@
-// A 200-step fader drag in a tone editor window of the largest category (the one with
-// the most parameters, so the longest set file), with every step kept in the window's
-// unsaved buffer; one step every 10 ms, as a two-second drag by hand, with the simulated
-// keyboard receiving each step. Argument: the window's least interval between two
-// writes of a set's temporary file (0 writes on every step). Counters: writes, the
-// temporary-file writes of one drag, the one when the fader is let go included;
-// shortest_write_gap_ms, the shortest time between two writes during the drag (goal: at
-// least 200, that is at most one write per 200 ms); longest_stall_ms, the longest time the
-// window's event loop could not run (probed every millisecond; goal: at most 50 ms);
-// keys, the lines of the set file.
+// A fader drag in a tone editor window of the largest category (the one with the most
+// parameters, so the longest set file, among those that list as many sets as the rows
+// asked for), with every step kept in the window's unsaved
+// buffer; one step every 10 ms, as a drag by hand, with the simulated keyboard receiving
+// each step. Arguments: the rows selected (all but the current one are linked sets that
+// take every step too), the window's least interval between two writes of a set's
+// temporary file (0 writes on every step) and the steps of the drag (200: a two-second
+// drag over a hundred values and back; 20: a fifth of a second). Counters: writes, the
+// temporary-file writes of one drag, those of the flush when the fader is let go
+// included; shortest_write_gap_ms, the shortest time between two writes of one set during
+// the drag (goal: at least the interval, that is one write per set and interval);
+// longest_stall_ms, the longest time the window's event loop could not run during the
+// drag (probed every millisecond; goal: at most 50 ms); drag_ms, the time from the first
+// step to the last (the steps alone take steps x 10 ms); flush_ms, the flush when the
+// fader is let go; keys, the lines of the set file.
 #include "benchdialogs.h"
 #include "benchuserfolders.h"
 
@@ -27,9 +32,12 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QHash>
+#include <QItemSelectionModel>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QTimer>
+#include <QTreeWidget>
 
 #include <benchmark/benchmark.h>
 
@@ -64,7 +72,9 @@ private:
     PS::Category m_category;
 };
 
-PS::Category largestCategory(int *keys)
+// The category with the most parameters among those whose lists hold at least `rows`
+// sets.
+PS::Category largestCategory(int *keys, int rows)
 {
     const PS::Category candidates[] = {PS::Patch,   PS::Tone,      PS::Piano, PS::Melody,   PS::Drum,
                                        PS::Drawbar, PS::LayerTone, PS::Synth, PS::Sampling, PS::Split,
@@ -72,6 +82,8 @@ PS::Category largestCategory(int *keys)
     PS::Category largest = PS::Tone;
     *keys = 0;
     for (const PS::Category category : candidates) {
+        if (Settings::rowLimit(category, Settings::PsDataType::PresetNumber) < uint(rows))
+            continue;
         const int count = int(kyv::ted::data::PsAllParameterHandler::makeAllKeyList(category).size());
         if (count > *keys) {
             *keys = count;
@@ -96,26 +108,34 @@ void BM_FaderDragWithUnsavedBuffer(benchmark::State &state)
 {
     QTemporaryDir folder;
     int keys = 0;
-    const PS::Category category = largestCategory(&keys);
+    const int rows = int(state.range(0));
+    const PS::Category category = largestCategory(&keys, rows);
     const QString name = PS::PsUtility::categoryInfo(category).name;
+    const int steps = int(state.range(2));
 
-    // The settings and files of one window: a one-set list and a full set file.
+    // The settings and files of one window: a list of `rows` sets, each a full set file.
     Settings settings(QString(), false);
     Settings::s_current = &settings;
     settings[Settings::generatePsDataKey(category, Settings::PsDataType::Directory)] = folder.path();
     settings[Settings::generatePsDataKey(category, Settings::PsDataType::PresetList)] =
         folder.filePath("list.lst");
-    settings[Settings::generatePsDataKey(category, Settings::PsDataType::PresetNumber)] = 1;
+    settings[Settings::generatePsDataKey(category, Settings::PsDataType::PresetNumber)] = rows;
     {
-        QFile list(folder.filePath("list.lst"));
-        list.open(QIODevice::WriteOnly);
-        list.write("Dragged\n");
-        QFile set(folder.filePath(PsDataContainer::baseNameToFileName(category, QStringLiteral("Dragged"))));
-        set.open(QIODevice::WriteOnly | QIODevice::Text);
-        QTextStream out(&set);
+        QByteArray setBytes;
+        QTextStream out(&setBytes);
         const PsDataContainer defaults(category);
         for (const QString &key : kyv::ted::data::PsAllParameterHandler::makeAllKeyList(category))
             out << key << '\t' << defaults.defaultPsString(key) << '\n';
+        out.flush();
+        QFile list(folder.filePath("list.lst"));
+        list.open(QIODevice::WriteOnly);
+        for (int row = 0; row < rows; ++row) {
+            const QString setName = QStringLiteral("Dragged%1").arg(row);
+            list.write(setName.toUtf8() + '\n');
+            QFile set(folder.filePath(PsDataContainer::baseNameToFileName(category, setName)));
+            set.open(QIODevice::WriteOnly);
+            set.write(setBytes);
+        }
     }
 
     kyv::ted::gui::EditorFormBase window(category);
@@ -125,12 +145,21 @@ void BM_FaderDragWithUnsavedBuffer(benchmark::State &state)
     window.setWidget(page);
     window.initialize();
     window.unlockPsData();
-    window.setUnsavedWriteInterval(int(state.range(0)));
+    window.setUnsavedWriteInterval(int(state.range(1)));
     window.show();
+    // Every row selected at once, the first current: the others are linked to it.
+    auto *tree = window.findChild<QTreeWidget *>(QStringLiteral("psTreeWidget"));
+    if (rows > 1) {
+        const QModelIndex first = tree->model()->index(0, 0);
+        const QModelIndex last = tree->model()->index(rows - 1, tree->columnCount() - 1);
+        tree->selectionModel()->select(QItemSelection(first, last), QItemSelectionModel::Select);
+    }
+    const qsizetype linked = window.linkedPsDataList().size();
 
-    const int steps = 200;
     double writes = 0;
     double longestStall = 0;
+    double longestDrag = 0;
+    double longestFlush = 0;
     qint64 shortestGap = -1;
     for (auto _ : state) {
         const int before = window.unsavedWriteCount();
@@ -139,14 +168,15 @@ void BM_FaderDragWithUnsavedBuffer(benchmark::State &state)
         clock.start();
         qint64 lastProbe = 0;
         qint64 stall = 0;
-        qint64 lastWrite = -1;
+        QHash<QString, qint64> lastWrites;
         bool dragging = true;
-        const QMetaObject::Connection written =
-            QObject::connect(&window, &kyv::ted::gui::EditorFormBase::unsavedFileWritten, [&] {
+        const QMetaObject::Connection written = QObject::connect(
+            &window, &kyv::ted::gui::EditorFormBase::unsavedFileWritten, [&](const QString &set) {
                 const qint64 now = clock.elapsed();
-                if (dragging && lastWrite >= 0)
-                    shortestGap = shortestGap < 0 ? now - lastWrite : std::min(shortestGap, now - lastWrite);
-                lastWrite = now;
+                const auto last = lastWrites.constFind(set);
+                if (dragging && last != lastWrites.constEnd())
+                    shortestGap = shortestGap < 0 ? now - *last : std::min(shortestGap, now - *last);
+                lastWrites.insert(set, now);
             });
         QTimer probe;
         probe.setInterval(1);
@@ -163,14 +193,19 @@ void BM_FaderDragWithUnsavedBuffer(benchmark::State &state)
                 drag.stop();
                 probe.stop();
                 dragging = false;
+                longestDrag = std::max(longestDrag, double(clock.elapsed()));
                 // The drag ends where the user lets go and moves to the next row: what
                 // is still waiting is written then.
+                QElapsedTimer flush;
+                flush.start();
                 window.flushUnsavedBuffer();
+                longestFlush = std::max(longestFlush, double(flush.elapsed()));
                 loop.quit();
                 return;
             }
-            // Up over a hundred values and back down.
-            page->fader->setValue(quint64(page->minimum + (step < 100 ? step : 200 - step)));
+            // Up over half the steps and back down.
+            const int half = steps / 2;
+            page->fader->setValue(quint64(page->minimum + (step < half ? step : steps - step)));
             ++step;
         });
         probe.start();
@@ -183,6 +218,9 @@ void BM_FaderDragWithUnsavedBuffer(benchmark::State &state)
     state.counters["writes"] = writes;
     state.counters["shortest_write_gap_ms"] = double(shortestGap);
     state.counters["longest_stall_ms"] = longestStall;
+    state.counters["drag_ms"] = longestDrag;
+    state.counters["flush_ms"] = longestFlush;
+    state.counters["linked"] = double(linked);
     state.counters["keys"] = keys;
     state.SetLabel(name.toStdString());
     Settings::s_current = nullptr;
@@ -191,8 +229,11 @@ void BM_FaderDragWithUnsavedBuffer(benchmark::State &state)
 }  // namespace
 
 BENCHMARK(BM_FaderDragWithUnsavedBuffer)
-    ->Arg(0)
-    ->Arg(200)
+    ->ArgNames({"rows", "interval", "steps"})
+    ->Args({1, 0, 200})
+    ->Args({1, 200, 200})
+    ->Args({50, 200, 20})
+    ->Args({200, 200, 20})
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();

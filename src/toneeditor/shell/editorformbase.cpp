@@ -321,9 +321,9 @@ bool EditorFormBase::loadPsFile()
 
 void EditorFormBase::loadSelectedPsFiles()
 {
-    // What the rows shown so far still owe their temporary files, before their
-    // containers go.
-    flushUnsavedBuffer();
+    // What the rows shown so far still owe their temporary files goes to the writer
+    // before their containers go; a set loaded below waits for its own file only.
+    m_unsaved.handOver();
     m_psData->linkedContainers().clear();
     m_linkedPsDataList.clear();
 
@@ -530,7 +530,7 @@ void EditorFormBase::createPsFile()
     if (name.isEmpty())
         return;
     // What the current row still owes its temporary file, before its values go.
-    flushUnsavedBuffer();
+    m_unsaved.handOver();
     m_psData->clear(false);
     // Not created or not listed: the row shows its own file again.
     if (!writePsFile(name) || !registerPsList(name))

@@ -167,13 +167,17 @@ public:
     // The temporary file that holds the unsaved values of `baseName`; empty when none.
     QString unsavedFilePath(const QString &baseName) const;
 
-    // A set's temporary file is rewritten at most once per this interval while edits
-    // arrive (a fader drag), and always before the row changes, a save or a close.
+    // The temporary files are rewritten at most once per this interval while edits
+    // arrive (a fader drag), all edited sets together, and a set's file always holds its
+    // newest values before it is read back, saved or offered at a close.
     void setUnsavedWriteInterval(int milliseconds) { m_unsaved.setWriteInterval(milliseconds); }
     // Temporary-file writes since the window was made.
     int unsavedWriteCount() const { return m_unsaved.writeCount(); }
-    // Writes every edit not written to its temporary file yet.
+    // Writes every edit not written to its temporary file yet, and waits for the writes
+    // under way.
     void flushUnsavedBuffer();
+    // The buffer itself, for tests and benchmarks that count or hold its writes.
+    UnsavedEditBuffer &unsavedEditBuffer() { return m_unsaved; }
 
 signals:
     void otherEditorRequired(int category, QString name);

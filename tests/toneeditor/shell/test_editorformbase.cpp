@@ -187,8 +187,9 @@ TEST_F(EditorFormTest, OneEditGoesIntoEverySelectedFile)
     EXPECT_FALSE(isModified(3));
     EXPECT_EQ(window->unsavedFileList().size(), 3);
     for (const char *name : {"A", "B", "C"}) {
+        // Written beside the window as the event loop next runs, without a flush.
         const QString temporary = window->unsavedFilePath(QString::fromLatin1(name));
-        EXPECT_EQ(valueIn(temporary, levelKey()), QStringLiteral("77")) << name;
+        QTRY_COMPARE(valueIn(temporary, levelKey()), QStringLiteral("77"));
         EXPECT_EQ(valueIn(temporary, nameKey()), QString::fromLatin1(name))
             << "each file keeps its own values";
     }
@@ -491,8 +492,8 @@ TEST_F(EditorFormTest, TemporaryFileThatCannotBeWrittenIsLoggedAndShown)
     zqtest::MessageBoxRecorder boxes;
     zqtest::DebugCapture log;
     fader->setValue(78);
-    EXPECT_TRUE(log.lines().join('\n').contains(QStringLiteral("Cannot Keep the Edits of A")));
-    ASSERT_EQ(boxes.shown.size(), 1);
+    QTRY_VERIFY(log.lines().join('\n').contains(QStringLiteral("Cannot Keep the Edits of A")));
+    QTRY_COMPARE(boxes.shown.size(), 1);
     EXPECT_TRUE(boxes.shown.first().text.contains(temporary));
     // The window goes on: other rows load, and the entry stays marked.
     window->selectPsFile(1);
@@ -511,14 +512,18 @@ TEST_F(EditorFormTest, TemporaryFileWritesAreCoalescedAndFlushedBeforeARowChange
     writeSet(QStringLiteral("B"), 20);
     build();
     window->setUnsavedWriteInterval(60 * 60 * 1000);  // nothing falls due during the test
-    for (int step = 1; step <= 20; ++step)
+    fader->setValue(1);
+    QTRY_COMPARE(window->unsavedWriteCount(), 1);  // the first edit is written at once
+    for (int step = 2; step <= 20; ++step)
         fader->setValue(step);
-    EXPECT_EQ(window->unsavedWriteCount(), 1) << "the first edit is written at once, the rest wait";
+    QTest::qWait(20);
+    EXPECT_EQ(window->unsavedWriteCount(), 1) << "the rest wait";
     EXPECT_EQ(valueIn(window->unsavedFilePath(QStringLiteral("A")), levelKey()), QStringLiteral("1"));
     EXPECT_EQ(sendCount(), 20) << "every step still goes to the keyboard";
 
+    // A row change hands the waiting edit over at once; it is written beside the window.
     window->selectPsFile(1);
-    EXPECT_EQ(window->unsavedWriteCount(), 2);
+    QTRY_COMPARE(window->unsavedWriteCount(), 2);
     EXPECT_EQ(valueIn(window->unsavedFilePath(QStringLiteral("A")), levelKey()), QStringLiteral("20"));
     window->selectPsFile(0);
     EXPECT_EQ(fader->value(), 20u);
@@ -543,10 +548,12 @@ TEST_F(EditorFormTest, WaitingWriteFallsDueAfterTheInterval)
     // would write the second at once.
     window->setUnsavedWriteInterval(1000);
     fader->setValue(1);
+    QTRY_COMPARE(valueIn(window->unsavedFilePath(QStringLiteral("A")), levelKey()), QStringLiteral("1"));
     fader->setValue(2);
+    QTest::qWait(20);
     EXPECT_EQ(valueIn(window->unsavedFilePath(QStringLiteral("A")), levelKey()), QStringLiteral("1"));
     QTRY_COMPARE(valueIn(window->unsavedFilePath(QStringLiteral("A")), levelKey()), QStringLiteral("2"));
-    EXPECT_EQ(window->unsavedWriteCount(), 2);
+    QTRY_COMPARE(window->unsavedWriteCount(), 2);  // counted once the file is in place
 }
 
 TEST_F(EditorFormTest, SearchFieldFiltersAndSelectingARowEmptiesIt)

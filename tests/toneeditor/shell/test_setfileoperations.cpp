@@ -470,6 +470,7 @@ TEST_F(SetFileTest, FailedWritesKeepTheOldFileAndReportIt)
         const QByteArray before = readAll(setPath(QStringLiteral("A")));
         build();
         fader->setValue(77);
+        window->flushUnsavedBuffer();  // the edit is in its temporary file before the disk fills
         nameQuestions.clear();
         zqtest::MessageBoxRecorder boxes;
         {

@@ -547,8 +547,9 @@ protected:
     PsDataContainer container{PS::Tone};
 };
 
-// An edit is written to a temporary file at once and read back as a set file's bytes;
-// a name that is no file name keeps nothing; removing drops the file.
+// An edit is written to a temporary file at once (beside the caller, as the event loop
+// next runs) and read back as a set file's bytes; a name that is no file name keeps
+// nothing; removing drops the file.
 TEST_F(UnsavedEditBufferTest, AnEditIsWrittenAndReadBack)
 {
     UnsavedEditBuffer buffer(recorder());
@@ -559,7 +560,7 @@ TEST_F(UnsavedEditBufferTest, AnEditIsWrittenAndReadBack)
     EXPECT_TRUE(buffer.edit(QStringLiteral("a/b"), &container));
     EXPECT_EQ(buffer.names(), QStringList{QStringLiteral("A")});
     EXPECT_EQ(added.size(), 1);
-    EXPECT_EQ(written.size(), 1);
+    QTRY_COMPARE(written.size(), 1);
     EXPECT_EQ(buffer.writeCount(), 1);
     const QString path = buffer.path(QStringLiteral("A"));
     ASSERT_FALSE(path.isEmpty());
@@ -593,11 +594,12 @@ TEST_F(UnsavedEditBufferTest, AnEditWithinTheIntervalIsWrittenWhenDueOrFlushed)
     buffer.setWriteInterval(300);
     setLevel(container, 10);
     buffer.edit(QStringLiteral("A"), &container);
+    QTRY_COMPARE(buffer.writeCount(), 1);
     setLevel(container, 20);
     buffer.edit(QStringLiteral("A"), &container);
     QTRY_COMPARE(buffer.writeCount(), 2);
     EXPECT_EQ(setFileStoreLevelIn(buffer.path(QStringLiteral("A"))), QStringLiteral("20"));
-    EXPECT_EQ(written.size(), 2);
+    QTRY_COMPARE(written.size(), 2);  // told on this thread after the writer's count
 
     // Within an interval no test outlasts, only a flush writes.
     buffer.setWriteInterval(3600 * 1000);
@@ -625,7 +627,7 @@ TEST_F(UnsavedEditBufferTest, ATemporaryFileThatCannotBeWrittenIsTold)
     buffer.setWriteInterval(0);
     setLevel(container, 5);
     buffer.edit(QStringLiteral("A"), &container);
-    EXPECT_EQ(problems, QStringList{QStringLiteral("Cannot Keep the Edits of A: %1|%1").arg(path)});
+    QTRY_COMPARE(problems, QStringList{QStringLiteral("Cannot Keep the Edits of A: %1|%1").arg(path)});
     EXPECT_TRUE(QFileInfo(path).isDir());
     QDir(path).removeRecursively();
 }

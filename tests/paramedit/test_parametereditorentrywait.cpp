@@ -11,6 +11,7 @@
 #include <QTabWidget>
 
 #include <atomic>
+#include <memory>
 #include <thread>
 
 using kyv::ped::gui::ParameterEditorRootWidget;
@@ -56,9 +57,11 @@ TEST_F(ParamEditEntryWaitTest, TheFirstTabsKeyboardRequestsKeepTheWindowsAlive)
     ParamEditEntryPaintWitness witness(*root);
     keyboard->setLatency(20);
     clearSent();
+    // Made on this thread, so that only its posting crosses to the other one.
+    auto paint = std::make_unique<QEvent>(QEvent::UpdateRequest);
     std::thread watcher([&] {
         if (keyboard->waitForTranscript([](const QList<Entry> &t) { return !t.isEmpty(); }, 10000))
-            QCoreApplication::postEvent(&witness, new QEvent(QEvent::UpdateRequest));
+            QCoreApplication::postEvent(&witness, paint.release());
     });
     root->show();
     watcher.join();

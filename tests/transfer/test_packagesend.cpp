@@ -19,6 +19,7 @@
 #include <QThread>
 
 #include <atomic>
+#include <memory>
 #include <thread>
 
 #include "transfertesthelpers.h"
@@ -304,11 +305,14 @@ TEST_F(PackageSendTest, TheCheckRunsBesideTheWindowWhichStaysServed)
     // The check asks for the size of every phrase area, each answer a few ms late.
     m_keyboard->setLatency(5);
     m_keyboard->clearTranscript();
+    // Made on this thread, so that only their posting crosses to the other one.
+    auto paint = std::make_unique<QEvent>(QEvent::UpdateRequest);
+    auto close = std::make_unique<QCloseEvent>();
     std::thread watcher([&] {
         if (!m_keyboard->waitForTranscript([](const QList<Entry> &t) { return !t.isEmpty(); }, 10000))
             return;
-        QCoreApplication::postEvent(&witness, new QEvent(QEvent::UpdateRequest));
-        QCoreApplication::postEvent(&m_button, new QCloseEvent);
+        QCoreApplication::postEvent(&witness, paint.release());
+        QCoreApplication::postEvent(&m_button, close.release());
     });
     m_boxes.answers = {QMessageBox::Yes};
     m_button.beginSend(package);

@@ -33,6 +33,7 @@
 #include <QtEndian>
 
 #include <atomic>
+#include <memory>
 #include <cmath>
 #include <functional>
 #include <unistd.h>
@@ -560,13 +561,16 @@ TEST_F(UserWavePageTest, AnImportRunsBesideTheGuiThreadAndACloseMeanwhileFindsIt
     std::atomic<bool> guiThreadWorked{false};
     std::atomic<bool> servedMeanwhile{false};
     const Qt::HANDLE guiThread = QThread::currentThreadId();
+    // Made on this thread, so that only their posting crosses to the work's thread.
+    auto close = std::make_unique<QCloseEvent>();
+    auto paint = std::make_unique<QEvent>(QEvent::UpdateRequest);
     kyv::vyro::gui::setBesideGuiThreadObserver([&] {
         if (QThread::currentThreadId() == guiThread)
             guiThreadWorked = true;
         if (works++ > 0)
             return;
-        QCoreApplication::postEvent(page.get(), new QCloseEvent);
-        QCoreApplication::postEvent(&witness, new QEvent(QEvent::UpdateRequest));
+        QCoreApplication::postEvent(page.get(), close.release());
+        QCoreApplication::postEvent(&witness, paint.release());
         // The work waits until the GUI thread has served the paint request.
         const QDeadlineTimer deadline(3000);
         while (!witness.painted && !deadline.hasExpired())

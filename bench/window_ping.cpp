@@ -6,10 +6,18 @@
 // - BM_ChoosePerformance/<round trip ms>: three performances chosen on the Performance
 //   tab, at 0 and 20 ms keyboard round trip;
 // - BM_ToneFirstShow/<0|1>: on the Tone tab, the first choice of a sampled tone (U:200)
-//   and of a drum set, each showing its page for the first time.
+//   and of a drum set, each showing its page for the first time;
+// - BM_PackageSend/<round trip ms>: on the Package Transfer page, a package of ten phrases
+//   sent (the question answered Yes) until the keyboard has taken every entry; wait_ms is
+//   the time behind the waiting window (the package read, checked against the keyboard's
+//   phrase memory and made ready);
+// - BM_WavImport: on the User Wave Convert page, five WAV files of 0.5 s imported as
+//   splits.
+// The cases that take a keyboard round trip as their argument run at 0 and 20 ms; the
+// others at the probe keyboard's 0.5 ms, or at ZQ_PING_ROUND_TRIP_MS when it is set.
 // Counters: longest_unanswered_ms (the longest a ping waited for its answer; goal: under
 // 50 ms), ms (the action until painted; goal for a first show: 100 ms), boxes (message
-// boxes shown; 0 expected).
+// boxes shown; 0 expected, but the package question).
 #include "benchdialogs.h"
 #include "benchping.h"
 #include "benchprogram.h"
@@ -29,12 +37,20 @@
 #include "psdata/psallparameterhandler.h"
 #include "psdata/psdatacontainer.h"
 #include "shell/mainwindow.h"
+#include "base/datacategories.h"
+#include "files/audio/wavefileheader.h"
+#include "files/packagefile.h"
+#include "files/zqfile.h"
+#include "transfer/packagedatasendbutton.h"
 #include "ui/detachabletabwidget.h"
+#include "userwave/userwaveconvertwidget.h"
 #include "ui/iconprovider.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTemporaryDir>
+#include <QtMath>
 #include <QToolButton>
 
 #include <benchmark/benchmark.h>
@@ -57,6 +73,15 @@ std::shared_ptr<midi::sim::SimKeyboard> pingKeyboard()
 {
     auto backend = std::dynamic_pointer_cast<midi::sim::SimBackend>(midi::MidiBackend::current());
     return backend ? backend->keyboard() : nullptr;
+}
+
+// The keyboard's latency in each direction for the cases without a round trip argument:
+// half of ZQ_PING_ROUND_TRIP_MS, else the probe keyboard's 250 us.
+int pingDefaultLatencyUs()
+{
+    bool ok = false;
+    const int roundTripMs = qEnvironmentVariableIntValue("ZQ_PING_ROUND_TRIP_MS", &ok);
+    return ok && roundTripMs > 0 ? roundTripMs * 500 : 250;
 }
 
 // The real main window, started and idle, with a probe on it.
@@ -138,7 +163,7 @@ void BM_ChoosePerformance(benchmark::State &state)
             total += std::max(0.0, seconds);
             ++runs;
         }
-        keyboard->setLatencyMicroseconds(250, 250);
+        keyboard->setLatencyMicroseconds(pingDefaultLatencyUs(), pingDefaultLatencyUs());
     }
     state.counters["longest_unanswered_ms"] = longest;
     state.counters["ms_per_choice"] = runs ? 1000 * total / runs : 0;
@@ -185,6 +210,161 @@ void BM_ToneFirstShow(benchmark::State &state)
 }
 BENCHMARK(BM_ToneFirstShow)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->Iterations(2);
 
+QTemporaryDir &pingFiles()
+{
+    static QTemporaryDir dir;
+    return dir;
+}
+
+// Shows the main window's mode by its button until painted: seconds, or negative.
+double showMode(gui::MainWindow &window, const char *buttonName, const char *pageName)
+{
+    auto *button = window.findChild<QToolButton *>(QString::fromLatin1(buttonName));
+    auto *page = window.findChild<QWidget *>(QString::fromLatin1(pageName));
+    if (!button || !page)
+        return -1;
+    return untilPainted(page, [button] { button->click(); });
+}
+
+constexpr int kPingPackageEntries = 10;
+
+// A package of the current model with phrases in its first areas.
+QString pingPackage()
+{
+    const QString path = pingFiles().filePath(QStringLiteral("ping.ZPK"));
+    if (QFile::exists(path))
+        return path;
+    const data::DataCategory *phrase = data::phraseDataCategory();
+    const data::KeyboardInfo *model = data::KeyboardInfo::sm_nowKeyboard;
+    file::PackageFile package = file::PackageFile::createInitialData(
+        {{phrase->id(), model->getAreaCount(phrase)}}, model->unifiedModelName().trimmed());
+    for (int area = 0; area < kPingPackageEntries; ++area) {
+        auto entry = phrase->getFileFormatter().dynamicCast<file::ZqFile>();
+        entry->load(phrase->emptyData(0));
+        entry->setBody(QByteArray(1200, char('a' + area)));
+        const QString entryPath = pingFiles().filePath(QStringLiteral("p%1.ZPF").arg(area));
+        entry->saveToFile(entryPath);
+        package.setLocalFileData(phrase->id(), area, entryPath);
+    }
+    return package.save(path) ? path : QString();
+}
+
+void BM_PackageSend(benchmark::State &state)
+{
+    const int roundTripMs = int(state.range(0));
+    std::shared_ptr<midi::sim::SimKeyboard> keyboard = pingKeyboard();
+    const QString path = pingPackage();
+    int questions = 0;
+    int otherBoxes = 0;
+    gui::MessageDialog::setPresenter([&](const gui::MessageBoxRequest &box) {
+        if (box.text.startsWith(QStringLiteral("Send Package"))) {
+            ++questions;
+            return QMessageBox::Yes;
+        }
+        ++otherBoxes;
+        return box.defaultButton != QMessageBox::NoButton ? box.defaultButton : QMessageBox::NoButton;
+    });
+    double longest = 0, waitMs = 0, totalMs = 0;
+    int sent = 0;
+    for (auto _ : state) {
+        Started started = startedWindow();
+        if (!keyboard || path.isEmpty() || !started.window
+            || showMode(*started.window, "toolButtonPackageTransfer", "pagePackageTransfer") < 0) {
+            state.SkipWithError("the window or its Package Transfer page did not start, or the probe has no display");
+            break;
+        }
+        auto *button = started.window->findChild<gui::PackageDataSendButton *>(QStringLiteral("sendPackageButton"));
+        if (!button) {
+            state.SkipWithError("the send button is missing");
+            break;
+        }
+        settle(200);
+        int finished = 0;
+        const QMetaObject::Connection counting = QObject::connect(
+            button, &gui::AbstractCommandButton::commandFinished, button, [&finished] { ++finished; });
+        keyboard->setLatencyMicroseconds(roundTripMs * 500, roundTripMs * 500);
+        longest = std::max(longest, pinged(*started.probe, [&] {
+            QElapsedTimer timer;
+            timer.start();
+            button->beginSend(path);
+            waitMs = std::max(waitMs, double(timer.elapsed()));
+            while (finished < kPingPackageEntries && timer.elapsed() < 120000)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            totalMs = std::max(totalMs, double(timer.elapsed()));
+        }));
+        sent += finished;
+        QObject::disconnect(counting);
+        keyboard->setLatencyMicroseconds(pingDefaultLatencyUs(), pingDefaultLatencyUs());
+    }
+    answerBenchDialogs();
+    state.counters["longest_unanswered_ms"] = longest;
+    state.counters["wait_ms"] = waitMs;
+    state.counters["ms"] = totalMs;
+    state.counters["sent"] = sent;
+    state.counters["questions"] = questions;
+    state.counters["boxes"] = otherBoxes;
+}
+BENCHMARK(BM_PackageSend)
+    ->Arg(0)
+    ->Arg(20)
+    ->ArgName("round_trip_ms")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+// A 0.5 s mono sine WAV of 44.1 kHz, its pitch by `index`.
+QString pingWav(int index)
+{
+    const QString path = pingFiles().filePath(QStringLiteral("split%1.wav").arg(index));
+    if (QFile::exists(path))
+        return path;
+    constexpr quint32 rate = 44100;
+    constexpr quint32 frames = rate / 2;
+    QByteArray samples(int(frames * 2), Qt::Uninitialized);
+    for (quint32 i = 0; i < frames; ++i) {
+        const auto value = qint16(12000 * std::sin(2 * M_PI * (220.0 * (index + 1)) * i / rate));
+        samples[int(2 * i)] = char(value & 0xFF);
+        samples[int(2 * i + 1)] = char((value >> 8) & 0xFF);
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return QString();
+    file.write(file::WaveFileHeader::createHeader(quint32(samples.size()), rate, 16, 1));
+    file.write(samples);
+    return path;
+}
+
+void BM_WavImport(benchmark::State &state)
+{
+    const int boxesBefore = benchBoxCount();
+    QStringList paths;
+    for (int i = 0; i < 5; ++i)
+        paths.append(pingWav(i));
+    double longest = 0, ms = 0;
+    bool imported = true;
+    for (auto _ : state) {
+        Started started = startedWindow();
+        if (paths.contains(QString()) || !started.window
+            || showMode(*started.window, "toolButtonUserWaveConvert", "pageUserWave") < 0) {
+            state.SkipWithError("the window or its User Wave Convert page did not start, or the probe has no display");
+            return;
+        }
+        auto *page = started.window->findChild<gui::UserWaveConvertWidget *>(QStringLiteral("pageUserWave"));
+        settle(200);
+        double seconds = -1;
+        longest = std::max(longest, pinged(*started.probe, [&] {
+            seconds = untilPainted(page, [&] { page->importWavFiles(paths); });
+        }));
+        imported = imported && page->wavFileNames().size() == paths.size();
+        ms = std::max(ms, 1000 * seconds);
+    }
+    if (!imported)
+        state.SkipWithError("the files were not imported");
+    state.counters["longest_unanswered_ms"] = longest;
+    state.counters["ms"] = ms;
+    state.counters["boxes"] = benchBoxCount() - boxesBefore;
+}
+BENCHMARK(BM_WavImport)->Unit(benchmark::kMillisecond)->Iterations(2);
+
 }  // namespace
 
 int main(int argc, char **argv)
@@ -209,7 +389,7 @@ int main(int argc, char **argv)
             const kyv::ted::data::PsDataContainer empty(category);
             return kyv::ted::data::PsAllParameterHandler::psDataToBinary(&empty);
         });
-        keyboard->setLatencyMicroseconds(250, 250);
+        keyboard->setLatencyMicroseconds(pingDefaultLatencyUs(), pingDefaultLatencyUs());
     }
     gui::MessageDialog::initialize();
     answerBenchDialogs();

@@ -37,6 +37,7 @@
 #include "psdata/toneareaswitchinfo.h"
 #include "ui/detachabletabwidget.h"
 #include "ui/panellook.h"
+#include "ui/waitingnotifierwindow.h"
 #include "ui_parametereditorrootwidget.h"
 
 #include <QEvent>
@@ -203,6 +204,11 @@ void ParameterEditorRootWidget::buildTab(ParameterEditorWidget *tab)
     if (!build)
         return;
     RootGlobalUndoLock noUndo;
+    // A tab's editors read values the keyboard holds as they are made: those requests
+    // wait as the ones behind the waiting window do, so that the windows stay alive
+    // while the tab is built (on entering the mode, at 20 ms latency, for a quarter of a
+    // second). The window itself is not shown for a build this short.
+    kyv::vyro::gui::WaitingNotifierWindow keyboardWait(this);
     build();
 }
 

@@ -4,6 +4,7 @@
 #include "base/types/messagedialogtype.h"
 #include "comm/keyboardcommunicator.h"
 #include "transfer/packagesender.h"
+#include "ui/besideguithread.h"
 #include "ui/messagedialog.h"
 #include "ui/waitingnotifierwindow.h"
 
@@ -86,23 +87,30 @@ void PackageDataSendButton::beginSend(QString path)
     sender.setSignalReceiver(this, SLOT(onCommandStart(QVariant)), SLOT(onCommandFinish(QVariant)),
                              SIGNAL(commandProgress(int,int)), SIGNAL(newCommandRegistered()));
     sender.m_commandHooks = m_commandHooks;
-    sender.m_packageChecked = true;
 
     // The package is read once: what is sent is exactly what was checked, even if the
-    // file changes meanwhile.
+    // file changes meanwhile. Reading, checking (with the keyboard's area sizes) and
+    // turning the entries into blocks run beside the GUI thread, which keeps the windows
+    // alive meanwhile and runs nothing else of the program; the sends are queued
+    // together afterwards, so a close asked in the middle finds all of them or none.
     file::PackageFile package;
+    QList<comm::PackageSender::PreparedEntry> prepared;
     int code = comm::PackageSender::Success;
     {
         WaitCursor cursor;
         WaitingNotifierWindow wait;
         wait.display();
-        code = sender.loadPackageFile(path, package);
-        if (code == comm::PackageSender::Success)
-            code = sender.checkPackageFile(package);
+        runBesideGuiThread([&] {
+            code = sender.loadPackageFile(path, package);
+            if (code == comm::PackageSender::Success)
+                code = sender.checkPackageFile(package);
+            if (code == comm::PackageSender::Success)
+                prepared = sender.prepareSend(package);
+        });
         wait.close();
     }
     if (code == comm::PackageSender::Success)
-        code = sender.send(package);
+        sender.queuePrepared(prepared);
 
     bool withFileName = false;
     const int type = messageTypeOfResult(code, &withFileName);

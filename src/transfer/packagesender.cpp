@@ -10,6 +10,7 @@
 #include "files/zqfile.h"
 #include "ui/senddatachecker.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 
@@ -61,8 +62,8 @@ qint64 PackageSender::maxPackageFileSize()
 int PackageSender::loadThroughCopy(const QString &path, std::unique_ptr<QTemporaryFile> &copy,
                                    file::PackageFile &package)
 {
-    // Checked before reading on the GUI thread: a FIFO would block for ever, a link to a
-    // device never end, a huge sparse file freeze the window.
+    // Checked before reading: a FIFO would block for ever, a link to a device never end, a
+    // huge sparse file take the memory.
     const QFileInfo info(path);
     if (!info.exists() || !info.isFile())
         return FileUnreadable;
@@ -86,6 +87,10 @@ int PackageSender::loadThroughCopy(const QString &path, std::unique_ptr<QTempora
         return NotAPackage;
     loaded.updateFileSizeInfoFromZip();
     package = loaded;
+    // Loaded beside the GUI thread, the copy is handed to the GUI thread, which keeps it
+    // while the package's entries are read and deletes it.
+    if (const QCoreApplication *app = QCoreApplication::instance())
+        fresh->moveToThread(app->thread());
     copy = std::move(fresh);
     return Success;
 }
@@ -154,8 +159,13 @@ int PackageSender::send(file::PackageFile &package)
         if (checked != Success)
             return checked;
     }
-    // A package replaces the keyboard's data without asking area by area.
-    static etc::AlwaysYesChecker ayc;
+    queuePrepared(prepareSend(package));
+    return Success;
+}
+
+QList<PackageSender::PreparedEntry> PackageSender::prepareSend(file::PackageFile &package)
+{
+    QList<PreparedEntry> prepared;
     const data::KeyboardInfo *model = data::KeyboardInfo::sm_nowKeyboard;
     const QString modelName = model->unifiedModelName().trimmed();
     m_unreadableFiles.clear();
@@ -187,21 +197,30 @@ int PackageSender::send(file::PackageFile &package)
                 m_invalidFiles.append(displayName);
                 continue;
             }
-            const QList<BulkDumpData> blocks = data::zqFileToBulkDumpDataList(category, zqFile.data(), info.areaMinNum + i);
-            KeyboardCommunicator::ConnectInfo connectInfo;
-            connectInfo.receiver = const_cast<QObject *>(m_receiver);
-            connectInfo.startedSlot = m_startSlot;
-            connectInfo.finishedSlot = m_finishSlot;
-            connectInfo.progressSlot = m_progressMember;
-            m_commandHooks.fill(connectInfo);
-            UserDataCompareInfo compare{false, false, QString(), 0};
-            if (!m_communicator->beginBulkSend(blocks, title, &ayc, compare, QStringLiteral(":/lcd/loading.lcd"),
-                                               connectInfo))
-                continue;
-            emit newCommandRegistered();
+            prepared.append(PreparedEntry{
+                title, data::zqFileToBulkDumpDataList(category, zqFile.data(), info.areaMinNum + i)});
         }
     }
-    return Success;
+    return prepared;
+}
+
+void PackageSender::queuePrepared(const QList<PreparedEntry> &entries)
+{
+    // A package replaces the keyboard's data without asking area by area.
+    static etc::AlwaysYesChecker ayc;
+    for (const PreparedEntry &entry : entries) {
+        KeyboardCommunicator::ConnectInfo connectInfo;
+        connectInfo.receiver = const_cast<QObject *>(m_receiver);
+        connectInfo.startedSlot = m_startSlot;
+        connectInfo.finishedSlot = m_finishSlot;
+        connectInfo.progressSlot = m_progressMember;
+        m_commandHooks.fill(connectInfo);
+        UserDataCompareInfo compare{false, false, QString(), 0};
+        if (!m_communicator->beginBulkSend(entry.blocks, entry.title, &ayc, compare,
+                                           QStringLiteral(":/lcd/loading.lcd"), connectInfo))
+            continue;
+        emit newCommandRegistered();
+    }
 }
 
 }  // namespace kyv::vyro::comm

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/types/commandrecords.h"
 #include "comm/commandhooks.h"
 #include "files/packagefile.h"
 
@@ -70,6 +71,20 @@ public:
                                 unsigned int capacity, int surplus);
     int send(const QString &path);
     int send(file::PackageFile &package);
+
+    // One entry of a package made ready to send: the title its progress shows and the
+    // blocks that put it into its area.
+    struct PreparedEntry {
+        QString title;
+        QList<BulkDumpData> blocks;
+    };
+    // Reads and checks every entry of the package in the keyboard's sending order and
+    // turns it into its blocks; entries that cannot be read or are refused go to
+    // m_unreadableFiles and m_invalidFiles. Makes no keyboard request and touches no
+    // widget, so it may run beside the GUI thread.
+    QList<PreparedEntry> prepareSend(file::PackageFile &package);
+    // Queues one bulk send per prepared entry, all at once (GUI thread).
+    void queuePrepared(const QList<PreparedEntry> &entries);
 
     KeyboardCommunicator *m_communicator = nullptr;
     const QObject *m_receiver = nullptr;

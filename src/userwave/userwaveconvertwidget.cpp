@@ -16,6 +16,7 @@
 #include "psdata/psallparameterhandler.h"
 #include "psdata/psdatacontainer.h"
 #include "psdata/sampling.h"
+#include "ui/besideguithread.h"
 #include "ui/messagedialog.h"
 #include "ui/savefilenamegetter.h"
 #include "ui/waitingnotifierwindow.h"
@@ -379,7 +380,8 @@ bool UserWaveConvertWidget::getWaveFileHeader(const QString &path, file::WaveFil
         ? QVariant(
               QStringList{name, header->importRefusalText(), file::WaveFileHeader::importableFormatText()})
         : QVariant(name);
-    MessageDialog::request(etc::ErrorConverter::waveParseResultToCommandError(result), detail);
+    const comm::CommandErrorCode::T code = etc::ErrorConverter::waveParseResultToCommandError(result);
+    reportImportFailure([code, detail] { MessageDialog::request(code, detail); });
     return false;
 }
 
@@ -389,8 +391,11 @@ std::shared_ptr<QTemporaryFile> UserWaveConvertWidget::prepareImportFile(const Q
 {
     std::shared_ptr<QTemporaryFile> prepared =
         m_converter.prepareImportFile(path, header.m_sampleRate, targetRate);
-    if (!prepared)
-        MessageDialog::request(m_converter.lastError(), QVariant(QFileInfo(path).fileName()));
+    if (!prepared) {
+        const comm::CommandErrorCode::T code = m_converter.lastError();
+        const QVariant detail(QFileInfo(path).fileName());
+        reportImportFailure([code, detail] { MessageDialog::request(code, detail); });
+    }
     return prepared;
 }
 
@@ -417,16 +422,46 @@ void UserWaveConvertWidget::openWavFile(const QString &path, const QStringList &
     {
         WaitingNotifierWindow wait;
         wait.display();
-        imported = importWav(path, sourcePaths, loops, &shares);
+        ImportRead read;
+        imported = runImportBeside([&] { return readImport(path, loops, &read); });
+        if (imported)
+            applyImport(read, sourcePaths, &shares);
     }
     if (imported)
         warnImportShortfall(sourcePaths, shares, {});
 }
 
-bool UserWaveConvertWidget::importWav(const QString &path, const QStringList &sourcePaths,
-                                      const QList<LoopInfo> &loops, QList<ImportShare> *shares)
+bool UserWaveConvertWidget::runImportBeside(const std::function<bool()> &work)
+{
+    QList<std::function<void()>> held;
+    bool done = false;
+    m_heldImportReports = &held;
+    try {
+        runBesideGuiThread([&] { done = work(); });
+    } catch (...) {
+        m_heldImportReports = nullptr;
+        throw;
+    }
+    m_heldImportReports = nullptr;
+    for (const std::function<void()> &report : std::as_const(held))
+        report();
+    return done;
+}
+
+void UserWaveConvertWidget::reportImportFailure(const std::function<void()> &report)
+{
+    if (m_heldImportReports)
+        m_heldImportReports->append(report);
+    else
+        report();
+}
+
+bool UserWaveConvertWidget::readImport(const QString &path, const QList<LoopInfo> &loops, ImportRead *read)
 {
     const QString name = QFileInfo(path).fileName();
+    const auto fileReadFailure = [this, name] {
+        reportImportFailure([name] { MessageDialog::request(MessageDialogType::FileRead, QVariant(name)); });
+    };
 
     file::WaveFileHeader header;
     if (!getWaveFileHeader(path, &header))
@@ -440,7 +475,7 @@ bool UserWaveConvertWidget::importWav(const QString &path, const QStringList &so
     {
         QFile probe(path);
         if (!etc::RegularFile::open(probe)) {
-            MessageDialog::request(MessageDialogType::FileRead, QVariant(name));
+            fileReadFailure();
             return false;
         }
     }
@@ -453,7 +488,7 @@ bool UserWaveConvertWidget::importWav(const QString &path, const QStringList &so
     // each followed by silence up to the valid points of its format.
     file::WaveFileHeader preparedHeader;
     if (preparedHeader.parse(prepared->fileName()) != file::WaveParseResult::Success) {
-        MessageDialog::request(MessageDialogType::FileRead, QVariant(name));
+        fileReadFailure();
         return false;
     }
     const qint64 dataBytes = preparedHeader.m_dataSize;
@@ -462,21 +497,33 @@ bool UserWaveConvertWidget::importWav(const QString &path, const QStringList &so
     const qsizetype tail = qsizetype(chMaxPoint(!mono)) * 2;
     QByteArray left;
     QByteArray right;
-    const bool read = UserWaveConverter::splitFrames(prepared->fileName(), frames, mono, tail, &left, &right);
+    const bool split = UserWaveConverter::splitFrames(prepared->fileName(), frames, mono, tail, &left, &right);
     prepared.reset();
-    if (!read) {
-        MessageDialog::request(MessageDialogType::FileRead, QVariant(name));
+    if (!split) {
+        fileReadFailure();
         return false;
     }
-    m_pcmL = std::move(left);
-    m_pcmR = std::move(right);
-    m_pcmRate = header.m_sampleRate;
+    read->left = std::move(left);
+    read->right = std::move(right);
+    read->rate = header.m_sampleRate;
+    read->sourceFrames = header.frames();
+    read->dataBytes = dataBytes;
+    read->loops = loopList;
+    return true;
+}
+
+void UserWaveConvertWidget::applyImport(const ImportRead &read, const QStringList &sourcePaths,
+                                        QList<ImportShare> *shares)
+{
+    m_pcmL = read.left;
+    m_pcmR = read.right;
+    m_pcmRate = read.rate;
 
     const double ratio = double(currentFreq()) / double(m_pcmRate);
-    const double length = std::trunc(double(dataBytes) * ratio * 0.25);
+    const double length = std::trunc(double(read.dataBytes) * ratio * 0.25);
     const quint32 len = quint32(std::min(length, double(m_validResolution)));
-    m_points = importPoints(loopList, ratio, len);
-    *shares = importShares(loopList, header.frames(), ratio, len);
+    m_points = importPoints(read.loops, ratio, len);
+    *shares = importShares(read.loops, read.sourceFrames, ratio, len);
 
     m_wavFileNames.clear();
     for (const QString &source : sourcePaths)
@@ -489,7 +536,6 @@ bool UserWaveConvertWidget::importWav(const QString &path, const QStringList &so
     updateSplitEditorWidgetResolution();
     updateFormatComboBoxFont();
     m_modified = !m_currentFileName.isEmpty();
-    return true;
 }
 
 QString UserWaveConvertWidget::importShortfallText(const QStringList &names, const QList<ImportShare> &shares,
@@ -575,13 +621,18 @@ void UserWaveConvertWidget::importWavFiles(QStringList paths)
     {
         WaitingNotifierWindow wait;
         wait.display();
+        ImportRead read;
         if (paths.size() == 1) {
-            imported = importWav(paths.first(), paths, {}, &shares);
+            imported = runImportBeside([&] { return readImport(paths.first(), {}, &read); });
         } else if (const auto joined = UserWaveConverter::scratchFile()) {
-            QList<LoopInfo> loops;
-            imported = concatWavFiles(paths, joined->fileName(), &loops) &&
-                importWav(joined->fileName(), paths, loops, &shares);
+            const QString joinedPath = joined->fileName();
+            imported = runImportBeside([&] {
+                QList<LoopInfo> loops;
+                return concatWavFiles(paths, joinedPath, &loops) && readImport(joinedPath, loops, &read);
+            });
         }
+        if (imported)
+            applyImport(read, paths, &shares);
     }
     if (imported)
         warnImportShortfall(paths, shares, leftOver);
@@ -610,7 +661,7 @@ bool UserWaveConvertWidget::concatWavFiles(const QStringList &paths, const QStri
         {
             QFile probe(path);
             if (!etc::RegularFile::open(probe)) {
-                MessageDialog::request(MessageDialogType::FileRead, QVariant(name));
+                reportImportFailure([name] { MessageDialog::request(MessageDialogType::FileRead, QVariant(name)); });
                 return false;
             }
         }
@@ -626,7 +677,7 @@ bool UserWaveConvertWidget::concatWavFiles(const QStringList &paths, const QStri
         quint32 chunkBytes = 0;
         const bool copied = UserWaveConverter::appendFrames(out, prepared->fileName(), &written, &chunkBytes);
         if (!copied) {
-            MessageDialog::request(MessageDialogType::FileRead, QVariant(name));
+            reportImportFailure([name] { MessageDialog::request(MessageDialogType::FileRead, QVariant(name)); });
             return false;
         }
         const quint32 frames = chunkBytes / 4;
@@ -666,15 +717,30 @@ void UserWaveConvertWidget::updateWaveInfoByPcmInfo()
     WaitingNotifierWindow wait;
     wait.display();
 
-    QByteArray frames = m_converter.framesAtRate(m_pcmL, m_pcmR, m_pcmRate, rate);
-    if (frames.isEmpty())
+    // The rate change runs beside the GUI thread on copies of what it reads; the page
+    // takes the result once it has ended.
+    const bool gained = m_wavFileNames.isEmpty();
+    const double gain = getSubstanceGain(false, 1.0);
+    const QByteArray left = m_pcmL;
+    const QByteArray right = m_pcmR;
+    const quint32 sourceRate = m_pcmRate;
+    bool converted = false;
+    QByteArray result;
+    QByteArray playback;
+    runBesideGuiThread([&] {
+        QByteArray frames = m_converter.framesAtRate(left, right, sourceRate, rate);
+        if (frames.isEmpty())
+            return;
+        result = waveFromFrames(std::move(frames), stereo, hasRight);
+        playback = gained ? changeWaveGain(result, gain) : result;
+        converted = true;
+    });
+    if (!converted)
         return;
-    const QByteArray result = waveFromFrames(std::move(frames), stereo, hasRight);
     m_waveInfo.data = result;
     m_waveInfo.stereo = stereo;
     m_waveInfo.sampleRate = rate;
-    m_waveInfo.playbackData =
-        m_wavFileNames.isEmpty() ? changeWaveGain(result, getSubstanceGain(false, 1.0)) : result;
+    m_waveInfo.playbackData = playback;
 }
 
 // --- split points and zoom ---

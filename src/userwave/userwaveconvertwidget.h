@@ -199,10 +199,29 @@ private:
     // A sound stopped by its output's error (null: a player gone meanwhile): the page goes
     // idle and says why.
     void onSoundFailed(UserWavePlayer *player);
-    // openWavFile's work without the waiting window and the warning; shares gets what
-    // the wave keeps of each source file. False after reporting a failure.
-    bool importWav(const QString &path, const QStringList &sourcePaths, const QList<LoopInfo> &loops,
-                   QList<ImportShare> *shares);
+    // What an import takes from its WAV before any of it reaches the page.
+    struct ImportRead {
+        QByteArray left;
+        QByteArray right;
+        quint32 rate = 0;
+        quint32 sourceFrames = 0;
+        qint64 dataBytes = 0;
+        QList<LoopInfo> loops;
+    };
+    // The reading half of an import (the WAV at path, with one loop description per
+    // split; none: the WAV's own sampler loop): it touches no widget and nothing of the
+    // page but its converter, so it runs beside the GUI thread. False after reporting a
+    // failure.
+    bool readImport(const QString &path, const QList<LoopInfo> &loops, ImportRead *read);
+    // The page takes what readImport() read, standing for the user's files sourcePaths;
+    // shares gets what the wave keeps of each source file.
+    void applyImport(const ImportRead &read, const QStringList &sourcePaths, QList<ImportShare> *shares);
+    // Runs an import's reading beside the GUI thread (see runBesideGuiThread()); the
+    // failures it found are reported once it has ended, in their order.
+    bool runImportBeside(const std::function<bool()> &work);
+    // Reports an import's failure at once, or holds it while the import runs beside the
+    // GUI thread.
+    void reportImportFailure(const std::function<void()> &report);
     void warnImportShortfall(const QStringList &sourcePaths, const QList<ImportShare> &shares,
                              const QStringList &leftOver);
 
@@ -227,6 +246,8 @@ private:
     bool m_modified = false;
     UserWaveConvertGainDialog *m_gainDialog = nullptr;
     UserWaveConverter m_converter;
+    // The failures held while an import runs beside the GUI thread; null otherwise.
+    QList<std::function<void()>> *m_heldImportReports = nullptr;
 };
 
 }  // namespace kyv::vyro::gui

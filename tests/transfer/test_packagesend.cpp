@@ -10,10 +10,17 @@
 #include "transfer/packagedatasendbutton.h"
 #include "transfer/packagesender.h"
 #include "transfer/pctreeview.h"
+#include "ui/besideguithread.h"
 #include "ui/waitingnotifierwindow.h"
 
+#include <QCloseEvent>
 #include <QSignalSpy>
 #include <QTest>
+#include <QThread>
+
+#include <atomic>
+#include <memory>
+#include <thread>
 
 #include "transfertesthelpers.h"
 
@@ -41,6 +48,11 @@ protected:
         return false;
     }
 };
+
+// What the keyboard is sent for a package of one arpeggio and one phrase: the action of
+// each message with its count.
+constexpr int kPackageSendTwoEntryMessages = 236;
+constexpr const char *kPackageSendTwoEntryActions = "0:106 1:114 5:7 8:2 9:2 d:4 e:1";
 
 class PackageSendTest : public zqtest::SimKeyboardTest
 {
@@ -242,6 +254,108 @@ TEST_F(PackageSendTest, SelectionEnablesTheButtonAndAVanishedFileIsReported)
     m_button.click();
     QCoreApplication::processEvents();
     EXPECT_EQ(m_boxes.texts(), QStringList{QStringLiteral("File Read Error")});
+}
+
+// What the GUI thread handled while a package was sent: a paint request posted once the
+// check's first request was on its way to the keyboard, and a close; each noted with the
+// number of sends queued when it arrived.
+class PackageSendWitness : public QObject
+{
+public:
+    explicit PackageSendWitness(QSignalSpy &registered) : m_registered(registered) {}
+    std::atomic<bool> painted{false};
+    int registeredAtPaint = -1;
+    int registeredAtClose = -1;
+
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Close)
+            registeredAtClose = int(m_registered.count());
+        return false;
+    }
+
+protected:
+    bool event(QEvent *event) override
+    {
+        if (event->type() != QEvent::UpdateRequest)
+            return QObject::event(event);
+        registeredAtPaint = int(m_registered.count());
+        painted = true;
+        return true;
+    }
+
+private:
+    QSignalSpy &m_registered;
+};
+
+// The package is read and checked (the keyboard asked for its phrase memory) beside the
+// GUI thread, which keeps handling the window system meanwhile; the sends are queued
+// together afterwards, so a close asked in the middle finds all of them queued.
+TEST_F(PackageSendTest, TheCheckRunsBesideTheWindowWhichStaysServed)
+{
+    place(data::arpeggioDataCategory(), 0, 'g');
+    place(data::phraseDataCategory(), 2, 'p');
+    const QString package = saveEditor(QStringLiteral("two.ZPK"));
+    QSignalSpy registered(&m_button, &gui::AbstractCommandButton::newCommandRegistered);
+    QSignalSpy finished(&m_button, &gui::AbstractCommandButton::commandFinished);
+    PackageSendWitness witness(registered);
+    m_button.installEventFilter(&witness);
+    std::atomic<Qt::HANDLE> workThread{nullptr};
+    gui::setBesideGuiThreadObserver([&workThread] { workThread = QThread::currentThreadId(); });
+    // The check asks for the size of every phrase area, each answer a few ms late.
+    m_keyboard->setLatency(5);
+    m_keyboard->clearTranscript();
+    // Made on this thread, so that only their posting crosses to the other one.
+    auto paint = std::make_unique<QEvent>(QEvent::UpdateRequest);
+    auto close = std::make_unique<QCloseEvent>();
+    std::thread watcher([&] {
+        if (!m_keyboard->waitForTranscript([](const QList<Entry> &t) { return !t.isEmpty(); }, 10000))
+            return;
+        QCoreApplication::postEvent(&witness, paint.release());
+        QCoreApplication::postEvent(&m_button, close.release());
+    });
+    m_boxes.answers = {QMessageBox::Yes};
+    m_button.beginSend(package);
+    const int registeredAtReturn = int(registered.count());
+    watcher.join();
+    gui::setBesideGuiThreadObserver({});
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 2, 20000);
+    m_keyboard->setLatency(0);
+    m_keyboard->waitIdle(3000);
+    QCoreApplication::processEvents();
+
+    EXPECT_EQ(registeredAtReturn, 2);
+    ASSERT_TRUE(witness.painted);
+    EXPECT_EQ(witness.registeredAtPaint, 0) << "the window system waited for the whole check";
+    EXPECT_EQ(witness.registeredAtClose, 2) << "a close asked during the check is handled after the sends are queued";
+    EXPECT_NE(workThread.load(), nullptr);
+    EXPECT_NE(workThread.load(), QThread::currentThreadId());
+    EXPECT_EQ(m_boxes.shown.size(), 1) << m_boxes.texts().join('|').toStdString();
+    EXPECT_TRUE(m_keyboard->violations().isEmpty()) << m_keyboard->violations().join('\n').toStdString();
+}
+
+// The keyboard sees the same messages for a package whether the check runs beside the
+// GUI thread or not: the phrase sizes asked once, then one bulk session per entry.
+TEST_F(PackageSendTest, ASendAsksTheSizesOnceAndSendsEachEntryOnce)
+{
+    place(data::arpeggioDataCategory(), 0, 'g');
+    place(data::phraseDataCategory(), 2, 'p');
+    const QString package = saveEditor(QStringLiteral("two.ZPK"));
+    m_keyboard->clearTranscript();
+    sendAndWait(package, 2);
+    int toKeyboard = 0;
+    QMap<int, int> actions;
+    for (const Entry &entry : m_keyboard->transcript()) {
+        if (entry.direction == Entry::ToKeyboard) {
+            ++toKeyboard;
+            ++actions[entry.action()];
+        }
+    }
+    QStringList histogram;
+    for (auto it = actions.cbegin(); it != actions.cend(); ++it)
+        histogram.append(QStringLiteral("%1:%2").arg(it.key(), 0, 16).arg(it.value()));
+    EXPECT_EQ(toKeyboard, kPackageSendTwoEntryMessages) << histogram.join(' ').toStdString();
+    EXPECT_EQ(histogram.join(' ').toStdString(), kPackageSendTwoEntryActions);
 }
 
 TEST(PackageSender, MemoryArithmetic)

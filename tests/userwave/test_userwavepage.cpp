@@ -7,13 +7,16 @@
 #include "messageboxrecorder.h"
 #include "specialfiles.h"
 #include "ui/contentsonshow.h"
+#include "ui/besideguithread.h"
 #include "ui/messagedialog.h"
 #include "ui/waitingnotifierwindow.h"
 #include "userwavetesthelpers.h"
 
 #include <gtest/gtest.h>
 
+#include <QCloseEvent>
 #include <QComboBox>
+#include <QDeadlineTimer>
 #include <QCoreApplication>
 #include <QDir>
 #include <QDragEnterEvent>
@@ -24,10 +27,13 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QToolButton>
 #include <QUrl>
 #include <QtEndian>
 
+#include <atomic>
+#include <memory>
 #include <cmath>
 #include <functional>
 #include <unistd.h>
@@ -504,6 +510,90 @@ TEST_F(UserWavePageTest, ImportIntoAnUntitledPageLeavesItUnmodified)
     const QString path = constantWav("m.wav", 500, 21409, 1, 1);
     page->openWavFile(path, {path}, {});
     EXPECT_FALSE(page->isModified());
+}
+
+// What the GUI thread handled while an import ran: a paint request, and a close of the
+// page with what the page held when it came.
+class UserWaveImportWitness : public QObject
+{
+public:
+    std::atomic<bool> painted{false};
+    bool closed = false;
+    QStringList namesAtClose;
+    qsizetype pcmAtClose = -1;
+    const UserWaveConvertWidget *page = nullptr;
+
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Close) {
+            closed = true;
+            namesAtClose = page->wavFileNames();
+            pcmAtClose = page->pcmL().size();
+        }
+        return false;
+    }
+
+protected:
+    bool event(QEvent *event) override
+    {
+        if (event->type() != QEvent::UpdateRequest)
+            return QObject::event(event);
+        painted = true;
+        return true;
+    }
+};
+
+// The WAV files are read and converted beside the GUI thread, which keeps handling the
+// window system meanwhile and nothing else: a close of the page asked in the middle comes
+// after the import, which it finds whole.
+TEST_F(UserWavePageTest, AnImportRunsBesideTheGuiThreadAndACloseMeanwhileFindsItWhole)
+{
+    QStringList paths;
+    QStringList names;
+    for (int k = 0; k < 5; ++k) {
+        names.append(QStringLiteral("split%1.wav").arg(k));
+        paths.append(constantWav(names.last(), 22050, 44100, 1, qint16(1000 * (k + 1))));
+    }
+    UserWaveImportWitness witness;
+    witness.page = page.get();
+    page->installEventFilter(&witness);
+    std::atomic<int> works{0};
+    std::atomic<bool> guiThreadWorked{false};
+    std::atomic<bool> servedMeanwhile{false};
+    const Qt::HANDLE guiThread = QThread::currentThreadId();
+    // Made on this thread, so that only their posting crosses to the work's thread.
+    auto close = std::make_unique<QCloseEvent>();
+    auto paint = std::make_unique<QEvent>(QEvent::UpdateRequest);
+    kyv::vyro::gui::setBesideGuiThreadObserver([&] {
+        if (QThread::currentThreadId() == guiThread)
+            guiThreadWorked = true;
+        if (works++ > 0)
+            return;
+        QCoreApplication::postEvent(page.get(), close.release());
+        QCoreApplication::postEvent(&witness, paint.release());
+        // The work waits until the GUI thread has served the paint request.
+        const QDeadlineTimer deadline(3000);
+        while (!witness.painted && !deadline.hasExpired())
+            QThread::msleep(1);
+        servedMeanwhile = witness.painted.load();
+    });
+    page->importWavFiles(paths);
+    const bool closedDuringImport = witness.closed;
+    kyv::vyro::gui::setBesideGuiThreadObserver({});
+    QCoreApplication::processEvents();
+
+    EXPECT_GE(works.load(), 1);
+    EXPECT_FALSE(guiThreadWorked);
+    EXPECT_TRUE(servedMeanwhile) << "the window system waited for the whole import";
+    EXPECT_FALSE(closedDuringImport);
+    ASSERT_TRUE(witness.closed);
+    EXPECT_EQ(witness.namesAtClose, names);
+    EXPECT_EQ(witness.pcmAtClose, page->pcmL().size());
+    EXPECT_EQ(page->wavFileNames(), names);
+    EXPECT_EQ(page->points().size(), 5);
+    EXPECT_FALSE(page->waveInfo().data.isEmpty());
+    EXPECT_TRUE(boxes.shown.isEmpty()) << boxes.texts().join('|').toStdString();
+    EXPECT_TRUE(userWaveScratchLeftovers().isEmpty());
 }
 
 class UserWaveBadInputTest : public UserWavePageTest

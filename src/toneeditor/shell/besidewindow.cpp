@@ -116,7 +116,9 @@ protected:
     }
 
 private:
-    QPointer<ProgressBarForm> m_form;
+    // Held as a plain object: the filter still sees the form's events while the form is
+    // being destroyed, when it is no longer a ProgressBarForm.
+    QPointer<QObject> m_form;
     bool m_cancelable;
     const std::atomic<bool> &m_canceled;
     bool m_asking = false;  // the Cancel question is open

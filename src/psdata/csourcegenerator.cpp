@@ -4,6 +4,7 @@
 
 #include "psdata/psdatacontainer.h"
 #include "psdata/psdatalist.h"
+#include "psdata/setvaluefit.h"
 
 #include <QFile>
 #include <QHash>
@@ -87,7 +88,7 @@ QByteArray CSourceGenerator::getTemplateData(Category category)
 }
 
 void CSourceGenerator::generate(Category category, MemType memType, const QStringList &files,
-                                QIODevice *device, bool isConst, bool withFrame)
+                                QIODevice *device, bool isConst, bool withFrame, Values values)
 {
     const QString n = PS::PsUtility::categoryInfo(category).name;
     const QString m = PS::PsUtility::memTypeToString(memType);
@@ -116,6 +117,9 @@ void CSourceGenerator::generate(Category category, MemType memType, const QStrin
         stream << QStringLiteral("// %1 %2  ").arg(n).arg(i) << QString(50, QLatin1Char('-')) << '\n';
         try {
             container.load(files.at(i), QString(), memType, int(i));
+            // A value outside its range is written as the editors show and send it.
+            if (values == Values::FittedToRanges)
+                fitValuesToRanges(&container);
         } catch (QFile::FileError) {
             // An unreadable set is written with every value at its default.
             container.clear(false);
@@ -126,6 +130,18 @@ void CSourceGenerator::generate(Category category, MemType memType, const QStrin
         stream << "};\n";
     stream.flush();
     device->close();
+}
+
+void CSourceGenerator::generate(Category category, MemType memType, const QStringList &files,
+                                QIODevice *device, bool isConst, bool withFrame)
+{
+    generate(category, memType, files, device, isConst, withFrame, Values::FittedToRanges);
+}
+
+void CSourceGenerator::generate(Category category, MemType memType, const QStringList &files,
+                                QIODevice *device, bool isConst, Values values)
+{
+    generate(category, memType, files, device, isConst, true, values);
 }
 
 void CSourceGenerator::generate(Category category, MemType memType, const QStringList &files,

@@ -780,6 +780,37 @@ TEST_F(ParamEditFilesTest, ExportsWriteEachPagesSet)
     EXPECT_EQ(boxTexts(), QStringList());
 }
 
+// A parameter file's body can carry, within the bits of a value, one past its range. The
+// export writes the nearest value inside it, as the tone editor shows and sends such a
+// set, and a value in range as it stands.
+TEST_F(ParamEditFilesTest, ExportToSourceWritesAValueOutOfRangeAsTheNearestInside)
+{
+    Page *page = melodyPage();
+    const uint index =
+        PS::PsUtility::stringToId(PS::Tone, QStringLiteral("TONE_DSP_PANEL_SW_ASSIGN_PARAMETER_INDEX"));
+    {
+        QObject owner;
+        auto *body = new kyv::ted::data::PsDataContainer(PS::Tone, &owner);
+        body->unlock();
+        body->setData(15u, index, {0}, 0, false);
+        body->setData(5u, index, {1}, 0, false);
+        kyv::ted::data::PsAllParameterHandler::assignBinaryToPsData(
+            container(page, 1), kyv::ted::data::PsAllParameterHandler::psDataToBinary(body));
+    }
+    ASSERT_EQ(container(page, 1)->getDataAsPsValue(index, {0}, 0), 15u);
+    const QString source = folder.filePath(QStringLiteral("tone.c"));
+    saveAnswers = {QString(), source};
+    QMetaObject::invokeMethod(tab.get(), "on_exportToSource_clicked");
+    QFile written(source);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    const QByteArray text = written.readAll();
+    EXPECT_TRUE(text.contains("\n                    8, // parameter_index\n")) << text.toStdString();
+    EXPECT_TRUE(text.contains("\n                    5, // parameter_index\n"))
+        << "a value in range as it stands";
+    EXPECT_FALSE(text.contains(" 15, // parameter_index"));
+    EXPECT_EQ(boxTexts(), QStringList());
+}
+
 // An export to a place that cannot be written is the file-write message naming the file,
 // not a crash.
 TEST_F(ParamEditFilesTest, ExportToAnUnwritablePlaceIsReported)

@@ -95,6 +95,68 @@ TEST_F(CSourceTest, FramedArrayWithAMissingSetAndTheAllTemplate)
     EXPECT_TRUE(QString::fromLatin1(empty.data()).endsWith("#include \"ps_tone.h\"\n\nTone ToneUserData[PS_TONE_USER_NUM] = {\n};\n"));
 }
 
+// A set file may hold a value its parameter cannot take (written by hand, or by another
+// program). The editors show and send the nearest value inside the range; the C source,
+// framed or one set alone (the main program's export), writes that value too.
+TEST_F(CSourceTest, AValueOutsideItsRangeIsWrittenAsTheNearestInside)
+{
+    const struct {
+        const char *what;
+        const char *key;
+        const char *stored;
+        const char *line;  // the output line of the value
+    } cases[] = {
+        {"above the maximum", "|TONE_LEVEL|0", "999", "\n    127, // level\n"},
+        {"far above, in a group", "|TONE_SYS_FX_SEND_CHO_SEND|0", "4000", "\n        127, // cho_send\n"},
+        {"above a maximum below the bit width", "0|TONE_DSP_PANEL_SW_ASSIGN_PARAMETER_INDEX|0", "15",
+         "\n                    8, // parameter_index\n"},
+        {"in range, as it stands", "|TONE_LEVEL|0", "90", "\n    90, // level\n"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString file = writeSet(QStringLiteral("Lead.tone"),
+                                      {{QString::fromLatin1(c.key), QString::fromLatin1(c.stored)},
+                                       {"|TONE_MODULATION_SW_DEPTH|0", "33"}});
+        const QString other = writeSet(QStringLiteral("Pad.tone"), {{"|TONE_LEVEL|0", "100"}});
+        const QString line = QString::fromLatin1(c.line);
+        const QString stored = QStringLiteral(" ") + QString::fromLatin1(c.stored) + QStringLiteral(", //");
+
+        QBuffer one;
+        CSourceGenerator::generateOne(PS::Tone, PS::Preset, file, &one, true);
+        const QString oneText = QString::fromLatin1(one.data());
+        EXPECT_TRUE(oneText.contains(line)) << oneText.toStdString();
+        EXPECT_TRUE(oneText.contains(QStringLiteral("\n        33, // depth\n"))) << "the other values stay";
+
+        QBuffer framed;
+        CSourceGenerator::generate(PS::Tone, PS::Preset, {other, file}, &framed, true);
+        const QString framedText = QString::fromLatin1(framed.data());
+        const qsizetype second = framedText.indexOf(QStringLiteral("// Tone 1  "));
+        ASSERT_GT(second, 0);
+        EXPECT_TRUE(framedText.mid(second).contains(line)) << framedText.mid(second).toStdString();
+        EXPECT_TRUE(framedText.left(second).contains(QStringLiteral("\n    100, // level\n")));
+        if (!line.contains(stored)) {
+            EXPECT_FALSE(framedText.contains(stored)) << "the value out of range is nowhere";
+        }
+    }
+}
+
+// Sets a program computed itself are written as they stand: a wave's place past the
+// address range is no value to bring into it unseen.
+TEST_F(CSourceTest, ComputedSetsAskedAsStoredKeepTheirValues)
+{
+    const QString file = writeLines(dir.filePath("0"),
+                                    {{"|WAVEDATA_INFO_AREA|0", "2"},
+                                     {"|WAVEDATA_INFO_ADDRESS|0", "20000000"},
+                                     {"|WAVEDATA_INFO_SIZE|0", "4096"}});
+    CSourceGenerator::generate(PS::WaveData, PS::Preset, {file}, &buffer, true,
+                               CSourceGenerator::Values::AsStored);
+    EXPECT_TRUE(text().contains("\n        20000000, // address\n")) << text().toStdString();
+    QBuffer fitted;
+    CSourceGenerator::generate(PS::WaveData, PS::Preset, {file}, &fitted, true);
+    EXPECT_TRUE(fitted.data().contains("\n        16777215, // address\n")) << fitted.data().toStdString();
+    EXPECT_TRUE(fitted.data().contains("\n        4096, // size\n"));
+}
+
 // The slow way costs a minute on the piano template under the sanitizers; there the
 // drum template, with the same kind of multi-block keys, checks the same thing.
 #if defined(__SANITIZE_ADDRESS__)

@@ -4,7 +4,7 @@
 #include "psdata/psdatacontainer.h"
 #include "psdata/psdatalist.h"
 #include "psdata/pstextfile.h"
-#include "toneeditor/shell/setvaluefit.h"
+#include "psdata/setvaluefit.h"
 #include "ui/messagedialog.h"
 
 #include <QDir>
@@ -183,7 +183,7 @@ PsFileStore::Reading PsFileStore::checkValues(PsDataContainer *container, const 
         m_notes.append(reading.note);
         return reading;
     }
-    const QStringList fitted = fitValuesToRanges(container);
+    const QStringList fitted = data::fitValuesToRanges(container);
     if (fitted.isEmpty())
         return reading;
     m_problem(QStringLiteral("Values Out of Range In: ") + path + QStringLiteral(": ") +

@@ -2,6 +2,7 @@
 
 #include "psdata/placeholdertext.h"
 #include "psdata/psdatacontainer.h"
+#include "psdata/setvaluefit.h"
 #include "toneeditor/tools/heavyprocessmessenger.h"
 
 #include <QFile>
@@ -181,6 +182,8 @@ bool ParameterListGenerator::generate(Category category, MemType memType, const 
         }
         try {
             container.load(paths.at(i), QString(), memType, int(i));
+            // A value outside its range is listed as the editors show and send it.
+            fitValuesToRanges(&container);
         } catch (QFile::FileError) {
             // An unreadable set is listed with every value at its default.
             container.clear(false);

@@ -42,7 +42,8 @@ public:
     // Opens `device` for writing (throwing its error text as a QString when it cannot be
     // opened, with nothing written), writes the table and closes it. An empty list
     // writes nothing, not even the header. A set file that cannot be read gives its
-    // rows with every value at its default.
+    // rows with every value at its default; a value outside its parameter's range is
+    // listed as the nearest one inside it, the value the editors show and send.
     static void generate(Category category, MemType memType, const QStringList &paths, QIODevice *device);
     // The same, reporting its progress per file through `messenger` and stopping before
     // the next file once it is canceled; false when it was canceled (the device is closed

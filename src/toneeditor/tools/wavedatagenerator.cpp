@@ -249,7 +249,9 @@ bool WaveDataGenerator::execute(const QStringList &paramFiles, const QString &wa
     if (!cSourceFile.open(QIODevice::WriteOnly))
         throw QStringLiteral("Cannot write %1: %2").arg(cSourcePath, cSourceFile.errorString());
     QBuffer cSource;
-    CSourceGenerator::generate(PS::WaveData, PS::Preset, setPaths, &cSource, true);
+    // The sets hold the places computed above, written as they are.
+    CSourceGenerator::generate(PS::WaveData, PS::Preset, setPaths, &cSource, true,
+                               CSourceGenerator::Values::AsStored);
     if (cSourceFile.write(cSource.data()) != cSource.data().size())
         throw QStringLiteral("Cannot write %1: %2").arg(cSourcePath, cSourceFile.errorString());
 

@@ -7,6 +7,8 @@
 
 #include <QRegularExpression>
 
+#include <functional>
+
 using kyv::vyro::midi::sim::SimFault;
 namespace sysex = kyv::vyro::sysex;
 
@@ -267,6 +269,88 @@ TEST_F(OutputTest, StoreDumpWritesNothingWhenAnAreaIsNotASetsSize)
                       .size(),
                   EditorFormBase::kStoreDumpAttempts);
     }
+}
+
+// A set file may hold a value its parameter cannot take (written by hand or by another
+// program). The window shows and sends the nearest value inside the range; the outputs,
+// which read the set files on disk, write the value sent, before any save. A set in range
+// is written as it stands.
+TEST_F(OutputTest, OutputsWriteTheValueTheWindowSends)
+{
+    writeSet(QStringLiteral("A"), 999);
+    build();
+    clearSent();
+    trigger("Send All Parameters");
+    drain();
+    QList<uint> sent;
+    for (const zqtest::ParamMessage &m : sentParams())
+        if (m.is(sysex::IPS, PS::Tone, ToneId::Level.id))
+            sent.append(m.value);
+    ASSERT_EQ(sent, QList<uint>{127});
+    ASSERT_EQ(valueIn(setPath(QStringLiteral("A")), levelKey()), QStringLiteral("999")) << "not saved yet";
+
+    // The level an output gives a row of the list.
+    const auto cSourceLevel = [](const QByteArray &bytes, int row) {
+        static const QRegularExpression level(QStringLiteral("\\n    ([0-9]+), // level\\n"));
+        const QString text = QString::fromLatin1(bytes);
+        const qsizetype block = text.indexOf(QStringLiteral("// Tone %1  ").arg(row));
+        return block < 0 ? QStringLiteral("no block") : level.match(text, block).captured(1);
+    };
+    const auto listLevel = [](const QByteArray &bytes, int row) {
+        const QList<QByteArray> lines = bytes.split('\n');
+        if (lines.size() < 4)
+            return QStringLiteral("no rows");
+        const qsizetype column = lines.at(2).split(',').indexOf("level");
+        for (const QByteArray &line : lines)
+            if (line.startsWith(QByteArray::number(row) + ','))
+                return QString::fromLatin1(line.split(',').value(column));
+        return QStringLiteral("no row");
+    };
+    folderAnswer = dir.filePath(QStringLiteral("Lists"));
+    const struct {
+        const char *what;
+        const char *action;
+        QString path;
+        std::function<QString(const QByteArray &, int)> level;
+    } cases[] = {
+        {"C source", "Output C Source", EditorFormBase::getCSourceFilePath(PS::Tone, PS::Preset),
+         cSourceLevel},
+        {"parameter list", "Output ParameterList CSV File",
+         dir.filePath(QStringLiteral("Lists/ParameterList_tone_preset.csv")), listLevel},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        trigger(c.action);
+        const QByteArray written = readAll(c.path);
+        EXPECT_EQ(c.level(written, 0), QString::number(sent.first())) << written.left(1500).toStdString();
+        EXPECT_EQ(c.level(written, 1), QStringLiteral("20")) << "a set in range as it stands";
+        EXPECT_FALSE(written.contains("999"));
+    }
+}
+
+// A Store area may hold a value past its parameter's range within the bits it has; the
+// dump writes the nearest value inside it, as every output of the window does.
+TEST_F(OutputTest, StoreDumpWritesAValueOutOfRangeAsTheNearestInside)
+{
+    build();
+    fillStoreAreas(3);
+    const uint index =
+        PS::PsUtility::stringToId(PS::Tone, QStringLiteral("TONE_DSP_PANEL_SW_ASSIGN_PARAMETER_INDEX"));
+    PsDataContainer set(PS::Tone);
+    set.unlock();
+    set.setData(15u, index, {0}, 0, false);
+    set.setData(5u, index, {1}, 0, false);
+    keyboard->setArea(PS::Tone, PS::Store, 1, kyv::ted::data::PsAllParameterHandler::psDataToBinary(&set));
+    saveAnswer = dir.filePath(QStringLiteral("store.c"));
+    trigger("Get All Store Data && Save To C Source");
+    const QString source = QString::fromLatin1(readAll(saveAnswer));
+    const qsizetype area = source.indexOf(QStringLiteral("// Tone 1  "));
+    ASSERT_GT(area, 0) << source.left(600).toStdString();
+    EXPECT_TRUE(source.mid(area).contains(QStringLiteral("\n                    8, // parameter_index\n")))
+        << source.mid(area).toStdString();
+    EXPECT_TRUE(source.mid(area).contains(QStringLiteral("\n                    5, // parameter_index\n")))
+        << "a value in range as it stands";
+    EXPECT_FALSE(source.contains(QStringLiteral(" 15, // parameter_index")));
 }
 
 TEST_F(OutputTest, BitPlacementWritesOneLinePerParameter)

@@ -1,4 +1,4 @@
-#include "toneeditor/shell/setvaluefit.h"
+#include "psdata/setvaluefit.h"
 
 #include "catalogue/psutility.h"
 #include "psdata/psallparameterhandler.h"
@@ -10,12 +10,9 @@
 
 #include <algorithm>
 
-namespace kyv::ted::gui {
+namespace kyv::ted::data {
 
 namespace PS = kyv::vyro::sysex::PS;
-using kyv::ted::data::PsAllParameterHandler;
-using kyv::ted::data::PsDataContainer;
-using kyv::ted::data::PsItemStringTable;
 
 namespace {
 
@@ -101,4 +98,4 @@ QStringList fitValuesToRanges(PsDataContainer *container)
     return changes;
 }
 
-}  // namespace kyv::ted::gui
+}  // namespace kyv::ted::data

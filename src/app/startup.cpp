@@ -196,6 +196,17 @@ int run(int argc, char **argv)
         return -1;
     }
 
+    // A settings file the program does not read (a FIFO would block the start, a file far
+    // larger than any the program writes would hold it for seconds) stops the start, and
+    // is left as it is for the user: starting on the defaults would write them over it.
+    if (const QString refusal = vyro::etc::Settings::get()->refusal(); !refusal.isEmpty()) {
+        vyro::gui::MessageDialog::showWarning(
+            QStringLiteral("The settings file %1 is %2. It is left as it is; move it away to start with "
+                           "the default settings.")
+                .arg(vyro::gui::MessageDialog::oneLine(vyro::etc::Settings::get()->filePath()), refusal));
+        return 1;
+    }
+
     const QString reason = midiUnavailableReason(*vyro::midi::MidiClient::getRef());
     if (!reason.isEmpty()) {
         std::fprintf(stderr, "%s\n", qPrintable(reason));

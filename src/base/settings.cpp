@@ -3,10 +3,14 @@
 #include "base/defaultdatarootpath.h"
 
 #include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QMutex>
 #include <QScreen>
 #include <QSettings>
+#include <QStandardPaths>
+
+#include <sys/stat.h>
 
 namespace kyv::vyro::etc {
 
@@ -35,17 +39,39 @@ Settings *Settings::get()
 }
 
 Settings::Settings()
-{
-    m_settings = new QSettings(QSettings::IniFormat, QSettings::UserScope, organizationPath,
-                               applicationName, this);
-    initialize();
-}
+    : Settings(standardFilePath())
+{ }
 
 Settings::Settings(const QString &iniFilePath, QObject *parent)
     : QObject(parent)
+    , m_filePath(iniFilePath)
+    , m_refusal(fileRefusal(iniFilePath))
 {
-    m_settings = new QSettings(iniFilePath, QSettings::IniFormat, this);
+    // QSettings reads its file as it is made, and writes it back on sync(): a refused
+    // file is not handed to it at all.
+    if (m_refusal.isEmpty())
+        m_settings = new QSettings(iniFilePath, QSettings::IniFormat, this);
     initialize();
+}
+
+QString Settings::standardFilePath()
+{
+    // Where QSettings puts the user-scope INI file of this organisation and application.
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QLatin1Char('/') +
+           organizationPath + QLatin1Char('/') + applicationName + QStringLiteral(".ini");
+}
+
+QString Settings::fileRefusal(const QString &path)
+{
+    // stat() only: opening a FIFO to look at it would block.
+    struct stat st;
+    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return QString();
+    if (!S_ISREG(st.st_mode))
+        return QStringLiteral("not a regular file");
+    if (st.st_size > MaxFileBytes)
+        return QStringLiteral("larger than %1 MiB").arg(MaxFileBytes / (1024 * 1024));
+    return QString();
 }
 
 void Settings::initialize()
@@ -89,44 +115,42 @@ QStringList Settings::defaultSdCardMountRoots()
 
 void Settings::load()
 {
-    QSettings &s = *m_settings;
+    // Without a file (one that was refused) every value is its default.
+    const QSettings *file = m_settings;
+    const auto value = [file](const QString &key, const QVariant &defaultValue) {
+        return file ? file->value(key, defaultValue) : defaultValue;
+    };
 
-    m_mainDataDirectory = s.value(QStringLiteral("MainDataDirectory"), m_defaultMainDataDirectory).toString();
+    m_mainDataDirectory = value(QStringLiteral("MainDataDirectory"), m_defaultMainDataDirectory).toString();
     emit loadedMainDataDirectory(m_mainDataDirectory);
-    m_waveDataDirectory = s.value(QStringLiteral("WaveDataDirectory"), m_defaultWaveDataDirectory).toString();
+    m_waveDataDirectory = value(QStringLiteral("WaveDataDirectory"), m_defaultWaveDataDirectory).toString();
     emit loadedWaveDataDirectory(m_waveDataDirectory);
-    m_lastConnectedModel = s.value(QStringLiteral("LastConnectedModel"), m_lastConnectedModel).toString();
+    m_lastConnectedModel = value(QStringLiteral("LastConnectedModel"), m_lastConnectedModel).toString();
     emit loadedLastConnectedModel(m_lastConnectedModel);
-    m_lastConnectedRevision = s.value(QStringLiteral("LastConnectedRevision"), m_lastConnectedRevision).toUInt();
+    m_lastConnectedRevision = value(QStringLiteral("LastConnectedRevision"), m_lastConnectedRevision).toUInt();
     emit loadedLastConnectedRevision(m_lastConnectedRevision);
-    m_sdCardDirectory = s.value(QStringLiteral("SdCardDirectory"), m_sdCardDirectory).toString();
+    m_sdCardDirectory = value(QStringLiteral("SdCardDirectory"), m_sdCardDirectory).toString();
     emit loadedSdCardDirectory(m_sdCardDirectory);
-    m_windowGeometryStored = s.contains(QStringLiteral("WindowGeometry"));
-    m_windowGeometry = s.value(QStringLiteral("WindowGeometry"), m_windowGeometry).toRect();
+    m_windowGeometryStored = file && file->contains(QStringLiteral("WindowGeometry"));
+    m_windowGeometry = value(QStringLiteral("WindowGeometry"), m_windowGeometry).toRect();
     emit loadedWindowGeometry(m_windowGeometry);
-    m_sdCardMountRoots = s.value(QStringLiteral("SdCardMountRoots"), defaultSdCardMountRoots()).toStringList();
+    m_sdCardMountRoots = value(QStringLiteral("SdCardMountRoots"), defaultSdCardMountRoots()).toStringList();
 
-    s.beginGroup(QStringLiteral("Midi"));
-    m_midiAutoSearch = s.value(QStringLiteral("AutoSearch"), true).toBool();
-    m_midiInDeviceName = s.value(QStringLiteral("In"), QString()).toString();
-    m_midiOutDeviceName = s.value(QStringLiteral("Out"), QString()).toString();
-    m_midiLogEnabled = s.value(QStringLiteral("LogEnabled"), false).toBool();
-    s.endGroup();
+    m_midiAutoSearch = value(QStringLiteral("Midi/AutoSearch"), true).toBool();
+    m_midiInDeviceName = value(QStringLiteral("Midi/In"), QString()).toString();
+    m_midiOutDeviceName = value(QStringLiteral("Midi/Out"), QString()).toString();
+    m_midiLogEnabled = value(QStringLiteral("Midi/LogEnabled"), false).toBool();
 
     PhraseConverterParameter &p = m_phraseConverterParameter;
-    s.beginGroup(QStringLiteral("PhraseConverter"));
-    p.channel = s.value(QStringLiteral("Channel"), 0).toUInt();
-    p.start = qMin(s.value(QStringLiteral("Start"), 1).toUInt(), kMaxStartMode);
-    p.end = qMin(s.value(QStringLiteral("End"), 2).toUInt(), kMaxEndMode);
-    s.endGroup();
+    p.channel = value(QStringLiteral("PhraseConverter/Channel"), 0).toUInt();
+    p.start = qMin(value(QStringLiteral("PhraseConverter/Start"), 1).toUInt(), kMaxStartMode);
+    p.end = qMin(value(QStringLiteral("PhraseConverter/End"), 2).toUInt(), kMaxEndMode);
 
-    s.beginGroup(QStringLiteral("PhraseConverterValidEvent"));
     p.validEvents.clear();
     for (int kind = 0; kind < PhraseConverterParameter::EventCount; ++kind) {
-        if (s.value(QLatin1String(kEventKeys[kind]), true).toBool())
+        if (value(QStringLiteral("PhraseConverterValidEvent/") + QLatin1String(kEventKeys[kind]), true).toBool())
             p.validEvents.insert(static_cast<Event>(kind));
     }
-    s.endGroup();
 
     rememberFileValues();
 }
@@ -160,6 +184,8 @@ void Settings::rememberFileValues()
     // values really changed. A value that does not read back as itself (a mode beyond
     // its range, text where a number belongs) differs, and is written.
     m_inFile.clear();
+    if (!m_settings)
+        return;
     QSettings &s = *m_settings;
     for (const auto &[key, value] : savedValues()) {
         if (!s.contains(key))
@@ -183,7 +209,9 @@ void Settings::save()
     // Only changed values are handed to QSettings: with nothing to write, its sync()
     // leaves the file alone instead of rewriting it and flushing it (and its lock file)
     // to disk, which at start-up, where the same keyboard's names are saved again, cost
-    // a disk flush each.
+    // a disk flush each. A refused file is left as it is: the values stay in memory.
+    if (!m_settings)
+        return;
     QSettings &s = *m_settings;
     for (const auto &[key, value] : savedValues()) {
         const auto known = m_inFile.constFind(key);

@@ -25,11 +25,27 @@ class Settings : public QObject
 public:
     // The one instance, created on the first call and never destroyed. Its file is the
     // user-scope INI file of the organisation "VALKO/OZV/BrenvoM4", application
-    // "settings" (under $XDG_CONFIG_HOME on Linux).
+    // "settings" (under $XDG_CONFIG_HOME on Linux): standardFilePath().
     static Settings *get();
+    static QString standardFilePath();
 
-    // A settings object on an INI file of its own; get() uses the standard file.
+    // A settings object on an INI file of its own; get() uses the standard file. A file
+    // fileRefusal() has something against is neither read nor written: the values are
+    // the defaults, save() keeps them in memory only, m_settings is null and refusal()
+    // says why.
     explicit Settings(const QString &iniFilePath, QObject *parent = nullptr);
+
+    // The file holds a few folders, device names, window places and the tabs' places:
+    // about 1 KiB, well under 1 MiB even with every path at the longest the system allows
+    // and a long list of card folders. Anything larger is no file of ours, and reading it
+    // costs seconds and memory many times its size.
+    static constexpr qint64 MaxFileBytes = 4 * 1024 * 1024;
+    // Why the settings file at `path` is not used ("not a regular file", "larger than
+    // 4 MiB"): empty when it is a regular file within MaxFileBytes, and when nothing is
+    // there. Never opens the file, so a FIFO does not block.
+    static QString fileRefusal(const QString &path);
+    QString refusal() const { return m_refusal; }
+    QString filePath() const { return m_filePath; }
 
     static inline const QString organizationPath = QStringLiteral("VALKO/OZV/BrenvoM4");
     static inline const QString applicationName = QStringLiteral("settings");
@@ -84,6 +100,8 @@ private:
     QList<QPair<QString, QVariant>> savedValues() const;
     void rememberFileValues();
 
+    QString m_filePath;
+    QString m_refusal;
     // The values the file is known to hold (as of the last load or save), by key.
     QHash<QString, QVariant> m_inFile;
 };

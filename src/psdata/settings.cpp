@@ -1,6 +1,6 @@
 #include "psdata/settings.h"
 
-#include "base/regularfile.h"
+#include "psdata/pstextfile.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -29,11 +29,12 @@ QString joinPath(const QString &dir, const QString &file)
 }
 
 // An ini file is read and written only when it is missing or a regular file (a link to
-// one is followed): reading a FIFO blocks for ever, and a save would replace whatever the
-// name (or a link's target) held, a device node included.
+// one is followed) of a settings file's size: reading a FIFO blocks for ever, a save would
+// replace whatever the name (or a link's target) held, a device node included, and a file
+// of hundreds of MiB holds the start for seconds and would be written over by the defaults.
 bool settingsFileUsable(const QString &path)
 {
-    return !QFileInfo::exists(path) || kyv::vyro::etc::RegularFile::check(path);
+    return Settings::fileRefusal(path).isEmpty();
 }
 
 }  // namespace
@@ -111,6 +112,11 @@ void Settings::forEachKey(F &&visit)
         visit(false, generatePsDataKey(c, PsDataType::GenerateSource), QVariant(true));
         visit(false, generatePsDataKey(c, PsDataType::ConstPresetData), QVariant(true));
     }
+}
+
+QString Settings::fileRefusal(const QString &path)
+{
+    return PsTextFile::readRefusal(path, MaxFileBytes);
 }
 
 QStringList Settings::refusedFiles() const

@@ -39,12 +39,23 @@ public:
     QHash<QString, QVariant> &values() { return m_values; }
     const QHash<QString, QVariant> &values() const { return m_values; }
 
-    // An ini file that exists but is not a regular file (a FIFO, a device, a folder, or a
-    // link to one) is neither read (its keys get their defaults) nor written.
+    // An ini file that exists but is refused by fileRefusal() (a FIFO, a device, a folder,
+    // a link to one, a file larger than MaxFileBytes) is neither read (its keys get their
+    // defaults) nor written.
     void load();
     void save();
     // The ini files load() and save() leave alone for that reason.
     QStringList refusedFiles() const;
+
+    // The two files hold some ten settings and, per category, a folder, two list paths,
+    // two counts and two switches: about 9 KiB together, under 1 MiB even with every path
+    // at the longest the system allows. Anything larger is no settings file, and reading it
+    // costs seconds and memory many times its size.
+    static constexpr qint64 MaxFileBytes = 4 * 1024 * 1024;
+    // Why the ini file at `path` is not used ("not a regular file", "larger than 4 MiB"):
+    // empty when it is a regular file within MaxFileBytes, and when nothing is there.
+    // Never opens the file.
+    static QString fileRefusal(const QString &path);
 
     bool useFiles() const { return m_useFiles; }
     QString mainIniPath() const { return m_mainIniPath; }

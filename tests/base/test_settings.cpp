@@ -1,6 +1,7 @@
 #include "base/defaultdatarootpath.h"
 #include "base/detachabletabsettings.h"
 #include "base/settings.h"
+#include "specialfiles.h"
 #include "testenvironment.h"
 
 #include <QDir>
@@ -330,6 +331,112 @@ TEST_F(SettingsFile, SetupDirCreatesEveryMissingLevel)
     EXPECT_TRUE(QDir(deep).exists());
     EXPECT_TRUE(Settings::setupDir(deep)) << "an existing folder is fine";
     EXPECT_FALSE(Settings::setupDir(QString()));
+}
+
+// What a refused file must keep: the same file, its size, its time and its first bytes
+// (never all of a file of gigabytes).
+struct SettingsKeptState {
+    ino_t inode = 0;
+    qint64 size = -1;
+    qint64 modifiedNs = 0;
+    QByteArray head;
+    bool operator==(const SettingsKeptState &) const = default;
+};
+
+SettingsKeptState settingsKeptState(const QString &path)
+{
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return {};
+    SettingsKeptState state{info.st_ino, qint64(info.st_size),
+                            qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec, {}};
+    QFile file(path);
+    if (S_ISREG(info.st_mode) && file.open(QIODevice::ReadOnly))
+        state.head = file.read(256);
+    return state;
+}
+
+// A settings file is read only when it is a regular file of a settings file's size: a
+// FIFO would block the start for ever, and a file of hundreds of MiB held it for seconds
+// and took memory many times its size. A refused file is neither read (the values are
+// the defaults) nor written by a save, which would put the defaults over it.
+TEST_F(SettingsFile, FilesLargerThanTheBoundOrNotRegularAreNeitherReadNorWritten)
+{
+    enum class Kind { Text, Sparse, Fifo, LinkToFifo };
+    const QByteArray head = "[General]\nMainDataDirectory=/mine\n";
+    const struct {
+        const char *what;
+        Kind kind;
+        qint64 size;
+        const char *refusal;  // empty: read
+    } cases[] = {
+        {"a file of just the bound", Kind::Text, Settings::MaxFileBytes, ""},
+        {"a file one byte over the bound", Kind::Sparse, Settings::MaxFileBytes + 1, "larger than 4 MiB"},
+        {"a file of 3 GiB", Kind::Sparse, qint64(3) << 30, "larger than 4 MiB"},
+        {"a FIFO", Kind::Fifo, 0, "not a regular file"},
+        {"a link to a FIFO", Kind::LinkToFifo, 0, "not a regular file"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("settings.ini"));
+        QList<zqtest::SpecialFile> fifos;
+        switch (c.kind) {
+        case Kind::Text:
+        case Kind::Sparse: {
+            QFile out(file);
+            ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+            out.write(head);
+            if (c.kind == Kind::Text) {
+                // A value long enough to bring the file to the size: still a settings file.
+                const QByteArray key = "Padding=";
+                out.write(key + QByteArray(c.size - head.size() - key.size() - 1, 'x') + '\n');
+            }
+            out.close();
+            if (c.kind == Kind::Sparse) {
+                ASSERT_TRUE(out.resize(c.size));  // no blocks written: the test stays fast
+            }
+            ASSERT_EQ(QFileInfo(file).size(), c.size);
+            break;
+        }
+        case Kind::Fifo:
+            fifos = zqtest::makeFifoAndLink(QDir(dir.path()), QStringLiteral("settings.ini"), QStringLiteral("unused"));
+            ASSERT_FALSE(fifos.isEmpty());
+            fifos = fifos.mid(0, 1);
+            break;
+        case Kind::LinkToFifo:
+            fifos = zqtest::makeFifoAndLink(QDir(dir.path()), QStringLiteral("pipe"), QStringLiteral("settings.ini"));
+            ASSERT_FALSE(fifos.isEmpty());
+            break;
+        }
+        const SettingsKeptState before = settingsKeptState(file);
+        const QString refusal = QString::fromLatin1(c.refusal);
+        EXPECT_EQ(Settings::fileRefusal(file).toStdString(), c.refusal);
+        zqtest::FifoWatchdog watchdog(fifos, std::chrono::seconds(5));
+        Settings s(file);
+        s.m_lastConnectedModel = QStringLiteral("ZQ-M4");
+        s.save();
+        watchdog.stop();
+        EXPECT_FALSE(watchdog.fired()) << "blocked on the FIFO";
+
+        EXPECT_EQ(s.refusal().toStdString(), c.refusal);
+        if (refusal.isEmpty()) {
+            EXPECT_EQ(s.m_mainDataDirectory, QStringLiteral("/mine"));
+            EXPECT_EQ(QSettings(file, QSettings::IniFormat).value(QStringLiteral("LastConnectedModel")).toString(),
+                      QStringLiteral("ZQ-M4"));
+            continue;
+        }
+        EXPECT_EQ(s.m_mainDataDirectory, s.m_defaultMainDataDirectory) << "read from a refused file";
+        EXPECT_EQ(s.m_settings, nullptr);
+        EXPECT_EQ(settingsKeptState(file), before) << "a refused file was written";
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::System).size(),
+                  c.kind == Kind::Fifo || c.kind == Kind::LinkToFifo ? 2 : 1)
+            << "something was left beside it";
+        DetachableTabSettings tab;
+        tab.id = QStringLiteral("tab");
+        s.saveDetachableTabSettings(tab);  // nowhere to keep it, and no crash
+        EXPECT_EQ(settingsKeptState(file), before);
+    }
 }
 
 TEST(SettingsSingleton, LivesInTheUserConfigurationFolder)

@@ -120,15 +120,16 @@ TEST(OutsideTextFiles, SetAndListFilesAreReadAndReplacedOnlyWhenTheyAreRegularFi
     EXPECT_TRUE(QFileInfo(link).isSymLink());
 }
 
-// Either ini file of the settings may be something else than a file: it is neither read
-// (its keys get their defaults, and nothing blocks) nor replaced, and the settings say so.
-TEST(OutsideTextFiles, SettingsFilesThatAreNotRegularFilesAreNeitherReadNorReplaced)
+// Either ini file of the settings may be something else than a file, or far larger than
+// any settings file: it is neither read (its keys get their defaults, and nothing blocks)
+// nor replaced, and the settings say so.
+TEST(OutsideTextFiles, SettingsFilesThatAreNotRegularOrTooLargeAreNeitherReadNorReplaced)
 {
     for (const bool userFile : {false, true}) {
         for (const KindCase &c : kKinds) {
             // The settings write their files: no link to a device comes near them, in case
             // a regression writes over it (as root it would replace the device).
-            if (c.kind == Kind::TooLarge || c.kind == Kind::LinkToDevZero)
+            if (c.kind == Kind::LinkToDevZero)
                 continue;
             SCOPED_TRACE(std::string(userFile ? "user ini is " : "main ini is ") + c.what);
             QTemporaryDir dir;
@@ -140,7 +141,16 @@ TEST(OutsideTextFiles, SettingsFilesThatAreNotRegularFilesAreNeitherReadNorRepla
                 plain.write("[General]\nTone_PresetNumber=9\nToneSyncPart=4\n");
             }
             QList<zqtest::SpecialFile> fifos;
-            ASSERT_TRUE(make(c.kind, userFile ? user : main, fifos));
+            if (c.kind == Kind::TooLarge) {
+                // Settings keys over the bound; sparse, so that no blocks are written.
+                QFile large(userFile ? user : main);
+                ASSERT_TRUE(large.open(QIODevice::WriteOnly));
+                large.write("[General]\nTone_PresetNumber=5\nToneSyncPart=5\n");
+                large.close();
+                ASSERT_TRUE(large.resize(Settings::MaxFileBytes + 1));
+            } else {
+                ASSERT_TRUE(make(c.kind, userFile ? user : main, fifos));
+            }
             const QString before = shape(userFile ? user : main);
             zqtest::FifoWatchdog watchdog(fifos, std::chrono::seconds(5));
             {

@@ -7,6 +7,7 @@
 #include "base/datacategory.h"
 #include "base/keyboardinfo.h"
 #include "base/mx852info.h"
+#include "base/settings.h"
 #include "files/zqdatafilefactory.h"
 #include "files/zqfile.h"
 #include "psdata/psdatacontainer.h"
@@ -19,6 +20,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -113,6 +116,71 @@ TEST(Startup, NormalStartPrintsNoStrayLine)
     }
     EXPECT_TRUE(stray.isEmpty()) << stray.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(lines.contains(QStringLiteral("main window started"))) << "the start ran to its end";
+}
+
+// The program's settings file is read only when it is a regular file of a settings
+// file's size: a FIFO blocked the start for ever, and a file of hundreds of MiB held it for
+// seconds and took memory many times its size. Such a file stops the start with a box that
+// names it, and is left as it is (starting on the defaults would write them over it).
+TEST(Startup, ASettingsFileOverTheBoundOrNotRegularStopsTheStartAndIsLeftAsItIs)
+{
+    const struct {
+        const char *what;
+        qint64 size;  // 0: a FIFO
+        const char *reason;
+    } cases[] = {
+        {"one byte over the bound", kyv::vyro::etc::Settings::MaxFileBytes + 1, "larger than 4 MiB"},
+        {"of 3 GiB", qint64(3) << 30, "larger than 4 MiB"},
+        {"a FIFO", 0, "not a regular file"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir home;
+        ASSERT_TRUE(home.isValid());
+        QDir(home.path()).mkdir(QStringLiteral("run"));
+        QFile::setPermissions(home.filePath(QStringLiteral("run")),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        const QString config = home.filePath(QStringLiteral("config"));
+        const QString file = config + QStringLiteral("/VALKO/OZV/BrenvoM4/settings.ini");
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(file).absolutePath()));
+        if (c.size > 0) {
+            QFile large(file);
+            ASSERT_TRUE(large.open(QIODevice::WriteOnly));
+            large.write("[General]\nMainDataDirectory=/mine\n");
+            large.close();
+            ASSERT_TRUE(large.resize(c.size));  // sparse: no blocks written
+        } else {
+            ASSERT_EQ(::mkfifo(QFile::encodeName(file).constData(), 0600), 0);
+        }
+        const QFileInfo before(file);
+        std::unique_ptr<QProcess> program(
+            startProgram(QStringLiteral("sim"),
+                         {QStringLiteral("ZQ_QUIT_WHEN_STARTED=1"), QStringLiteral("HOME=") + home.path(),
+                          QStringLiteral("XDG_CONFIG_HOME=") + config,
+                          QStringLiteral("XDG_DATA_HOME=") + home.filePath(QStringLiteral("data")),
+                          QStringLiteral("XDG_CACHE_HOME=") + home.filePath(QStringLiteral("cache")),
+                          QStringLiteral("XDG_RUNTIME_DIR=") + home.filePath(QStringLiteral("run"))}));
+        // The bound is the watchdog: a start that blocks on the FIFO, or reads gigabytes,
+        // passes it and is ended.
+        const bool finished = program->waitForFinished(30000);
+        if (!finished) {
+            program->kill();
+            program->waitForFinished();
+        }
+        EXPECT_TRUE(finished) << "the start did not end";
+        EXPECT_EQ(program->exitCode(), 1);
+        const QString err = QString::fromLocal8Bit(program->readAllStandardError());
+        EXPECT_TRUE(err.contains(file)) << err.toStdString();
+        EXPECT_TRUE(err.contains(QLatin1String(c.reason))) << err.toStdString();
+        EXPECT_FALSE(err.contains(QLatin1String("main window"))) << err.toStdString();
+        const QFileInfo after(file);
+        EXPECT_EQ(after.size(), before.size());
+        EXPECT_EQ(after.lastModified(), before.lastModified());
+        EXPECT_EQ(after.isFile(), before.isFile());
+        EXPECT_EQ(QDir(QFileInfo(file).absolutePath()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::System),
+                  QStringList{QStringLiteral("settings.ini")})
+            << "something was written beside it";
+    }
 }
 
 class DeadBackend : public kyv::vyro::midi::MidiBackend

@@ -1,6 +1,5 @@
 #include "toneeditor/app/toneeditorstartup.h"
 
-#include "base/regularfile.h"
 #include "base/settings.h"
 #include "comm/keyboardcommunicator.h"
 #include "editor/errorlogform.h"
@@ -257,12 +256,14 @@ bool useSettings(const QString &settingsPath, const QString &dataFolder, QString
         return false;
     if (!QFileInfo(path).isFile())
         return fail(QStringLiteral("%1 is not a file").arg(path));
-    // Read only when regular files: a FIFO would block the start for ever, and the
-    // settings would write over a device.
+    // Read only when regular files of a settings file's size: a FIFO would block the start
+    // for ever, the settings would write over a device, and a file of hundreds of MiB
+    // holds the start for seconds. Such a file stops the start and is left as it is; the
+    // defaults would be written over it.
     const QString userPath = Settings::userIniPathFor(path);
     for (const QString &file : {path, userPath})
-        if (QFileInfo::exists(file) && !vyro::etc::RegularFile::check(file))
-            return fail(QStringLiteral("%1 is not a regular file").arg(file));
+        if (const QString refusal = Settings::fileRefusal(file); !refusal.isEmpty())
+            return fail(QStringLiteral("%1 is %2").arg(file, refusal));
     const QSet<QString> named = startupKeysInFiles({path, userPath});
     // Pages keep the pointer: the settings live as long as the process.
     auto *settings = new Settings(path, true);

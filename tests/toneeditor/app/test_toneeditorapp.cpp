@@ -40,6 +40,8 @@
 #include <functional>
 #include <ostream>
 
+#include <sys/stat.h>
+
 inline void PrintTo(const QString &text, std::ostream *os)
 {
     *os << '"' << text.toStdString() << '"';
@@ -257,6 +259,88 @@ TEST(ToneEditorSettings, SettingsFilesThatAreNotRegularFilesStopTheStart)
             EXPECT_EQ(after.isSymLink(), before.isSymLink());
             EXPECT_EQ(after.isDir(), before.isDir());
             EXPECT_FALSE(after.isFile()) << "replaced by a file";
+        }
+    }
+}
+
+// What a refused settings file must keep: the same file, its size, its time and its
+// first bytes (never all of a file of gigabytes).
+struct KeptFile {
+    ino_t inode = 0;
+    qint64 size = -1;
+    qint64 modifiedNs = 0;
+    QByteArray head;
+    bool operator==(const KeptFile &) const = default;
+};
+
+KeptFile keptFile(const QString &path)
+{
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return {};
+    QFile file(path);
+    return {info.st_ino, qint64(info.st_size), qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec,
+            file.open(QIODevice::ReadOnly) ? file.read(256) : QByteArray()};
+}
+
+// A settings file far larger than any the program writes held the start for seconds and
+// took memory many times its size, then was written over with the defaults. Either file
+// over the bound stops the start with a line that names it, and both are left as they are;
+// one of just the bound is still read. (The files over the bound are sparse: no blocks.)
+TEST(ToneEditorSettings, SettingsFilesOverTheBoundStopTheStartAndAreLeftAsTheyAre)
+{
+    const struct {
+        const char *what;
+        qint64 size;
+        bool refused;
+    } sizes[] = {
+        {"of just the bound", Settings::MaxFileBytes, false},
+        {"one byte over the bound", Settings::MaxFileBytes + 1, true},
+        {"of 3 GiB", qint64(3) << 30, true},
+    };
+    for (const bool userFile : {false, true}) {
+        for (const auto &c : sizes) {
+            SCOPED_TRACE(std::string(userFile ? "ToneEditor.user.ini " : "ToneEditor.ini ") + c.what);
+            QTemporaryDir dir;
+            const QString ini = dir.filePath(QStringLiteral("ToneEditor.ini"));
+            const QString user = dir.filePath(QStringLiteral("ToneEditor.user.ini"));
+            writeText(ini, QStringLiteral("[General]\nTone_PresetNumber=7\n"));
+            writeText(user, QStringLiteral("[General]\nToneSyncPart=3\n"));
+            const QString large = userFile ? user : ini;
+            {
+                QFile file(large);
+                ASSERT_TRUE(file.open(QIODevice::Append));
+                if (!c.refused) {
+                    // A value long enough to bring the file to the size: still a settings file.
+                    const QByteArray key = "Padding=";
+                    file.write(key + QByteArray(c.size - file.size() - key.size() - 1, 'x') + '\n');
+                }
+                file.close();
+                ASSERT_TRUE(file.resize(c.size));
+            }
+            const KeptFile iniBefore = keptFile(ini);
+            const KeptFile userBefore = keptFile(user);
+            Settings *previous = Settings::s_current;
+            QString error;
+            const bool used = kyv::toneeditor::useSettings(ini, dir.filePath(QStringLiteral("data")), &error);
+            if (!c.refused) {
+                ASSERT_TRUE(used) << error.toStdString();
+                EXPECT_EQ((*Settings::s_current)[key(PS::Tone, Settings::PsDataType::PresetNumber)].toInt(), 7);
+                EXPECT_EQ((*Settings::s_current)[QStringLiteral("ToneSyncPart")].toInt(), 3);
+                delete Settings::s_current;
+                Settings::s_current = previous;
+                continue;
+            }
+            EXPECT_FALSE(used);
+            EXPECT_TRUE(error.contains(large)) << error.toStdString();
+            EXPECT_TRUE(error.contains(QStringLiteral("larger than 4 MiB"))) << error.toStdString();
+            if (used) {
+                delete Settings::s_current;
+                Settings::s_current = previous;
+            }
+            EXPECT_EQ(Settings::s_current, previous);
+            EXPECT_TRUE(keptFile(ini) == iniBefore) << "ToneEditor.ini was written";
+            EXPECT_TRUE(keptFile(user) == userBefore) << "ToneEditor.user.ini was written";
         }
     }
 }

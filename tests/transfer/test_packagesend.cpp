@@ -18,6 +18,7 @@
 #include <QTest>
 #include <QThread>
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
 #include <thread>
@@ -343,6 +344,15 @@ TEST_F(PackageSendTest, ASendAsksTheSizesOnceAndSendsEachEntryOnce)
     const QString package = saveEditor(QStringLiteral("two.ZPK"));
     m_keyboard->clearTranscript();
     sendAndWait(package, 2);
+    // The last message may still be on its way when the sends report finished.
+    m_keyboard->waitForTranscript(
+        [](const QList<Entry> &t) {
+            return std::count_if(t.cbegin(), t.cend(),
+                                 [](const Entry &e) { return e.direction == Entry::ToKeyboard; }) >=
+                kPackageSendTwoEntryMessages;
+        },
+        5000);
+    m_keyboard->waitIdle(3000);
     int toKeyboard = 0;
     QMap<int, int> actions;
     for (const Entry &entry : m_keyboard->transcript()) {

@@ -55,15 +55,6 @@ bool wholeFileLock(int fd)
     return true;
 }
 
-// Flushes a folder's entries, so a rename in it survives a power loss.
-void wholeFileSyncFolder(const QString &folder)
-{
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return;
-    ::fsync(fd);
-    ::close(fd);
-}
 
 }  // namespace
 
@@ -257,7 +248,7 @@ bool WholeFileWriter::commit()
     m_fd = -1;
     m_temporary.clear();
     QIODevice::close();
-    wholeFileSyncFolder(QFileInfo(m_resolved).absolutePath());
+    syncFolder(QFileInfo(m_resolved).absolutePath());
     return true;
 }
 
@@ -293,6 +284,15 @@ QString WholeFileWriter::writeFile(const QString &targetPath, const QByteArray &
         return reason.isEmpty() ? QStringLiteral("the file could not be written") : reason;
     }
     return QString();
+}
+
+void WholeFileWriter::syncFolder(const QString &folder)
+{
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    ::fsync(fd);
+    ::close(fd);
 }
 
 }  // namespace kyv::vyro::etc

@@ -59,6 +59,8 @@ public:
     static int removeStaleTemporaries(const QString &folder);
     // Whether fileName (no folder) is a name the writer gives its temporaries.
     static bool isTemporaryName(const QString &fileName);
+    // Flushes a folder's entries, so that a rename made in it survives a power loss.
+    static void syncFolder(const QString &folder);
 
 protected:
     qint64 readData(char *data, qint64 maxSize) override;

@@ -3,6 +3,7 @@
 #include "files/ziphandler.h"
 
 #include "base/keyboardinfo.h"
+#include "base/wholefilewriter.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -100,15 +101,6 @@ void removeStaleTemporaries(const QDir &folder)
     }
 }
 
-// Flushes a folder's entries, so a rename in it survives a power loss.
-void syncFolder(const QString &folder)
-{
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return;
-    ::fsync(fd);
-    ::close(fd);
-}
 
 }  // namespace
 
@@ -258,7 +250,7 @@ bool PackageFile::save(const QString &target) const
                     QFile::encodeName(targetInfo.absoluteFilePath()).constData()) != 0)
         return false;
     temporary.setAutoRemove(false);
-    syncFolder(targetInfo.absolutePath());
+    etc::WholeFileWriter::syncFolder(targetInfo.absolutePath());
     return true;
 }
 

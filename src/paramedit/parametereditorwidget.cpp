@@ -29,6 +29,7 @@
 #include "psdata/psallparameterhandler.h"
 #include "psdata/psdatacontainer.h"
 #include "psdata/sampling.h"
+#include "psdata/setvaluefit.h"
 #include "psdata/tonecommon.h"
 #include "ui/iconsonfirstshow.h"
 #include "ui/messagedialog.h"
@@ -759,11 +760,14 @@ bool ParameterEditorWidget::receiveAndAssignUserBulkData(ParameterEditorPage *pa
     return true;
 }
 
-void ParameterEditorWidget::assignBulkData(const QByteArray &data, EditorWidgetBase *editorPage)
+void ParameterEditorWidget::assignBulkData(const QByteArray &data, EditorWidgetBase *editorPage,
+                                           QStringList *fitted)
 {
     {
         kyv::ted::gui::AllSyncDisable noSync;
         PsAllParameterHandler::assignBinaryToPsData(editorPage->container(), data);
+        if (fitted)
+            fitted->append(kyv::ted::data::fitValuesToRanges(editorPage->container()));
         editorPage->setPsData(editorPage->container());
         clearUndoBuffer();
     }
@@ -1147,31 +1151,40 @@ void ParameterEditorWidget::on_loadFromFile_clicked()
     if (path.isEmpty())
         return;
 
-    kyv::vyro::gui::WaitingNotifierWindow wait(this);
-    wait.display();
     const QString fileName = QFileInfo(path).fileName();
-    const ParameterEditorFiles::Loaded loaded =
-        ParameterEditorFiles::loadSets(*file, path, parameterEditorFileSets(page));
-    switch (loaded.fault) {
-    case ParameterEditorFiles::Loaded::Fault::Read:
-        kyv::vyro::gui::MessageDialog::request(loaded.readError, fileName);
-        return;
-    case ParameterEditorFiles::Loaded::Fault::Format:
-        kyv::vyro::gui::MessageDialog::request(kyv::vyro::gui::MessageDialogType::FileFormat, fileName);
-        return;
-    case ParameterEditorFiles::Loaded::Fault::None:
-        break;
-    }
+    QStringList fitted;
+    {
+        kyv::vyro::gui::WaitingNotifierWindow wait(this);
+        wait.display();
+        const ParameterEditorFiles::Loaded loaded =
+            ParameterEditorFiles::loadSets(*file, path, parameterEditorFileSets(page));
+        switch (loaded.fault) {
+        case ParameterEditorFiles::Loaded::Fault::Read:
+            kyv::vyro::gui::MessageDialog::request(loaded.readError, fileName);
+            return;
+        case ParameterEditorFiles::Loaded::Fault::Format:
+            kyv::vyro::gui::MessageDialog::request(kyv::vyro::gui::MessageDialogType::FileFormat, fileName);
+            return;
+        case ParameterEditorFiles::Loaded::Fault::None:
+            break;
+        }
 
-    if (m_pcArea < 0)
-        changePcCurrentArea(m_pcCategory, m_pcMemType, 0);
-    for (qsizetype i = 0; i < loaded.setOfBody.size(); ++i)
-        assignBulkData(loaded.data.at(i), page->editorWidgets().at(loaded.setOfBody.at(i)));
-    // The file's data is not what the area holds: it is marked as an edit is (the sets
-    // were filled without sending, which marks nothing by itself).
-    setParameterEditedFlag();
-    emit syncDspRequired(this);
-    reloadPcToKeyboard(2);
+        if (m_pcArea < 0)
+            changePcCurrentArea(m_pcCategory, m_pcMemType, 0);
+        // A body can carry, within the bits of a value, one past its parameter's range: the
+        // page takes the nearest value inside, so that what it shows, sends, stores, saves
+        // and exports is one value.
+        for (qsizetype i = 0; i < loaded.setOfBody.size(); ++i)
+            assignBulkData(loaded.data.at(i), page->editorWidgets().at(loaded.setOfBody.at(i)), &fitted);
+        // The file's data is not what the area holds: it is marked as an edit is (the sets
+        // were filled without sending, which marks nothing by itself).
+        setParameterEditedFlag();
+        emit syncDspRequired(this);
+        reloadPcToKeyboard(2);
+    }
+    if (!fitted.isEmpty())
+        kyv::vyro::gui::MessageDialog::showWarning(
+            kyv::ted::data::fittedValuesNote(kyv::vyro::gui::MessageDialog::oneLine(fileName), fitted));
 }
 
 void ParameterEditorWidget::on_saveToMemory_clicked()

@@ -1151,40 +1151,41 @@ void ParameterEditorWidget::on_loadFromFile_clicked()
     if (path.isEmpty())
         return;
 
+    kyv::vyro::gui::WaitingNotifierWindow wait(this);
+    wait.display();
     const QString fileName = QFileInfo(path).fileName();
-    QStringList fitted;
-    {
-        kyv::vyro::gui::WaitingNotifierWindow wait(this);
-        wait.display();
-        const ParameterEditorFiles::Loaded loaded =
-            ParameterEditorFiles::loadSets(*file, path, parameterEditorFileSets(page));
-        switch (loaded.fault) {
-        case ParameterEditorFiles::Loaded::Fault::Read:
-            kyv::vyro::gui::MessageDialog::request(loaded.readError, fileName);
-            return;
-        case ParameterEditorFiles::Loaded::Fault::Format:
-            kyv::vyro::gui::MessageDialog::request(kyv::vyro::gui::MessageDialogType::FileFormat, fileName);
-            return;
-        case ParameterEditorFiles::Loaded::Fault::None:
-            break;
-        }
-
-        if (m_pcArea < 0)
-            changePcCurrentArea(m_pcCategory, m_pcMemType, 0);
-        // A body can carry, within the bits of a value, one past its parameter's range: the
-        // page takes the nearest value inside, so that what it shows, sends, stores, saves
-        // and exports is one value.
-        for (qsizetype i = 0; i < loaded.setOfBody.size(); ++i)
-            assignBulkData(loaded.data.at(i), page->editorWidgets().at(loaded.setOfBody.at(i)), &fitted);
-        // The file's data is not what the area holds: it is marked as an edit is (the sets
-        // were filled without sending, which marks nothing by itself).
-        setParameterEditedFlag();
-        emit syncDspRequired(this);
-        reloadPcToKeyboard(2);
+    const ParameterEditorFiles::Loaded loaded =
+        ParameterEditorFiles::loadSets(*file, path, parameterEditorFileSets(page));
+    switch (loaded.fault) {
+    case ParameterEditorFiles::Loaded::Fault::Read:
+        kyv::vyro::gui::MessageDialog::request(loaded.readError, fileName);
+        return;
+    case ParameterEditorFiles::Loaded::Fault::Format:
+        kyv::vyro::gui::MessageDialog::request(kyv::vyro::gui::MessageDialogType::FileFormat, fileName);
+        return;
+    case ParameterEditorFiles::Loaded::Fault::None:
+        break;
     }
-    if (!fitted.isEmpty())
-        kyv::vyro::gui::MessageDialog::showWarning(
-            kyv::ted::data::fittedValuesNote(kyv::vyro::gui::MessageDialog::oneLine(fileName), fitted));
+
+    if (m_pcArea < 0)
+        changePcCurrentArea(m_pcCategory, m_pcMemType, 0);
+    // A body can carry, within the bits of a value, one past its parameter's range: the
+    // page takes the nearest value inside, so that what it shows, sends, stores, saves and
+    // exports is one value.
+    QStringList fitted;
+    for (qsizetype i = 0; i < loaded.setOfBody.size(); ++i)
+        assignBulkData(loaded.data.at(i), page->editorWidgets().at(loaded.setOfBody.at(i)), &fitted);
+    // The file's data is not what the area holds: it is marked as an edit is (the sets
+    // were filled without sending, which marks nothing by itself).
+    setParameterEditedFlag();
+    emit syncDspRequired(this);
+    reloadPcToKeyboard(2);
+    if (fitted.isEmpty())
+        return;
+    // Told once the load is done and the please-wait window is gone.
+    const QString note =
+        kyv::ted::data::fittedValuesNote(kyv::vyro::gui::MessageDialog::oneLine(fileName), fitted);
+    QTimer::singleShot(0, this, [note] { kyv::vyro::gui::MessageDialog::showWarning(note); });
 }
 
 void ParameterEditorWidget::on_saveToMemory_clicked()

@@ -29,6 +29,7 @@
 #include "psdata/psallparameterhandler.h"
 #include "psdata/psdatacontainer.h"
 #include "psdata/sampling.h"
+#include "psdata/setvaluefit.h"
 #include "psdata/tonecommon.h"
 #include "ui/iconsonfirstshow.h"
 #include "ui/messagedialog.h"
@@ -759,11 +760,14 @@ bool ParameterEditorWidget::receiveAndAssignUserBulkData(ParameterEditorPage *pa
     return true;
 }
 
-void ParameterEditorWidget::assignBulkData(const QByteArray &data, EditorWidgetBase *editorPage)
+void ParameterEditorWidget::assignBulkData(const QByteArray &data, EditorWidgetBase *editorPage,
+                                           QStringList *fitted)
 {
     {
         kyv::ted::gui::AllSyncDisable noSync;
         PsAllParameterHandler::assignBinaryToPsData(editorPage->container(), data);
+        if (fitted)
+            fitted->append(kyv::ted::data::fitValuesToRanges(editorPage->container()));
         editorPage->setPsData(editorPage->container());
         clearUndoBuffer();
     }
@@ -1165,13 +1169,23 @@ void ParameterEditorWidget::on_loadFromFile_clicked()
 
     if (m_pcArea < 0)
         changePcCurrentArea(m_pcCategory, m_pcMemType, 0);
+    // A body can carry, within the bits of a value, one past its parameter's range: the
+    // page takes the nearest value inside, so that what it shows, sends, stores, saves and
+    // exports is one value.
+    QStringList fitted;
     for (qsizetype i = 0; i < loaded.setOfBody.size(); ++i)
-        assignBulkData(loaded.data.at(i), page->editorWidgets().at(loaded.setOfBody.at(i)));
+        assignBulkData(loaded.data.at(i), page->editorWidgets().at(loaded.setOfBody.at(i)), &fitted);
     // The file's data is not what the area holds: it is marked as an edit is (the sets
     // were filled without sending, which marks nothing by itself).
     setParameterEditedFlag();
     emit syncDspRequired(this);
     reloadPcToKeyboard(2);
+    if (fitted.isEmpty())
+        return;
+    // Told once the load is done and the please-wait window is gone.
+    const QString note =
+        kyv::ted::data::fittedValuesNote(kyv::vyro::gui::MessageDialog::oneLine(fileName), fitted);
+    QTimer::singleShot(0, this, [note] { kyv::vyro::gui::MessageDialog::showWarning(note); });
 }
 
 void ParameterEditorWidget::on_saveToMemory_clicked()

@@ -10,6 +10,7 @@
 #include <QList>
 #include <QMap>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <functional>
@@ -114,7 +115,9 @@ public:
     bool loadFromTemp(ParameterEditorPage *page, const QString &areaText);
     QList<QByteArray> receiveUserBulkData(ParameterEditorPage *page);
     bool receiveAndAssignUserBulkData(ParameterEditorPage *page);
-    void assignBulkData(const QByteArray &data, EditorWidgetBase *editorPage);
+    // Puts a body into the page's set. With `fitted`, values out of their ranges are
+    // brought to the nearest inside and their "NAME old -> new" lines appended there.
+    void assignBulkData(const QByteArray &data, EditorWidgetBase *editorPage, QStringList *fitted = nullptr);
 
 signals:
     void keyboardCurrentAreaChanged(kyv::vyro::sysex::PS::Category category,

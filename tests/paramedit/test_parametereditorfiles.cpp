@@ -811,6 +811,97 @@ TEST_F(ParamEditFilesTest, ExportToSourceWritesAValueOutOfRangeAsTheNearestInsid
     EXPECT_EQ(boxTexts(), QStringList());
 }
 
+// A parameter file's body can carry, within the bits of a value, one past its parameter's
+// range (15 and 9 where the range ends at 8). The opened set takes the nearest value inside,
+// and the keyboard, Save File, Save as User Data and Export to C Source all hold that one
+// value; the user is told once, with the file's name.
+TEST_F(ParamEditFilesTest, AnOpenedFileWithValuesPastTheirRangesIsFittedEverywhereAndToldOnce)
+{
+    using kyv::ted::data::PsAllParameterHandler;
+    using kyv::ted::data::PsDataContainer;
+    Page *page = melodyPage();
+    putUserArea(PS::Melody, 0, {});
+    putUserArea(PS::Tone, 0, {});
+    ASSERT_TRUE(tab->onSelectData(PS::Melody, PS::Preset, 2));
+    const uint index =
+        PS::PsUtility::stringToId(PS::Tone, QStringLiteral("TONE_DSP_PANEL_SW_ASSIGN_PARAMETER_INDEX"));
+    // The two index values a Tone body holds, "none" where there is no body.
+    const auto indexes = [index](const QByteArray &toneBody) {
+        if (toneBody.isEmpty())
+            return QStringLiteral("none");
+        QObject owner;
+        auto *set = new PsDataContainer(PS::Tone, &owner);
+        set->unlock();
+        PsAllParameterHandler::assignBinaryToPsData(set, toneBody);
+        return QStringLiteral("%1 %2").arg(set->getDataAsPsValue(index, {0}, 0)).arg(
+            set->getDataAsPsValue(index, {1}, 0));
+    };
+    const auto newFile = [] {
+        return kyv::vyro::data::DataCategory::fromPsId(PS::Melody, 0)
+            ->getFileFormatter()
+            .dynamicCast<kyv::vyro::file::ZqFile>();
+    };
+    QByteArray bytes;
+    {
+        QObject owner;
+        auto *melody = new PsDataContainer(PS::Melody, &owner);
+        melody->assign({{keyOf(kyv::PsId::Melody::EditVibratoType), QStringLiteral("Saw")}});
+        auto *tone = new PsDataContainer(PS::Tone, &owner);
+        tone->unlock();
+        tone->setData(15u, index, {0}, 0, false);
+        tone->setData(9u, index, {1}, 0, false);
+        const auto file = newFile();
+        file->setDataList({{PS::Tone, PsAllParameterHandler::psDataToBinary(tone)},
+                           {PS::Melody, PsAllParameterHandler::psDataToBinary(melody)}});
+        ASSERT_EQ(file->save(bytes), kyv::vyro::file::FileError::None);
+        ASSERT_EQ(indexes(file->dataList().first().data), QStringLiteral("15 9"));
+    }
+    openAnswer = writeFile(QStringLiteral("Odd.ZTN"), bytes);
+    button(tab.get(), "loadFromFile")->click();
+    const QStringList told = boxTexts();
+    ASSERT_EQ(told.size(), 1) << told.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(told.first().startsWith(QStringLiteral("Odd.ZTN: 2 value(s)"))) << told.first().toStdString();
+    EXPECT_TRUE(told.first().contains(QStringLiteral("TONE_DSP_PANEL_SW_ASSIGN_PARAMETER_INDEX 15 -> 8")))
+        << told.first().toStdString();
+    EXPECT_TRUE(told.first().contains(QStringLiteral("TONE_DSP_PANEL_SW_ASSIGN_PARAMETER_INDEX 9 -> 8")));
+    EXPECT_EQ(shown(page, 0), QStringLiteral("Saw")) << "a value in range as it stands";
+    EXPECT_EQ(indexes(PsAllParameterHandler::psDataToBinary(container(page, 1))), QStringLiteral("8 8")) << "the set";
+    drain();
+    EXPECT_EQ(indexes(keyboard->areaData(PS::Tone, PS::User, 0)), QStringLiteral("8 8")) << "the keyboard";
+
+    const QString saved = folder.filePath(QStringLiteral("saved.ZTN"));
+    saveAnswers = {saved};
+    button(tab.get(), "saveToFile")->click();
+    {
+        const auto file = newFile();
+        ASSERT_EQ(file->loadFromFile(saved), kyv::vyro::file::FileError::None);
+        QByteArray toneBody;
+        for (const kyv::vyro::file::ZqFileBody &body : file->dataList())
+            if (body.category == PS::Tone)
+                toneBody = body.data;
+        EXPECT_EQ(indexes(toneBody), QStringLiteral("8 8")) << "Save File";
+    }
+
+    const QString source = folder.filePath(QStringLiteral("tone.c"));
+    saveAnswers = {QString(), source};
+    QMetaObject::invokeMethod(tab.get(), "on_exportToSource_clicked");
+    const QByteArray text = readFile(source);
+    EXPECT_EQ(text.count("\n                    8, // parameter_index\n"), 2) << text.toStdString();
+
+    ModalDialogRunner::setRunnerFor<EditDataSelector>([](EditDataSelector &dialog) {
+        *dialog.m_data = EditDataSelector::Data{int(PS::Store), int(PS::Melody), 3, QString(), QString()};
+        return 1;
+    });
+    button(tab.get(), "saveToMemory")->click();
+    const QList<int> areas =
+        kyv::vyro::data::DataCategory::fromPsId(PS::Melody, 0)->getStoreAreaCorresponding(0, 3);
+    ASSERT_EQ(areas.size(), 2);
+    drain();
+    EXPECT_EQ(indexes(keyboard->areaData(PS::Tone, PS::Store, quint32(areas[1]))), QStringLiteral("8 8"))
+        << "Save as User Data";
+    EXPECT_EQ(boxTexts().size(), 1) << "told once";
+}
+
 // An export to a place that cannot be written is the file-write message naming the file,
 // not a crash.
 TEST_F(ParamEditFilesTest, ExportToAnUnwritablePlaceIsReported)

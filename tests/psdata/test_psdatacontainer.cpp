@@ -1,6 +1,8 @@
 #include "psdatatesthelpers.h"
 
 #include "psdata/psdatacontainer.h"
+#include "psdata/psitemstringtable.h"
+#include "psdata/setvaluefit.h"
 
 #include <QDir>
 #include <QFile>
@@ -193,6 +195,56 @@ TEST_F(ContainerTest, ConversionThroughListsDecimalsAndDefaults)
     EXPECT_EQ(c.getData(QStringLiteral("|TONE_LINE_SELECT|0")), "Normal");
     EXPECT_EQ(c.getDataAsUInt(level, {}, 0), 127u);
     EXPECT_EQ(c.getDataAsUInt(lineSelect, {}, 0), 0u);  // "Normal" is no number
+}
+
+// A set read from a file holds each value as one text its readers agree on: a number past
+// the range, one written otherwise than plainly and a word where a number belongs become
+// the one value every reader takes, told in one line each; an item of a list stays, and so
+// does a word a list lacks (the sends leave it out and tell it).
+TEST_F(ContainerTest, FittingLeavesOneTextPerValue)
+{
+    const uint lineSelect = toneId("TONE_LINE_SELECT");
+    const uint level = toneId("TONE_LEVEL");
+    PsItemStringTable::s_instance.assign({PS::Tone, lineSelect}, {"Normal", "DSP"});
+    const struct {
+        const char *what;
+        uint id;
+        const char *stored;
+        const char *kept;
+        bool told;
+    } cases[] = {
+        {"a plain number in range", level, "64", "64", false},
+        {"past the maximum", level, "128", "127", true},
+        {"past 32 bits", level, "99999999999999999999", "127", true},
+        {"below the minimum", level, "-1", "0", true},
+        {"minus zero", level, "-0", "0", true},
+        {"a sign, blanks and zeros", level, " +007 ", "7", true},
+        {"no whole number", level, "12.5", "127", true},
+        {"an empty text", level, "", "127", true},
+        {"a list's item", lineSelect, "DSP", "DSP", false},
+        {"a plain number of a list", lineSelect, "1", "1", false},
+        {"minus zero of a list", lineSelect, "-0", "Normal", true},
+        {"past a list's range", lineSelect, "5", "DSP", true},
+        {"a word the list lacks", lineSelect, "Bypass", "Bypass", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        PsDataContainer set(PS::Tone);
+        set.unlock();
+        const QString key = set.getKey(c.id, {}, 0);
+        set.assign({{key, QString::fromLatin1(c.stored)}});
+        const QStringList told = fitValuesToRanges(&set);
+        EXPECT_EQ(set.getData(key), QString::fromLatin1(c.kept));
+        EXPECT_EQ(told,
+                  c.told ? QStringList{PS::PsUtility::idToString(PS::Tone, c.id) + QLatin1Char(' ') +
+                                       QString::fromLatin1(c.stored) + QStringLiteral(" -> ") +
+                                       QString::fromLatin1(c.kept)}
+                         : QStringList());
+    }
+    EXPECT_EQ(fittedValuesNote(QStringLiteral("A%1.tone"), {"L 1 -> 2", "L 3 -> 4", "L 5 -> 6", "L 7 -> 8"}),
+              QStringLiteral("A%1.tone: 4 value(s) lay outside their ranges and were set to the nearest value "
+                             "they can take: L 1 -> 2, L 3 -> 4, L 5 -> 6, ...."));
+    EXPECT_EQ(fittedValuesNote(QStringLiteral("A.tone"), {}), QString());
 }
 
 TEST_F(ContainerTest, SpecialAttributeOverridesDefaultInEveryContainer)

@@ -189,15 +189,8 @@ PsFileStore::Reading PsFileStore::checkValues(PsDataContainer *container, const 
     m_problem(QStringLiteral("Values Out of Range In: ") + path + QStringLiteral(": ") +
                   fitted.join(QStringLiteral(", ")),
               QString());
-    QStringList shown = fitted.mid(0, 3);
-    if (fitted.size() > shown.size())
-        shown.append(QStringLiteral("..."));
     reading.fitted = true;
-    reading.note = QStringLiteral("%1: %2 value(s) lay outside their ranges and were set to the nearest "
-                                  "value they can take: %3.")
-                       .arg(file)
-                       .arg(fitted.size())
-                       .arg(shown.join(QStringLiteral(", ")));
+    reading.note = data::fittedValuesNote(file, fitted);
     m_notes.append(reading.note);
     return reading;
 }

@@ -120,14 +120,35 @@ protected:
         return setFolder() + QLatin1Char('/') + name + QStringLiteral(".tone");
     }
     static QString levelKey() { return PsDataContainer::getKey(PS::Tone, ToneId::Level.id, {}, 0); }
-    static QString nameKey() { return PsDataContainer::getKey(PS::Tone, ToneId::Name.id, {}, 0); }
+    static QString nameKey(int element = 0)
+    {
+        return PsDataContainer::getKey(PS::Tone, ToneId::Name.id, {}, uint(element));
+    }
 
-    // A set file holding its own name and a level.
+    // A set file holding its own name (a character code per element, as the name field
+    // stores it) and a level.
     void writeSet(const QString &name, int level)
     {
-        writeText(setPath(name),
-                  nameKey() + QLatin1Char('\t') + name + QLatin1Char('\n') + levelKey() + QLatin1Char('\t') +
-                      QString::number(level) + QLatin1Char('\n'));
+        QString text;
+        for (int i = 0; i < name.size(); ++i)
+            text += nameKey(i) + QLatin1Char('\t') + QString::number(name.at(i).unicode()) + QLatin1Char('\n');
+        writeText(setPath(name), text + levelKey() + QLatin1Char('\t') + QString::number(level) + QLatin1Char('\n'));
+    }
+    // The name a set file holds, from its character codes up to the first missing one,
+    // without the blanks that pad it.
+    static QString nameIn(const QString &path)
+    {
+        QString name;
+        for (int i = 0; i < 16; ++i) {
+            bool ok = false;
+            const uint code = valueIn(path, nameKey(i)).toUInt(&ok);
+            if (!ok)
+                break;
+            name += QChar(char16_t(code));
+        }
+        while (name.endsWith(QLatin1Char(' ')))
+            name.chop(1);
+        return name;
     }
     void writeList(const QStringList &lines)
     {

@@ -190,13 +190,13 @@ TEST_F(EditorFormTest, OneEditGoesIntoEverySelectedFile)
         // Written beside the window as the event loop next runs, without a flush.
         const QString temporary = window->unsavedFilePath(QString::fromLatin1(name));
         QTRY_COMPARE(valueIn(temporary, levelKey()), QStringLiteral("77"));
-        EXPECT_EQ(valueIn(temporary, nameKey()), QString::fromLatin1(name))
+        EXPECT_EQ(nameIn(temporary), QString::fromLatin1(name))
             << "each file keeps its own values";
     }
 
     // A linked file written back gets its own values, not the current file's.
     window->saveUnsavedFile(QStringLiteral("C"));
-    EXPECT_EQ(valueIn(setPath(QStringLiteral("C")), nameKey()), QStringLiteral("C"));
+    EXPECT_EQ(nameIn(setPath(QStringLiteral("C"))), QStringLiteral("C"));
     EXPECT_EQ(valueIn(setPath(QStringLiteral("C")), levelKey()), QStringLiteral("77"));
 
     // A single row unlinks the others.

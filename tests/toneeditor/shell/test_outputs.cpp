@@ -6,6 +6,7 @@
 #include "psdata/psallparameterhandler.h"
 
 #include <QRegularExpression>
+#include <QTest>
 
 #include <functional>
 
@@ -325,6 +326,78 @@ TEST_F(OutputTest, OutputsWriteTheValueTheWindowSends)
         EXPECT_EQ(c.level(written, 0), QString::number(sent.first())) << written.left(1500).toStdString();
         EXPECT_EQ(c.level(written, 1), QStringLiteral("20")) << "a set in range as it stands";
         EXPECT_FALSE(written.contains("999"));
+    }
+}
+
+// A set file's text that is not a plain value of its parameter is read once, by one rule:
+// the window shows, Send All and the bulk body send, the save and every output write the
+// same value, and the user is told of it with the file's name, as of a number out of range.
+TEST_F(OutputTest, EveryTextOfASetFileIsShownSentAndWrittenAsOneValue)
+{
+    const struct {
+        const char *stored;
+        uint value;  // the level 0 - 127 (default 127) it is read as
+        bool told;
+    } cases[] = {
+        {"50", 50, false},         {"4294967296", 127, true}, {"-5", 0, true},   {"abc", 127, true},
+        {"1e3", 127, true},        {"0x10", 127, true},       {"50.0", 127, true}, {"+5", 5, true},
+        {" 50", 50, true},         {"-0", 0, true},           {"007", 7, true},
+    };
+    const auto cSourceLevel = [](const QByteArray &bytes) {
+        static const QRegularExpression level(QStringLiteral("\\n    ([^,\\n]*), // level\\n"));
+        return level.match(QString::fromLatin1(bytes)).captured(1);
+    };
+    const auto listLevel = [](const QByteArray &bytes) {
+        const QList<QByteArray> lines = bytes.split('\n');
+        const qsizetype column = lines.value(2).split(',').indexOf("level");
+        for (const QByteArray &line : lines)
+            if (line.startsWith("0,"))
+                return QString::fromLatin1(line.split(',').value(column));
+        return QStringLiteral("no row");
+    };
+    folderAnswer = dir.filePath(QStringLiteral("Lists"));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.stored);
+        const QString stored = QString::fromLatin1(c.stored);
+        const QString value = QString::number(c.value);
+        writeText(setPath(QStringLiteral("A")), levelKey() + QLatin1Char('\t') + stored + QLatin1Char('\n'));
+        warnings.clear();
+        build();
+        window->show();
+        QTest::qWait(20);
+        const QStringList told = warnings.filter(QStringLiteral("A.tone:"));
+        if (c.told) {
+            ASSERT_EQ(told.size(), 1) << warnings.join(QLatin1Char('|')).toStdString();
+            EXPECT_TRUE(told.first().contains(QStringLiteral("TONE_LEVEL %1 -> %2").arg(stored, value)))
+                << told.first().toStdString();
+        } else {
+            EXPECT_EQ(told, QStringList());
+        }
+
+        EXPECT_EQ(level(), value) << "kept";
+        EXPECT_EQ(fader->value(), c.value) << "shown";
+        trigger("Send All Parameters");
+        drain();
+        QList<uint> sent;
+        for (const zqtest::ParamMessage &m : sentParams())
+            if (m.is(sysex::IPS, PS::Tone, ToneId::Level.id))
+                sent.append(m.value);
+        EXPECT_EQ(sent, QList<uint>{c.value}) << "Send All";
+        PsDataContainer body(PS::Tone);
+        body.unlock();
+        kyv::ted::data::PsAllParameterHandler::assignBinaryToPsData(
+            &body, kyv::ted::data::PsAllParameterHandler::psDataToBinary(window->psData()));
+        EXPECT_EQ(body.getData(levelKey()), value) << "bulk body";
+
+        trigger("Output C Source");
+        EXPECT_EQ(cSourceLevel(readAll(EditorFormBase::getCSourceFilePath(PS::Tone, PS::Preset))), value);
+        trigger("Output ParameterList CSV File");
+        EXPECT_EQ(listLevel(readAll(dir.filePath(QStringLiteral("Lists/ParameterList_tone_preset.csv")))), value);
+        if (c.told) {
+            action("Save Overwrite")->trigger();
+            EXPECT_EQ(valueIn(setPath(QStringLiteral("A")), levelKey()), value) << "saved";
+        }
+        window.reset();
     }
 }
 

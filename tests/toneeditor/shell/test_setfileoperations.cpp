@@ -154,7 +154,7 @@ TEST_F(SetFileTest, SaveOverwriteAndSaveAs)
 
     trigger("Save Overwrite");
     EXPECT_EQ(valueIn(setPath(QStringLiteral("A")), levelKey()), QStringLiteral("77"));
-    EXPECT_EQ(valueIn(setPath(QStringLiteral("A")), nameKey()), QStringLiteral("A"));
+    EXPECT_EQ(nameIn(setPath(QStringLiteral("A"))), QStringLiteral("A"));
     EXPECT_FALSE(isModified(0));
     EXPECT_TRUE(window->unsavedFileList().isEmpty());
 }
@@ -444,7 +444,7 @@ TEST_F(SetFileTest, CreateWhoseListCannotBeWrittenKeepsTheListAndTheRowsFile)
     EXPECT_EQ(level(), QStringLiteral("10")) << "A's values, not the emptied ones";
     fader->setValue(12);
     window->saveUnsavedFile(QStringLiteral("A"));
-    EXPECT_EQ(valueIn(setPath(QStringLiteral("A")), nameKey()), QStringLiteral("A"));
+    EXPECT_EQ(nameIn(setPath(QStringLiteral("A"))), QStringLiteral("A"));
 }
 
 // A save that cannot be written keeps the old file's bytes and names the file.

@@ -177,13 +177,9 @@ TEST_F(TransferTest, BulkSendAndBulkReceiveIntoAnotherWindowGiveTheSameValues)
                 outcomes.last().endsWith(QStringLiteral(" values from Store 5 by bulk dump.")))
         << outcomes.last().toStdString();
     EXPECT_EQ(level(), QStringLiteral("77"));
-    // The test's set files hold the name as one text, which the bulk layout carries
-    // character by character; every other value must come back as it went.
-    for (const QString &key : PsAllParameterHandler::makeAllKeyList(PS::Tone)) {
-        if (key != nameKey()) {
-            EXPECT_EQ(window->psData()->getData(key), first->psData()->getData(key)) << key.toStdString();
-        }
-    }
+    // Every value, the name's characters too, comes back as it went.
+    for (const QString &key : PsAllParameterHandler::makeAllKeyList(PS::Tone))
+        EXPECT_EQ(window->psData()->getData(key), first->psData()->getData(key)) << key.toStdString();
 }
 
 TEST_F(TransferTest, CategoriesWithoutABulkLayoutSendNothingByBulkDump)

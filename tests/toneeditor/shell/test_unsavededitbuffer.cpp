@@ -361,7 +361,7 @@ TEST_F(EditorFormTest, ClosingWhileLinkedWritesAreUnderWayLosesNothing)
     opener.join();
     for (const QString &name : list) {
         EXPECT_EQ(valueIn(setPath(name), levelKey()), QStringLiteral("60")) << name.toStdString();
-        EXPECT_EQ(valueIn(setPath(name), nameKey()), name) << "each set keeps its own values";
+        EXPECT_EQ(nameIn(setPath(name)), name) << "each set keeps its own values";
     }
     EXPECT_TRUE(window->unsavedFileList().isEmpty());
 }

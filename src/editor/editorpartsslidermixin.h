@@ -3,6 +3,8 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 namespace kyv::ted::gui {
 
 // What the dial and slider parts share so that a press-to-release drag becomes one undo
@@ -40,6 +42,12 @@ protected:
     // The start value for the undo step of a finished drag, emptied as it is taken; a
     // null string when there is none to take now.
     QString takeStartValue();
+    // Ends a press as finishSliderPress() does; when the drag moved the stored value,
+    // `request` asks for the part's value once more, now that the page may record the
+    // drag as one step. The drag's last change has stored and sent that value already, so
+    // the sets of this part and of the parts synchronized or linked with it send nothing
+    // meanwhile: one message per change.
+    void finishSliderPressWithStep(const std::function<void()> &request);
 
 private:
     QList<EditorPartsMixin *> undoHoldParts();

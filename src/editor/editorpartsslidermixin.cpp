@@ -78,6 +78,7 @@ void EditorPartsSliderMixin::finishSliderPressWithStep(const std::function<void(
                     sets.insert(set);
                     quiet.emplace_back(set);
                 }
+    const ScopedFlag requesting(m_requestingStep);
     request();
 }
 

@@ -31,6 +31,10 @@ public:
 
     // The start value a step would take; empty when there is none to take.
     QString startValue() const { return m_startValueStale ? QString() : m_startValue; }
+    // Whether the part's request now is the release's, made only so that the drag is
+    // recorded as one step: its value went out with the drag's last change, and one who
+    // plays requests (as control changes) plays it no more.
+    bool isRequestingStep() const { return m_requestingStep; }
 
     // The parts whose held-down sliders keep this part's undo step back (besides its
     // synchronized and linked parts): the part itself, as the dial and slider parts set
@@ -56,6 +60,7 @@ private:
     // Set when a press ended without a change: the value still tells later releases
     // that nothing changed, but no step takes it.
     bool m_startValueStale = false;
+    bool m_requestingStep = false;
 };
 
 }  // namespace kyv::ted::gui

@@ -203,7 +203,7 @@ TEST_F(DspPageTest, UndoAndRedoOfAnAlgorithmChoiceSendEachStoredValueOnce)
             return values;
         };
         const auto expectSentOnce = [&](const char *name, const QList<unsigned> &elements,
-                                         const QMap<unsigned, QString> &values) {
+                                        const QMap<unsigned, QString> &values) {
             drain();
             int algorithms = 0;
             QMap<unsigned, QList<unsigned>> parameters;

@@ -37,7 +37,8 @@ struct FaderPair {
 
 Faders pairDefaultsNamed(EditorWidgetBase &page, const char *coarse, const char *fine)
 {
-    return {page.findChild<SimpleFader *>(QLatin1String(coarse)), page.findChild<SimpleFader *>(QLatin1String(fine))};
+    return {page.findChild<SimpleFader *>(QLatin1String(coarse)),
+            page.findChild<SimpleFader *>(QLatin1String(fine))};
 }
 
 // The level faders of the second step (Attack) of the page's pitch envelope window.
@@ -61,8 +62,18 @@ const FaderPair &faderPair(const char *name)
         return pairDefaultsNamed(page, "loopTopWidget", "loopTopDecWidget");
     };
     static const FaderPair pairs[] = {
-        {"loop top DPCM", pairDefaultsWavePage, WaveId::LoopPointsTop, {0}, {{WaveId::WaveFormat, "DPCM"}}, loopTop},
-        {"loop top PCM", pairDefaultsWavePage, WaveId::LoopPointsTop, {0}, {{WaveId::WaveFormat, "PCM"}}, loopTop},
+        {"loop top DPCM",
+         pairDefaultsWavePage,
+         WaveId::LoopPointsTop,
+         {0},
+         {{WaveId::WaveFormat, "DPCM"}},
+         loopTop},
+        {"loop top PCM",
+         pairDefaultsWavePage,
+         WaveId::LoopPointsTop,
+         {0},
+         {{WaveId::WaveFormat, "PCM"}},
+         loopTop},
         {"loop top PCM Reverse",
          pairDefaultsWavePage,
          WaveId::LoopPointsTop,

@@ -32,8 +32,8 @@ public:
     // The start value a step would take; empty when there is none to take.
     QString startValue() const { return m_startValueStale ? QString() : m_startValue; }
     // Whether the part's request now is the release's, made only so that the drag is
-    // recorded as one step: its value went out with the drag's last change, and one who
-    // plays requests (as control changes) plays it no more.
+    // recorded as one step: its value went out with the drag's last change, so a page that
+    // plays requests itself (as control changes) does not play it again.
     bool isRequestingStep() const { return m_requestingStep; }
 
     // The parts whose held-down sliders keep this part's undo step back (besides its

@@ -101,9 +101,7 @@ void EditorPartsDial2::onSliderPressed()
 
 void EditorPartsDial2::onSliderReleased()
 {
-    // Requests the value once more, now that the page may record the drag as one step.
-    if (finishSliderPress())
-        emit valueChanged(value());
+    finishSliderPressWithStep([this] { emit valueChanged(value()); });
 }
 
 void EditorPartsDial2::setViewMode(bool viewMode)

@@ -32,8 +32,7 @@ void EditorPartsSlider::onSliderPressed()
 
 void EditorPartsSlider::onSliderReleased()
 {
-    if (finishSliderPress())
-        emitPsDataChangeRequired(value());
+    finishSliderPressWithStep([this] { emitPsDataChangeRequired(value()); });
 }
 
 void EditorPartsSlider::setValueFromString(QString value)

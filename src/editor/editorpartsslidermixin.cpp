@@ -1,10 +1,14 @@
 #include "editor/editorpartsslidermixin.h"
 
 #include "editor/editorpartsmixin.h"
+#include "editor/editorscopedguards.h"
 #include "editor/editorwidgetbase.h"
 #include "psdata/psdatacontainer.h"
 
 #include <QAbstractSlider>
+#include <QSet>
+
+#include <deque>
 
 namespace kyv::ted::gui {
 
@@ -59,6 +63,23 @@ bool EditorPartsSliderMixin::finishSliderPress()
             if (auto *slider = dynamic_cast<EditorPartsSliderMixin *>(p))
                 slider->m_startValueStale = true;
     return false;
+}
+
+void EditorPartsSliderMixin::finishSliderPressWithStep(const std::function<void()> &request)
+{
+    if (!finishSliderPress())
+        return;
+    std::deque<SendSuppression> quiet;
+    QSet<kyv::ted::data::PsDataContainer *> sets;
+    if (auto *part = dynamic_cast<EditorPartsMixin *>(this))
+        for (EditorPartsMixin *p : EditorWidgetBase::getSyncedAndLinkedPartsSet(part))
+            if (EditorWidgetBase *page = p ? p->ownerPage() : nullptr)
+                if (kyv::ted::data::PsDataContainer *set = page->container(); set && !sets.contains(set)) {
+                    sets.insert(set);
+                    quiet.emplace_back(set);
+                }
+    const ScopedFlag requesting(m_requestingStep);
+    request();
 }
 
 QList<EditorPartsMixin *> EditorPartsSliderMixin::undoHoldParts()

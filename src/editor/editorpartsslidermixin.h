@@ -3,6 +3,8 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 namespace kyv::ted::gui {
 
 // What the dial and slider parts share so that a press-to-release drag becomes one undo
@@ -29,6 +31,10 @@ public:
 
     // The start value a step would take; empty when there is none to take.
     QString startValue() const { return m_startValueStale ? QString() : m_startValue; }
+    // Whether the part's request now is the release's, made only so that the drag is
+    // recorded as one step: its value went out with the drag's last change, so a page that
+    // plays requests itself (as control changes) does not play it again.
+    bool isRequestingStep() const { return m_requestingStep; }
 
     // The parts whose held-down sliders keep this part's undo step back (besides its
     // synchronized and linked parts): the part itself, as the dial and slider parts set
@@ -40,6 +46,12 @@ protected:
     // The start value for the undo step of a finished drag, emptied as it is taken; a
     // null string when there is none to take now.
     QString takeStartValue();
+    // Ends a press as finishSliderPress() does; when the drag moved the stored value,
+    // `request` asks for the part's value once more, now that the page may record the
+    // drag as one step. The drag's last change has stored and sent that value already, so
+    // the sets of this part and of the parts synchronized or linked with it send nothing
+    // meanwhile: one message per change.
+    void finishSliderPressWithStep(const std::function<void()> &request);
 
 private:
     QList<EditorPartsMixin *> undoHoldParts();
@@ -48,6 +60,7 @@ private:
     // Set when a press ended without a change: the value still tells later releases
     // that nothing changed, but no step takes it.
     bool m_startValueStale = false;
+    bool m_requestingStep = false;
 };
 
 }  // namespace kyv::ted::gui

@@ -49,9 +49,16 @@ EditorWidgetBase::DialScale partConversionCentredScale(int minimum, int maximum,
 const EditorWidgetBase::PairConversion pitchKeyCentFaders{
     &partConversionCoarseFineToStored<kyv::ted::data::PsDataConverter::PitchKeyCent>,
     &partConversionCoarseFineToShown<kyv::ted::data::PsDataConverter::PitchKeyCent>};
+const EditorWidgetBase::PairConversion pitchKeyCentFadersShareDefaults{
+    .toStored = &partConversionCoarseFineToStored<kyv::ted::data::PsDataConverter::PitchKeyCent>,
+    .toShown = &partConversionCoarseFineToShown<kyv::ted::data::PsDataConverter::PitchKeyCent>,
+    .eachPartDefaults = true,
+};
 const EditorWidgetBase::PairConversion pitchEnvelopeLevelFaders{
-    &partConversionCoarseFineToStored<kyv::ted::data::PsDataConverter::PitchEnv>,
-    &partConversionCoarseFineToShown<kyv::ted::data::PsDataConverter::PitchEnv>};
+    .toStored = &partConversionCoarseFineToStored<kyv::ted::data::PsDataConverter::PitchEnv>,
+    .toShown = &partConversionCoarseFineToShown<kyv::ted::data::PsDataConverter::PitchEnv>,
+    .eachPartDefaults = true,
+};
 const EditorWidgetBase::DialScale pitchKeyCentCoarseScale =
     partConversionCentredScale(0,
                                kyv::ted::data::PsDataConverter::PitchKeyCent().coarseMax() -

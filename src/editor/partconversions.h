@@ -28,8 +28,12 @@ QList<EditorPartsMixin *> lineSelectUndoLinkage(EditorPartsMixin *part, EditorPa
 // Two faders, coarse and fine, on one stored value (pair rows): a pitch in semitones and
 // 1/512 semitones (an instrument's, a wave's), and a pitch envelope level around its
 // centre. The faders' values are their raw positions; a stored text that is no number
-// shows as 0.
+// shows as 0. "Default" on one fader of `pitchKeyCentFaders` (a wave's pitch) centres
+// both, the whole pitch's default; on one of the other two (an instrument's pitch, a pitch
+// envelope level) it sets only that fader to what the default shows in it and keeps the
+// other's share, so that resetting the fine tune keeps the semitones.
 extern const EditorWidgetBase::PairConversion pitchKeyCentFaders;
+extern const EditorWidgetBase::PairConversion pitchKeyCentFadersShareDefaults;
 extern const EditorWidgetBase::PairConversion pitchEnvelopeLevelFaders;
 // Their faders' scales, each starting at its centre, which is also its default: a pitch's
 // coarse fader from 0 (a wave's; an instrument's starts at 1) and its fine fader; a pitch

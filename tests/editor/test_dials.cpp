@@ -266,6 +266,77 @@ TEST_F(DragUndoTest, PerformedPressAndReleaseRequestTwiceAndRecordOnce)
     EXPECT_EQ(lastStep()->transitions.first().previousValue, QStringLiteral("10"));
 }
 
+TEST_F(DragUndoTest, ADragSendsOneMessagePerChangeAndNoneAtTheRelease)
+{
+    // A dial dragged by the mouse and a slider held down, each on its own or with a
+    // synchronized part on a second set (whose page sends its own message per change).
+    const struct {
+        const char *what;
+        bool isDial;
+        bool synchronized;
+    } cases[] = {
+        {"dial", true, false},
+        {"slider", false, false},
+        {"dial with a partner", true, true},
+        {"slider with a partner", false, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const PS::ParamId id = c.isDial ? levelId : sendId;
+        PsDataContainer second(PS::Tone);
+        second.unlock();
+        zqtest::TestPage secondPage(PS::Tone);
+        auto *partner = new EditorPartsSlider(&secondPage);
+        secondPage.setupParts(partner, id, {}, 0);
+        secondPage.setPsData(&second);
+        zqtest::TestSynchronizer sync(container.get());
+        if (c.synchronized) {
+            page->setSynchronizer(&sync);
+            secondPage.setSynchronizer(&sync);
+            sync.registerPartsList({c.isDial ? static_cast<EditorPartsMixin *>(dial) : slider},
+                                   QStringLiteral("A"), false);
+            sync.registerPartsList({partner}, QStringLiteral("B"), false);
+            sync.setActive(QStringLiteral("A"), true);
+            sync.setActive(QStringLiteral("B"), true);
+        }
+        const int before = history()->count();
+        const int start = c.isDial ? dial->value() : slider->value();
+        clearSent();
+
+        constexpr int changes = 20;
+        if (c.isDial) {
+            QList<int> ys;
+            for (int i = 1; i <= changes; ++i)
+                ys << 100 - i;  // one value per pixel up
+            zqtest::sendMouse(dial, QEvent::MouseButtonPress, QPointF(10, 100));
+            for (int y : ys)
+                zqtest::sendMouse(dial, QEvent::MouseMove, QPointF(10, y));
+            zqtest::sendMouse(dial, QEvent::MouseButtonRelease, QPointF(10, ys.last()));
+        } else {
+            slider->setSliderDown(true);
+            for (int i = 1; i <= changes; ++i)
+                slider->setValue(start + i);
+            slider->setSliderDown(false);
+        }
+
+        drain();
+        QList<unsigned> sent;
+        for (const zqtest::ParamMessage &m : sentParams())
+            if (m.is(kyv::vyro::sysex::IPS, id.category, id.id))
+                sent << m.value;
+        QList<unsigned> expected;
+        for (int i = 1; i <= changes; ++i)
+            for (int set = 0; set < (c.synchronized ? 2 : 1); ++set)
+                expected << unsigned(start + i);
+        EXPECT_EQ(sent, expected) << "each change once, in every set that holds it";
+        EXPECT_EQ(container->getData(id, {}, 0), QString::number(start + changes));
+        EXPECT_EQ(history()->count(), before + 1) << "the drag is still one step";
+
+        page->setSynchronizer(nullptr);
+        secondPage.setSynchronizer(nullptr);
+    }
+}
+
 TEST_F(DragUndoTest, ASliderDragIsOneStepAndAnotherHeldSliderVetoesSteps)
 {
     slider->setSliderDown(true);

@@ -29,6 +29,7 @@ ParamMessage ParamMessage::parse(const QByteArray &bytes)
                 m.hasValue = true;
             }
             std::copy(std::begin(decoder.header().blocks), std::end(decoder.header().blocks), std::begin(m.blocks));
+            m.index = decoder.header().index;
         } catch (const msg_error &) {
             m.action = -1;
         }

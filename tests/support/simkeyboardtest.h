@@ -28,6 +28,7 @@ struct ParamMessage {
     unsigned int value = 0;  // first value of an IPS
     bool hasValue = false;   // an IPS that carried at least one value
     unsigned int blocks[4] = {0, 0, 0, 0};  // the block numbers of an IPS
+    unsigned int index = 0;                 // the element index of an IPS
 
     static ParamMessage parse(const QByteArray &bytes);
     bool is(int a, int c, unsigned int i) const { return action == a && category == c && id == i; }

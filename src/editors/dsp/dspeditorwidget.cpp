@@ -353,7 +353,9 @@ void DspEditorWidget::algorithmChanged()
 {
     exitOzvDspEdit();
     UndoLock lock(this);
-    assignDspParameterInfo(true);
+    // An undo or redo step brings the parameters' own values with the algorithm: the
+    // algorithm's defaults would reach the keyboard first, values nobody chose.
+    assignDspParameterInfo(!EditorPartsUndoBufferItem::isAssigning());
 }
 
 void DspEditorWidget::exitOzvDspEdit()

@@ -5,6 +5,7 @@
 #include "comm/keyboardcommunicatorted.h"
 #include "editor/editorpageregistry.h"
 #include "editor/editorpartsmixin.h"
+#include "editor/editorpartsslidermixin.h"
 #include "editor/undobufferitem.h"
 #include "editors/dsp/tonedspeditorwidget.h"
 #include "editors/tone/toneeditorwidget.h"
@@ -111,6 +112,10 @@ void DrawbarEditorWidgetForPublish::sendCcByParts(EditorPartsMixin *part, QStrin
         return;
     // What a reload shows again is no edit; what an undo or redo writes is.
     if (data->lockCount() > 0 && !EditorPartsUndoBufferItem::isAssigning())
+        return;
+    // The release of a drag asks for the value again only to record the drag as one step.
+    if (const auto *slider = dynamic_cast<const EditorPartsSliderMixin *>(part);
+        slider && slider->isRequestingStep())
         return;
     QWidget *widget = part->asWidget();
     const unsigned int raw = data->stringToPsValue(value, getPsKeyFromParts(widget));

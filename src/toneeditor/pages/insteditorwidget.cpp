@@ -44,7 +44,7 @@ void InstEditorWidget::initialize()
                  .id = InstId::PitchKeycentPitchKeyCent,
                  .scale = &instCoarseScale,
                  .second = m_ui->dcoFine,
-                 .pair = &pitchKeyCentFaders,
+                 .pair = &pitchKeyCentFadersShareDefaults,
                  .secondScale = &pitchKeyCentFineScale}});
     reloadSpecificWidget(m_ui->dcoCoarse);
 

@@ -5,6 +5,7 @@
 #include "../../editor/bindingcheck.h"
 #include "messageboxrecorder.h"
 
+#include <QComboBox>
 #include <QGridLayout>
 
 #include <gtest/gtest.h>
@@ -163,6 +164,97 @@ TEST_F(DspPageTest, EveryDefaultOfAChosenAlgorithmIsStoredAndSentWhateverTheBoxe
             ++checked;
         }
         EXPECT_GE(checked, 5);
+    }
+}
+
+// Undo and redo of an algorithm choice send the algorithm once and each parameter value the
+// step holds (the parameters of the algorithm chosen from) once, as stored; the restored
+// algorithm's defaults, which the step writes over, never reach the keyboard. Every part
+// then shows what is stored.
+TEST_F(DspPageTest, UndoAndRedoOfAnAlgorithmChoiceSendEachStoredValueOnce)
+{
+    const struct {
+        const char *from;
+        const char *to;
+        bool tone;
+        bool solo;
+    } cases[] = {
+        {"Solo-Synth Delay", "Solo-Synth Chorus", false, true},
+        {"Solo-Synth Delay", "Solo-Synth Chorus", true, true},
+        // A named value (the LFO waveform) where the other algorithm has a plain one, and
+        // more parameters after the choice than before it, or fewer.
+        {"Wah", "Delay", false, false},
+        {"Delay", "Wah", true, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.from) + " to " + c.to + (c.tone ? " (tone)" : ""));
+        // Part 1's timbre: 5 plays a solo-synth tone.
+        keyboard->setParameter(PS::Tone, 6, c.solo ? 5 : 0);
+        build(c.tone);
+        if (c.solo)
+            page->reloadAlgorithmList(5);
+        const unsigned id = page->parameter7Id().id;
+        // The stored parameter values of the valid units, by element.
+        const auto storedParameters = [&] {
+            QMap<unsigned, QString> values;
+            for (DspParameter7UnitWidget *unit : page->parameter7Units())
+                if (unit->isValid())
+                    values.insert(unsigned(unit->index()), stored(id, {}, unsigned(unit->index())));
+            return values;
+        };
+        const auto expectSentOnce = [&](const char *name, const QList<unsigned> &elements,
+                                        const QMap<unsigned, QString> &values) {
+            drain();
+            int algorithms = 0;
+            QMap<unsigned, QList<unsigned>> parameters;
+            for (const zqtest::ParamMessage &m : sentParams()) {
+                if (m.action != kyv::vyro::sysex::IPS || m.category != int(page->category()))
+                    continue;
+                if (m.id == page->algorithmId().id)
+                    ++algorithms;
+                else if (m.id == id)
+                    parameters[m.index] << m.value;
+            }
+            EXPECT_EQ(stored(page->algorithmId().id), QString::fromLatin1(name));
+            EXPECT_EQ(algorithms, 1);
+            // Any other element (one only the restored algorithm has, whose value is the
+            // default its choice sent) at most once, as stored too.
+            QMap<unsigned, QList<unsigned>> expected;
+            for (unsigned element : elements + parameters.keys())
+                expected[element] = {container->stringToPsValue(stored(id, {}, element), id, {}, element)};
+            EXPECT_EQ(parameters, expected) << "each value of the step once, as stored";
+            EXPECT_EQ(storedParameters(), values);
+            for (DspParameter7UnitWidget *unit : page->parameter7Units()) {
+                kyv::ted::gui::EditorPartsMixin *part = unit->currentParameterParts();
+                if (unit->isValid() && part) {
+                    EXPECT_EQ(part->getWidgetValueAsString(), values.value(unsigned(unit->index())))
+                        << "element " << unit->index();
+                }
+            }
+        };
+
+        choose(QString::fromLatin1(c.from));
+        ASSERT_EQ(stored(page->algorithmId().id), QString::fromLatin1(c.from));
+        // The set's own values, each away from its default.
+        for (DspParameter7UnitWidget *unit : page->parameter7Units()) {
+            kyv::ted::gui::EditorPartsMixin *part = unit->currentParameterParts();
+            if (auto *dial = dynamic_cast<kyv::ted::gui::EditorPartsDial2 *>(part))
+                dial->setValue(dial->value() == dial->minimum() ? dial->maximum() : dial->minimum());
+            else if (auto *box = dynamic_cast<QComboBox *>(part))
+                box->setCurrentIndex((box->currentIndex() + 1) % box->count());
+        }
+        const QMap<unsigned, QString> own = storedParameters();
+        ASSERT_FALSE(own.isEmpty());
+        choose(QString::fromLatin1(c.to));
+        ASSERT_EQ(stored(page->algorithmId().id), QString::fromLatin1(c.to));
+        const QMap<unsigned, QString> chosen = storedParameters();
+
+        clearSent();
+        page->undoCurrentData();
+        expectSentOnce(c.from, own.keys(), own);
+        clearSent();
+        page->redoCurrentData();
+        expectSentOnce(c.to, own.keys(), chosen);
     }
 }
 

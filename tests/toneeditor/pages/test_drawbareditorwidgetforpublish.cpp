@@ -10,6 +10,7 @@
 #include "editor/editorpartsilluminatedswitchbutton.h"
 #include "editor/editorpartsslider.h"
 #include "editor/lookupcombobox.h"
+#include "editor/undobuffer.h"
 #include "editors/dsp/tonedspeditorwidget.h"
 #include "editors/tone/toneeditorwidget.h"
 #include "midi/sysex.h"
@@ -103,6 +104,38 @@ TEST_F(DrawbarPublishTest, EachEditPlaysOneControlChangeAndSendsNoParameter)
         EXPECT_EQ(played(), QStringList{QString::fromLatin1(c.cc)}) << c.what;
         EXPECT_EQ(sentWithAction(kyv::vyro::sysex::IPS), 0) << c.what;
         EXPECT_EQ(data(QString::fromLatin1(c.stored)), QString::fromLatin1(c.storedValue)) << c.what;
+    }
+}
+
+TEST_F(DrawbarPublishTest, ADragPlaysOneControlChangePerChangeAndNoneAtTheRelease)
+{
+    build();
+    const struct {
+        const char *part;
+        QList<int> values;
+        QStringList cc;
+    } cases[] = {
+        {"bar8", {1, 2, 3, 4}, {"b0 48 0f", "b0 48 1d", "b0 48 2b", "b0 48 39"}},
+        {"vibratoRate", {10, 11, 12}, {"b0 59 0a", "b0 59 0b", "b0 59 0c"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.part);
+        auto *slider = part<QAbstractSlider>(c.part);
+        const int steps = page->getCurrentUndoBuffer()->count();
+        clearSent();
+        // Pressed, moved through the values and released, as a mouse drag does.
+        if (auto *dial = dynamic_cast<kyv::ted::gui::EditorPartsDial2 *>(slider))
+            dial->performSliderPress();
+        else
+            slider->setSliderDown(true);
+        for (int value : c.values)
+            slider->setValue(value);
+        if (auto *dial = dynamic_cast<kyv::ted::gui::EditorPartsDial2 *>(slider))
+            dial->performSliderRelease();
+        else
+            slider->setSliderDown(false);
+        EXPECT_EQ(played(), c.cc);
+        EXPECT_EQ(page->getCurrentUndoBuffer()->count(), steps + 1) << "the drag is one step";
     }
 }
 

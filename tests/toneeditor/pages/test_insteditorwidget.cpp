@@ -131,15 +131,21 @@ TEST_F(InstEditorTest, EitherFaderStoresThePitchOfBothAndReadsBack)
 
 TEST_F(InstEditorTest, BothFadersFollowTheStoredPitchAfterDefaultUndoAndEdits)
 {
-    // "Default" on either fader resets the one pitch, both faders show it, and its undo
-    // brings both back.
-    for (SimpleFader *fader : {coarse(), fine()}) {
+    // "Default" on either fader resets its own share of the one pitch, both faders show
+    // the pitch stored, and its undo brings both back.
+    const struct {
+        SimpleFader *fader;
+        unsigned stored;
+        int coarse;
+        int fine;
+    } defaults[] = {{coarse(), 65436, 0, -100}, {fine(), 1024, 2, 0}};
+    for (const auto &[fader, stored, shownCoarseAfter, shownFineAfter] : defaults) {
         storePitch(QStringLiteral("924"));  // +2 and -100
         clearSent();
         pagetest::chooseDefault(fader);
-        EXPECT_EQ(storedPitch(), 0u) << fader->objectName().toStdString();
-        EXPECT_EQ(shownCoarse(), 0) << fader->objectName().toStdString();
-        EXPECT_EQ(shownFine(), 0) << fader->objectName().toStdString();
+        EXPECT_EQ(storedPitch(), stored) << fader->objectName().toStdString();
+        EXPECT_EQ(shownCoarse(), shownCoarseAfter) << fader->objectName().toStdString();
+        EXPECT_EQ(shownFine(), shownFineAfter) << fader->objectName().toStdString();
         EXPECT_EQ(sendCount(), 1);
         page->undoCurrentData();
         EXPECT_EQ(storedPitch(), 924u);

@@ -127,15 +127,21 @@ TEST_F(SplitPitchEnvelopeTest, EitherFaderStoresTheLevelOfBoth)
 
 TEST_F(SplitPitchEnvelopeTest, BothFadersFollowTheStoredLevelAfterDefaultUndoAndEdits)
 {
-    // "Default" on either fader resets the one level, both faders show it, and its undo
-    // brings both back.
-    for (SimpleFader *fader : {coarse(1), fine(1)}) {
+    // "Default" on either fader resets its own share of the one level, both faders show
+    // the level stored, and its undo brings both back.
+    const struct {
+        SimpleFader *fader;
+        unsigned level;
+        int coarse;
+        int fine;
+    } defaults[] = {{coarse(1), kCentre - 100, 0, -100}, {fine(1), kCentre + 512, 1, 0}};
+    for (const auto &[fader, level, shownCoarseAfter, shownFineAfter] : defaults) {
         storeLevel(1, kCentre + 412);  // +1 and -100
         clearSent();
         pagetest::chooseDefault(fader);
-        EXPECT_EQ(storedLevel(1), kCentre) << fader->objectName().toStdString();
-        EXPECT_EQ(shownCoarse(1), 0) << fader->objectName().toStdString();
-        EXPECT_EQ(shownFine(1), 0) << fader->objectName().toStdString();
+        EXPECT_EQ(storedLevel(1), level) << fader->objectName().toStdString();
+        EXPECT_EQ(shownCoarse(1), shownCoarseAfter) << fader->objectName().toStdString();
+        EXPECT_EQ(shownFine(1), shownFineAfter) << fader->objectName().toStdString();
         EXPECT_EQ(sendCount(), 1);
         window()->undoCurrentData();
         EXPECT_EQ(storedLevel(1), kCentre + 412);

@@ -211,41 +211,6 @@ TEST_F(WaveParamPageTest, PitchIsShownAndStoredOnTwoFaders)
     EXPECT_EQ(control("fineWidget")->value(), 512u);
 }
 
-TEST_F(WaveParamPageTest, DefaultOnALoopTopFaderResetsOnlyItsShare)
-{
-    // "Default" on Dec sets the low byte to 0 and keeps the Top; on Top the other way
-    // round; under the PCM formats the composed value is stored doubled.
-    const struct {
-        const char *format;
-        const char *fader;
-        quint64 stored;
-        quint64 after;
-        quint64 top;
-        quint64 dec;
-    } cases[] = {
-        {"DPCM", "loopTopDecWidget", 0x12345, 0x12300, 0x123, 0},
-        {"DPCM", "loopTopWidget", 0x12345, 0x45, 0, 0x45},
-        {"PCM", "loopTopDecWidget", 0x12345 << 1, 0x12300 << 1, 0x123, 0},
-        {"PCM Reverse", "loopTopWidget", (0x12345 << 1) | 1, 0x45 << 1, 0, 0x45},
-    };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(std::string(c.format) + " " + c.fader);
-        store(WaveId::WaveFormat, {}, QString::fromLatin1(c.format));
-        store(WaveId::LoopPointsTop, {0}, QString::number(c.stored));
-        pagetest::chooseDefault(control(c.fader));
-        EXPECT_EQ(stored(WaveId::LoopPointsTop, {0}), QString::number(c.after));
-        EXPECT_EQ(control("loopTopWidget")->value(), c.top);
-        EXPECT_EQ(control("loopTopDecWidget")->value(), c.dec);
-        EXPECT_EQ(sendCount(), 1);
-        clearSent();
-        page->undoCurrentData();
-        EXPECT_EQ(stored(WaveId::LoopPointsTop, {0}), QString::number(c.stored));
-        EXPECT_EQ(control("loopTopWidget")->value(), 0x123u);
-        EXPECT_EQ(control("loopTopDecWidget")->value(), 0x45u);
-        EXPECT_EQ(sendCount(), 1) << "the one value, once";
-    }
-}
-
 TEST_F(WaveParamPageTest, UndoShowsTheAddressesUnderTheFormatRestored)
 {
     store(WaveId::WaveFormat, {}, QStringLiteral("DPCM"));

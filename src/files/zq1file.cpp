@@ -87,8 +87,8 @@ AbstractFile::Error::E Zq1File::load(QByteArray bytes)
         list << ZqFileBody{fileCategories.at(i), data.mid(offset, sizes.at(i))};
         offset += sizes.at(i);
     }
-    // Bytes after the last body, covered by the CRC, belong to no body and are ignored,
-    // as far as padding goes.
+    // Bytes after the last body, covered by the CRC, belong to no body and are ignored
+    // up to the size of padding; more make no file of the class.
     if (data.size() - offset > MaxTailSize)
         return Error::Format;
     m_version = version;

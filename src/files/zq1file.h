@@ -14,14 +14,13 @@ class Zq1File : public ZqFile
 {
 public:
     static constexpr int FixedHeaderSize = 24;
-
-    void initialize() override;
-    // Whether the stored data version is the current model's version of mainCategory().
-    bool verifyData() const override;
     // The most bytes after the last body a file may carry: room for padding, never for a
     // file that is mostly something else.
     static constexpr qint64 MaxTailSize = 4096;
 
+    void initialize() override;
+    // Whether the stored data version is the current model's version of mainCategory().
+    bool verifyData() const override;
     // Accepts only a file whose pairs name the categories of categories(), each as often,
     // in any order, and whose bodies are all present, none larger than its category's
     // largest (maxBodySize()); up to MaxTailSize bytes after the last body are ignored

@@ -1,12 +1,11 @@
 // Arbitrary bytes as a parameter file picked on the Parameter Edit page: read from disk
 // by the category's file class, its version checked, its bodies paired with the page's
-// sets (each set's category and exact size; no bytes after the last body) and assigned
-// to them as the page assigns them, names made what the keyboard allows. A pairing must
-// give every set exactly one body of its category and size; what is assigned must pack
-// back to the same number of bytes.
+// sets (each set's category and exact size; bytes after the last body ignored) and
+// assigned to them as the page assigns them, names made what the keyboard allows. A
+// pairing must give every set exactly one body of its category and size; what is
+// assigned must pack back to the same number of bytes.
 #include "fuzztemp.h"
 
-#include "files/zq1file.h"
 #include "files/zqbodymatch.h"
 #include "files/zqdatafilefactory.h"
 #include "files/zqfile.h"
@@ -77,10 +76,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     auto *zq = dynamic_cast<file::ZqFile *>(loaded.data());
     check(zq != nullptr);
     if (zq->loadFromFile(path) != file::AbstractFile::Error::None || !zq->verifyData())
-        return 0;
-    // Bytes after the last body are refused by the page: they hold no set of its own.
-    const auto *multi = dynamic_cast<const file::Zq1File *>(zq);
-    if (multi && multi->tailSize() > 0)
         return 0;
 
     QObject owner;

@@ -227,6 +227,20 @@ bool WholeFileWriter::commit()
         setErrorString(QStringLiteral("not open"));
         return false;
     }
+    const QByteArray temporary = QFile::encodeName(m_temporary);
+    if (!m_failed) {
+        // The name is renamed, the open file is synced: they must be one file. A writer
+        // that filled the temporary by its name would otherwise have written a file that
+        // replaced ours, and it would take the target's place unsynced.
+        struct stat opened;
+        struct stat named;
+        if (::fstat(m_fd, &opened) != 0 || ::lstat(temporary.constData(), &named) != 0) {
+            fail(errno);
+        } else if (!wholeFileSameNode(opened, named)) {
+            m_failed = true;
+            setErrorString(QStringLiteral("the temporary file was replaced"));
+        }
+    }
     if (!m_failed) {
         // The bytes reach the disk before the name is taken: a power loss leaves either
         // file whole. A file system that cannot sync says EINVAL; anything else (EIO,
@@ -236,8 +250,7 @@ bool WholeFileWriter::commit()
     }
     if (!m_failed && m_replacesExisting)
         ::fchmod(m_fd, mode_t(m_existingMode));
-    if (!m_failed && std::rename(QFile::encodeName(m_temporary).constData(),
-                                 QFile::encodeName(m_resolved).constData()) != 0)
+    if (!m_failed && std::rename(temporary.constData(), QFile::encodeName(m_resolved).constData()) != 0)
         fail(errno);
     if (m_failed) {
         discardTemporary();
@@ -265,8 +278,13 @@ void WholeFileWriter::close()
 void WholeFileWriter::discardTemporary()
 {
     if (m_fd >= 0) {
-        // Removed while still locked, so no clean-up meets it half-gone.
-        ::unlink(QFile::encodeName(m_temporary).constData());
+        // Removed while still locked, so no clean-up meets it half-gone; a file that took
+        // its name is not ours to remove.
+        const QByteArray name = QFile::encodeName(m_temporary);
+        struct stat opened;
+        struct stat named;
+        if (::fstat(m_fd, &opened) == 0 && ::lstat(name.constData(), &named) == 0 && wholeFileSameNode(opened, named))
+            ::unlink(name.constData());
         ::close(m_fd);
         m_fd = -1;
     }

@@ -29,7 +29,10 @@ public:
 
     // The file that commit() replaces, as it was given.
     QString targetPath() const { return m_target; }
-    // The temporary being written; empty when none is open.
+    // The temporary being written; empty when none is open. A writer that writes files
+    // by name (a library that opens the file itself) may fill it between open() and
+    // commit() instead of write(); the temporary stays this writer's, locked, and
+    // commit() takes what the name holds then.
     QString temporaryPath() const { return m_temporary; }
 
     // Opens a fresh temporary for writing (only WriteOnly; Text changes nothing here).
@@ -38,8 +41,9 @@ public:
     // temporary can be made.
     bool open(OpenMode mode) override;
     // Replaces the target with what was written. False, with the target left as it was
-    // and the temporary removed, when any write failed or the bytes cannot be made to
-    // reach the disk.
+    // and the temporary removed, when any write failed, the bytes cannot be made to
+    // reach the disk, or the temporary's name no longer holds this writer's file (taken
+    // away and made again by someone else).
     bool commit();
     // Ends writing without touching the target; the temporary is removed.
     void cancelWriting();

@@ -6,25 +6,15 @@
 #include "base/wholefilewriter.h"
 
 #include <QDateTime>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
 
 #include <minizip/unzip.h>
 #include <minizip/zip.h>
 #include <zlib.h>
 
-#include <QRegularExpression>
-
 #include <algorithm>
-#include <cstdio>
 #include <limits>
-
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace kyv::vyro::file {
 
@@ -78,29 +68,6 @@ bool verifyArchive(const QString &path, const QList<WrittenEntry> &written)
         ok = false;
     return ZipHandler::close(archive) && ok;
 }
-
-// Removes the temporary archives that saves killed before they finished left in the
-// folder. Only names our own template makes are touched, only regular files, and only
-// those no running save holds: a save keeps a lock on its temporary until it ends.
-void removeStaleTemporaries(const QDir &folder)
-{
-    static const QRegularExpression ours(QStringLiteral("^\\.zqpackage-[A-Za-z0-9]{6}\\.part$"));
-    const QStringList names = folder.entryList({QStringLiteral(".zqpackage-*.part")},
-                                               QDir::Files | QDir::Hidden | QDir::NoSymLinks | QDir::System);
-    for (const QString &name : names) {
-        if (!ours.match(name).hasMatch())
-            continue;
-        const QByteArray path = QFile::encodeName(folder.absoluteFilePath(name));
-        const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-        if (fd < 0)
-            continue;
-        struct stat st;
-        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
-            ::unlink(path.constData());
-        ::close(fd);
-    }
-}
-
 
 }  // namespace
 
@@ -183,14 +150,15 @@ bool PackageFile::save(const QString &target) const
         }
     } sourceCloser{source};
 
-    removeStaleTemporaries(targetInfo.absoluteDir());
-    // The temporary stays open and locked for the whole save, so that a save running
-    // at the same time in the same folder does not take it for a stale one.
-    QTemporaryFile temporary(targetInfo.absoluteDir().filePath(s_tempFileTemplate));
-    if (!temporary.open() || ::flock(temporary.handle(), LOCK_EX | LOCK_NB) != 0)
+    // The archive is built in the whole-file writer's temporary and takes the target's
+    // place through it, under the rules of every other save: a link is written through,
+    // anything but a regular file is refused before it is opened, the temporary stays
+    // locked against a clean-up until the commit, which syncs it, and the temporaries
+    // that killed saves left go.
+    etc::WholeFileWriter writer(targetInfo.absoluteFilePath());
+    if (!writer.open(QIODevice::WriteOnly))
         return false;
-    const QString temporaryPath = temporary.fileName();
-
+    const QString temporaryPath = writer.temporaryPath();
     zipFile archive = zipOpen(QFile::encodeName(temporaryPath).constData(), APPEND_STATUS_CREATE);
     if (!archive)
         return false;
@@ -234,24 +202,7 @@ bool PackageFile::save(const QString &target) const
         ok = false;
     if (!ok || !verifyArchive(temporaryPath, written))
         return false;
-
-    // The new archive takes the target's place in one step; readable like any file the
-    // user saves (the temporary file was private).
-    QFileDevice::Permissions permissions = QFileDevice::ReadOwner | QFileDevice::WriteOwner
-                                           | QFileDevice::ReadUser | QFileDevice::WriteUser
-                                           | QFileDevice::ReadGroup | QFileDevice::ReadOther;
-    if (targetInfo.exists())
-        permissions = QFile::permissions(targetInfo.absoluteFilePath());
-    QFile::setPermissions(temporaryPath, permissions);
-    // On disk before it replaces the target: a power loss must leave either file whole.
-    if (::fsync(temporary.handle()) != 0)
-        return false;
-    if (std::rename(QFile::encodeName(temporaryPath).constData(),
-                    QFile::encodeName(targetInfo.absoluteFilePath()).constData()) != 0)
-        return false;
-    temporary.setAutoRemove(false);
-    etc::WholeFileWriter::syncFolder(targetInfo.absolutePath());
-    return true;
+    return writer.commit();
 }
 
 QByteArray PackageFile::getControlFileByteArray() const

@@ -21,8 +21,8 @@ namespace kyv::vyro::file {
 //
 // Entries are read whole into memory; each entry's declared size is checked against
 // ZipHandler::maxEntrySize() before anything is allocated. A save builds the new archive
-// beside the target and replaces the target only when every entry was written and read
-// back intact.
+// in a WholeFileWriter's temporary and replaces the target through it, as every save of
+// the program does, only when every entry was written and read back intact.
 class PackageFile
 {
 public:
@@ -33,8 +33,6 @@ public:
     static inline const QString s_packageModelNameKey = QStringLiteral("MODELNAME");
     static inline const QString s_lineFeed = QStringLiteral("\n");
     static constexpr QChar s_separator = QLatin1Char(':');
-    // Name template of the archive being built, in the target's folder.
-    static inline const QString s_tempFileTemplate = QStringLiteral(".zqpackage-XXXXXX.part");
 
     // getData results.
     enum DataResult { DataRead = 0, NoData = 1, DataUnreadable = 2 };
@@ -48,7 +46,8 @@ public:
     // Sizes of archived elements from the archive's entries; false when the archive
     // cannot be opened or some element's entry is not found (an empty element never is).
     bool updateFileSizeInfoFromZip();
-    // Writes the package to target; false (target untouched) on any failure.
+    // Writes the package to target; false (target untouched) on any failure, a target
+    // that is no regular file once links are followed among them.
     bool save(const QString &target) const;
 
     QByteArray getControlFileByteArray() const;

@@ -20,6 +20,19 @@ QList<PS::Category> sorted(QList<PS::Category> list)
     return list;
 }
 
+// Whether every stated body size is within its category's largest: a body beyond it is
+// no body of the keyboard's, and the file would be written back larger than any file of
+// its class may be read.
+bool zq1BodiesFit(const QList<PS::Category> &categories, const QList<quint32> &sizes)
+{
+    for (qsizetype i = 0; i < categories.size(); ++i) {
+        const qint64 largest = ZqFile::maxBodySize(categories.at(i));
+        if (largest >= 0 && qint64(sizes.at(i)) > largest)
+            return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 void Zq1File::initialize()
@@ -59,7 +72,7 @@ AbstractFile::Error::E Zq1File::load(QByteArray bytes)
         fileCategories << PS::Category(extractPsCategory(bytes, i));
         sizes << extractDataSize(bytes, i);
     }
-    if (sorted(fileCategories) != sorted(expected))
+    if (sorted(fileCategories) != sorted(expected) || !zq1BodiesFit(fileCategories, sizes))
         return Error::Format;
 
     const QByteArray data = bytes.mid(headerEnd);
@@ -74,8 +87,10 @@ AbstractFile::Error::E Zq1File::load(QByteArray bytes)
         list << ZqFileBody{fileCategories.at(i), data.mid(offset, sizes.at(i))};
         offset += sizes.at(i);
     }
-    // Bytes after the last body, covered by the CRC, belong to no body and are ignored;
-    // a reader that must hold exactly the category's bodies asks tailSize().
+    // Bytes after the last body, covered by the CRC, belong to no body and are ignored
+    // up to the size of padding; more make no file of the class.
+    if (data.size() - offset > MaxTailSize)
+        return Error::Format;
     m_version = version;
     m_dataList = list;
     m_tailSize = data.size() - offset;
@@ -156,7 +171,7 @@ AbstractFile::Error::E Zq1File::loadStreamed(QIODevice &device, qint64 limit)
         fileCategories << PS::Category(unsignedAt(pairs, 8 * qsizetype(i)));
         sizes << unsignedAt(pairs, 8 * qsizetype(i) + 4);
     }
-    if (sorted(fileCategories) != sorted(expected))
+    if (sorted(fileCategories) != sorted(expected) || !zq1BodiesFit(fileCategories, sizes))
         return Error::Format;
 
     QList<ZqFileBody> list;
@@ -168,16 +183,17 @@ AbstractFile::Error::E Zq1File::loadStreamed(QIODevice &device, qint64 limit)
             return Error::Format;  // the body runs past the end of the file
         list << ZqFileBody{fileCategories.at(i), body};
     }
-    // Bytes after the last body count when the CRC covers them.
+    // Bytes after the last body count when the CRC covers them; one byte beyond the
+    // largest tail is all that is read of a longer one.
     qint64 tail = 0;
-    while (!device.atEnd() && budget > 0) {
-        const QByteArray rest = take(64 * 1024);
+    while (tail <= MaxTailSize && !device.atEnd() && budget > 0) {
+        const QByteArray rest = take(MaxTailSize + 1 - tail);
         if (rest.isEmpty())
             break;
         running = crc32Update(running, rest);
         tail += rest.size();
     }
-    if (limit >= 0 && budget <= 0)
+    if (tail > MaxTailSize || (limit >= 0 && budget <= 0))
         return Error::Format;  // larger than any valid file of the class
     if (running != crc)
         return Error::Format;
@@ -202,7 +218,7 @@ qint64 Zq1File::maxFileSize() const
             return -1;
         total += body;
     }
-    return total;
+    return total + MaxTailSize;
 }
 
 void Zq1File::setDataList(QList<ZqFileBody> list)

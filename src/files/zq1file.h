@@ -14,13 +14,17 @@ class Zq1File : public ZqFile
 {
 public:
     static constexpr int FixedHeaderSize = 24;
+    // The most bytes after the last body a file may carry: room for padding, never for a
+    // file that is mostly something else.
+    static constexpr qint64 MaxTailSize = 4096;
 
     void initialize() override;
     // Whether the stored data version is the current model's version of mainCategory().
     bool verifyData() const override;
     // Accepts only a file whose pairs name the categories of categories(), each as often,
-    // in any order, and whose bodies are all present; bytes after the last body are
-    // ignored when the CRC covers them (tailSize() tells how many). A file larger than
+    // in any order, and whose bodies are all present, none larger than its category's
+    // largest (maxBodySize()); up to MaxTailSize bytes after the last body are ignored
+    // when the CRC covers them (tailSize() tells how many). A file larger than
     // maxFileSize() is refused, as it is when read from disk. The data list keeps the
     // file's order.
     Error::E load(QByteArray bytes) override;
@@ -28,6 +32,7 @@ public:
     // categories() asks for, so that no file is written that could not be read back.
     Error::E save(QByteArray &out) const override;
     int surplusSize() const override;
+    // The header, every body at its category's largest and the largest tail.
     qint64 maxFileSize() const override;
     // The bytes after the last body that the last successful load ignored.
     qint64 tailSize() const { return m_tailSize; }

@@ -32,7 +32,7 @@ qint64 ZqAllDataFile::maxFileSize() const
     qint64 total = FixedHeaderSize + 8 * qint64(sizes.size());
     for (const quint32 size : sizes)
         total += size;
-    return total;
+    return total + MaxTailSize;
 }
 
 AbstractFile::Error::E ZqAllDataFile::readFrom(QIODevice &device, qint64 limit)

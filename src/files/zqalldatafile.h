@@ -17,7 +17,7 @@ public:
     // piece is shorter or empty.
     void setBody(const QByteArray &body) override;
     QByteArray body() const override;
-    // The header and the model's blocks at their full sizes.
+    // The header, the model's blocks at their full sizes and the largest tail.
     qint64 maxFileSize() const override;
 
 protected:

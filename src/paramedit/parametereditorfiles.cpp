@@ -4,7 +4,6 @@
 #include "base/datacategory.h"
 #include "base/settings.h"
 #include "base/types/fileerrors.h"
-#include "files/zq1file.h"
 #include "files/zqbodymatch.h"
 #include "files/zqfile.h"
 #include "psdata/availabledatanames.h"
@@ -87,13 +86,6 @@ ParameterEditorFiles::Loaded ParameterEditorFiles::loadSets(kyv::vyro::file::ZqF
         return loaded;
     }
     if (!file.verifyData()) {
-        loaded.fault = Loaded::Fault::Format;
-        return loaded;
-    }
-    // Bytes after the last body (a set appended twice, say) hold another number of sets
-    // than the page's: such a file is refused rather than loaded in part without a word.
-    const auto *multi = dynamic_cast<const kyv::vyro::file::Zq1File *>(&file);
-    if (multi && multi->tailSize() > 0) {
         loaded.fault = Loaded::Fault::Format;
         return loaded;
     }

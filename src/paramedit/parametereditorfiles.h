@@ -71,7 +71,8 @@ public:
     // of its own category, every set gets one, and each body is exactly its set's size: a
     // body left over, missing, short or long would put one set's bytes into another's or
     // send zeros to the keyboard.
-    // Bytes after the file's last body are refused too.
+    // Bytes after the file's last body belong to no set and are ignored, as by every
+    // reader of the file; a file that counts another number of bodies is refused.
     static Loaded loadSets(kyv::vyro::file::ZqFile &file, const QString &path, const QList<Set> &sets);
 };
 

@@ -191,7 +191,7 @@ bool DataPackageContentsTreeView::save()
         return false;
     m_package.cleanInvalidLocalFile();
     if (!m_package.save(path)) {
-        MessageDialog::request(Type::FileWrite, QVariant());
+        MessageDialog::request(Type::FileWrite, QFileInfo(path).fileName());
         return false;
     }
     openSpecifiedFile(path);

@@ -20,6 +20,7 @@
 #include <QDate>
 #include <QDragEnterEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QFutureWatcher>
 #include <QHeaderView>
 #include <QMutex>
@@ -544,7 +545,7 @@ void LocalTreeView::packageInsideDataDropped(const data::MimeData *payload)
         if (!written) {
             if (!path.isEmpty())
                 QFile::remove(path);
-            MessageDialog::request(Type::FileWrite, QVariant());
+            MessageDialog::request(Type::FileWrite, path.isEmpty() ? entry.fileName() : QFileInfo(path).fileName());
         }
     }
 }

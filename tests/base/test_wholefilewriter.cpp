@@ -266,4 +266,30 @@ TEST_F(WholeFileWriterTest, OnlyARegularFileIsReplaced)
     EXPECT_EQ(wholeFileTemporaries(dir.path()), "");
 }
 
+// A library that writes files by name fills the writer's temporary through its path: the
+// temporary stays locked against a clean-up meanwhile and the commit takes what was
+// written. When the name holds another file by the commit (the temporary was taken away
+// and a file of that name made again), nothing replaces the target and that file, not
+// the writer's, stays.
+TEST_F(WholeFileWriterTest, ATemporaryFilledByNameIsCommittedOnlyWhileItIsTheWritersOwn)
+{
+    const QString target = path("A.pack");
+    for (const bool replaced : {false, true}) {
+        SCOPED_TRACE(replaced ? "the temporary replaced by name" : "the temporary filled by name");
+        ASSERT_TRUE(wholeFileTestWrite(target, "earlier"));
+        WholeFileWriter writer(target);
+        ASSERT_TRUE(writer.open(QIODevice::WriteOnly)) << writer.errorString().toStdString();
+        const QString temporary = writer.temporaryPath();
+        ASSERT_TRUE(WholeFileWriter::isTemporaryName(QFileInfo(temporary).fileName()));
+        EXPECT_EQ(WholeFileWriter::removeStaleTemporaries(dir.path()), 0);
+        if (replaced)
+            ASSERT_EQ(::unlink(QFile::encodeName(temporary).constData()), 0);
+        ASSERT_TRUE(wholeFileTestWrite(temporary, "by name"));
+        EXPECT_EQ(writer.commit(), !replaced);
+        EXPECT_EQ(wholeFileTestRead(target), QByteArray(replaced ? "earlier" : "by name"));
+        EXPECT_EQ(QFileInfo::exists(temporary), replaced);
+        QFile::remove(temporary);
+    }
+}
+
 }  // namespace

@@ -325,6 +325,54 @@ TEST(DataFiles, BytesAfterTheLastBodyGetOneAnswerFromMemoryAndFromDisk)
     }
 }
 
+// A body larger than its category's largest is refused from memory and from disk, even
+// when a smaller body beside it keeps the whole file within the bound: loaded, it would
+// be written back as a file no load accepts.
+TEST(DataFiles, ABodyOverItsCategorysLargestIsRefused)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    struct Case {
+        const char *kind;
+        int oversized;  // the body one past its largest; the others hold 4 bytes
+    };
+    const Case cases[] = {{"Melody", 0}, {"Synth", 0}, {"Drum", 1}, {"All", 1}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.kind);
+        const FileKind *kind = nullptr;
+        for (const FileKind &each : fileKinds()) {
+            if (QByteArray(each.name) == c.kind)
+                kind = &each;
+        }
+        ASSERT_TRUE(kind);
+        const auto source = kind->make();
+        auto &multi = dynamic_cast<Zq1File &>(*source);
+        QList<ZqFileBody> list;
+        qint64 withAllAtLargest = 24;
+        int i = 0;
+        for (const PS::Category category : multi.categories()) {
+            const int largest = int(ZqFile::maxBodySize(category));
+            withAllAtLargest += 8 + largest;
+            list << ZqFileBody{category, filled(i == c.oversized ? largest + 1 : 4, char(i))};
+            ++i;
+        }
+        multi.setDataList(list);
+        const QByteArray bytes = saved(*source);
+        ASSERT_LT(bytes.size(), withAllAtLargest);
+        const QString path = dir.filePath(QStringLiteral("oversized.") + kind->ext);
+        QFile out(path);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        ASSERT_EQ(out.write(bytes), bytes.size());
+        out.close();
+        const auto fromMemory = kind->make();
+        const auto fromDisk = kind->make();
+        EXPECT_EQ(fromMemory->load(bytes), Error::Format);
+        EXPECT_EQ(fromDisk->loadFromFile(path), Error::Format);
+        EXPECT_TRUE(fromMemory->dataList().isEmpty());
+        EXPECT_TRUE(fromDisk->dataList().isEmpty());
+    }
+}
+
 TEST(DataFiles, OtherClassOfTheFamilyIsRefused)
 {
     ZqMelodyDataFile melody;
@@ -674,10 +722,11 @@ TEST(DataFiles, OversizedFileIsRefusedBeforeReading)
             file->setBody(filled(int(ZqFile::maxBodySize(file->dataList().first().category)), 3));
         }
         const QByteArray largest = saved(*file);
+        const bool multiData = dynamic_cast<Zq1File *>(file.get()) != nullptr;
         if (QByteArray(kind.ext) == "DS7")
             EXPECT_EQ(limit, 276 + 38);  // the old format's header is the larger
         else
-            EXPECT_EQ(largest.size(), limit);
+            EXPECT_EQ(largest.size() + (multiData ? Zq1File::MaxTailSize : 0), limit);
         const QString path = dir.filePath(QStringLiteral("largest.") + kind.ext);
         QFile out(path);
         ASSERT_TRUE(out.open(QIODevice::WriteOnly));
@@ -685,15 +734,28 @@ TEST(DataFiles, OversizedFileIsRefusedBeforeReading)
         out.close();
         EXPECT_EQ(kind.make()->loadFromFile(path), Error::None);
 
-        // One byte more, under the CRC: larger than any file of the class, from memory too.
-        if (dynamic_cast<Zq1File *>(file.get())) {
-            QByteArray longer = largest + QByteArray(1, '\0');
-            putU32(longer, 12, ZqFile::crc32(longer.mid(24 + 8 * int(getU32(longer, 20)))));
-            EXPECT_EQ(kind.make()->load(longer), Error::Format);
-            ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-            out.write(longer);
-            out.close();
-            EXPECT_EQ(kind.make()->loadFromFile(path), Error::Format);
+        // Bytes after full-size bodies, under the CRC: padding up to the largest tail loads,
+        // from memory and from disk alike; one byte more is larger than any file of the class.
+        if (multiData) {
+            for (const qint64 tail : {qint64(1), qint64(4), Zq1File::MaxTailSize, Zq1File::MaxTailSize + 1}) {
+                SCOPED_TRACE(tail);
+                QByteArray longer = largest + QByteArray(int(tail), '\0');
+                putU32(longer, 12, ZqFile::crc32(longer.mid(24 + 8 * int(getU32(longer, 20)))));
+                ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+                out.write(longer);
+                out.close();
+                const auto fromMemory = kind.make();
+                const auto fromDisk = kind.make();
+                const Error::E expected = tail <= Zq1File::MaxTailSize ? Error::None : Error::Format;
+                EXPECT_EQ(fromMemory->load(longer), expected);
+                EXPECT_EQ(fromDisk->loadFromFile(path), expected);
+                if (expected != Error::None)
+                    continue;
+                EXPECT_EQ(fromMemory->dataList(), file->dataList());
+                EXPECT_EQ(fromDisk->dataList(), file->dataList());
+                EXPECT_EQ(dynamic_cast<Zq1File &>(*fromMemory).tailSize(), tail);
+                EXPECT_EQ(dynamic_cast<Zq1File &>(*fromDisk).tailSize(), tail);
+            }
         }
 
         // 3 GiB, on disk (sparse) and from devices with and without a known size.

@@ -1,12 +1,16 @@
+#include "filesizelimit.h"
+#include "specialfiles.h"
 #include "ziptestutil.h"
 
 #include "base/keyboardinfo.h"
+#include "base/wholefilewriter.h"
 #include "files/packagefile.h"
 #include "files/ziphandler.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -15,6 +19,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace kyv::vyro::file;
@@ -245,7 +250,7 @@ TEST_F(PackageTest, SaveLoadRoundTripWithLocalAndArchivedElements)
     const QString target = path(QStringLiteral("first.ZPK"));
     ASSERT_TRUE(package.save(target));
     EXPECT_EQ(QFileInfo(target).permissions() & QFileDevice::ReadOther, QFileDevice::ReadOther);
-    EXPECT_TRUE(QDir(m_tmp.path()).entryList({QStringLiteral(".zqpackage-*")}, QDir::Files | QDir::Hidden).isEmpty());
+    EXPECT_TRUE(QDir(m_tmp.path()).entryList({QStringLiteral(".zq*")}, QDir::Files | QDir::Hidden).isEmpty());
 
     PackageFile loaded;
     ASSERT_TRUE(loaded.load(target));
@@ -372,7 +377,7 @@ TEST_F(PackageTest, FailedSaveLeavesTheTargetUntouched)
     // A folder as target, a target in a missing folder.
     EXPECT_FALSE(PackageFile().save(m_tmp.path()));
     EXPECT_FALSE(PackageFile().save(path(QStringLiteral("no/such/dir.ZPK"))));
-    EXPECT_EQ(QDir(m_tmp.path()).entryList({QStringLiteral(".zqpackage-*")}, QDir::Files | QDir::Hidden).size(), 0);
+    EXPECT_EQ(QDir(m_tmp.path()).entryList({QStringLiteral(".zq*")}, QDir::Files | QDir::Hidden).size(), 0);
 }
 
 TEST_F(PackageTest, LoadFailuresLeaveThePackageUnchanged)
@@ -480,16 +485,16 @@ TEST_F(PackageTest, InteroperatesWithZipAndUnzip)
 // temporary that a running save holds, and every file not of our making, stay.
 TEST_F(PackageTest, NextSaveRemovesStaleTemporaries)
 {
-    const QStringList stale{QStringLiteral(".zqpackage-a1B2c3.part"), QStringLiteral(".zqpackage-ZZZZZZ.part")};
-    const QStringList foreign{QStringLiteral(".zqpackage-a1B2c3.part.keep"), QStringLiteral(".zqpackage-toolong1.part"),
-                              QStringLiteral("zqpackage-a1B2c3.part"), QStringLiteral("song.part")};
+    const QStringList stale{QStringLiteral(".zqsave-a1B2c3.part"), QStringLiteral(".zqsave-ZZZZZZ.part")};
+    const QStringList foreign{QStringLiteral(".zqsave-a1B2c3.part.keep"), QStringLiteral(".zqsave-toolong1.part"),
+                              QStringLiteral("zqsave-a1B2c3.part"), QStringLiteral("song.part")};
     for (const QString &name : stale + foreign)
         local(name, QByteArray(1000, 'x'));
     // A stale-looking link to a user file: neither the link's target nor the link goes.
     const QString userFile = local(QStringLiteral("user.ZPK"), "mine");
-    ASSERT_TRUE(QFile::link(userFile, path(QStringLiteral(".zqpackage-link00.part"))));
+    ASSERT_TRUE(QFile::link(userFile, path(QStringLiteral(".zqsave-link00.part"))));
     // A save in progress elsewhere holds its temporary locked.
-    const QString busy = local(QStringLiteral(".zqpackage-busy00.part"), "in progress");
+    const QString busy = local(QStringLiteral(".zqsave-busy00.part"), "in progress");
     const int fd = ::open(QFile::encodeName(busy).constData(), O_RDONLY);
     ASSERT_GE(fd, 0);
     ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
@@ -501,11 +506,90 @@ TEST_F(PackageTest, NextSaveRemovesStaleTemporaries)
     const QStringList left = QDir(m_tmp.path()).entryList(QDir::Files | QDir::Hidden | QDir::System);
     for (const QString &name : stale)
         EXPECT_FALSE(left.contains(name)) << name.toStdString();
-    for (const QString &name : foreign + QStringList{QStringLiteral(".zqpackage-busy00.part"),
-                                                     QStringLiteral(".zqpackage-link00.part"), QStringLiteral("user.ZPK"),
+    for (const QString &name : foreign + QStringList{QStringLiteral(".zqsave-busy00.part"),
+                                                     QStringLiteral(".zqsave-link00.part"), QStringLiteral("user.ZPK"),
                                                      QStringLiteral("new.ZPK")})
         EXPECT_TRUE(left.contains(name)) << name.toStdString();
     EXPECT_EQ(ziptest::readAll(userFile), QByteArray("mine"));
     PackageFile back;
     EXPECT_TRUE(back.load(path(QStringLiteral("new.ZPK"))));
+}
+
+// A package is saved as every other file is: through a link (a package kept in a synced
+// folder through a link), or a link whose file is not there yet, the linked file gets
+// the package and the link stays; a FIFO, or a link to one, is refused without being
+// opened and stays.
+TEST_F(PackageTest, ASaveWritesThroughLinksAndRefusesAFifo)
+{
+    QTemporaryDir synced;
+    ASSERT_TRUE(synced.isValid());
+    const QString kept = synced.filePath(QStringLiteral("kept.ZPK"));
+    ASSERT_TRUE(ziptest::writeAll(kept, "the previous package"));
+    ASSERT_TRUE(QFile::link(kept, path(QStringLiteral("link.ZPK"))));
+    const QString notYet = synced.filePath(QStringLiteral("new.ZPK"));
+    ASSERT_TRUE(QFile::link(notYet, path(QStringLiteral("dangling.ZPK"))));
+    const auto fifos = zqtest::makeFifoAndLink(QDir(m_tmp.path()), QStringLiteral("pipe.ZPK"),
+                                               QStringLiteral("pipelink.ZPK"));
+    ASSERT_EQ(fifos.size(), 2);
+
+    PackageFile package = PackageFile::createInitialData({{QStringLiteral("PATCH"), 2}}, QStringLiteral("ZQ-M4"));
+    package.setLocalFileData(QStringLiteral("PATCH"), 1, local(QStringLiteral("p.ZPF"), "patch"));
+    const struct {
+        const char *target;
+        QString written;  // the file that gets the package; empty: refused
+    } cases[] = {
+        {"link.ZPK", kept},
+        {"dangling.ZPK", notYet},
+        {"pipe.ZPK", QString()},
+        {"pipelink.ZPK", QString()},
+    };
+    zqtest::FifoWatchdog watchdog(fifos, std::chrono::seconds(5));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.target);
+        const QString target = path(QString::fromLatin1(c.target));
+        const bool isLink = QFileInfo(target).isSymLink();
+        EXPECT_EQ(package.save(target), !c.written.isEmpty());
+        EXPECT_EQ(QFileInfo(target).isSymLink(), isLink);
+        if (c.written.isEmpty())
+            continue;
+        PackageFile back;
+        ASSERT_TRUE(back.load(c.written));
+        EXPECT_EQ(data(back, QStringLiteral("PATCH"), 1), QByteArray("patch"));
+    }
+    watchdog.stop();
+    EXPECT_FALSE(watchdog.fired()) << "a save blocked on the FIFO";
+    struct stat st;
+    EXPECT_TRUE(::lstat(QFile::encodeName(path(QStringLiteral("pipe.ZPK"))).constData(), &st) == 0
+                && S_ISFIFO(st.st_mode));
+    for (const QString &folder : {m_tmp.path(), synced.path()}) {
+        for (const QString &name : QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System))
+            EXPECT_FALSE(kyv::vyro::etc::WholeFileWriter::isTemporaryName(name)) << name.toStdString();
+    }
+}
+
+// A disk that fills up while the archive is written fails the save: the previous package
+// stays whole and no temporary is left.
+TEST_F(PackageTest, AFullDiskKeepsThePreviousPackage)
+{
+    const QString target = path(QStringLiteral("keep.ZPK"));
+    PackageFile previous = PackageFile::createInitialData({{QStringLiteral("PATCH"), 2}}, QStringLiteral("ZQ-M4"));
+    previous.setLocalFileData(QStringLiteral("PATCH"), 0, local(QStringLiteral("small.ZPF"), "small"));
+    ASSERT_TRUE(previous.save(target));
+    const QByteArray before = ziptest::readAll(target);
+
+    PackageFile package = PackageFile::createInitialData({{QStringLiteral("PATCH"), 2}}, QStringLiteral("ZQ-M4"));
+    // Bytes that do not compress, so the archive outgrows the disk.
+    QByteArray noise(256 * 1024, '\0');
+    QRandomGenerator random(7);
+    for (char &byte : noise)
+        byte = char(random.bounded(256));
+    package.setLocalFileData(QStringLiteral("PATCH"), 1, local(QStringLiteral("big.ZPF"), noise));
+    {
+        zqtest::FileSizeLimit full(64 * 1024);
+        ASSERT_TRUE(full.applied());
+        EXPECT_FALSE(package.save(target));
+    }
+    EXPECT_EQ(ziptest::readAll(target), before);
+    for (const QString &name : QDir(m_tmp.path()).entryList(QDir::Files | QDir::Hidden | QDir::System))
+        EXPECT_FALSE(kyv::vyro::etc::WholeFileWriter::isTemporaryName(name)) << name.toStdString();
 }

@@ -293,28 +293,41 @@ TEST(ParamEditCompute, SavedSetsLoadBackIntoTheSetsThatFitThem)
                                                           garbage.fileName(), sets);
     EXPECT_NE(notOurs.fault, Loaded::Fault::None);
 
-    // Bytes after the last body, covered by the CRC: the data file takes them as no body,
-    // but the tab's sets are the category's and no others, so the file is refused (a
-    // file of sets at their full size is larger than any of the class: refused unread).
+    // Bytes after the last body, covered by the CRC, belong to no body: the sets load as
+    // from the file without them, as every reader of the file takes it (the sets are at
+    // their full sizes). A third body the header counts is another number of sets than
+    // the tab's: refused.
     QFile savedFile(path);
     ASSERT_TRUE(savedFile.open(QIODevice::ReadOnly));
     const QByteArray whole = savedFile.readAll();
     savedFile.close();
-    const int bodiesAt = 24 + 8 * int(tonesFile->categories().size());
-    const auto withCrc = [bodiesAt](QByteArray bytes) {
-        const quint32 crc = kyv::vyro::file::ZqFile::crc32(bytes.mid(bodiesAt));
+    const int count = int(tonesFile->categories().size());
+    const int bodiesAt = 24 + 8 * count;
+    const auto withCrc = [](QByteArray bytes, int at) {
+        const quint32 crc = kyv::vyro::file::ZqFile::crc32(bytes.mid(at));
         for (int i = 0; i < 4; ++i)
             bytes[12 + i] = char((crc >> (8 * i)) & 0xFF);
         return bytes;
     };
+    const auto u32 = [](quint32 value) {
+        QByteArray bytes;
+        for (int i = 0; i < 4; ++i)
+            bytes += char((value >> (8 * i)) & 0xFF);
+        return bytes;
+    };
+    QByteArray thirdCounted = whole.left(20) + u32(quint32(count + 1)) + whole.mid(24, 8 * count)
+                              + u32(quint32(PS::Tone)) + u32(quint32(raw.size())) + whole.mid(bodiesAt) + raw;
+    thirdCounted = withCrc(thirdCounted, bodiesAt + 8);
     const struct {
         const char *what;
         QByteArray bytes;
         bool refused;
     } tails[] = {
         {"as saved", whole, false},
-        {"a third body, a copy of the tone's", withCrc(whole + raw), true},
-        {"one byte more", withCrc(whole + 'x'), true},
+        {"a copy of the tone's body after the last", withCrc(whole + raw, bodiesAt), false},
+        {"one byte more", withCrc(whole + 'x', bodiesAt), false},
+        {"four bytes more", withCrc(whole + QByteArray(4, '\0'), bodiesAt), false},
+        {"a third body counted in the header", thirdCounted, true},
     };
     for (const auto &t : tails) {
         const QString tailPath = dir.filePath(QStringLiteral("tail.zqt"));
@@ -325,7 +338,12 @@ TEST(ParamEditCompute, SavedSetsLoadBackIntoTheSetsThatFitThem)
         const Loaded read = ParameterEditorFiles::loadSets(*ParameterEditorFiles::dataFile(PS::Tone, nullptr),
                                                            tailPath, sets);
         EXPECT_EQ(read.fault != Loaded::Fault::None, t.refused) << t.what;
-        EXPECT_EQ(read.data.isEmpty(), t.refused) << t.what;
+        if (!t.refused) {
+            EXPECT_EQ(read.setOfBody, loaded.setOfBody) << t.what;
+            EXPECT_EQ(read.data, loaded.data) << t.what;
+        } else {
+            EXPECT_TRUE(read.data.isEmpty()) << t.what;
+        }
     }
 }
 

@@ -1,6 +1,7 @@
 #include "base/datacategories.h"
 #include "base/keyboardinfo.h"
 #include "base/settings.h"
+#include "filesizelimit.h"
 #include "files/mimedata.h"
 #include "files/zqdatafilefactory.h"
 #include "messageboxrecorder.h"
@@ -314,6 +315,27 @@ TEST_F(PackageEditorTest, AnOpenThatCannotWriteItsCopyKeepsTheEditedPackage)
     QByteArray entry;
     ASSERT_EQ(saved.getData(data::phraseDataCategory()->id(), 4, entry), file::PackageFile::DataRead);
     EXPECT_EQ(entry, songBytes);
+}
+
+// A save the disk cannot hold names the file in its message and leaves the earlier
+// package as it was; the package stays modified.
+TEST_F(PackageEditorTest, ASaveTheDiskCannotHoldNamesTheFile)
+{
+    newPackage(data::phraseDataCategory());
+    zqtest::dropOnPackageRow(m_view, &m_source, 2, {phraseFile(QStringLiteral("song.ZPF"), 3000)});
+    const QString target = m_dir.filePath(QStringLiteral("Full.ZPK"));
+    zqtest::writeFile(target, "the earlier package");
+    m_boxes.shown.clear();
+    zqtest::SaveDialogAnswer answer{target};
+    {
+        zqtest::FileSizeLimit full(64);
+        ASSERT_TRUE(full.applied());
+        EXPECT_FALSE(m_view.save());
+    }
+    QCoreApplication::processEvents();
+    EXPECT_EQ(m_boxes.texts(), QStringList{QStringLiteral("File Write Error\nFull.ZPK")});
+    EXPECT_EQ(zqtest::readFile(target), QByteArray("the earlier package"));
+    EXPECT_TRUE(m_view.isModified());
 }
 
 TEST_F(PackageEditorTest, RemovingTheLastEntryLeavesAnEmptyPackageAndTheDragPayload)

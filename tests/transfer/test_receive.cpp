@@ -1,6 +1,7 @@
 #include "base/datacategories.h"
 #include "base/keyboardinfo.h"
 #include "base/settings.h"
+#include "filesizelimit.h"
 #include "files/mimedata.h"
 #include "files/packagefile.h"
 #include "files/zqdatafilefactory.h"
@@ -176,6 +177,33 @@ TEST_F(ReceiveTest, PackageEntriesAreExtractedInsideTheFolder)
     QCoreApplication::processEvents();
     ASSERT_EQ(m_boxes.shown.size(), 1) << "the empty second entry is reported";
     EXPECT_TRUE(m_boxes.shown.first().text.startsWith(QStringLiteral("File Read Error")));
+}
+
+// An entry the disk cannot hold leaves no file behind, and the message names the file it
+// was to become.
+TEST_F(ReceiveTest, AnEntryTheDiskCannotHoldIsNamedAndLeavesNoFile)
+{
+    QTemporaryDir elsewhere;
+    zqtest::writeFile(elsewhere.filePath(QStringLiteral("Big.ZAR")), QByteArray(16 * 1024, 'b'));
+    file::PackageFile package = file::PackageFile::createInitialData({{QStringLiteral("ARPEGGIO"), 2}},
+                                                                     QStringLiteral("ZQ-M4"));
+    package.setLocalFileData(QStringLiteral("ARPEGGIO"), 1, elsewhere.filePath(QStringLiteral("Big.ZAR")));
+    zqtest::writeFile(m_dir.filePath(QStringLiteral("Big.ZAR")), "the user's own");
+
+    QWidget packageEditor;
+    data::MimeData payload(&packageEditor);
+    payload.m_category = data::arpeggioDataCategory();
+    payload.m_packageFile = &package;
+    payload.m_areas = {1};
+    {
+        zqtest::FileSizeLimit full(4096);
+        ASSERT_TRUE(full.applied());
+        m_list.packageInsideDataDropped(&payload);
+    }
+    QCoreApplication::processEvents();
+    EXPECT_EQ(m_boxes.texts(), QStringList{QStringLiteral("File Write Error\nBig(2).ZAR")});
+    EXPECT_EQ(folderNames(), QStringList{QStringLiteral("Big.ZAR")});
+    EXPECT_EQ(zqtest::readFile(m_dir.filePath(QStringLiteral("Big.ZAR"))), "the user's own");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QMutex>
+#include <QPointer>
 #include <memory>
 
 namespace Ui {
@@ -51,6 +52,8 @@ protected:
 private:
     std::unique_ptr<Ui::WaitingNotifierWindow> m_ui;
     bool m_displayable = false;
+    // The widget that took the press of a button held when the wait began.
+    QPointer<QWidget> m_pressHolder;
 
     static int s_count;
     static bool s_suppression;

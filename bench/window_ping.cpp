@@ -7,6 +7,9 @@
 //   tab, at 0 and 20 ms keyboard round trip;
 // - BM_ToneFirstShow/<0|1>: on the Tone tab, the first choice of a sampled tone (U:200)
 //   and of a drum set, each showing its page for the first time;
+// - BM_DrumDspSwitch/<round trip ms>: on the Tone tab's drum page (drum set P:400), the
+//   "DSP" switch of its tone row pressed four times (on, off, on, off); requests is the
+//   number of values the keyboard was asked for per press;
 // - BM_PackageSend/<round trip ms>: on the Package Transfer page, a package of ten phrases
 //   sent (the question answered Yes) until the keyboard has taken every entry; wait_ms is
 //   the time behind the waiting window (the package read, checked against the keyboard's
@@ -31,6 +34,7 @@
 #include "midi/alsa/midibackendselector.h"
 #include "midi/midibackend.h"
 #include "midi/midiclient.h"
+#include "midi/sysex.h"
 #include "midi/sim/simbackend.h"
 #include "midi/sim/simkeyboard.h"
 #include "paramedit/parametereditorwidget.h"
@@ -46,6 +50,7 @@
 #include "userwave/userwaveconvertwidget.h"
 #include "ui/iconprovider.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -209,6 +214,63 @@ void BM_ToneFirstShow(benchmark::State &state)
     state.counters["boxes"] = benchBoxCount() - boxesBefore;
 }
 BENCHMARK(BM_ToneFirstShow)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+void BM_DrumDspSwitch(benchmark::State &state)
+{
+    const int boxesBefore = benchBoxCount();
+    const int roundTripMs = int(state.range(0));
+    std::shared_ptr<midi::sim::SimKeyboard> keyboard = pingKeyboard();
+    constexpr int kPresses = 4;
+    double longest = 0, ms = 0;
+    int requests = 0, presses = 0;
+    for (auto _ : state) {
+        Started started = startedWindow();
+        if (!keyboard || !started.window || enterMode(*started.window) < 0 || showTab(*started.window, "tabTone") < 0) {
+            state.SkipWithError("the window, the mode or its Tone tab did not show, or the probe has no display");
+            return;
+        }
+        auto *tone = started.window->findChild<kyv::ped::gui::ParameterEditorWidget *>(QStringLiteral("tabTone"));
+        if (!tone->onSelectData(PS::Drum, PS::Preset, 0)) {
+            state.SkipWithError("the drum set was not chosen");
+            return;
+        }
+        settle(300);
+        // The switch of the tone row the drum page shows.
+        QAbstractButton *dspSwitch = nullptr;
+        for (auto *button : tone->findChildren<QAbstractButton *>(QStringLiteral("lineSelect")))
+            if (button->isVisible())
+                dspSwitch = button;
+        if (!dspSwitch) {
+            state.SkipWithError("the drum page shows no DSP switch");
+            return;
+        }
+        keyboard->setLatencyMicroseconds(roundTripMs * 500, roundTripMs * 500);
+        for (int press = 0; press < kPresses; ++press) {
+            keyboard->clearTranscript();
+            double seconds = -1;
+            longest = std::max(longest, pinged(*started.probe, [&] {
+                seconds = untilPainted(dspSwitch, [&] { dspSwitch->click(); });
+            }));
+            ms = std::max(ms, 1000 * seconds);
+            for (const auto &message : keyboard->transcript())
+                if (message.direction == midi::sim::SimTranscriptEntry::ToKeyboard && message.bytes.size() > 5
+                    && quint8(message.bytes.at(0)) == 0xF0 && quint8(message.bytes.at(5)) == quint8(sysex::IPR))
+                    ++requests;
+            ++presses;
+        }
+        keyboard->setLatencyMicroseconds(pingDefaultLatencyUs(), pingDefaultLatencyUs());
+    }
+    state.counters["longest_unanswered_ms"] = longest;
+    state.counters["ms"] = ms;
+    state.counters["requests"] = presses ? double(requests) / presses : 0;
+    state.counters["boxes"] = benchBoxCount() - boxesBefore;
+}
+BENCHMARK(BM_DrumDspSwitch)
+    ->Arg(0)
+    ->Arg(20)
+    ->ArgName("round_trip_ms")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 QTemporaryDir &pingFiles()
 {

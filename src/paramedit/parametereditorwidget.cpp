@@ -39,12 +39,13 @@
 #include "ui/savefilenamegetter.h"
 #include "ui/sharedstyle.h"
 #include "ui/waitingnotifierwindow.h"
+#include "ui/windowsystempump.h"
 #include "ui_parametereditorwidget.h"
 
 #include <QBuffer>
 #include <QDateTime>
 #include <QDir>
-#include <QEventLoop>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontMetrics>
@@ -56,9 +57,11 @@
 #include <QShortcut>
 #include <QSignalBlocker>
 #include <QTemporaryFile>
+#include <QThread>
 #include <QTimer>
 #include <QToolButton>
 
+#include <algorithm>
 #include <utility>
 
 namespace kyv::ped::gui {
@@ -1215,10 +1218,15 @@ void ParameterEditorWidget::on_saveToMemory_clicked()
         parameterEditorCommunicationError();
         return;
     }
-    if (m_storeSettleWaitMs > 0) {
-        QEventLoop settle;
-        QTimer::singleShot(m_storeSettleWaitMs, &settle, &QEventLoop::quit);
-        settle.exec(QEventLoop::ExcludeUserInputEvents);
+    // The keyboard's time to take the stored sets in, waited as its answers are: the
+    // window system's events are handled, but nothing of the program runs (no timer, no
+    // queued call or signal), which would run inside the store.
+    QElapsedTimer settling;
+    settling.start();
+    for (qint64 left = m_storeSettleWaitMs; left > 0; left = m_storeSettleWaitMs - settling.elapsed()) {
+        const int slice = kyv::ted::comm::KeyboardCommunicatorTed::s_waitingSliceMs;
+        kyv::vyro::gui::WindowSystemPump::pumpIfDue(slice);
+        QThread::msleep(unsigned(std::clamp<qint64>(left, 1, slice)));
     }
 
     const QString oldText = currentAreaString();

@@ -13,6 +13,11 @@
 #include <QThread>
 #include <QWindow>
 
+// The widget that took the press of a mouse button still held, which the release goes to
+// wherever the pointer is then: Qt Widgets' own record, exported but declared in no
+// header.
+extern QWidget *qt_button_down;
+
 namespace kyv::vyro::gui {
 
 int WaitingNotifierWindow::s_count = 0;
@@ -33,6 +38,11 @@ WaitingNotifierWindow::WaitingNotifierWindow(QWidget *parent)
         }
     }
     m_displayable = true;
+    // Showing a modal window makes Qt forget the widget that holds a press: the release,
+    // made during the wait or after it, would then reach nothing, and the slider or
+    // button that took the press would stay down.
+    if (QGuiApplication::mouseButtons() != Qt::NoButton)
+        m_pressHolder = qt_button_down;
     m_ui->setupUi(this);
     setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
     // The window takes no input, so it is shown without asking for the focus: a window
@@ -64,6 +74,8 @@ WaitingNotifierWindow::~WaitingNotifierWindow()
         WindowSystemPump::refuseHeldInput();
     }
     close();
+    if (m_pressHolder && !qt_button_down && QGuiApplication::mouseButtons() != Qt::NoButton)
+        qt_button_down = m_pressHolder;
     QMutexLocker locker(&s_mutex);
     --s_count;
 }

@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QMutex>
+#include <QPointer>
 #include <memory>
 
 namespace Ui {
@@ -20,7 +21,9 @@ namespace kyv::vyro::gui {
 // Instances nest: only the outermost one shows, and none created while suppression is
 // on (the main window suppresses them while it starts up). While the outermost one
 // stands, the program's windows take no input: what the user clicks or types meanwhile
-// is refused when it goes (a close of a window is kept and asked afterwards).
+// is refused when it goes (a close of a window is kept and asked afterwards; the release
+// of a mouse button pressed before the wait ends that press, so that no control stays
+// held down).
 class WaitingNotifierWindow : public QDialog
 {
     Q_OBJECT
@@ -51,6 +54,8 @@ protected:
 private:
     std::unique_ptr<Ui::WaitingNotifierWindow> m_ui;
     bool m_displayable = false;
+    // The widget that took the press of a button held when the wait began.
+    QPointer<QWidget> m_pressHolder;
 
     static int s_count;
     static bool s_suppression;

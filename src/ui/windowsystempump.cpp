@@ -8,16 +8,20 @@
 #include <QPointer>
 #include <QThread>
 
+#include <QGuiApplication>
+#include <QPointingDevice>
 #include <QWindow>
 
 // The posted-event queue and the window system's event queue are Qt's own; setting
 // events aside and refusing input need their private views of them.
+#include <private/qguiapplication_p.h>
 #include <private/qobject_p.h>
 #include <private/qthread_p.h>
 #include <qpa/qwindowsysteminterface_p.h>
 
 #include <algorithm>
 #include <climits>
+#include <memory>
 #include <vector>
 
 namespace kyv::vyro::gui {
@@ -173,11 +177,16 @@ public:
 // leave) as a modal window refuses it; every other event of the window system is
 // handled as usual. A window's close is input too, but the user asked for it: it is
 // kept and queued again, first, when the pass is over, so that it is asked once the
-// wait is over.
+// wait is over. So is the release of a mouse button whose press was delivered before
+// the wait: refused, it would leave the control that took the press held down (a
+// slider dragging, a button pressed) and the application counting the button as down.
+// It is queued again where the pointer last was for the program, so that it ends the
+// press there and the moves made during the wait stay refused.
 class PumpInputRefusal : public QWindowSystemEventHandler
 {
 public:
     using Event = QWindowSystemInterfacePrivate::WindowSystemEvent;
+    using MouseEvent = QWindowSystemInterfacePrivate::MouseEvent;
 
     PumpInputRefusal() : m_previous(QWindowSystemInterfacePrivate::eventHandler)
     {
@@ -191,7 +200,9 @@ public:
                 QWindowSystemInterfacePrivate::windowSystemEventQueue.prepend(
                     new QWindowSystemInterfacePrivate::CloseEvent(*it));
         }
-        if (!m_closes.empty()) {
+        for (auto it = m_releases.rbegin(); it != m_releases.rend(); ++it)
+            QWindowSystemInterfacePrivate::windowSystemEventQueue.prepend(it->release());
+        if (!m_closes.empty() || !m_releases.empty()) {
             if (QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance())
                 dispatcher->wakeUp();
         }
@@ -203,14 +214,39 @@ public:
             m_closes.push_back(static_cast<QWindowSystemInterfacePrivate::CloseEvent *>(event)->window);
             return false;
         }
+        if (event->type == QWindowSystemInterfacePrivate::Mouse)
+            keepReleaseOfDeliveredPress(*static_cast<const MouseEvent *>(event));
         if (event->type & QWindowSystemInterfacePrivate::UserInputEvent)
             return false;
         return m_previous ? m_previous->sendEvent(event) : QWindowSystemEventHandler::sendEvent(event);
     }
 
 private:
+    void keepReleaseOfDeliveredPress(const MouseEvent &event)
+    {
+        // The buttons the application counts as down were pressed before the wait: the
+        // presses made during it are refused before they are counted.
+        const Qt::MouseButtons held = QGuiApplication::mouseButtons() & ~m_released;
+        if (event.buttonType != QEvent::MouseButtonRelease || !(held & event.button))
+            return;
+        m_released |= event.button;
+        QPointF local = event.localPos;
+        QPointF global = event.globalPos;
+        const QPointF last = QGuiApplicationPrivate::lastCursorPosition;
+        if (qIsFinite(last.x()) && qIsFinite(last.y())) {
+            local += last - global;
+            global = last;
+        }
+        m_releases.push_back(std::make_unique<MouseEvent>(
+            event.window.data(), event.timestamp, local, global, held & ~event.button, event.modifiers,
+            event.button, QEvent::MouseButtonRelease, event.source, event.nonClientArea,
+            static_cast<const QPointingDevice *>(event.device)));
+    }
+
     QWindowSystemEventHandler *m_previous;
     std::vector<QPointer<QWindow>> m_closes;
+    std::vector<std::unique_ptr<MouseEvent>> m_releases;
+    Qt::MouseButtons m_released;
 };
 
 void pumpRun(bool refuseInput)

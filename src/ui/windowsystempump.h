@@ -27,7 +27,9 @@ public:
     // A pump that also takes the user input the window system held (mouse, keys, wheel,
     // touch, to every window of the program) and refuses it, as a modal window does:
     // after the wait it would land, by position or focus, on whatever is there then. A
-    // window's close stays queued, to be asked once the program runs again.
+    // window's close stays queued, to be asked once the program runs again, and so does
+    // the release of a mouse button pressed before the wait, to end that press where the
+    // pointer last was for the program.
     static void refuseHeldInput();
     // pump() when at least `intervalMs` have passed since the last pump, so a run of
     // short requests keeps the window alive as one long one does.

@@ -21,6 +21,8 @@
 #include <QFileInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -622,6 +624,39 @@ TEST_F(ParamEditFilesTest, FailedStoreLeavesTheTabAsItWas)
     EXPECT_EQ(buttonText(), text);
     EXPECT_TRUE(tab->isParameterEdited());
     EXPECT_EQ(shown(page, 0), QStringLiteral("Saw"));
+}
+
+// The keyboard is given its time after a store as the keyboard's answers are waited
+// for: the windows stay alive, and nothing of the program (a queued call, a timer) runs
+// inside the store; what was posted before it runs once, after it.
+TEST_F(ParamEditFilesTest, TheStoresSettleRunsNothingOfTheProgram)
+{
+    kyv::vyro::gui::WaitingNotifierWindow::setSuppression(false);
+    melodyPage();
+    putUserArea(PS::Melody, 0, {});
+    putUserArea(PS::Tone, 0, {});
+    ASSERT_TRUE(tab->onSelectData(PS::Melody, PS::Preset, 1));
+    ModalDialogRunner::setRunnerFor<EditDataSelector>([](EditDataSelector &dialog) {
+        *dialog.m_data = EditDataSelector::Data{int(PS::Store), int(PS::Melody), 3, QString(), QString()};
+        return 1;
+    });
+    tab->setStoreSettleWait(60);
+    int queuedRuns = 0;
+    bool timerRan = false;
+    QObject owner;
+    QMetaObject::invokeMethod(&owner, [&queuedRuns] { ++queuedRuns; }, Qt::QueuedConnection);
+    QTimer::singleShot(0, &owner, [&timerRan] { timerRan = true; });
+    button(tab.get(), "saveToMemory")->click();
+    EXPECT_EQ(tab->pcMemType(), PS::Store) << "the store did not end";
+    EXPECT_EQ(queuedRuns, 0) << "a queued call ran inside the store";
+    EXPECT_FALSE(timerRan) << "a timer ran inside the store";
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(queuedRuns, 1);
+    EXPECT_TRUE(QTest::qWaitFor([&timerRan] { return timerRan; }, 1000));
+    EXPECT_EQ(queuedRuns, 1);
+    EXPECT_EQ(communicationErrors(), 0);
+    kyv::vyro::gui::WaitingNotifierWindow::setSuppression(true);
 }
 
 // Reset of a performance: the keyboard's performance filter is lifted before the area is

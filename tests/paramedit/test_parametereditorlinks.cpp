@@ -40,6 +40,12 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <algorithm>
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <thread>
+
 using kyv::ped::gui::EditDataSelector;
 using kyv::ped::gui::ParameterEditorPage;
 using kyv::ped::gui::ParameterEditorRootWidget;
@@ -49,6 +55,26 @@ namespace PatchId = kyv::PsId::Patch;
 namespace ToneId = kyv::PsId::Tone;
 
 namespace {
+
+// A paint request the GUI thread handled, and what the test noted when it did.
+class ParamEditLinksPaintWitness : public QObject
+{
+public:
+    std::atomic<bool> painted{false};
+    bool paintedWhilePressing = false;
+    std::function<void()> onPaint;
+
+protected:
+    bool event(QEvent *event) override
+    {
+        if (event->type() != QEvent::UpdateRequest)
+            return QObject::event(event);
+        if (onPaint)
+            onPaint();
+        painted = true;
+        return true;
+    }
+};
 
 class ParamEditLinksTest : public zqtest::ParamEditTabTest
 {
@@ -440,6 +466,55 @@ TEST_F(ParamEditLinksTest, AChosenTonesLineSelectIsNotSwitchedOffOnTheWay)
             lineSends << m.value;
     }
     EXPECT_FALSE(lineSends.contains(0u)) << "line select sent as " << ::testing::PrintToString(lineSends);
+}
+
+// The drum page's DSP switch: its own lamp, and part 1's lamps on the Performance and
+// Mixer tabs that follow it, each ask the keyboard what part 1 plays. The press waits for
+// those answers as the mode's other keyboard waits do: the windows stay alive meanwhile,
+// and the switch is not left pressed.
+TEST_F(ParamEditLinksTest, TheDrumPagesDspSwitchWaitsForTheKeyboardWithTheWindowsAlive)
+{
+    buildTabsOverEditAreas({PS::Patch});
+    holdToneEditAreas();
+    ASSERT_TRUE(tabOf("tabTone")->onSelectData(PS::Drum, PS::Preset, 0));
+    QList<QAbstractButton *> switches =
+        pageAt("tabTone", 2)->findChildren<QAbstractButton *>(QStringLiteral("lineSelect"));
+    ASSERT_EQ(switches.size(), 1);
+    QAbstractButton *dspSwitch = switches.first();
+    const unsigned lineBefore = patchData()->getDataAsPsValue(PatchId::SgPartLineSelect.id, {0}, 0);
+
+    // As in the running program: the waiting windows are not suppressed after the start.
+    kyv::vyro::gui::WaitingNotifierWindow::setSuppression(false);
+    ParamEditLinksPaintWitness witness;
+    bool pressing = true;
+    witness.onPaint = [&witness, &pressing] { witness.paintedWhilePressing = pressing; };
+    keyboard->setLatency(20);
+    clearSent();
+    auto paint = std::make_unique<QEvent>(QEvent::UpdateRequest);
+    std::thread watcher([&] {
+        const auto asked = [](const QList<Entry> &t) {
+            return std::any_of(t.cbegin(), t.cend(), [](const Entry &e) {
+                return e.direction == Entry::ToKeyboard && zqtest::ParamMessage::parse(e.bytes).action ==
+                                                               kyv::vyro::sysex::IPR;
+            });
+        };
+        if (keyboard->waitForTranscript(asked, 10000))
+            QCoreApplication::postEvent(&witness, paint.release());
+    });
+    dspSwitch->click();
+    pressing = false;
+    watcher.join();
+    keyboard->setLatency(0);
+    QCoreApplication::processEvents();
+    kyv::vyro::gui::WaitingNotifierWindow::setSuppression(true);
+
+    ASSERT_TRUE(witness.painted) << "the switch asked the keyboard nothing";
+    EXPECT_TRUE(witness.paintedWhilePressing) << "the window system waited for the whole press";
+    EXPECT_EQ(kyv::vyro::gui::WaitingNotifierWindow::count(), 0);
+    EXPECT_FALSE(dspSwitch->isDown());
+    EXPECT_EQ(communicationErrors(), 0);
+    // The press did what it does: part 1's line follows the tone's.
+    EXPECT_NE(patchData()->getDataAsPsValue(PatchId::SgPartLineSelect.id, {0}, 0), lineBefore);
 }
 
 // Values that reach a tab from another (the tone part 1 plays, a receive after a save)

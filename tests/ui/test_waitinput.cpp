@@ -9,10 +9,16 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QInputDevice>
 #include <QPointingDevice>
 #include <QMouseEvent>
+#include <QSignalSpy>
+#include <QSlider>
 #include <QStackedWidget>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QVBoxLayout>
 #include <QWidget>
 #include <QWindow>
@@ -204,6 +210,189 @@ TEST_F(WaitInputTest, CloseAskedDuringTheWaitIsAskedOnceAfterIt)
     EXPECT_EQ(m_window.closesAsked, 1);
     EXPECT_FALSE(m_window.switchBox()->isChecked()) << "the clicks around the close are refused";
     EXPECT_EQ(sentWithAction(kyv::vyro::sysex::IPS), sendsBefore);
+}
+
+// A press delivered before a wait whose release the user makes during it: the release
+// ends the press (the control that took it is no longer down, no button is counted as
+// down), where the pointer last was for the program; the rest of what the user did
+// during the wait is refused.
+class WaitReleaseWindow : public QWidget
+{
+public:
+    WaitReleaseWindow()
+    {
+        auto *row = new QHBoxLayout(this);
+        row->setContentsMargins(0, 0, 0, 0);
+        m_slider.setRange(0, 100);
+        m_slider.setValue(50);
+        m_slider.setFixedSize(200, 40);
+        m_switch.setMinimumSize(100, 40);
+        row->addWidget(&m_slider);
+        row->addWidget(&m_switch);
+        resize(300, 40);
+    }
+    // The middle of the slider's handle, in the window.
+    QPoint handleCentre() const
+    {
+        QStyleOptionSlider option;
+        option.initFrom(&m_slider);
+        option.orientation = m_slider.orientation();
+        option.minimum = m_slider.minimum();
+        option.maximum = m_slider.maximum();
+        option.sliderPosition = m_slider.sliderPosition();
+        option.sliderValue = m_slider.value();
+        option.subControls = QStyle::SC_SliderGroove | QStyle::SC_SliderHandle;
+        const QRect handle =
+            m_slider.style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, &m_slider);
+        return m_slider.mapTo(this, handle.center());
+    }
+    QPoint switchCentre() const { return m_switch.geometry().center(); }
+
+    QSlider m_slider{Qt::Horizontal};
+    QCheckBox m_switch{QStringLiteral("Switch")};
+};
+
+// The pointer's input as the window system hands it over; synchronous delivery is for
+// the GUI thread, asynchronous for the user's thread during a wait.
+template<typename Delivery>
+void waitReleaseMouse(QWindow *w, QPoint at, Qt::MouseButtons held, Qt::MouseButton button, QEvent::Type type)
+{
+    QWindowSystemInterface::handleMouseEvent<Delivery>(w, QPointF(at), QPointF(w->mapToGlobal(at)), held, button,
+                                                        type);
+}
+using WaitReleaseNow = QWindowSystemInterface::SynchronousDelivery;
+using WaitReleaseLater = QWindowSystemInterface::AsynchronousDelivery;
+
+class WaitReleaseTest : public zqtest::SimKeyboardTest
+{
+protected:
+    WaitReleaseTest() : SimKeyboardTest(Communicator::Process) {}
+
+    void SetUp() override
+    {
+        SimKeyboardTest::SetUp();
+        QInputDevice::primaryKeyboard();
+        QPointingDevice::primaryPointingDevice();
+        m_window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_window));
+        m_window.activateWindow();
+        QCoreApplication::processEvents();
+    }
+    void TearDown() override
+    {
+        m_keyboard->setLatency(0);
+        // No button stays down for the next test, whatever this one left.
+        if (QGuiApplication::mouseButtons() != Qt::NoButton)
+            waitReleaseMouse<WaitReleaseNow>(m_window.windowHandle(), QPoint(1, 1), Qt::NoButton, Qt::LeftButton,
+                                             QEvent::MouseButtonRelease);
+        SimKeyboardTest::TearDown();
+    }
+
+    // A read behind the waiting window during which the user acts (30 ms into it).
+    void waitWhileUserActs(const std::function<void(QWindow *)> &action)
+    {
+        QWindow *handle = m_window.windowHandle();
+        WaitingNotifierWindow wait;
+        EXPECT_TRUE(wait.isDisplayable());
+        wait.display();
+        m_keyboard->setLatency(150);
+        std::thread user([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(30));
+            action(handle);
+        });
+        bool ok = false;
+        KeyboardCommunicatorTed::instance()->receiveParameter(&ok, PS::System, 24);
+        user.join();
+        EXPECT_TRUE(ok);
+        m_keyboard->setLatency(0);
+    }
+
+    WaitReleaseWindow m_window;
+};
+
+TEST_F(WaitReleaseTest, TheReleaseOfAPressMadeBeforeTheWaitEndsItAndNothingElseIsDelivered)
+{
+    const QPoint handle = m_window.handleCentre();
+    const QPoint away = handle + QPoint(60, 0);
+    const QPoint onSwitch = m_window.switchCentre();
+    struct Case {
+        const char *name;
+        std::function<void(QWindow *)> during;
+    };
+    const Case cases[] = {
+        {"the release alone",
+         [handle](QWindow *w) {
+             waitReleaseMouse<WaitReleaseLater>(w, handle, Qt::NoButton, Qt::LeftButton,
+                                                QEvent::MouseButtonRelease);
+         }},
+        {"a drag, then the release where it ended",
+         [away](QWindow *w) {
+             waitReleaseMouse<WaitReleaseLater>(w, away, Qt::LeftButton, Qt::NoButton, QEvent::MouseMove);
+             waitReleaseMouse<WaitReleaseLater>(w, away, Qt::NoButton, Qt::LeftButton, QEvent::MouseButtonRelease);
+         }},
+        {"the release, then a click on the switch",
+         [handle, onSwitch](QWindow *w) {
+             waitReleaseMouse<WaitReleaseLater>(w, handle, Qt::NoButton, Qt::LeftButton,
+                                                QEvent::MouseButtonRelease);
+             waitReleaseMouse<WaitReleaseLater>(w, onSwitch, Qt::LeftButton, Qt::LeftButton,
+                                                QEvent::MouseButtonPress);
+             waitReleaseMouse<WaitReleaseLater>(w, onSwitch, Qt::NoButton, Qt::LeftButton,
+                                                QEvent::MouseButtonRelease);
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QSlider &slider = m_window.m_slider;
+        QSignalSpy released(&slider, &QAbstractSlider::sliderReleased);
+        waitReleaseMouse<WaitReleaseNow>(m_window.windowHandle(), handle, Qt::LeftButton, Qt::LeftButton,
+                                         QEvent::MouseButtonPress);
+        ASSERT_TRUE(slider.isSliderDown());
+        ASSERT_EQ(QGuiApplication::mouseButtons(), Qt::LeftButton);
+        const int value = slider.value();
+
+        waitWhileUserActs(c.during);
+        QTest::qWait(50);
+
+        EXPECT_FALSE(slider.isSliderDown()) << "the slider is still held";
+        EXPECT_EQ(QGuiApplication::mouseButtons(), Qt::NoButton);
+        EXPECT_EQ(released.count(), 1);
+        EXPECT_EQ(slider.value(), value) << "a move made during the wait was delivered";
+        EXPECT_FALSE(m_window.m_switch.isChecked()) << "a click made during the wait was delivered";
+
+        // The slider takes a drag again, as the switch takes a click.
+        waitReleaseMouse<WaitReleaseNow>(m_window.windowHandle(), handle, Qt::LeftButton, Qt::LeftButton,
+                                         QEvent::MouseButtonPress);
+        waitReleaseMouse<WaitReleaseNow>(m_window.windowHandle(), away, Qt::LeftButton, Qt::NoButton,
+                                         QEvent::MouseMove);
+        waitReleaseMouse<WaitReleaseNow>(m_window.windowHandle(), away, Qt::NoButton, Qt::LeftButton,
+                                         QEvent::MouseButtonRelease);
+        EXPECT_GT(slider.value(), value);
+        EXPECT_FALSE(slider.isSliderDown());
+        EXPECT_EQ(released.count(), 2);
+        slider.setValue(50);
+        m_window.m_switch.setChecked(false);
+    }
+}
+
+// A button still held when the wait ends stays down until the user lets it go.
+TEST_F(WaitReleaseTest, APressStillHeldAfterTheWaitEndsWhenReleased)
+{
+    const QPoint handle = m_window.handleCentre();
+    QSlider &slider = m_window.m_slider;
+    waitReleaseMouse<WaitReleaseNow>(m_window.windowHandle(), handle, Qt::LeftButton, Qt::LeftButton,
+                                     QEvent::MouseButtonPress);
+    ASSERT_TRUE(slider.isSliderDown());
+    waitWhileUserActs([handle](QWindow *w) {
+        waitReleaseMouse<WaitReleaseLater>(w, handle + QPoint(40, 0), Qt::LeftButton, Qt::NoButton,
+                                           QEvent::MouseMove);
+    });
+    QTest::qWait(50);
+    EXPECT_TRUE(slider.isSliderDown());
+    EXPECT_EQ(slider.value(), 50) << "the move made during the wait was delivered";
+    waitReleaseMouse<WaitReleaseNow>(m_window.windowHandle(), handle, Qt::NoButton, Qt::LeftButton,
+                                     QEvent::MouseButtonRelease);
+    EXPECT_FALSE(slider.isSliderDown());
+    EXPECT_EQ(QGuiApplication::mouseButtons(), Qt::NoButton);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "psdata/psallparameterhandler.h"
 #include "psdata/psdatacontainer.h"
 #include "psdata/psitemstringtable.h"
+#include "ui/waitingnotifierwindow.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -751,6 +752,10 @@ void EditorWidgetBase::initializeSubUnit(EditorWidgetBase *unit)
 {
     if (!unit)
         return;
+    // A page is built in one piece, its units one after the other: while a keyboard wait
+    // stands around the build, the windows stay alive between the units as they do in
+    // the build's keyboard requests.
+    kyv::vyro::gui::WaitingNotifierWindow::keepWindowsAlive();
     m_subUnits.append(unit);
     unit->m_parentUnit = this;
     unit->setPsData(m_container);
@@ -764,6 +769,7 @@ void EditorWidgetBase::initializeSubUnit(EditorWidgetBase *unit)
     connect(unit, &EditorWidgetBase::otherEditorRequired, this, &EditorWidgetBase::otherEditorRequired);
     connect(unit, &EditorWidgetBase::communicationErrorOccured, this,
             &EditorWidgetBase::communicationErrorOccured);
+    kyv::vyro::gui::WaitingNotifierWindow::keepWindowsAlive();
 }
 
 bool EditorWidgetBase::otherEditorRequestHeard() const

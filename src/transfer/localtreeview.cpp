@@ -90,6 +90,12 @@ QHash<QString, QIcon> categoryIcons(const data::DataCategory *category)
     return icons;
 }
 
+std::function<void()> &localListingStartHook()
+{
+    static std::function<void()> hook;
+    return hook;
+}
+
 }  // namespace
 
 LocalTreeView::LocalTreeView(QWidget *parent)
@@ -108,6 +114,20 @@ LocalTreeView::LocalTreeView(QWidget *parent)
     // Files read in natural order from the top: when the form turns sorting on, it
     // sorts by the header's indicator, which Qt starts descending.
     header()->setSortIndicator(0, Qt::AscendingOrder);
+}
+
+LocalTreeView::~LocalTreeView()
+{
+    // A listing touches nothing of the list, but its watcher, a child, is about to go:
+    // the listing thread may still be handing its result over to what the watcher holds.
+    // Waiting here also leaves no listing of a closed window running into the exit.
+    for (QFutureWatcherBase *watcher : findChildren<QFutureWatcherBase *>(Qt::FindDirectChildrenOnly))
+        watcher->waitForFinished();
+}
+
+void LocalTreeView::setListingStartHook(std::function<void()> hook)
+{
+    localListingStartHook() = std::move(hook);
 }
 
 QStandardItemModel *LocalTreeView::sourceModel() const
@@ -192,8 +212,9 @@ void LocalTreeView::startListing(const data::DataCategory *category)
 {
     const quint64 reload = ++m_reloadCount;
     m_listing = true;
-    // The watcher is the list's child: gone with the list, it reports nothing, while the
-    // worker only ever touches the copies it was given.
+    // The watcher is the list's child: gone with the list (which waits for the listing
+    // first), it reports nothing, while the worker only ever touches the copies it was
+    // given.
     auto *watcher = new QFutureWatcher<QList<ListedFile>>(this);
     connect(watcher, &QFutureWatcherBase::finished, this,
             [this, watcher, reload, icons = categoryIcons(category)] {
@@ -203,8 +224,13 @@ void LocalTreeView::startListing(const data::DataCategory *category)
                 m_listing = false;
                 fill(watcher->result(), icons);
             });
-    watcher->setFuture(
-        QtConcurrent::run(listFolder, dataDirecotry().absolutePath(), category->fileExtensions()));
+    watcher->setFuture(QtConcurrent::run(
+        [hook = localListingStartHook()](const QString &folder, const QStringList &extensions) {
+            if (hook)
+                hook();
+            return listFolder(folder, extensions);
+        },
+        dataDirecotry().absolutePath(), category->fileExtensions()));
 }
 
 void LocalTreeView::reload(QFileInfoList files, QIcon icon)

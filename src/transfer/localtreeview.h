@@ -10,6 +10,8 @@
 #include <QItemSelection>
 #include <QVariant>
 
+#include <functional>
+
 template<typename T> class QFutureWatcher;
 
 namespace kyv::vyro::comm {
@@ -35,6 +37,8 @@ class LocalTreeView : public BaseTreeView
 
 public:
     explicit LocalTreeView(QWidget *parent = nullptr);
+    // Waits for the background listings still running: their watchers go with the list.
+    ~LocalTreeView() override;
 
     // The communicator that receives areas dropped from the keyboard list; while it is
     // null such drops are ignored.
@@ -67,6 +71,10 @@ public:
     // reload is asked for and has work to do meanwhile that writes nothing into the folder:
     // the next reload of that category (alone) is then taken by this one.
     void reloadAhead(kyv::vyro::data::const_DataCategory *category);
+    // Called on the listing's thread before each background listing reads the folder (an
+    // empty function: nothing), so that a test can hold a listing back. Taken by the
+    // listing when it is started.
+    static void setListingStartHook(std::function<void()> hook);
 
 signals:
     void commandStarted(QVariant title);

@@ -22,6 +22,7 @@ namespace kyv::vyro::gui {
 
 int WaitingNotifierWindow::s_count = 0;
 bool WaitingNotifierWindow::s_suppression = false;
+bool WaitingNotifierWindow::s_standing = false;
 int WaitingNotifierWindow::s_exposeWaitMs = 100;
 QMutex WaitingNotifierWindow::s_mutex;
 
@@ -36,6 +37,10 @@ WaitingNotifierWindow::WaitingNotifierWindow(QWidget *parent)
             hide();
             return;
         }
+    }
+    {
+        QMutexLocker locker(&s_mutex);
+        s_standing = true;
     }
     m_displayable = true;
     // Showing a modal window makes Qt forget the widget that holds a press: the release,
@@ -68,6 +73,10 @@ WaitingNotifierWindow::WaitingNotifierWindow(QWidget *parent)
 WaitingNotifierWindow::~WaitingNotifierWindow()
 {
     if (m_displayable) {
+        {
+            QMutexLocker locker(&s_mutex);
+            s_standing = false;
+        }
         kyv::ted::comm::KeyboardCommunicatorTed::setWaitingHook({});
         // The window refused input while it stood: what the user clicked or typed
         // meanwhile is not delivered now to whatever the work left in its place.
@@ -115,6 +124,16 @@ int WaitingNotifierWindow::count()
 {
     QMutexLocker locker(&s_mutex);
     return s_count;
+}
+
+void WaitingNotifierWindow::keepWindowsAlive()
+{
+    {
+        QMutexLocker locker(&s_mutex);
+        if (!s_standing)
+            return;
+    }
+    WindowSystemPump::pumpIfDue(kyv::ted::comm::KeyboardCommunicatorTed::s_waitingSliceMs);
 }
 
 void WaitingNotifierWindow::closeEvent(QCloseEvent *event)

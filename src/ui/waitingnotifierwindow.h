@@ -46,6 +46,11 @@ public:
     static bool suppression();
     // Number of instances alive.
     static int count();
+    // While the outermost instance stands: lets the windows handle the window system's
+    // events (as a keyboard request's wait behind it does) when the last such pass is a
+    // wait's slice old. For long work between keyboard requests, such as a page built in
+    // one piece while its tab's first choice waits. Elsewhere nothing.
+    static void keepWindowsAlive();
 
 protected:
     // A plain close that hides the window; the dialog's reject handling is not wanted.
@@ -59,6 +64,8 @@ private:
 
     static int s_count;
     static bool s_suppression;
+    // Whether the outermost instance stands and is set up for display.
+    static bool s_standing;
     static QMutex s_mutex;
 };
 

@@ -259,20 +259,27 @@ void pumpRun(bool refuseInput)
     static PumpMarker *marker = new PumpMarker;
     PumpRefusal refusal;
     app->installEventFilter(&refusal);
-    pumpSetAside();
-    QCoreApplication::postEvent(marker, new QEvent(pumpMarkerType()), INT_MAX);
-    QEventLoop::ProcessEventsFlags flags = QEventLoop::ExcludeSocketNotifiers | QEventLoop::X11ExcludeTimers;
-    if (refuseInput) {
-        // The window system hands out the input it held, and it is refused here.
-        PumpInputRefusal inputRefusal;
-        QCoreApplication::processEvents(flags);
-    } else {
-        QCoreApplication::processEvents(flags | QEventLoop::ExcludeUserInputEvents);
-    }
+    const QEventLoop::ProcessEventsFlags flags = QEventLoop::ExcludeSocketNotifiers | QEventLoop::X11ExcludeTimers;
+    const auto windowSystemPass = [&] {
+        pumpSetAside();
+        QCoreApplication::postEvent(marker, new QEvent(pumpMarkerType()), INT_MAX);
+        if (refuseInput) {
+            // The window system hands out the input it held, and it is refused here.
+            PumpInputRefusal inputRefusal;
+            QCoreApplication::processEvents(flags);
+        } else {
+            QCoreApplication::processEvents(flags | QEventLoop::ExcludeUserInputEvents);
+        }
+        QCoreApplication::removePostedEvents(marker, pumpMarkerType());
+    };
+    windowSystemPass();
     // Paint requests the pass did not reach, and those the window system's events made.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateLater);
-    QCoreApplication::removePostedEvents(marker, pumpMarkerType());
+    // Painting a large window takes a while: what the window system sent meanwhile (the
+    // window manager's ping, an expose) is handled now, not a wait's slice later or
+    // after the work that follows the pump.
+    windowSystemPass();
     app->removeEventFilter(&refusal);
     pumpPutBack();
     state.active = false;

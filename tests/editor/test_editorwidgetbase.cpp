@@ -10,14 +10,18 @@
 #include "editor/undobuffer.h"
 #include "psdata/psdatacontainer.h"
 #include "psdata/psitemstringtable.h"
+#include "ui/waitingnotifierwindow.h"
 
 #include <QLabel>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 using namespace kyv::ted::gui;
 using kyv::ted::data::PsDataContainer;
@@ -466,4 +470,55 @@ TEST(SubUnitWindowTest, AUnitWindowIsAHiddenWindowOrAChildOfAPageThatPlacesIt)
         EXPECT_EQ(unit->container(), &container) << placedInPage;
         EXPECT_EQ(unit->minimumSize(), unit->minimumSizeHint()) << placedInPage;
     }
+}
+
+// A page built in one piece while a keyboard wait stands (a tab's first choice): between
+// its units the windows go on painting, as in the build's keyboard requests. Without a
+// wait, or while waiting windows are suppressed (the program's start), the build runs
+// nothing of the window system.
+TEST(SubUnitWindowTest, UnitsSetUpBehindAWaitKeepTheWindowsPainting)
+{
+    class PaintCounter : public QWidget
+    {
+    public:
+        int paints = 0;
+
+    protected:
+        void paintEvent(QPaintEvent *) override { ++paints; }
+    };
+    struct Case {
+        const char *name;
+        bool wait;
+        bool suppressed;
+        bool paints;
+    } const cases[] = {
+        {"behind a wait", true, false, true},
+        {"no wait", false, false, false},
+        {"waits suppressed", true, true, false},
+    };
+    const int slice = kyv::ted::comm::KeyboardCommunicatorTed::s_waitingSliceMs;
+    // Every pass is due: the test does not depend on when the last one was.
+    kyv::ted::comm::KeyboardCommunicatorTed::s_waitingSliceMs = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        PaintCounter shown;
+        shown.resize(40, 40);
+        shown.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&shown));
+        QCoreApplication::processEvents();
+        kyv::vyro::gui::WaitingNotifierWindow::setSuppression(c.suppressed);
+        std::optional<kyv::vyro::gui::WaitingNotifierWindow> wait;
+        if (c.wait)
+            wait.emplace();
+        PsDataContainer container(PS::Melody);
+        zqtest::TestPage page(PS::Melody);
+        page.setPsData(&container);
+        shown.paints = 0;
+        shown.update();
+        page.initializeSubUnit(new zqtest::TestPage(PS::Melody, &page));
+        EXPECT_EQ(shown.paints > 0, c.paints);
+        wait.reset();
+        kyv::vyro::gui::WaitingNotifierWindow::setSuppression(false);
+    }
+    kyv::ted::comm::KeyboardCommunicatorTed::s_waitingSliceMs = slice;
 }

@@ -19,11 +19,13 @@
 #include <QStandardItemModel>
 #include <QStandardPaths>
 #include <QTest>
+#include <QThread>
 #include <QThreadPool>
 #include <QUrl>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
 
 #include <sys/stat.h>
@@ -335,6 +337,31 @@ TEST(LocalListLifetime, AListGoneBeforeItsListingIsReadyIsLeftAlone)
         QThreadPool::globalInstance()->waitForDone(10000);
         QCoreApplication::sendPostedEvents();
     }
+}
+
+// A list closed while its listing still runs waits for the listing before its watcher
+// goes: the listing thread may still be handing its result over to the watcher's share.
+TEST(LocalListLifetime, AListClosedDuringItsListingWaitsForIt)
+{
+    zqtest::LibrarianFolder dir;
+    ASSERT_TRUE(dir.isValid());
+    writeFile(dir.filePath(QStringLiteral("a.ZAR")), "x");
+    std::atomic<bool> started{false};
+    std::atomic<bool> ended{false};
+    gui::LocalTreeView::setListingStartHook([&] {
+        started = true;
+        QThread::msleep(300);
+        ended = true;
+    });
+    const std::shared_ptr<void> unhook(nullptr, [](void *) { gui::LocalTreeView::setListingStartHook({}); });
+    auto list = std::make_unique<PcTreeView>();
+    list->setListingInBackground(true);
+    list->reload(data::arpeggioDataCategory());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return started.load(); }, 10000));
+    list.reset();
+    EXPECT_TRUE(ended) << "the list went while its listing was held back";
+    QThreadPool::globalInstance()->waitForDone(10000);
+    QCoreApplication::sendPostedEvents();
 }
 
 // The start lists the folder ahead of announcing the category: the announcement that

@@ -3,11 +3,15 @@
 #include "comm/keyboardcommunicatorted.h"
 #include "simkeyboardtest.h"
 #include "ui/waitingnotifierwindow.h"
+#include "ui/windowsystempump.h"
 
 #include <QCoreApplication>
 #include <QEvent>
 #include <QTimer>
+#include <QTest>
 #include <QWidget>
+#include <QWindow>
+#include <qpa/qwindowsysteminterface.h>
 
 #include <gtest/gtest.h>
 
@@ -151,6 +155,46 @@ TEST_F(WaitingPaintsTest, TheWaitHandlesTheWindowSystemAndRunsNothingOfTheProgra
     QTRY_COMPARE(order.size(), size_t(3));
     EXPECT_EQ(order, (std::vector<int>{0, 1, 2}));
     QTRY_VERIFY(timerRuns > 0);
+}
+
+// Painting a large window takes a while: what the window system sends meanwhile (the
+// window manager's ping; here a move) is handled by the same pump, not left until the
+// next one or until the work after the wait has run.
+TEST(WindowSystemPumpTest, WhatArrivesWhileThePumpPaintsIsHandledByThatPump)
+{
+    // The window system moves the window; the move asks for a paint, and while that
+    // paint runs, the window system moves the window again.
+    class MovedWhilePainting : public QWidget
+    {
+    public:
+        QRect first;
+        QRect second;
+        bool secondSent = false;
+
+    protected:
+        void moveEvent(QMoveEvent *) override
+        {
+            if (!first.isNull() && windowHandle()->geometry() == first)
+                update();
+        }
+        void paintEvent(QPaintEvent *) override
+        {
+            if (first.isNull() || secondSent || windowHandle()->geometry() != first)
+                return;
+            secondSent = true;
+            QWindowSystemInterface::handleGeometryChange(windowHandle(), second);
+        }
+    } window;
+    window.resize(40, 40);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QCoreApplication::processEvents();
+    window.first = window.windowHandle()->geometry().translated(5, 3);
+    window.second = window.first.translated(13, 7);
+    QWindowSystemInterface::handleGeometryChange(window.windowHandle(), window.first);
+    kyv::vyro::gui::WindowSystemPump::pump();
+    ASSERT_TRUE(window.secondSent);
+    EXPECT_EQ(window.geometry(), window.second);
 }
 
 // Showing the waiting window draws it and runs nothing of the program: a queued call and

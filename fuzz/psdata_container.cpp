@@ -1,12 +1,15 @@
 // Feeds arbitrary bytes to the parameter-set container and the whole-set conversions: as
 // a binary body of one of the categories with a bit-placement table (assigned, then
 // packed again: the result must be the body's fields repacked), as a container file, and
-// as bit-placement table text.
+// as bit-placement table text. A container file's values are then read by the one rule
+// every reader takes (fitted into their ranges): a second reading must find nothing left
+// to change.
 #include "fuzztemp.h"
 
 #include "psdata/bitplacecsvhandler.h"
 #include "psdata/psallparameterhandler.h"
 #include "psdata/psdatacontainer.h"
+#include "psdata/setvaluefit.h"
 
 #include <QFile>
 
@@ -45,6 +48,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                 container.load(path, QString(), PS::User, 0);
             } catch (QFile::FileError) {
             }
+            (void)fitValuesToRanges(&container);
+            if (!fitValuesToRanges(&container).isEmpty())
+                std::abort();
             (void)PsAllParameterHandler::psDataToBinary(&container);
             for (auto it = container.data().begin(); it != container.data().end(); ++it)
                 (void)container.getDataAsPsValue(it.key());

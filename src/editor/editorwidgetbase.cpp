@@ -935,10 +935,13 @@ void EditorWidgetBase::pasteCopiedData(QString copyKey)
     CopyAndPasteUndoBufferItem item(this);
     const CopyBuffer buffer = m_rootPage->m_copyBuffers[copyKey];
     PsDataContainer::LinkRecord linkRecord(m_container);
-    for (const auto &entry : buffer) {
-        const QString previous = m_container->getData(entry.first);
-        m_container->setData(entry.first, entry.second);
-        item.entries.append({entry.first, previous, entry.second});
+    {
+        CopyAndPasteUndoBufferItem::Assigning pasting;
+        for (const auto &entry : buffer) {
+            const QString previous = m_container->getData(entry.first);
+            m_container->setData(entry.first, entry.second);
+            item.entries.append({entry.first, previous, entry.second});
+        }
     }
     item.linkedValues = linkRecord.take();
     appendToUndoBuffer(&item);

@@ -16,6 +16,7 @@ namespace kyv::ted::gui {
 namespace {
 
 bool s_assigning = false;
+bool undoBufferItemPasting = false;
 
 }  // namespace
 
@@ -118,6 +119,22 @@ void EditorPartsUndoBufferItem::assignToCurrent(bool redo) const
     });
 }
 
+CopyAndPasteUndoBufferItem::Assigning::Assigning()
+    : m_previous(undoBufferItemPasting)
+{
+    undoBufferItemPasting = true;
+}
+
+CopyAndPasteUndoBufferItem::Assigning::~Assigning()
+{
+    undoBufferItemPasting = m_previous;
+}
+
+bool CopyAndPasteUndoBufferItem::isAssigning()
+{
+    return undoBufferItemPasting;
+}
+
 void CopyAndPasteUndoBufferItem::assignToCurrent(bool redo) const
 {
     if (!page)
@@ -125,6 +142,7 @@ void CopyAndPasteUndoBufferItem::assignToCurrent(bool redo) const
     UndoLock locked(ownerBuffer());
     data::PsDataContainer *container = page->container();
     assignWithLinkedValues(container, redo, [&] {
+        Assigning pasting;
         if (container)
             for (const kyv::StringTrio &entry : entries)
                 container->setData(entry.first, redo ? entry.third : entry.second);

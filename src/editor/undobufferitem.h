@@ -126,6 +126,23 @@ public:
     UndoBufferItem *clone() const override { return new CopyAndPasteUndoBufferItem(*this); }
     void assignToCurrent(bool redo) const override;
 
+    // True while a paste, or the undo or redo of one, writes its values, so a page that
+    // answers one value by writing others (a new algorithm's defaults) leaves them to the
+    // values that follow.
+    static bool isAssigning();
+    // Marks a paste writing its values for as long as it lives.
+    class Assigning
+    {
+    public:
+        Assigning();
+        ~Assigning();
+        Assigning(const Assigning &) = delete;
+        Assigning &operator=(const Assigning &) = delete;
+
+    private:
+        bool m_previous;
+    };
+
     QPointer<EditorWidgetBase> page;
     QList<kyv::StringTrio> entries;
 

@@ -353,9 +353,11 @@ void DspEditorWidget::algorithmChanged()
 {
     exitOzvDspEdit();
     UndoLock lock(this);
-    // An undo or redo step brings the parameters' own values with the algorithm: the
-    // algorithm's defaults would reach the keyboard first, values nobody chose.
-    assignDspParameterInfo(!EditorPartsUndoBufferItem::isAssigning());
+    // An undo or redo step, and a paste and its undo or redo, bring the parameters' own
+    // values with the algorithm: the algorithm's defaults would reach the keyboard first,
+    // values nobody chose.
+    assignDspParameterInfo(!EditorPartsUndoBufferItem::isAssigning() &&
+                           !CopyAndPasteUndoBufferItem::isAssigning());
 }
 
 void DspEditorWidget::exitOzvDspEdit()

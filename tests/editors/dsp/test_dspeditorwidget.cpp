@@ -5,6 +5,7 @@
 #include "../../editor/bindingcheck.h"
 #include "messageboxrecorder.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QGridLayout>
 
@@ -17,6 +18,62 @@ using kyv::ted::gui::DspParameter7UnitWidget;
 
 class DspPageTest : public DspPageFixture
 {
+protected:
+    // The stored parameter values of the units that show a parameter, by element.
+    QMap<unsigned, QString> storedParameters() const
+    {
+        QMap<unsigned, QString> values;
+        for (DspParameter7UnitWidget *unit : page->parameter7Units())
+            if (unit->isValid())
+                values.insert(unsigned(unit->index()),
+                              stored(page->parameter7Id().id, {}, unsigned(unit->index())));
+        return values;
+    }
+    // Moves every shown parameter off the value it has (its default after a choice).
+    void moveParameters()
+    {
+        for (DspParameter7UnitWidget *unit : page->parameter7Units()) {
+            kyv::ted::gui::EditorPartsMixin *part = unit->currentParameterParts();
+            if (auto *dial = dynamic_cast<kyv::ted::gui::EditorPartsDial2 *>(part))
+                dial->setValue(dial->value() == dial->minimum() ? dial->maximum() : dial->minimum());
+            else if (auto *box = dynamic_cast<QComboBox *>(part))
+                box->setCurrentIndex((box->currentIndex() + 1) % box->count());
+        }
+    }
+    // Since the last clear: the algorithm went out once, as `name`; each of `elements`
+    // once and any other element at most once (one only the algorithm left behind has,
+    // whose value is the default its choice sent), each as stored; the shown units hold
+    // `values`, and their parts show them.
+    void expectSentOnce(const char *name, const QList<unsigned> &elements,
+                        const QMap<unsigned, QString> &values)
+    {
+        drain();
+        const unsigned id = page->parameter7Id().id;
+        int algorithms = 0;
+        QMap<unsigned, QList<unsigned>> parameters;
+        for (const zqtest::ParamMessage &m : sentParams()) {
+            if (m.action != kyv::vyro::sysex::IPS || m.category != int(page->category()))
+                continue;
+            if (m.id == page->algorithmId().id)
+                ++algorithms;
+            else if (m.id == id)
+                parameters[m.index] << m.value;
+        }
+        EXPECT_EQ(stored(page->algorithmId().id), QString::fromLatin1(name));
+        EXPECT_EQ(algorithms, 1);
+        QMap<unsigned, QList<unsigned>> expected;
+        for (unsigned element : elements + parameters.keys())
+            expected[element] = {container->stringToPsValue(stored(id, {}, element), id, {}, element)};
+        EXPECT_EQ(parameters, expected) << "each value of the step once, as stored";
+        EXPECT_EQ(storedParameters(), values);
+        for (DspParameter7UnitWidget *unit : page->parameter7Units()) {
+            kyv::ted::gui::EditorPartsMixin *part = unit->currentParameterParts();
+            if (unit->isValid() && part) {
+                EXPECT_EQ(part->getWidgetValueAsString(), values.value(unsigned(unit->index())))
+                    << "element " << unit->index();
+            }
+        }
+    }
 };
 
 TEST_F(DspPageTest, TheRegisteredPagesBindTheirRows)
@@ -193,56 +250,10 @@ TEST_F(DspPageTest, UndoAndRedoOfAnAlgorithmChoiceSendEachStoredValueOnce)
         build(c.tone);
         if (c.solo)
             page->reloadAlgorithmList(5);
-        const unsigned id = page->parameter7Id().id;
-        // The stored parameter values of the valid units, by element.
-        const auto storedParameters = [&] {
-            QMap<unsigned, QString> values;
-            for (DspParameter7UnitWidget *unit : page->parameter7Units())
-                if (unit->isValid())
-                    values.insert(unsigned(unit->index()), stored(id, {}, unsigned(unit->index())));
-            return values;
-        };
-        const auto expectSentOnce = [&](const char *name, const QList<unsigned> &elements,
-                                        const QMap<unsigned, QString> &values) {
-            drain();
-            int algorithms = 0;
-            QMap<unsigned, QList<unsigned>> parameters;
-            for (const zqtest::ParamMessage &m : sentParams()) {
-                if (m.action != kyv::vyro::sysex::IPS || m.category != int(page->category()))
-                    continue;
-                if (m.id == page->algorithmId().id)
-                    ++algorithms;
-                else if (m.id == id)
-                    parameters[m.index] << m.value;
-            }
-            EXPECT_EQ(stored(page->algorithmId().id), QString::fromLatin1(name));
-            EXPECT_EQ(algorithms, 1);
-            // Any other element (one only the restored algorithm has, whose value is the
-            // default its choice sent) at most once, as stored too.
-            QMap<unsigned, QList<unsigned>> expected;
-            for (unsigned element : elements + parameters.keys())
-                expected[element] = {container->stringToPsValue(stored(id, {}, element), id, {}, element)};
-            EXPECT_EQ(parameters, expected) << "each value of the step once, as stored";
-            EXPECT_EQ(storedParameters(), values);
-            for (DspParameter7UnitWidget *unit : page->parameter7Units()) {
-                kyv::ted::gui::EditorPartsMixin *part = unit->currentParameterParts();
-                if (unit->isValid() && part) {
-                    EXPECT_EQ(part->getWidgetValueAsString(), values.value(unsigned(unit->index())))
-                        << "element " << unit->index();
-                }
-            }
-        };
-
         choose(QString::fromLatin1(c.from));
         ASSERT_EQ(stored(page->algorithmId().id), QString::fromLatin1(c.from));
         // The set's own values, each away from its default.
-        for (DspParameter7UnitWidget *unit : page->parameter7Units()) {
-            kyv::ted::gui::EditorPartsMixin *part = unit->currentParameterParts();
-            if (auto *dial = dynamic_cast<kyv::ted::gui::EditorPartsDial2 *>(part))
-                dial->setValue(dial->value() == dial->minimum() ? dial->maximum() : dial->minimum());
-            else if (auto *box = dynamic_cast<QComboBox *>(part))
-                box->setCurrentIndex((box->currentIndex() + 1) % box->count());
-        }
+        moveParameters();
         const QMap<unsigned, QString> own = storedParameters();
         ASSERT_FALSE(own.isEmpty());
         choose(QString::fromLatin1(c.to));
@@ -255,6 +266,72 @@ TEST_F(DspPageTest, UndoAndRedoOfAnAlgorithmChoiceSendEachStoredValueOnce)
         clearSent();
         page->redoCurrentData();
         expectSentOnce(c.to, own.keys(), chosen);
+    }
+}
+
+// Pasting the "Algorithm & Parameters" group over another algorithm sends the pasted
+// algorithm once and each pasted value once; its defaults, which the pasted values
+// replace, never reach the keyboard. Undo brings back the values stored before the paste
+// (not the pasted algorithm's defaults) and redo the pasted ones, each sent once too.
+TEST_F(DspPageTest, PastingTheAlgorithmGroupAndItsUndoAndRedoSendEachStoredValueOnce)
+{
+    const struct {
+        const char *copied;
+        const char *over;
+        bool tone;
+        bool solo;
+    } cases[] = {
+        {"Solo-Synth Delay", "Solo-Synth Chorus", false, true},
+        {"Wah", "Delay", false, false},
+        {"Delay", "Wah", true, false},
+    };
+    const QString group = QStringLiteral("Algorithm & Parameters");
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.copied) + " over " + c.over + (c.tone ? " (tone)" : ""));
+        keyboard->setParameter(PS::Tone, 6, c.solo ? 5 : 0);
+        build(c.tone);
+        if (c.solo)
+            page->reloadAlgorithmList(5);
+        // The algorithm is stored once it has been chosen away from the first one shown.
+        choose(QString::fromLatin1(c.over));
+        choose(QString::fromLatin1(c.copied));
+        moveParameters();
+        const QMap<unsigned, QString> copied = storedParameters();
+        ASSERT_FALSE(copied.isEmpty());
+        {
+            // The group's copy entry, as its action runs it.
+            QAction copy;
+            copy.setProperty("CopyDataKey", group);
+            copy.setProperty("RegExpText", QStringLiteral("_DSP_((ALGORITHM)|(PARAMETER7))"));
+            QObject::connect(&copy, SIGNAL(triggered()), page.get(), SLOT(copyData()));
+            copy.trigger();
+        }
+        // The elements the group carries: those of the set, whatever algorithm they serve.
+        QList<unsigned> carried;
+        bool carriesAlgorithm = false;
+        for (const auto &entry : page->copyBuffer(group)) {
+            if (entry.first.contains(QStringLiteral("_DSP_PARAMETER7|")))
+                carried << entry.first.section(QLatin1Char('|'), -1).toUInt();
+            carriesAlgorithm |= entry.first.contains(QStringLiteral("_DSP_ALGORITHM|"));
+        }
+        ASSERT_TRUE(carriesAlgorithm);
+        ASSERT_EQ(carried, copied.keys());
+        choose(QString::fromLatin1(c.over));
+        ASSERT_EQ(stored(page->algorithmId().id), QString::fromLatin1(c.over));
+        const QMap<unsigned, QString> over = storedParameters();
+
+        clearSent();
+        page->pasteCopiedData(group);
+        QCoreApplication::processEvents();
+        expectSentOnce(c.copied, carried, copied);
+        clearSent();
+        page->undoCurrentData();
+        QCoreApplication::processEvents();
+        expectSentOnce(c.over, carried, over);
+        clearSent();
+        page->redoCurrentData();
+        QCoreApplication::processEvents();
+        expectSentOnce(c.copied, carried, copied);
     }
 }
 

@@ -120,14 +120,8 @@ void EditorPartsUndoBufferItem::assignToCurrent(bool redo) const
 }
 
 CopyAndPasteUndoBufferItem::Assigning::Assigning()
-    : m_previous(undoBufferItemPasting)
+    : m_mark(undoBufferItemPasting)
 {
-    undoBufferItemPasting = true;
-}
-
-CopyAndPasteUndoBufferItem::Assigning::~Assigning()
-{
-    undoBufferItemPasting = m_previous;
 }
 
 bool CopyAndPasteUndoBufferItem::isAssigning()

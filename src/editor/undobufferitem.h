@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/scopedcount.h"
 #include "editor/editorwidgetbase.h"
 #include "psdata/psdatacontainer.h"
 
@@ -135,12 +136,9 @@ public:
     {
     public:
         Assigning();
-        ~Assigning();
-        Assigning(const Assigning &) = delete;
-        Assigning &operator=(const Assigning &) = delete;
 
     private:
-        bool m_previous;
+        kyv::vyro::etc::ScopedFlag m_mark;
     };
 
     QPointer<EditorWidgetBase> page;

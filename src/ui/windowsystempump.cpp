@@ -246,7 +246,7 @@ private:
     QWindowSystemEventHandler *m_previous;
     std::vector<QPointer<QWindow>> m_closes;
     std::vector<std::unique_ptr<MouseEvent>> m_releases;
-    Qt::MouseButtons m_released;
+    Qt::MouseButtons m_released = Qt::NoButton;
 };
 
 void pumpRun(bool refuseInput)

@@ -4,6 +4,7 @@
 #include "catalogue/psids.h"
 #include "editortesthelpers.h"
 #include "widgettesthelpers.h"
+#include "windowsysteminput.h"
 
 #include "editor/editorpartsdial2.h"
 #include "editor/editorpartsslider.h"
@@ -18,7 +19,6 @@
 #include <QStyleOptionSlider>
 #include <QTest>
 #include <QWindow>
-#include <qpa/qwindowsysteminterface.h>
 
 #include <gtest/gtest.h>
 
@@ -29,18 +29,12 @@
 using namespace kyv::ted::gui;
 using kyv::ted::comm::KeyboardCommunicatorTed;
 using kyv::ted::data::PsDataContainer;
+using zqtest::DeliverLater;
+using zqtest::DeliverNow;
+using zqtest::windowSystemMouse;
 namespace PS = kyv::vyro::sysex::PS;
 
 namespace {
-
-template<typename Delivery>
-void waitReleaseMouse(QWindow *w, QPoint at, Qt::MouseButtons held, Qt::MouseButton button, QEvent::Type type)
-{
-    QWindowSystemInterface::handleMouseEvent<Delivery>(w, QPointF(at), QPointF(w->mapToGlobal(at)), held, button,
-                                                        type);
-}
-using WaitReleaseNow = QWindowSystemInterface::SynchronousDelivery;
-using WaitReleaseLater = QWindowSystemInterface::AsynchronousDelivery;
 
 // The dial and the fader of a page in a window of its own, bound to the tone level and
 // a send, against the simulated keyboard.
@@ -76,8 +70,8 @@ protected:
     {
         keyboard->setLatency(0);
         if (QGuiApplication::mouseButtons() != Qt::NoButton)
-            waitReleaseMouse<WaitReleaseNow>(page->windowHandle(), QPoint(299, 59), Qt::NoButton, Qt::LeftButton,
-                                             QEvent::MouseButtonRelease);
+            windowSystemMouse<DeliverNow>(page->windowHandle(), QPoint(299, 59), Qt::NoButton, Qt::LeftButton,
+                                          QEvent::MouseButtonRelease);
         page.reset();
         EditorKeyboardTest::TearDown();
     }
@@ -118,7 +112,7 @@ TEST_F(WaitReleaseEditorTest, APartReleasedDuringAWaitIsNotLeftDownAndRecordsIts
         SCOPED_TRACE(part->metaObject()->className());
         QWindow *window = page->windowHandle();
         const QPoint at = grip(part);
-        waitReleaseMouse<WaitReleaseNow>(window, at, Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress);
+        windowSystemMouse<DeliverNow>(window, at, Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress);
         ASSERT_TRUE(part->isSliderDown());
         const int value = part->value();
         {
@@ -128,8 +122,8 @@ TEST_F(WaitReleaseEditorTest, APartReleasedDuringAWaitIsNotLeftDownAndRecordsIts
             keyboard->setLatency(150);
             std::thread user([window, at] {
                 std::this_thread::sleep_for(std::chrono::milliseconds(30));
-                waitReleaseMouse<WaitReleaseLater>(window, at, Qt::NoButton, Qt::LeftButton,
-                                                   QEvent::MouseButtonRelease);
+                windowSystemMouse<DeliverLater>(window, at, Qt::NoButton, Qt::LeftButton,
+                                                QEvent::MouseButtonRelease);
             });
             bool ok = false;
             KeyboardCommunicatorTed::instance()->receiveParameter(&ok, PS::System, 24);
@@ -147,11 +141,11 @@ TEST_F(WaitReleaseEditorTest, APartReleasedDuringAWaitIsNotLeftDownAndRecordsIts
         zqtest::sendWheel(part, 120);
         EXPECT_EQ(steps(), before + 1) << "the wheel's edit was held back";
         const QPoint from = grip(part);
-        waitReleaseMouse<WaitReleaseNow>(window, from, Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress);
-        waitReleaseMouse<WaitReleaseNow>(window, raised(part, from), Qt::LeftButton, Qt::NoButton,
-                                         QEvent::MouseMove);
-        waitReleaseMouse<WaitReleaseNow>(window, raised(part, from), Qt::NoButton, Qt::LeftButton,
-                                         QEvent::MouseButtonRelease);
+        windowSystemMouse<DeliverNow>(window, from, Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress);
+        windowSystemMouse<DeliverNow>(window, raised(part, from), Qt::LeftButton, Qt::NoButton,
+                                      QEvent::MouseMove);
+        windowSystemMouse<DeliverNow>(window, raised(part, from), Qt::NoButton, Qt::LeftButton,
+                                      QEvent::MouseButtonRelease);
         EXPECT_GT(part->value(), value + 1) << "the drag moved nothing";
         EXPECT_EQ(steps(), before + 2) << "the drag is not one step";
         EXPECT_FALSE(part->isSliderDown());

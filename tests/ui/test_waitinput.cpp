@@ -4,6 +4,7 @@
 // one clicked). Closing a window is kept and asked once the wait is over.
 #include "comm/keyboardcommunicatorted.h"
 #include "simkeyboardtest.h"
+#include "windowsysteminput.h"
 #include "ui/waitingnotifierwindow.h"
 
 #include <QCheckBox>
@@ -22,7 +23,6 @@
 #include <QVBoxLayout>
 #include <QWidget>
 #include <QWindow>
-#include <qpa/qwindowsysteminterface.h>
 
 #include <gtest/gtest.h>
 
@@ -33,6 +33,9 @@
 namespace PS = kyv::vyro::sysex::PS;
 using kyv::ted::comm::KeyboardCommunicatorTed;
 using kyv::vyro::gui::WaitingNotifierWindow;
+using zqtest::DeliverLater;
+using zqtest::DeliverNow;
+using zqtest::windowSystemMouse;
 
 namespace {
 
@@ -252,17 +255,6 @@ public:
     QCheckBox m_switch{QStringLiteral("Switch")};
 };
 
-// The pointer's input as the window system hands it over; synchronous delivery is for
-// the GUI thread, asynchronous for the user's thread during a wait.
-template<typename Delivery>
-void waitReleaseMouse(QWindow *w, QPoint at, Qt::MouseButtons held, Qt::MouseButton button, QEvent::Type type)
-{
-    QWindowSystemInterface::handleMouseEvent<Delivery>(w, QPointF(at), QPointF(w->mapToGlobal(at)), held, button,
-                                                        type);
-}
-using WaitReleaseNow = QWindowSystemInterface::SynchronousDelivery;
-using WaitReleaseLater = QWindowSystemInterface::AsynchronousDelivery;
-
 class WaitReleaseTest : public zqtest::SimKeyboardTest
 {
 protected:
@@ -283,8 +275,8 @@ protected:
         m_keyboard->setLatency(0);
         // No button stays down for the next test, whatever this one left.
         if (QGuiApplication::mouseButtons() != Qt::NoButton)
-            waitReleaseMouse<WaitReleaseNow>(m_window.windowHandle(), QPoint(1, 1), Qt::NoButton, Qt::LeftButton,
-                                             QEvent::MouseButtonRelease);
+            windowSystemMouse<DeliverNow>(m_window.windowHandle(), QPoint(1, 1), Qt::NoButton, Qt::LeftButton,
+                                          QEvent::MouseButtonRelease);
         SimKeyboardTest::TearDown();
     }
 
@@ -322,30 +314,30 @@ TEST_F(WaitReleaseTest, TheReleaseOfAPressMadeBeforeTheWaitEndsItAndNothingElseI
     const Case cases[] = {
         {"the release alone",
          [handle](QWindow *w) {
-             waitReleaseMouse<WaitReleaseLater>(w, handle, Qt::NoButton, Qt::LeftButton,
-                                                QEvent::MouseButtonRelease);
+             windowSystemMouse<DeliverLater>(w, handle, Qt::NoButton, Qt::LeftButton,
+                                             QEvent::MouseButtonRelease);
          }},
         {"a drag, then the release where it ended",
          [away](QWindow *w) {
-             waitReleaseMouse<WaitReleaseLater>(w, away, Qt::LeftButton, Qt::NoButton, QEvent::MouseMove);
-             waitReleaseMouse<WaitReleaseLater>(w, away, Qt::NoButton, Qt::LeftButton, QEvent::MouseButtonRelease);
+             windowSystemMouse<DeliverLater>(w, away, Qt::LeftButton, Qt::NoButton, QEvent::MouseMove);
+             windowSystemMouse<DeliverLater>(w, away, Qt::NoButton, Qt::LeftButton, QEvent::MouseButtonRelease);
          }},
         {"the release, then a click on the switch",
          [handle, onSwitch](QWindow *w) {
-             waitReleaseMouse<WaitReleaseLater>(w, handle, Qt::NoButton, Qt::LeftButton,
-                                                QEvent::MouseButtonRelease);
-             waitReleaseMouse<WaitReleaseLater>(w, onSwitch, Qt::LeftButton, Qt::LeftButton,
-                                                QEvent::MouseButtonPress);
-             waitReleaseMouse<WaitReleaseLater>(w, onSwitch, Qt::NoButton, Qt::LeftButton,
-                                                QEvent::MouseButtonRelease);
+             windowSystemMouse<DeliverLater>(w, handle, Qt::NoButton, Qt::LeftButton,
+                                             QEvent::MouseButtonRelease);
+             windowSystemMouse<DeliverLater>(w, onSwitch, Qt::LeftButton, Qt::LeftButton,
+                                             QEvent::MouseButtonPress);
+             windowSystemMouse<DeliverLater>(w, onSwitch, Qt::NoButton, Qt::LeftButton,
+                                             QEvent::MouseButtonRelease);
          }},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         QSlider &slider = m_window.m_slider;
         QSignalSpy released(&slider, &QAbstractSlider::sliderReleased);
-        waitReleaseMouse<WaitReleaseNow>(m_window.windowHandle(), handle, Qt::LeftButton, Qt::LeftButton,
-                                         QEvent::MouseButtonPress);
+        windowSystemMouse<DeliverNow>(m_window.windowHandle(), handle, Qt::LeftButton, Qt::LeftButton,
+                                      QEvent::MouseButtonPress);
         ASSERT_TRUE(slider.isSliderDown());
         ASSERT_EQ(QGuiApplication::mouseButtons(), Qt::LeftButton);
         const int value = slider.value();
@@ -360,12 +352,12 @@ TEST_F(WaitReleaseTest, TheReleaseOfAPressMadeBeforeTheWaitEndsItAndNothingElseI
         EXPECT_FALSE(m_window.m_switch.isChecked()) << "a click made during the wait was delivered";
 
         // The slider takes a drag again, as the switch takes a click.
-        waitReleaseMouse<WaitReleaseNow>(m_window.windowHandle(), handle, Qt::LeftButton, Qt::LeftButton,
-                                         QEvent::MouseButtonPress);
-        waitReleaseMouse<WaitReleaseNow>(m_window.windowHandle(), away, Qt::LeftButton, Qt::NoButton,
-                                         QEvent::MouseMove);
-        waitReleaseMouse<WaitReleaseNow>(m_window.windowHandle(), away, Qt::NoButton, Qt::LeftButton,
-                                         QEvent::MouseButtonRelease);
+        windowSystemMouse<DeliverNow>(m_window.windowHandle(), handle, Qt::LeftButton, Qt::LeftButton,
+                                      QEvent::MouseButtonPress);
+        windowSystemMouse<DeliverNow>(m_window.windowHandle(), away, Qt::LeftButton, Qt::NoButton,
+                                      QEvent::MouseMove);
+        windowSystemMouse<DeliverNow>(m_window.windowHandle(), away, Qt::NoButton, Qt::LeftButton,
+                                      QEvent::MouseButtonRelease);
         EXPECT_GT(slider.value(), value);
         EXPECT_FALSE(slider.isSliderDown());
         EXPECT_EQ(released.count(), 2);
@@ -379,18 +371,18 @@ TEST_F(WaitReleaseTest, APressStillHeldAfterTheWaitEndsWhenReleased)
 {
     const QPoint handle = m_window.handleCentre();
     QSlider &slider = m_window.m_slider;
-    waitReleaseMouse<WaitReleaseNow>(m_window.windowHandle(), handle, Qt::LeftButton, Qt::LeftButton,
-                                     QEvent::MouseButtonPress);
+    windowSystemMouse<DeliverNow>(m_window.windowHandle(), handle, Qt::LeftButton, Qt::LeftButton,
+                                  QEvent::MouseButtonPress);
     ASSERT_TRUE(slider.isSliderDown());
     waitWhileUserActs([handle](QWindow *w) {
-        waitReleaseMouse<WaitReleaseLater>(w, handle + QPoint(40, 0), Qt::LeftButton, Qt::NoButton,
-                                           QEvent::MouseMove);
+        windowSystemMouse<DeliverLater>(w, handle + QPoint(40, 0), Qt::LeftButton, Qt::NoButton,
+                                        QEvent::MouseMove);
     });
     QTest::qWait(50);
     EXPECT_TRUE(slider.isSliderDown());
     EXPECT_EQ(slider.value(), 50) << "the move made during the wait was delivered";
-    waitReleaseMouse<WaitReleaseNow>(m_window.windowHandle(), handle, Qt::NoButton, Qt::LeftButton,
-                                     QEvent::MouseButtonRelease);
+    windowSystemMouse<DeliverNow>(m_window.windowHandle(), handle, Qt::NoButton, Qt::LeftButton,
+                                  QEvent::MouseButtonRelease);
     EXPECT_FALSE(slider.isSliderDown());
     EXPECT_EQ(QGuiApplication::mouseButtons(), Qt::NoButton);
 }

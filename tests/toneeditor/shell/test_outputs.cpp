@@ -72,6 +72,17 @@ protected:
         ASSERT_NE(a, nullptr) << text;
         a->trigger();
     }
+    // The levels Send All sends, in order.
+    QList<uint> levelsSentByAll()
+    {
+        trigger("Send All Parameters");
+        drain();
+        QList<uint> sent;
+        for (const zqtest::ParamMessage &m : sentParams())
+            if (m.is(sysex::IPS, PS::Tone, ToneId::Level.id))
+                sent.append(m.value);
+        return sent;
+    }
     void chooseUserList()
     {
         writeText(dir.filePath(QStringLiteral("List/user.lst")), QStringLiteral("B\n"));
@@ -281,12 +292,7 @@ TEST_F(OutputTest, OutputsWriteTheValueTheWindowSends)
     writeSet(QStringLiteral("A"), 999);
     build();
     clearSent();
-    trigger("Send All Parameters");
-    drain();
-    QList<uint> sent;
-    for (const zqtest::ParamMessage &m : sentParams())
-        if (m.is(sysex::IPS, PS::Tone, ToneId::Level.id))
-            sent.append(m.value);
+    const QList<uint> sent = levelsSentByAll();
     ASSERT_EQ(sent, QList<uint>{127});
     ASSERT_EQ(valueIn(setPath(QStringLiteral("A")), levelKey()), QStringLiteral("999")) << "not saved yet";
 
@@ -376,13 +382,7 @@ TEST_F(OutputTest, EveryTextOfASetFileIsShownSentAndWrittenAsOneValue)
 
         EXPECT_EQ(level(), value) << "kept";
         EXPECT_EQ(fader->value(), c.value) << "shown";
-        trigger("Send All Parameters");
-        drain();
-        QList<uint> sent;
-        for (const zqtest::ParamMessage &m : sentParams())
-            if (m.is(sysex::IPS, PS::Tone, ToneId::Level.id))
-                sent.append(m.value);
-        EXPECT_EQ(sent, QList<uint>{c.value}) << "Send All";
+        EXPECT_EQ(levelsSentByAll(), QList<uint>{c.value}) << "Send All";
         PsDataContainer body(PS::Tone);
         body.unlock();
         kyv::ted::data::PsAllParameterHandler::assignBinaryToPsData(

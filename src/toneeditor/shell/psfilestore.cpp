@@ -72,8 +72,12 @@ public:
     ~PsFileStoreLoadedOnceRead()
     {
         m_set->blockSignals(m_wasBlocked);
-        if (m_read && !m_wasBlocked)
-            emit m_set->loaded();
+        if (!m_read || m_wasBlocked)
+            return;
+        // Told as a load tells it: what its listeners store meanwhile is kept silently.
+        m_set->changeLoadingState(true);
+        emit m_set->loaded();
+        m_set->changeLoadingState(false);
     }
     PsFileStoreLoadedOnceRead(const PsFileStoreLoadedOnceRead &) = delete;
     PsFileStoreLoadedOnceRead &operator=(const PsFileStoreLoadedOnceRead &) = delete;

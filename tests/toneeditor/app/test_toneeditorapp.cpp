@@ -629,24 +629,32 @@ TEST_F(ToneEditorStartTest, AReloadWithSeveralSplitRowsSelectedSendsAndLinksNoth
 // plays) it still asks.
 TEST_F(ToneEditorStartTest, ResetCurrentDataSendsNothingInAnyWindow)
 {
+    // A set the window saved opens without a word to the user.
+    EditorFormBase::setWarningBox(
+        [](QWidget *, const QString &, const QString &text) { ADD_FAILURE() << "told: " << text.toStdString(); });
+    struct Restore {
+        ~Restore() { EditorFormBase::setWarningBox({}); }
+    } restore;
     for (const PS::Category category : kyv::toneeditor::categoriesWithPage()) {
         const QString name = PS::PsUtility::categoryInfo(category).name;
         SCOPED_TRACE(name.toStdString());
         QVariant &userCount = (*Settings::s_current)[key(category, Settings::PsDataType::UserNumber)];
         if (setting(category, Settings::PsDataType::PresetNumber).toInt() == 0 && userCount.toInt() == 0)
             userCount = 2;
-        for (const auto list : {Settings::PsDataType::PresetList, Settings::PsDataType::UserList})
-            writeText(setting(category, list), QStringLiteral("Saved\n"));
+        EditorFormBase *window = host->open(category);
+        ASSERT_NE(window, nullptr);
         const QString path = setting(category, Settings::PsDataType::Directory) + QLatin1Char('/') +
             kyv::ted::data::PsDataContainer::baseNameToFileName(category, QStringLiteral("Saved"));
-        // A whole set, every value at its default, as a set saved by the window holds.
+        // A whole set, every value at its default, as a set saved by the window holds: a
+        // listed value as its list's item, the window's lists being loaded.
         QString set;
         const kyv::ted::data::PsDataContainer defaults(category);
         for (const auto &entry : kyv::ted::data::PsAllParameterHandler::allKeyEntries(category))
             set += entry.key + QLatin1Char('\t') + defaults.getData(entry.key) + QLatin1Char('\n');
         writeText(path, set);
-        EditorFormBase *window = host->open(category);
-        ASSERT_NE(window, nullptr);
+        for (const auto list : {Settings::PsDataType::PresetList, Settings::PsDataType::UserList})
+            writeText(setting(category, list), QStringLiteral("Saved\n"));
+        window->reloadListItems();
         window->selectPsFileInAnyList(QStringLiteral("Saved"));
         ASSERT_EQ(window->getCurrentPsName(), QStringLiteral("Saved"));
         clearSent();

@@ -961,6 +961,7 @@ TEST_F(ToneEditorStartTest, AListedValueIsShownSentAndWrittenAsOneValueAndToldHo
         host = std::make_unique<kyv::toneeditor::WindowHost>();
         warnings.clear();
         outcomes.clear();
+        zqtest::DebugCapture log;
         EditorFormBase *window = host->open(PS::Tone);
         ASSERT_NE(window, nullptr);
         window->show();
@@ -988,6 +989,9 @@ TEST_F(ToneEditorStartTest, AListedValueIsShownSentAndWrittenAsOneValueAndToldHo
                 : QStringLiteral("System Chorus");
         EXPECT_EQ(shown, QString::fromLatin1(c.shown)) << "shown";
         EXPECT_EQ(window->psData()->getData(valueKey), kept) << "kept";
+        // The page was never given the text as the file writes it.
+        EXPECT_FALSE(log.lines().join('\n').contains(QLatin1String("Failed to Set Value")))
+            << log.lines().join('\n').toStdString();
 
         // Send All: every value of the set once, this one as the value read.
         clearSent();

@@ -169,7 +169,8 @@ void SimpleFader::setValueByDrag(int dx)
 void SimpleFader::setValueByLineEdit()
 {
     // A number past either end of what the field shows takes that end.
-    const std::optional<TypedNumber> typed = TypedNumber::read(m_form->lineEdit->text(), m_radix == 1 ? 16 : 10);
+    const std::optional<TypedNumber> typed =
+        TypedNumber::read(m_form->lineEdit->text(), m_radix == 1 ? 16 : 10);
     if (typed)
         setValue(typed->fittedStored(m_minimum, m_maximum, m_displayOffset));
     else

@@ -44,8 +44,9 @@ std::optional<TypedNumber> TypedNumber::read(const QString &text, int radix)
         const int digit = typedNumberDigit(trimmed.at(at), radix);
         if (digit < 0)
             return std::nullopt;
-        value = value > (kTypedNumberMost - quint64(digit)) / quint64(radix) ? kTypedNumberMost
-                                                                             : value * quint64(radix) + quint64(digit);
+        value = value > (kTypedNumberMost - quint64(digit)) / quint64(radix)
+            ? kTypedNumberMost
+            : value * quint64(radix) + quint64(digit);
     }
     return TypedNumber{minus && value != 0, value};
 }

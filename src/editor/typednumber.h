@@ -13,8 +13,7 @@ namespace kyv::ted::gui {
 // number below the lowest value becomes the lowest, one above the highest the highest,
 // as a number read from a set file does. The magnitude stops growing at the largest
 // unsigned 64-bit value, far past any field's range.
-struct TypedNumber
-{
+struct TypedNumber {
     bool negative = false;  // below zero ("-0" is zero)
     quint64 magnitude = 0;
 

@@ -125,7 +125,7 @@ struct TypedField {
 
 struct TypedRow {
     const char *typed;
-    const char *shown;   // what the field shows afterwards
+    const char *shown;  // what the field shows afterwards
     const char *stored;  // what the set holds afterwards (and the keyboard, when it changed)
 };
 
@@ -198,7 +198,8 @@ protected:
     {
         drain();
         QList<zqtest::ParamMessage> messages = sentParams();
-        messages.removeIf([](const zqtest::ParamMessage &m) { return m.is(kyv::vyro::sysex::IPR, PS::System, 3); });
+        messages.removeIf(
+            [](const zqtest::ParamMessage &m) { return m.is(kyv::vyro::sysex::IPR, PS::System, 3); });
         return messages;
     }
 
@@ -230,7 +231,8 @@ protected:
                 EXPECT_EQ(keyboard->parameter(field.id.category, field.id.id),
                           QString::fromLatin1(row.stored).toUInt());
             }
-            EXPECT_EQ(page->getCurrentUndoBuffer()->count(), steps + (changed ? 1 : 0)) << "one step per change";
+            EXPECT_EQ(page->getCurrentUndoBuffer()->count(), steps + (changed ? 1 : 0))
+                << "one step per change";
         }
     }
 };

@@ -69,11 +69,23 @@ const TypedValue &typedValue(const char *name)
 {
     namespace WaveId = kyv::PsId::WaveParam;
     static const TypedValue values[] = {
-        {"instrument pitch", typedFieldsInstPage, kyv::PsId::Inst::PitchKeycentPitchKeyCent, {}, {},
+        {"instrument pitch",
+         typedFieldsInstPage,
+         kyv::PsId::Inst::PitchKeycentPitchKeyCent,
+         {},
+         {},
          [](EditorWidgetBase &page) { return typedFieldsNamed(page, "dcoCoarse", "dcoFine"); }},
-        {"wave pitch", typedFieldsWavePage, WaveId::PitchKeycentPitchKeyCent, {}, {},
+        {"wave pitch",
+         typedFieldsWavePage,
+         WaveId::PitchKeycentPitchKeyCent,
+         {},
+         {},
          [](EditorWidgetBase &page) { return typedFieldsNamed(page, "coarseWidget", "fineWidget"); }},
-        {"instrument pitch envelope", typedFieldsInstPage, kyv::PsId::Inst::PitchEnvLevel, {1}, {},
+        {"instrument pitch envelope",
+         typedFieldsInstPage,
+         kyv::PsId::Inst::PitchEnvLevel,
+         {1},
+         {},
          typedFieldsEnvelopeStep},
         {"split fine pitch",
          [] { return std::make_unique<kyv::ted::gui::SplitEditorWidget>(); },
@@ -81,9 +93,17 @@ const TypedValue &typedValue(const char *name)
          {},
          {},
          [](EditorWidgetBase &page) { return typedFieldsNamed(page, "dcoFine", nullptr); }},
-        {"loop end PCM", typedFieldsWavePage, WaveId::LoopPointsEnd, {0}, {{WaveId::WaveFormat, "PCM"}},
+        {"loop end PCM",
+         typedFieldsWavePage,
+         WaveId::LoopPointsEnd,
+         {0},
+         {{WaveId::WaveFormat, "PCM"}},
          [](EditorWidgetBase &page) { return typedFieldsNamed(page, "loopEndWidget", nullptr); }},
-        {"loop top DPCM", typedFieldsWavePage, WaveId::LoopPointsTop, {0}, {{WaveId::WaveFormat, "DPCM"}},
+        {"loop top DPCM",
+         typedFieldsWavePage,
+         WaveId::LoopPointsTop,
+         {0},
+         {{WaveId::WaveFormat, "DPCM"}},
          [](EditorWidgetBase &page) { return typedFieldsNamed(page, "loopTopWidget", "loopTopDecWidget"); }},
     };
     for (const TypedValue &value : values)
@@ -137,7 +157,8 @@ protected:
     {
         drain();
         QList<zqtest::ParamMessage> messages = sentParams();
-        messages.removeIf([](const zqtest::ParamMessage &m) { return m.is(kyv::vyro::sysex::IPR, PS::System, 3); });
+        messages.removeIf(
+            [](const zqtest::ParamMessage &m) { return m.is(kyv::vyro::sysex::IPR, PS::System, 3); });
         return messages;
     }
 
@@ -189,7 +210,8 @@ TEST_F(TypedFieldsTest, TypedNumbersPastWhatAFieldShowsTakeItsEnds)
         {"loop top DPCM", 0, "74565", "-1", {"0", "45"}, "69"},
     };
     for (const auto &c : cases) {
-        SCOPED_TRACE(std::string(c.value) + (c.fader == 0 ? " first" : " second") + ": typed \"" + c.typed + "\"");
+        SCOPED_TRACE(std::string(c.value) + (c.fader == 0 ? " first" : " second") + ": typed \"" + c.typed +
+                     "\"");
         build(typedValue(c.value), c.before);
         SimpleFader *typedInto = described->faders(*page)[size_t(c.fader)];
         ASSERT_NE(typedInto, nullptr);

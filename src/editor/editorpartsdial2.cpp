@@ -1,6 +1,7 @@
 #include "editor/editorpartsdial2.h"
 
 #include "editor/simplefaderlineedit.h"
+#include "editor/typednumber.h"
 
 #include <QAction>
 #include <QMenu>
@@ -56,10 +57,11 @@ void EditorPartsDial2::onLineEditKeyPressed(int key)
 
 void EditorPartsDial2::onLineEditEditingFinished()
 {
-    bool ok = false;
-    const int number = m_inputBox->text().trimmed().toInt(&ok, 10);
-    if (ok)
-        setValue(number + displayOffset());
+    // A number past either end of what the dial shows takes that end, however long.
+    if (const std::optional<TypedNumber> typed = TypedNumber::read(m_inputBox->text(), 10)) {
+        const qint64 offset = displayOffset();
+        setValue(int(typed->fitted(qint64(minimum()) - offset, qint64(maximum()) - offset) + offset));
+    }
     hideLineEdit();
 }
 

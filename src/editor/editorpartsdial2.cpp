@@ -211,8 +211,8 @@ bool EditorPartsDial2::eventFilter(QObject *watched, QEvent *event)
     }
     // A click or key elsewhere closes a box opened on its own (view mode keeps it); the
     // box's own context menu does not.
-    if (watched == m_inputBox.get() && event->type() == QEvent::FocusOut
-        && static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason)
+    if (watched == m_inputBox.get() && event->type() == QEvent::FocusOut &&
+        static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason)
         hideLineEdit();
     return EditorPartsDial::eventFilter(watched, event);
 }

@@ -135,8 +135,9 @@ TEST_F(DialBoxTest, TypedNumbersTakeTheDisplayOffset)
     showBox();
     EXPECT_EQ(box->text(), QStringLiteral("0")) << "value 64 shown with offset 64";
     EXPECT_EQ(box->width(), dial->width());
-    EXPECT_LE((box->mapToGlobal(box->rect().center()) - dial->mapToGlobal(dial->rect().center())).manhattanLength(),
-              2)
+    EXPECT_LE(
+        (box->mapToGlobal(box->rect().center()) - dial->mapToGlobal(dial->rect().center())).manhattanLength(),
+        2)
         << "centred over the dial";
 
     QSignalSpy requests(dial, SIGNAL(psDataChangeRequired(QString)));
@@ -200,7 +201,8 @@ TEST_F(DialBoxTest, ABoxOpenedOnItsOwnTakesTheKeysAndClosesWhenAClickGoesElsewhe
     window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     const auto clickOther = [&] {
-        QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, other->mapTo(&window, other->rect().center()));
+        QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {},
+                          other->mapTo(&window, other->rect().center()));
     };
 
     showBox();
@@ -322,8 +324,7 @@ TEST_F(ViewModeBoxTest, EachBoxEditsItsOwnDialAndSendsOnce)
             EXPECT_EQ(keyboard->parameter(PS::Tone, id.id), unsigned(expected));
             const QList<unsigned> sends =
                 n == target ? QList<unsigned>{unsigned(typed), unsigned(typed + 1)} : QList<unsigned>{};
-            EXPECT_EQ(sentFor(id), sends)
-                << "the typed value and one step up, each once";
+            EXPECT_EQ(sentFor(id), sends) << "the typed value and one step up, each once";
             EXPECT_TRUE(dials[n]->inputBox()->isVisible());
         }
     }
@@ -332,8 +333,8 @@ TEST_F(ViewModeBoxTest, EachBoxEditsItsOwnDialAndSendsOnce)
 TEST_F(ViewModeBoxTest, BoxesGoWhereTheirDialsGo)
 {
     const auto overDial = [](EditorPartsDial2 *dial) {
-        const QPoint offset =
-            dial->inputBox()->mapToGlobal(dial->inputBox()->rect().center()) - dial->mapToGlobal(dial->rect().center());
+        const QPoint offset = dial->inputBox()->mapToGlobal(dial->inputBox()->rect().center()) -
+            dial->mapToGlobal(dial->rect().center());
         return offset.manhattanLength() <= 2;
     };
     const auto shownBoxWindows = [] {

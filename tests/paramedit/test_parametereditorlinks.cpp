@@ -51,6 +51,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <thread>
@@ -664,6 +665,24 @@ TEST_F(ParamEditLinksTest, EveryPartOneDspChangeWaitsWithTheWindowsAliveAndRefus
                                                                 QEvent::MouseButtonRelease);
             }
         });
+        // Each request stands a round trip: one the keyboard takes while no wait stands was
+        // made with nothing pumping.
+        std::atomic<bool> watching{true};
+        int unwaited = 0;
+        std::thread requests([&] {
+            qsizetype counted = 0;
+            while (watching) {
+                const QList<Entry> transcript = keyboard->transcript();
+                const bool waiting = kyv::vyro::gui::WaitingNotifierWindow::count() > 0;
+                for (; counted < transcript.size(); ++counted) {
+                    const Entry &e = transcript.at(counted);
+                    if (!waiting && e.direction == Entry::ToKeyboard &&
+                        zqtest::ParamMessage::parse(e.bytes).action == kyv::vyro::sysex::IPR)
+                        ++unwaited;
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+        });
         if (dspSwitch) {
             zqtest::windowSystemMouse<zqtest::DeliverNow>(window, at, Qt::LeftButton, Qt::LeftButton,
                                                           QEvent::MouseButtonPress);
@@ -671,6 +690,8 @@ TEST_F(ParamEditLinksTest, EveryPartOneDspChangeWaitsWithTheWindowsAliveAndRefus
             c.change();
         }
         changing = false;
+        watching = false;
+        requests.join();
         user.join();
         keyboard->setLatency(0);
         QTest::qWait(50);
@@ -678,6 +699,7 @@ TEST_F(ParamEditLinksTest, EveryPartOneDspChangeWaitsWithTheWindowsAliveAndRefus
 
         ASSERT_TRUE(witness.painted) << "the keyboard was asked nothing";
         EXPECT_TRUE(witness.paintedWhilePressing) << "the window system waited for the whole change";
+        EXPECT_EQ(unwaited, 0) << "requests made with nothing pumping";
         EXPECT_FALSE(elsewhere.isChecked()) << "a click made during the wait was carried out after it";
         EXPECT_EQ(kyv::vyro::gui::WaitingNotifierWindow::count(), 0);
         if (dspSwitch) {

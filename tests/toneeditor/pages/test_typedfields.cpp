@@ -25,35 +25,11 @@ namespace typedfieldstest {
 
 namespace PS = kyv::vyro::sysex::PS;
 using kyv::ted::gui::EditorWidgetBase;
-using kyv::ted::gui::PitchEnvelopeEditorWindow;
 using kyv::ted::gui::SimpleFader;
-using Faders = std::array<SimpleFader *, 2>;
-
-// The faders that show one value (the second null for a value on one fader), the page that
-// shows them, values the page needs first (a wave format) and where the value is stored.
-struct TypedValue {
-    const char *name;
-    std::function<std::unique_ptr<EditorWidgetBase>()> make;
-    PS::ParamId id;
-    QVector<unsigned short> block;
-    QList<std::pair<PS::ParamId, const char *>> first;
-    std::function<Faders(EditorWidgetBase &page)> faders;
-};
-
-Faders typedFieldsNamed(EditorWidgetBase &page, const char *first, const char *second)
-{
-    return {page.findChild<SimpleFader *>(QLatin1String(first)),
-            second ? page.findChild<SimpleFader *>(QLatin1String(second)) : nullptr};
-}
-
-// The level faders of the second step (Attack) of the page's pitch envelope window.
-Faders typedFieldsEnvelopeStep(EditorWidgetBase &page)
-{
-    auto *window = page.findChild<PitchEnvelopeEditorWindow *>();
-    if (!window || window->stepUnits().size() < 2)
-        return {nullptr, nullptr};
-    return typedFieldsNamed(*window->stepUnits().at(1), "coarse", "fine");
-}
+using pagetest::envelopeStepLevelFaders;
+using pagetest::fadersNamed;
+using Faders = pagetest::StoredValueFaders;
+using TypedValue = pagetest::FaderShownValue;
 
 std::unique_ptr<EditorWidgetBase> typedFieldsInstPage()
 {
@@ -74,37 +50,37 @@ const TypedValue &typedValue(const char *name)
          kyv::PsId::Inst::PitchKeycentPitchKeyCent,
          {},
          {},
-         [](EditorWidgetBase &page) { return typedFieldsNamed(page, "dcoCoarse", "dcoFine"); }},
+         [](EditorWidgetBase &page) { return fadersNamed(page, "dcoCoarse", "dcoFine"); }},
         {"wave pitch",
          typedFieldsWavePage,
          WaveId::PitchKeycentPitchKeyCent,
          {},
          {},
-         [](EditorWidgetBase &page) { return typedFieldsNamed(page, "coarseWidget", "fineWidget"); }},
+         [](EditorWidgetBase &page) { return fadersNamed(page, "coarseWidget", "fineWidget"); }},
         {"instrument pitch envelope",
          typedFieldsInstPage,
          kyv::PsId::Inst::PitchEnvLevel,
          {1},
          {},
-         typedFieldsEnvelopeStep},
+         envelopeStepLevelFaders},
         {"split fine pitch",
          [] { return std::make_unique<kyv::ted::gui::SplitEditorWidget>(); },
          kyv::PsId::Split::PitchKeycentPitchCent,
          {},
          {},
-         [](EditorWidgetBase &page) { return typedFieldsNamed(page, "dcoFine", nullptr); }},
+         [](EditorWidgetBase &page) { return fadersNamed(page, "dcoFine", nullptr); }},
         {"loop end PCM",
          typedFieldsWavePage,
          WaveId::LoopPointsEnd,
          {0},
          {{WaveId::WaveFormat, "PCM"}},
-         [](EditorWidgetBase &page) { return typedFieldsNamed(page, "loopEndWidget", nullptr); }},
+         [](EditorWidgetBase &page) { return fadersNamed(page, "loopEndWidget", nullptr); }},
         {"loop top DPCM",
          typedFieldsWavePage,
          WaveId::LoopPointsTop,
          {0},
          {{WaveId::WaveFormat, "DPCM"}},
-         [](EditorWidgetBase &page) { return typedFieldsNamed(page, "loopTopWidget", "loopTopDecWidget"); }},
+         [](EditorWidgetBase &page) { return fadersNamed(page, "loopTopWidget", "loopTopDecWidget"); }},
     };
     for (const TypedValue &value : values)
         if (qstrcmp(value.name, name) == 0)
@@ -130,16 +106,7 @@ protected:
     void build(const TypedValue &shown, const char *value)
     {
         described = &shown;
-        page = shown.make();
-        container = new kyv::ted::data::PsDataContainer(page->category(), page.get());
-        page->setPsData(container);
-        page->reloadListItems();
-        page->initialize();
-        container->unlock();
-        for (const auto &[id, text] : shown.first)
-            container->setData(QString::fromLatin1(text), id.id, {}, 0, false);
-        container->setData(QString::fromLatin1(value), shown.id.id, shown.block, 0, false);
-        page->reload();
+        page = pagetest::buildPageShowing(shown, QString::fromLatin1(value), container);
         clearSent();
     }
     static QLineEdit *typingField(SimpleFader *fader) { return fader->findChild<QLineEdit *>(); }

@@ -10,6 +10,10 @@
 // - BM_DrumDspSwitch/<round trip ms>: on the Tone tab's drum page (drum set P:400), the
 //   "DSP" switch of its tone row pressed four times (on, off, on, off); requests is the
 //   number of values the keyboard was asked for per press;
+// - BM_PartOneDspSwitch/<switch>/<round trip ms>: part 1's "DSP" switch of the
+//   Performance tab (switch 0) or of the Mixer tab (switch 1), pressed four times (on,
+//   off, on, off) once the drum set P:400 was chosen on the Tone tab and both tabs were
+//   shown, at 0, 20 and 200 ms round trip; requests as above;
 // - BM_PackageSend/<round trip ms>: on the Package Transfer page, a package of ten phrases
 //   sent (the question answered Yes) until the keyboard has taken every entry; wait_ms is
 //   the time behind the waiting window (the package read, checked against the keyboard's
@@ -37,7 +41,12 @@
 #include "midi/sysex.h"
 #include "midi/sim/simbackend.h"
 #include "midi/sim/simkeyboard.h"
+#include "editors/mixer/mixereditorwidget.h"
+#include "editors/mixer/mixerpartunitwidget.h"
+#include "editors/performance/patchpartunitwidget.h"
+#include "paramedit/parametereditorrootwidget.h"
 #include "paramedit/parametereditorwidget.h"
+#include "paramedit/patcheditorwidgetforpublish.h"
 #include "psdata/psallparameterhandler.h"
 #include "psdata/psdatacontainer.h"
 #include "shell/mainwindow.h"
@@ -215,14 +224,40 @@ void BM_ToneFirstShow(benchmark::State &state)
 }
 BENCHMARK(BM_ToneFirstShow)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->Iterations(2);
 
+// Presses `dspSwitch` four times while the probe pings: the longest unanswered ping, the
+// longest press until painted (ms), and the values the keyboard was asked for.
+struct DspSwitchPresses {
+    double longest = 0;
+    double ms = 0;
+    int requests = 0;
+    int presses = 0;
+};
+
+void pressDspSwitch(midi::sim::SimKeyboard &keyboard, PingProbe &probe, QAbstractButton *dspSwitch,
+                    DspSwitchPresses &out)
+{
+    constexpr int kPresses = 4;
+    for (int press = 0; press < kPresses; ++press) {
+        keyboard.clearTranscript();
+        double seconds = -1;
+        out.longest = std::max(out.longest, pinged(probe, [&] {
+            seconds = untilPainted(dspSwitch, [&] { dspSwitch->click(); });
+        }));
+        out.ms = std::max(out.ms, 1000 * seconds);
+        for (const auto &message : keyboard.transcript())
+            if (message.direction == midi::sim::SimTranscriptEntry::ToKeyboard && message.bytes.size() > 5
+                && quint8(message.bytes.at(0)) == 0xF0 && quint8(message.bytes.at(5)) == quint8(sysex::IPR))
+                ++out.requests;
+        ++out.presses;
+    }
+}
+
 void BM_DrumDspSwitch(benchmark::State &state)
 {
     const int boxesBefore = benchBoxCount();
     const int roundTripMs = int(state.range(0));
     std::shared_ptr<midi::sim::SimKeyboard> keyboard = pingKeyboard();
-    constexpr int kPresses = 4;
-    double longest = 0, ms = 0;
-    int requests = 0, presses = 0;
+    DspSwitchPresses presses;
     for (auto _ : state) {
         Started started = startedWindow();
         if (!keyboard || !started.window || enterMode(*started.window) < 0 || showTab(*started.window, "tabTone") < 0) {
@@ -245,30 +280,69 @@ void BM_DrumDspSwitch(benchmark::State &state)
             return;
         }
         keyboard->setLatencyMicroseconds(roundTripMs * 500, roundTripMs * 500);
-        for (int press = 0; press < kPresses; ++press) {
-            keyboard->clearTranscript();
-            double seconds = -1;
-            longest = std::max(longest, pinged(*started.probe, [&] {
-                seconds = untilPainted(dspSwitch, [&] { dspSwitch->click(); });
-            }));
-            ms = std::max(ms, 1000 * seconds);
-            for (const auto &message : keyboard->transcript())
-                if (message.direction == midi::sim::SimTranscriptEntry::ToKeyboard && message.bytes.size() > 5
-                    && quint8(message.bytes.at(0)) == 0xF0 && quint8(message.bytes.at(5)) == quint8(sysex::IPR))
-                    ++requests;
-            ++presses;
-        }
+        pressDspSwitch(*keyboard, *started.probe, dspSwitch, presses);
         keyboard->setLatencyMicroseconds(pingDefaultLatencyUs(), pingDefaultLatencyUs());
     }
-    state.counters["longest_unanswered_ms"] = longest;
-    state.counters["ms"] = ms;
-    state.counters["requests"] = presses ? double(requests) / presses : 0;
+    state.counters["longest_unanswered_ms"] = presses.longest;
+    state.counters["ms"] = presses.ms;
+    state.counters["requests"] = presses.presses ? double(presses.requests) / presses.presses : 0;
     state.counters["boxes"] = benchBoxCount() - boxesBefore;
 }
 BENCHMARK(BM_DrumDspSwitch)
     ->Arg(0)
     ->Arg(20)
     ->ArgName("round_trip_ms")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+void BM_PartOneDspSwitch(benchmark::State &state)
+{
+    const int boxesBefore = benchBoxCount();
+    const bool mixer = state.range(0) != 0;
+    const int roundTripMs = int(state.range(1));
+    state.SetLabel(mixer ? "Mixer part 1" : "Performance zone 1");
+    const char *tabName = mixer ? "tabMixer" : "tabPatch";
+    std::shared_ptr<midi::sim::SimKeyboard> keyboard = pingKeyboard();
+    DspSwitchPresses presses;
+    for (auto _ : state) {
+        Started started = startedWindow();
+        if (!keyboard || !started.window || enterMode(*started.window) < 0
+            || showTab(*started.window, "tabTone") < 0) {
+            state.SkipWithError("the window, the mode or its Tone tab did not show, or the probe has no display");
+            return;
+        }
+        // As the user meets it after a tone was chosen and both tabs were seen: part 1's
+        // lamps of the Tone, Performance and Mixer tabs follow the switch.
+        auto *tone = started.window->findChild<kyv::ped::gui::ParameterEditorWidget *>(QStringLiteral("tabTone"));
+        if (!tone->onSelectData(PS::Drum, PS::Preset, 0) || showTab(*started.window, mixer ? "tabPatch" : "tabMixer") < 0
+            || showTab(*started.window, tabName) < 0) {
+            state.SkipWithError("the drum set was not chosen, or a tab did not show");
+            return;
+        }
+        auto *root = started.window->findChild<kyv::ped::gui::ParameterEditorRootWidget *>();
+        QWidget *unit = nullptr;
+        if (root && mixer && root->mixerEditorWidget() && !root->mixerEditorWidget()->partUnits().isEmpty())
+            unit = root->mixerEditorWidget()->partUnits().first();
+        else if (root && !mixer && root->patchEditorWidget() && !root->patchEditorWidget()->partUnits().isEmpty())
+            unit = root->patchEditorWidget()->partUnits().first();
+        auto *dspSwitch = unit ? unit->findChild<QAbstractButton *>(QStringLiteral("dsp")) : nullptr;
+        if (!dspSwitch || !dspSwitch->isVisible()) {
+            state.SkipWithError("part 1's DSP switch does not show");
+            return;
+        }
+        settle(300);
+        keyboard->setLatencyMicroseconds(roundTripMs * 500, roundTripMs * 500);
+        pressDspSwitch(*keyboard, *started.probe, dspSwitch, presses);
+        keyboard->setLatencyMicroseconds(pingDefaultLatencyUs(), pingDefaultLatencyUs());
+    }
+    state.counters["longest_unanswered_ms"] = presses.longest;
+    state.counters["ms"] = presses.ms;
+    state.counters["requests"] = presses.presses ? double(presses.requests) / presses.presses : 0;
+    state.counters["boxes"] = benchBoxCount() - boxesBefore;
+}
+BENCHMARK(BM_PartOneDspSwitch)
+    ->ArgsProduct({{0, 1}, {0, 20, 200}})
+    ->ArgNames({"switch", "round_trip_ms"})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 

@@ -1,5 +1,7 @@
-# The window-system pump (src/ui/windowsystempump.cpp) works inside Qt's private event
-# queues, whose layout changes between Qt releases without notice. The build accepts
+# The window-system pump (WindowSystemPump, src/ui/windowsystempump.cpp) works inside
+# Qt's private event queues, whose layout changes between Qt releases without notice; it
+# is the program's only use of Qt's internals (private headers or unexported state), and
+# that file is the only one that may make one. The build accepts
 # only the Qt whose layout the pump was written for, and only private headers of the
 # very release of the library it links; anything else would compile or load and then
 # corrupt the queues at run time.
@@ -12,7 +14,8 @@ set(ZQ_QT_LAYOUT_SERIES 6.4)
 # Stops the configure with a message naming what does not match.
 function(zq_check_qt_layout)
     cmake_parse_arguments(ARG "" "VERSION;LIBRARY" "PRIVATE_INCLUDES" ${ARGN})
-    set(hint "The window-system pump reads Qt ${ZQ_QT_LAYOUT_SERIES}'s private event queues")
+    string(CONCAT hint "The window-system pump (WindowSystemPump in src/ui/windowsystempump.cpp, the program's "
+                       "only use of Qt's internals) reads Qt ${ZQ_QT_LAYOUT_SERIES}'s private event queues")
     if(NOT ARG_VERSION MATCHES "^([0-9]+)\\.([0-9]+)\\.[0-9]+")
         message(FATAL_ERROR "${hint}, but the version of the Qt found is unknown ('${ARG_VERSION}').")
     endif()

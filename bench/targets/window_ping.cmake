@@ -1,6 +1,6 @@
 # The main window's answers to the window manager's ping on a real X display (Xvfb) while
-# Parameter Edit is entered, performances are chosen, pages show for the first time, a
-# package is sent and WAV files are imported.
+# Parameter Edit is entered, performances are chosen, pages show for the first time, the
+# DSP switches of part 1 are pressed, a package is sent and WAV files are imported.
 find_package(PkgConfig)
 if(PkgConfig_FOUND)
     pkg_check_modules(ZQ_XCB IMPORTED_TARGET xcb)

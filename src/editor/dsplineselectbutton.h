@@ -8,7 +8,10 @@ namespace kyv::ted::gui {
 
 // The lamp that switches a part's DSP line. The button of part 1 stays lit while the
 // keyboard's part 1 plays a solo-synth tone (timbre type 5), and keeps its lamp as it
-// was when the keyboard does not answer the timbre query.
+// was when the keyboard does not answer the timbre query. That query, and whatever the
+// change of the lamp sets off, waits behind the waiting window as the program's other
+// keyboard waits do, however the lamp is set: a press, an undo or redo, a paste, a value
+// that follows another page's.
 class DspLineSelectButton : public EditorPartsIlluminatedSwitchButton
 {
     Q_OBJECT
@@ -31,6 +34,8 @@ public:
 
 private:
     TimbreQuery m_timbreQuery;
+    // Whether the query is the keyboard's own, which blocks.
+    bool m_queryAsksKeyboard = true;
 };
 
 }  // namespace kyv::ted::gui

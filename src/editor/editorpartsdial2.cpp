@@ -1,8 +1,11 @@
 #include "editor/editorpartsdial2.h"
 
 #include "editor/simplefaderlineedit.h"
+#include "editor/typednumber.h"
 
 #include <QAction>
+#include <QFocusEvent>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
@@ -11,9 +14,12 @@ namespace kyv::ted::gui {
 
 EditorPartsDial2::EditorPartsDial2(QWidget *parent)
     : EditorPartsDial(parent)
-    , m_inputBox(std::make_unique<SimpleFaderLineEdit>())
+    , m_inputBox(std::make_unique<SimpleFaderLineEdit>(this))
 {
-    m_inputBox->setWindowFlags(Qt::Popup);
+    // The box is laid over the dial as its child, not a window of its own: in view mode
+    // every dial of a page shows its box at once, and a pop-up would take the pointer and
+    // keyboard grab, so the last box shown would get every click and key. As a child each
+    // box takes only its own input and moves, scrolls and hides with its dial.
     m_undoHoldParts = {this};
     m_hideTimer.setParent(this);
     m_hideTimer.setInterval(500);
@@ -56,10 +62,11 @@ void EditorPartsDial2::onLineEditKeyPressed(int key)
 
 void EditorPartsDial2::onLineEditEditingFinished()
 {
-    bool ok = false;
-    const int number = m_inputBox->text().trimmed().toInt(&ok, 10);
-    if (ok)
-        setValue(number + displayOffset());
+    // A number past either end of what the dial shows takes that end, however long.
+    if (const std::optional<TypedNumber> typed = TypedNumber::read(m_inputBox->text(), 10)) {
+        const qint64 offset = displayOffset();
+        setValue(int(typed->fitted(qint64(minimum()) - offset, qint64(maximum()) - offset) + offset));
+    }
     hideLineEdit();
 }
 
@@ -67,18 +74,30 @@ void EditorPartsDial2::hideLineEdit()
 {
     if (m_viewMode)
         return;
+    // The focus goes back to the dial rather than on to the next part of the page.
+    if (m_inputBox->hasFocus())
+        setFocus(Qt::OtherFocusReason);
     m_inputBox->hide();
+}
+
+void EditorPartsDial2::placeLineEdit()
+{
+    const int w = width();
+    const int h = m_inputBox->sizeHint().height();
+    m_inputBox->setGeometry(QRect(rect().center() - QPoint(w / 2, h / 2), QSize(w, h)));
 }
 
 void EditorPartsDial2::showLineEdit()
 {
-    const int w = width();
-    const int h = m_inputBox->sizeHint().height();
-    m_inputBox->resize(w, h);
-    m_inputBox->move(mapToGlobal(rect().center()) - QPoint(w / 2, h / 2));
+    placeLineEdit();
     onDialValueChanged(value());
-    if (isVisible())
-        m_inputBox->show();
+    // A child is seen only while its dial is, so a box pinned by view mode also shows on a
+    // dial that becomes visible later.
+    m_inputBox->show();
+    // Opened on its own the box is for typing now; view mode opens every box and leaves
+    // the focus where it is.
+    if (!m_viewMode)
+        m_inputBox->setFocus(Qt::OtherFocusReason);
 }
 
 void EditorPartsDial2::performSliderPress()
@@ -153,6 +172,23 @@ void EditorPartsDial2::wheelEvent(QWheelEvent *event)
     m_hideTimer.start();
 }
 
+void EditorPartsDial2::resizeEvent(QResizeEvent *event)
+{
+    EditorPartsDial::resizeEvent(event);
+    placeLineEdit();
+}
+
+void EditorPartsDial2::keyPressEvent(QKeyEvent *event)
+{
+    // Keys the box leaves unhandled (Up and Down, which it has already stepped the value
+    // with, Page Up, Return ...) come up to its parent, the dial; they end here.
+    if (m_inputBox->hasFocus()) {
+        event->accept();
+        return;
+    }
+    EditorPartsDial::keyPressEvent(event);
+}
+
 void EditorPartsDial2::paintEvent(QPaintEvent *event)
 {
     QDial::paintEvent(event);
@@ -175,6 +211,11 @@ bool EditorPartsDial2::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
     }
+    // A click or key elsewhere closes a box opened on its own (view mode keeps it); the
+    // box's own context menu does not.
+    if (watched == m_inputBox.get() && event->type() == QEvent::FocusOut &&
+        static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason)
+        hideLineEdit();
     return EditorPartsDial::eventFilter(watched, event);
 }
 

@@ -11,9 +11,9 @@ namespace kyv::ted::gui {
 
 class SimpleFaderLineEdit;
 
-// The dial every page builds: the displayed value drawn in its middle, a pop-up input box
-// for typing a value (closed 500 ms after the last wheel turn, pinned open in view mode),
-// and one undo step per press-to-release drag.
+// The dial every page builds: the displayed value drawn in its middle, an input box laid
+// over it for typing a value (closed 500 ms after the last wheel turn or when the focus
+// leaves it, pinned open in view mode), and one undo step per press-to-release drag.
 class EditorPartsDial2 : public EditorPartsDial, public EditorPartsSliderMixin
 {
     Q_OBJECT
@@ -49,10 +49,14 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void placeLineEdit();
+
     std::unique_ptr<SimpleFaderLineEdit> m_inputBox;
     QTimer m_hideTimer;
     bool m_viewMode = false;

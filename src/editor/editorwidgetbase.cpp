@@ -846,6 +846,9 @@ void EditorWidgetBase::appendToUndoBuffer(const UndoBufferItem *item)
 
 void EditorWidgetBase::undoCurrentData()
 {
+    // A step puts values back into controls that may ask the keyboard as they show them
+    // (part 1's DSP lamps, a DSP unit's algorithm list): it waits as a keyboard wait.
+    const kyv::vyro::gui::WaitingNotifierWindow keyboardWait;
     UndoBuffer *buffer = getCurrentUndoBuffer();
     const UndoBufferItem *item = buffer->back();
     if (!buffer->isNullItem(item))
@@ -854,6 +857,7 @@ void EditorWidgetBase::undoCurrentData()
 
 void EditorWidgetBase::redoCurrentData()
 {
+    const kyv::vyro::gui::WaitingNotifierWindow keyboardWait;
     UndoBuffer *buffer = getCurrentUndoBuffer();
     const UndoBufferItem *item = buffer->next();
     if (!buffer->isNullItem(item))
@@ -932,6 +936,8 @@ void EditorWidgetBase::pasteCopiedData(QString copyKey)
 {
     if (!m_container)
         return;
+    // As an undo step: the pasted values reach controls that may ask the keyboard.
+    const kyv::vyro::gui::WaitingNotifierWindow keyboardWait;
     CopyAndPasteUndoBufferItem item(this);
     const CopyBuffer buffer = m_rootPage->m_copyBuffers[copyKey];
     PsDataContainer::LinkRecord linkRecord(m_container);

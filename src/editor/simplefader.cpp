@@ -2,6 +2,7 @@
 
 #include "editor/mousetracker.h"
 #include "editor/simplefaderlineedit.h"
+#include "editor/typednumber.h"
 #include "ui_simplefader.h"
 
 #include <QElapsedTimer>
@@ -167,10 +168,11 @@ void SimpleFader::setValueByDrag(int dx)
 
 void SimpleFader::setValueByLineEdit()
 {
-    bool ok = false;
-    const qint64 number = m_form->lineEdit->text().trimmed().toLongLong(&ok, m_radix == 1 ? 16 : 10);
-    if (ok)
-        setValue(quint64(number) + m_displayOffset);
+    // A number past either end of what the field shows takes that end.
+    const std::optional<TypedNumber> typed =
+        TypedNumber::read(m_form->lineEdit->text(), m_radix == 1 ? 16 : 10);
+    if (typed)
+        setValue(typed->fittedStored(m_minimum, m_maximum, m_displayOffset));
     else
         setValue(m_value);
 }

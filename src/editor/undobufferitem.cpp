@@ -8,6 +8,7 @@
 
 #include <QComboBox>
 #include <QPair>
+#include <QScopedValueRollback>
 
 #include <algorithm>
 
@@ -15,7 +16,7 @@ namespace kyv::ted::gui {
 
 namespace {
 
-bool s_assigning = false;
+const EditorPartsUndoBufferItem *undoBufferItemAssigningStep = nullptr;
 bool undoBufferItemPasting = false;
 
 }  // namespace
@@ -66,7 +67,12 @@ bool UndoBufferItem::changesLinkedValues() const
 
 bool EditorPartsUndoBufferItem::isAssigning()
 {
-    return s_assigning;
+    return undoBufferItemAssigningStep != nullptr;
+}
+
+const EditorPartsUndoBufferItem *EditorPartsUndoBufferItem::assigningStep()
+{
+    return undoBufferItemAssigningStep;
 }
 
 bool EditorPartsUndoBufferItem::bufferAppendable() const
@@ -87,7 +93,8 @@ void EditorPartsUndoBufferItem::assignToCurrent(bool redo) const
 {
     // The buffer is locked while a step writes, so the writes add no steps of their
     // own; part steps mark themselves as assigning.
-    ScopedFlag assigning(s_assigning);
+    const QScopedValueRollback<const EditorPartsUndoBufferItem *> assigning(undoBufferItemAssigningStep,
+                                                                           this);
     UndoLock locked(ownerBuffer());
     // The parts of one page tree share its set.
     data::PsDataContainer *container = nullptr;

@@ -109,6 +109,9 @@ public:
     // True while a step of this kind writes its values, so pages can skip the side
     // effects they attach to a user's change.
     static bool isAssigning();
+    // The step writing its values now, or null: a page that answers one value by
+    // writing others can tell which of them the step brings itself.
+    static const EditorPartsUndoBufferItem *assigningStep();
 
     QList<EditorPartsValueTransition> transitions;
 

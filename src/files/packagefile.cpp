@@ -3,12 +3,14 @@
 #include "files/ziphandler.h"
 
 #include "base/keyboardinfo.h"
+#include "base/regularfile.h"
 #include "base/wholefilewriter.h"
 
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 
+#include <minizip/ioapi.h>
 #include <minizip/unzip.h>
 #include <minizip/zip.h>
 #include <zlib.h>
@@ -69,6 +71,75 @@ bool verifyArchive(const QString &path, const QList<WrittenEntry> &written)
     return ZipHandler::close(archive) && ok;
 }
 
+// The archive's output: the zip writer's calls on the whole-file writer. The writer is
+// open before the archive is; its close is the save's commit, not the archive's.
+struct PackageFileOutput {
+    etc::WholeFileWriter *writer;
+    bool failed = false;
+};
+
+voidpf ZCALLBACK packageFileOutputOpen(voidpf opaque, const void *, int mode)
+{
+    return (mode & ZLIB_FILEFUNC_MODE_WRITE) ? opaque : nullptr;
+}
+
+uLong ZCALLBACK packageFileOutputRead(voidpf, voidpf, void *, uLong)
+{
+    return 0;
+}
+
+uLong ZCALLBACK packageFileOutputWrite(voidpf, voidpf stream, const void *buffer, uLong size)
+{
+    auto *output = static_cast<PackageFileOutput *>(stream);
+    if (output->writer->write(static_cast<const char *>(buffer), qint64(size)) == qint64(size))
+        return size;
+    output->failed = true;
+    return 0;
+}
+
+ZPOS64_T ZCALLBACK packageFileOutputTell(voidpf, voidpf stream)
+{
+    return ZPOS64_T(static_cast<PackageFileOutput *>(stream)->writer->pos());
+}
+
+long ZCALLBACK packageFileOutputSeek(voidpf, voidpf stream, ZPOS64_T offset, int origin)
+{
+    auto *output = static_cast<PackageFileOutput *>(stream);
+    qint64 base = 0;
+    if (origin == ZLIB_FILEFUNC_SEEK_CUR)
+        base = output->writer->pos();
+    else if (origin == ZLIB_FILEFUNC_SEEK_END)
+        base = output->writer->size();
+    if (output->writer->seek(base + qint64(offset)))
+        return 0;
+    output->failed = true;
+    return -1;
+}
+
+int ZCALLBACK packageFileOutputClose(voidpf, voidpf)
+{
+    return 0;
+}
+
+int ZCALLBACK packageFileOutputError(voidpf, voidpf stream)
+{
+    return static_cast<PackageFileOutput *>(stream)->failed ? 1 : 0;
+}
+
+zlib_filefunc64_def packageFileOutputFunctions(PackageFileOutput *output)
+{
+    zlib_filefunc64_def functions{};
+    functions.zopen64_file = packageFileOutputOpen;
+    functions.zread_file = packageFileOutputRead;
+    functions.zwrite_file = packageFileOutputWrite;
+    functions.ztell64_file = packageFileOutputTell;
+    functions.zseek64_file = packageFileOutputSeek;
+    functions.zclose_file = packageFileOutputClose;
+    functions.zerror_file = packageFileOutputError;
+    functions.opaque = output;
+    return functions;
+}
+
 }  // namespace
 
 PackageFile PackageFile::createInitialData(const QList<QPair<QString, int>> &categories, const QString &modelName)
@@ -127,11 +198,18 @@ bool PackageFile::updateFileSizeInfoFromZip()
     return all;
 }
 
-bool PackageFile::save(const QString &target) const
+bool PackageFile::save(const QString &target, QString *why) const
 {
-    const QFileInfo targetInfo(target);
-    if (targetInfo.fileName().isEmpty() || targetInfo.isDir())
+    const auto refuse = [why](const QString &reason) {
+        if (why)
+            *why = reason;
         return false;
+    };
+    const QFileInfo targetInfo(target);
+    if (targetInfo.fileName().isEmpty())
+        return refuse(QStringLiteral("no file name"));
+    if (targetInfo.isDir())
+        return refuse(QStringLiteral("not a regular file"));
 
     // The archive this package came from, in its state on disk now: archived elements
     // are copied from it under their own entry names.
@@ -139,7 +217,7 @@ bool PackageFile::save(const QString &target) const
     if (!m_filePath.isEmpty()) {
         source = ZipHandler::open(m_filePath);
         if (!source)
-            return false;
+            return refuse(QStringLiteral("the package's own entries cannot be read"));
     }
     struct SourceCloser {
         void *archive;
@@ -150,18 +228,24 @@ bool PackageFile::save(const QString &target) const
         }
     } sourceCloser{source};
 
-    // The archive is built in the whole-file writer's temporary and takes the target's
-    // place through it, under the rules of every other save: a link is written through,
-    // anything but a regular file is refused before it is opened, the temporary stays
-    // locked against a clean-up until the commit, which syncs it, and the temporaries
-    // that killed saves left go.
+    // The archive is written through the whole-file writer and takes the target's place
+    // through it, under the rules of every other save: every write is checked as it is
+    // made (the writer keeps the reason of the first that fails), a link is written
+    // through, anything but a regular file is refused before it is opened, the temporary
+    // stays locked against a clean-up until the commit, which syncs it, and the
+    // temporaries that killed saves left go.
     etc::WholeFileWriter writer(targetInfo.absoluteFilePath());
     if (!writer.open(QIODevice::WriteOnly))
-        return false;
-    const QString temporaryPath = writer.temporaryPath();
-    zipFile archive = zipOpen(QFile::encodeName(temporaryPath).constData(), APPEND_STATUS_CREATE);
+        return refuse(writer.errorString());
+    PackageFileOutput output{&writer};
+    zlib_filefunc64_def functions = packageFileOutputFunctions(&output);
+    zipFile archive = zipOpen2_64(QFile::encodeName(writer.temporaryPath()).constData(), APPEND_STATUS_CREATE,
+                                  nullptr, &functions);
+    const auto writeFailure = [&] {
+        return refuse(output.failed ? writer.errorString() : QStringLiteral("the archive cannot be made"));
+    };
     if (!archive)
-        return false;
+        return writeFailure();
 
     QList<WrittenEntry> written;
     auto add = [&](const QString &name, const QByteArray &data) {
@@ -172,6 +256,7 @@ bool PackageFile::save(const QString &target) const
     };
 
     bool ok = add(s_packageControllerFileName, getControlFileByteArray());
+    QString unreadable;
     for (auto it = m_categories.cbegin(); ok && it != m_categories.cend(); ++it) {
         const PackageFileDataCategory &category = it.value();
         for (int i = 0; ok && i < category.m_elements.size(); ++i) {
@@ -184,15 +269,19 @@ bool PackageFile::save(const QString &target) const
                     continue;
                 const QByteArray name = e.m_archiveName.toLocal8Bit();
                 ok = unzLocateFile(source, name.constData(), 0) == UNZ_OK && ZipHandler::unzipCurrent(source, data);
+                if (!ok)
+                    unreadable = QStringLiteral("%1 cannot be read from the package").arg(e.m_displayName);
             } else {
                 if (e.m_localPath.isEmpty())
                     continue;
                 QFile local(e.m_localPath);
-                ok = local.open(QIODevice::ReadOnly);
+                ok = etc::RegularFile::open(local);
                 if (ok) {
                     data = local.readAll();
                     ok = local.error() == QFileDevice::NoError;
                 }
+                if (!ok)
+                    unreadable = QStringLiteral("%1 cannot be read").arg(QFileInfo(e.m_localPath).fileName());
             }
             if (ok)
                 ok = add(category.getFileNameForArchive(i), data);
@@ -200,9 +289,15 @@ bool PackageFile::save(const QString &target) const
     }
     if (zipClose(archive, nullptr) != ZIP_OK)
         ok = false;
-    if (!ok || !verifyArchive(temporaryPath, written))
-        return false;
-    return writer.commit();
+    if (!unreadable.isEmpty())
+        return refuse(unreadable);
+    if (!ok)
+        return writeFailure();
+    if (!verifyArchive(writer.temporaryPath(), written))
+        return refuse(QStringLiteral("the written archive does not read back whole"));
+    if (!writer.commit())
+        return refuse(writer.errorString());
+    return true;
 }
 
 QByteArray PackageFile::getControlFileByteArray() const
@@ -324,7 +419,7 @@ QByteArray PackageFile::fileToByteArray(const QString &path)
 
 QByteArray PackageFile::fileToByteArray(QFile *file)
 {
-    if (!file || !file->open(QIODevice::ReadOnly))
+    if (!file || !etc::RegularFile::open(*file))
         return {};
     const QByteArray bytes = file->readAll();
     file->close();
@@ -472,7 +567,7 @@ bool PackageFile::appendFileToZip(void *archive, const QString &name, const QByt
 bool PackageFile::appendFileToZip(void *archive, const QString &name, const QString &localPath)
 {
     QFile file(localPath);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!etc::RegularFile::open(file))
         return false;
     const QByteArray data = file.readAll();
     if (file.error() != QFileDevice::NoError)

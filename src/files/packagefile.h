@@ -20,9 +20,10 @@ namespace kyv::vyro::file {
 // categories (in ascending id order) with each element's entry name and display name.
 //
 // Entries are read whole into memory; each entry's declared size is checked against
-// ZipHandler::maxEntrySize() before anything is allocated. A save builds the new archive
-// in a WholeFileWriter's temporary and replaces the target through it, as every save of
-// the program does, only when every entry was written and read back intact.
+// ZipHandler::maxEntrySize() before anything is allocated. Only regular files are read,
+// the archive and the local files of its elements alike. A save writes the new archive
+// through a WholeFileWriter and replaces the target through it, as every save of the
+// program does, only when every entry was written and read back intact.
 class PackageFile
 {
 public:
@@ -41,14 +42,18 @@ public:
     static PackageFile createInitialData(const QList<QPair<QString, int>> &categories, const QString &modelName);
 
     // Reads the archive's control file. False, with the object unchanged, when the
-    // archive or its "package.dat" cannot be read or the header is wrong.
+    // archive or its "package.dat" cannot be read or the header is wrong, and at once,
+    // before anything is read, for anything but a regular file (a FIFO, a device, a
+    // folder).
     bool load(const QString &path);
     // Sizes of archived elements from the archive's entries; false when the archive
     // cannot be opened or some element's entry is not found (an empty element never is).
     bool updateFileSizeInfoFromZip();
     // Writes the package to target; false (target untouched) on any failure, a target
-    // that is no regular file once links are followed among them.
-    bool save(const QString &target) const;
+    // that is no regular file once links are followed among them, with the reason in
+    // why: the writer's (a full disk, a file-size limit, a refused target) or the entry
+    // that could not be read.
+    bool save(const QString &target, QString *why = nullptr) const;
 
     QByteArray getControlFileByteArray() const;
     void setLocalFileData(const QString &category, int area, const QString &localPath);

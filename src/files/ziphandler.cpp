@@ -1,14 +1,19 @@
 #include "files/ziphandler.h"
 
 #include "base/keyboardinfo.h"
+#include "base/regularfile.h"
 
 #include <QFile>
 #include <QFileInfo>
 
+#include <minizip/ioapi.h>
 #include <minizip/unzip.h>
 
 #include <atomic>
+#include <cstdio>
+#include <fcntl.h>
 #include <limits>
+#include <unistd.h>
 
 namespace kyv::vyro::etc {
 
@@ -22,7 +27,26 @@ constexpr quint64 MinimumEntryLimit = 4 * 1024 * 1024;
 
 QByteArray localPath(const QString &path)
 {
-    return QFileInfo(path).absoluteFilePath().toLocal8Bit();
+    return QFile::encodeName(QFileInfo(path).absoluteFilePath());
+}
+
+// The archive reader's open: only a regular file, reached through any number of links,
+// is opened, tested on the opened descriptor as every reader of the user's files does (a
+// FIFO would block the open for ever, a device never end).
+voidpf ZCALLBACK zipHandlerOpenRegular(voidpf, const void *filename, int mode)
+{
+    if (!filename || (mode & ZLIB_FILEFUNC_MODE_READWRITEFILTER) != ZLIB_FILEFUNC_MODE_READ)
+        return nullptr;
+    QFile file(QFile::decodeName(static_cast<const char *>(filename)));
+    if (!RegularFile::open(file, QIODevice::ReadOnly))
+        return nullptr;
+    const int fd = ::fcntl(file.handle(), F_DUPFD_CLOEXEC, 0);
+    if (fd < 0)
+        return nullptr;
+    FILE *stream = ::fdopen(fd, "rb");
+    if (!stream)
+        ::close(fd);
+    return stream;
 }
 
 }  // namespace
@@ -65,7 +89,10 @@ void *ZipHandler::open(const QString &archivePath)
 {
     if (archivePath.isEmpty())
         return nullptr;
-    return unzOpen(localPath(archivePath).constData());
+    zlib_filefunc64_def functions;
+    fill_fopen64_filefunc(&functions);
+    functions.zopen64_file = zipHandlerOpenRegular;
+    return unzOpen2_64(localPath(archivePath).constData(), &functions);
 }
 
 bool ZipHandler::close(void *archive)

@@ -55,7 +55,8 @@ public:
     static quint64 maxEntrySize();
     static void setMaxEntrySize(quint64 bytes);
 
-    // Opens an archive for reading (absolute path, local 8-bit encoding); null on failure.
+    // Opens an archive for reading (absolute path, local 8-bit encoding); null on failure,
+    // and for anything but a regular file once links are followed (never blocks on a FIFO).
     static void *open(const QString &archivePath);
     // Closes it; false when closing fails.
     static bool close(void *archive);

@@ -20,20 +20,22 @@ QList<PS::Category> sorted(QList<PS::Category> list)
     return list;
 }
 
-// Whether every stated body size is within its category's largest: a body beyond it is
-// no body of the keyboard's, and the file would be written back larger than any file of
-// its class may be read.
-bool zq1BodiesFit(const QList<PS::Category> &categories, const QList<quint32> &sizes)
+}  // namespace
+
+bool Zq1File::bodiesFit(const QList<PS::Category> &categories, const QList<quint32> &sizes) const
 {
     for (qsizetype i = 0; i < categories.size(); ++i) {
-        const qint64 largest = ZqFile::maxBodySize(categories.at(i));
+        const qint64 largest = maxBodySizeAt(int(i), categories.at(i));
         if (largest >= 0 && qint64(sizes.at(i)) > largest)
             return false;
     }
     return true;
 }
 
-}  // namespace
+qint64 Zq1File::maxBodySizeAt(int, PS::Category category) const
+{
+    return maxBodySize(category);
+}
 
 void Zq1File::initialize()
 {
@@ -72,7 +74,7 @@ AbstractFile::Error::E Zq1File::load(QByteArray bytes)
         fileCategories << PS::Category(extractPsCategory(bytes, i));
         sizes << extractDataSize(bytes, i);
     }
-    if (sorted(fileCategories) != sorted(expected) || !zq1BodiesFit(fileCategories, sizes))
+    if (sorted(fileCategories) != sorted(expected) || !bodiesFit(fileCategories, sizes))
         return Error::Format;
 
     const QByteArray data = bytes.mid(headerEnd);
@@ -171,7 +173,7 @@ AbstractFile::Error::E Zq1File::loadStreamed(QIODevice &device, qint64 limit)
         fileCategories << PS::Category(unsignedAt(pairs, 8 * qsizetype(i)));
         sizes << unsignedAt(pairs, 8 * qsizetype(i) + 4);
     }
-    if (sorted(fileCategories) != sorted(expected) || !zq1BodiesFit(fileCategories, sizes))
+    if (sorted(fileCategories) != sorted(expected) || !bodiesFit(fileCategories, sizes))
         return Error::Format;
 
     QList<ZqFileBody> list;

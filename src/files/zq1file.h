@@ -22,8 +22,8 @@ public:
     // Whether the stored data version is the current model's version of mainCategory().
     bool verifyData() const override;
     // Accepts only a file whose pairs name the categories of categories(), each as often,
-    // in any order, and whose bodies are all present, none larger than its category's
-    // largest (maxBodySize()); up to MaxTailSize bytes after the last body are ignored
+    // in any order, and whose bodies are all present, none larger than its bound
+    // (maxBodySizeAt(), its category's largest); up to MaxTailSize bytes after the last body are ignored
     // when the CRC covers them (tailSize() tells how many). A file larger than
     // maxFileSize() is refused, as it is when read from disk. The data list keeps the
     // file's order.
@@ -68,6 +68,13 @@ protected:
 
     // Whether the list holds each category of categories() exactly as often.
     bool isComplete(const QList<ZqFileBody> &list) const;
+    // The largest body the file may hold at position index of its pairs, of category: by
+    // default its category's largest (maxBodySize()); -1 for no bound.
+    virtual qint64 maxBodySizeAt(int index, sysex::PS::Category category) const;
+    // Whether every stated body size is within its bound: a body beyond it is no body of
+    // the keyboard's, and the file would be written back larger than any file of its
+    // class may be read.
+    bool bodiesFit(const QList<sysex::PS::Category> &categories, const QList<quint32> &sizes) const;
 
     quint32 m_version = 0;
     QList<ZqFileBody> m_dataList;

@@ -35,6 +35,12 @@ qint64 ZqAllDataFile::maxFileSize() const
     return total + MaxTailSize;
 }
 
+qint64 ZqAllDataFile::maxBodySizeAt(int index, PS::Category) const
+{
+    const QList<quint32> sizes = data::KeyboardInfo::sm_nowKeyboard->allDataBlockSizes();
+    return index >= 0 && index < sizes.size() ? qint64(sizes.at(index)) : 0;
+}
+
 AbstractFile::Error::E ZqAllDataFile::readFrom(QIODevice &device, qint64 limit)
 {
     return loadStreamed(device, limit);

@@ -23,6 +23,9 @@ public:
 protected:
     // A backup of megabytes is read body by body.
     Error::E readFrom(QIODevice &device, qint64 limit) override;
+    // Each block is bounded by its own size in the current model, not by the largest
+    // block of any model.
+    qint64 maxBodySizeAt(int index, sysex::PS::Category category) const override;
 };
 
 }  // namespace kyv::vyro::file

@@ -34,8 +34,9 @@ public:
     static quint32 unsignedAt(const QByteArray &bytes, qsizetype offset);
     static void appendUnsigned(QByteArray &out, quint32 value);
     // The largest body of the category that any known model stores (phrases: the
-    // keyboard's whole phrase memory; all-data blocks: the largest block); -1 for a
-    // category without data files.
+    // keyboard's whole phrase memory; all-data blocks: the largest block of any model,
+    // while an all-data file bounds each block by its own size); -1 for a category
+    // without data files.
     static qint64 maxBodySize(sysex::PS::Category category);
     // CRC-32 (IEEE 802.3, as zlib computes it from 0).
     static quint32 crc32(const QByteArray &bytes);

@@ -23,6 +23,7 @@
 #include "paramedit/parametereditorreselect.h"
 #include "paramedit/parametereditorrootwidget.h"
 #include "paramedit/parametereditorsamplingsend.h"
+#include "paramedit/parametereditorshownfit.h"
 #include "psdata/areaswitchinfo.h"
 #include "psdata/bitplacecsvhandler.h"
 #include "psdata/csourcegenerator.h"
@@ -764,13 +765,29 @@ bool ParameterEditorWidget::receiveAndAssignUserBulkData(ParameterEditorPage *pa
 }
 
 void ParameterEditorWidget::assignBulkData(const QByteArray &data, EditorWidgetBase *editorPage,
-                                           QStringList *fitted)
+                                           QStringList *fitted, QStringList *unshown)
 {
     {
         kyv::ted::gui::AllSyncDisable noSync;
-        PsAllParameterHandler::assignBinaryToPsData(editorPage->container(), data);
-        if (fitted)
-            fitted->append(kyv::ted::data::fitValuesToRanges(editorPage->container()));
+        QByteArray body = data;
+        if (fitted || unshown) {
+            // Read and fitted on a set of its own first: the page's set then takes, and
+            // tells the other tabs, only the values every holder keeps.
+            QObject scratchParent;
+            auto *scratch = new PsDataContainer(editorPage->container()->category(), &scratchParent);
+            scratch->unlock();
+            scratch->setInitialValues(editorPage->container()->initialData());
+            PsAllParameterHandler::assignBinaryToPsData(scratch, data);
+            QStringList changes = kyv::ted::data::fitValuesToRanges(scratch);
+            if (fitted)
+                fitted->append(changes);
+            const QStringList shown = ParameterEditorShownFit::fit(editorPage, scratch);
+            if (unshown)
+                unshown->append(shown);
+            if (!changes.isEmpty() || !shown.isEmpty())
+                body = PsAllParameterHandler::psDataToBinary(scratch);
+        }
+        PsAllParameterHandler::assignBinaryToPsData(editorPage->container(), body);
         editorPage->setPsData(editorPage->container());
         clearUndoBuffer();
     }
@@ -1172,22 +1189,29 @@ void ParameterEditorWidget::on_loadFromFile_clicked()
 
     if (m_pcArea < 0)
         changePcCurrentArea(m_pcCategory, m_pcMemType, 0);
-    // A body can carry, within the bits of a value, one past its parameter's range: the
-    // page takes the nearest value inside, so that what it shows, sends, stores, saves and
-    // exports is one value.
+    // A body can carry, within the bits of a value, one past its parameter's range, or one
+    // that names nothing the page can show (an algorithm or a tone the keyboard does not
+    // have): the page takes the nearest value inside, or the one it shows, so that what it
+    // shows, sends, stores, saves and exports is one value.
     QStringList fitted;
+    QStringList unshown;
     for (qsizetype i = 0; i < loaded.setOfBody.size(); ++i)
-        assignBulkData(loaded.data.at(i), page->editorWidgets().at(loaded.setOfBody.at(i)), &fitted);
+        assignBulkData(loaded.data.at(i), page->editorWidgets().at(loaded.setOfBody.at(i)), &fitted, &unshown);
     // The file's data is not what the area holds: it is marked as an edit is (the sets
     // were filled without sending, which marks nothing by itself).
     setParameterEditedFlag();
     emit syncDspRequired(this);
     reloadPcToKeyboard(2);
-    if (fitted.isEmpty())
+    if (fitted.isEmpty() && unshown.isEmpty())
         return;
-    // Told once the load is done and the please-wait window is gone.
-    const QString note =
-        kyv::ted::data::fittedValuesNote(kyv::vyro::gui::MessageDialog::oneLine(fileName), fitted);
+    // Told once, when the load is done and the please-wait window is gone.
+    const QString shownName = kyv::vyro::gui::MessageDialog::oneLine(fileName);
+    QStringList notes;
+    for (const QString &part : {kyv::ted::data::fittedValuesNote(shownName, fitted),
+                                ParameterEditorShownFit::note(shownName, unshown)})
+        if (!part.isEmpty())
+            notes.append(part);
+    const QString note = notes.join(QLatin1Char('\n'));
     QTimer::singleShot(0, this, [note] { kyv::vyro::gui::MessageDialog::showWarning(note); });
 }
 

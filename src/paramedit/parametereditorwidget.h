@@ -116,8 +116,11 @@ public:
     QList<QByteArray> receiveUserBulkData(ParameterEditorPage *page);
     bool receiveAndAssignUserBulkData(ParameterEditorPage *page);
     // Puts a body into the page's set. With `fitted`, values out of their ranges are
-    // brought to the nearest inside and their "NAME old -> new" lines appended there.
-    void assignBulkData(const QByteArray &data, EditorWidgetBase *editorPage, QStringList *fitted = nullptr);
+    // brought to the nearest inside and their "NAME old -> new" lines appended there;
+    // with `unshown`, values that name nothing the page can show become what it shows
+    // (see ParameterEditorShownFit), their lines appended there.
+    void assignBulkData(const QByteArray &data, EditorWidgetBase *editorPage, QStringList *fitted = nullptr,
+                        QStringList *unshown = nullptr);
 
 signals:
     void keyboardCurrentAreaChanged(kyv::vyro::sysex::PS::Category category,

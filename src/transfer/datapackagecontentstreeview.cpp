@@ -165,8 +165,9 @@ bool DataPackageContentsTreeView::loadPackageFile(const QString &filePath)
         return false;
     case comm::PackageSender::CopyUnwritable:
         // The file was read but its working copy could not be written (a full disk):
-        // the package being edited stays as it was, read from its own copy.
-        MessageDialog::request(Type::FileWrite, QVariant());
+        // the package being edited stays as it was, read from its own copy. The message
+        // names the file opened, not the copy the user never chose.
+        MessageDialog::request(Type::FileWrite, fileName);
         return false;
     default:
         // Unreadable: the package being edited stays as it was.
@@ -190,8 +191,10 @@ bool DataPackageContentsTreeView::save()
     if (path.isEmpty())
         return false;
     m_package.cleanInvalidLocalFile();
-    if (!m_package.save(path)) {
-        MessageDialog::request(Type::FileWrite, QFileInfo(path).fileName());
+    QString why;
+    if (!m_package.save(path, &why)) {
+        // The file's name, then why it could not be written (a full disk ...).
+        MessageDialog::request(Type::FileWrite, QStringList{QFileInfo(path).fileName(), why});
         return false;
     }
     openSpecifiedFile(path);

@@ -36,6 +36,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 namespace kyv::vyro::gui {
@@ -149,10 +150,18 @@ QList<LocalTreeView::ListedFile> LocalTreeView::listFolder(const QString &folder
     QList<QByteArray> endings;
     for (const QString &extension : extensions)
         endings.append(QFile::encodeName(extension));
-    DIR *dir = opendir(QFile::encodeName(folder).constData());
-    if (!dir)
+    // Opened here and handed to the listing, rather than by opendir(), whose descriptor
+    // is made inside the C library: the thread sanitizer then sees this thread make the
+    // descriptor it closes, and does not take the close for a race with the thread that
+    // last opened a file of that number (a file Qt closed, out of the sanitizer's sight).
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
         return files;
-    const int fd = dirfd(dir);
+    DIR *dir = fdopendir(fd);
+    if (!dir) {
+        ::close(fd);
+        return files;
+    }
     while (const dirent *entry = readdir(dir)) {
         const char *name = entry->d_name;
         if (name[0] == '.')

@@ -8,17 +8,118 @@
 #include <QElapsedTimer>
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QMouseEvent>
 #include <QMutexLocker>
 #include <QScreen>
 #include <QThread>
 #include <QWindow>
 
-// The widget that took the press of a mouse button still held, which the release goes to
-// wherever the pointer is then: Qt Widgets' own record, exported but declared in no
-// header.
-extern QWidget *qt_button_down;
-
 namespace kyv::vyro::gui {
+
+namespace {
+
+// Notes the widget that takes the press of the mouse buttons, and carries a press that
+// Qt forgot to its end.
+//
+// A press goes to the widget under the pointer, and the moves and the release that follow
+// go to that same widget wherever the pointer is then. When a modal window blocks the
+// program's windows (the waiting window does), Qt forgets that widget, and the moves and
+// the release that follow reach no widget at all: the slider or button that took the
+// press would stay down. So the widget that takes the first press is noted here, as the
+// window hands the press on, and so is the forgetting; a wait that began with a button
+// held asks, when it ends, for the rest of that press to be carried to that widget: each
+// move with a button held, each further press and the release are sent to it, as Qt
+// would have sent them, until no button is held.
+class WaitingPressWatch : public QObject
+{
+public:
+    static WaitingPressWatch *instance() { return s_instance; }
+
+    static void install()
+    {
+        QCoreApplication *app = QCoreApplication::instance();
+        if (!app || s_instance)
+            return;
+        s_instance = new WaitingPressWatch(app);
+        app->installEventFilter(s_instance);
+    }
+
+    // The widget that took the first press of the buttons held, if it is still there.
+    QWidget *holder() const { return m_holder; }
+    // Carries the rest of the press that `holder` took to it, when Qt forgot that press.
+    void carryTo(QWidget *holder)
+    {
+        if (m_forgotten && holder == m_holder)
+            m_carried = holder;
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        const QEvent::Type type = event->type();
+        if (type == QEvent::WindowBlocked) {
+            if (watched->isWindowType())
+                m_forgotten = true;
+            return false;
+        }
+        if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick &&
+            type != QEvent::MouseMove && type != QEvent::MouseButtonRelease)
+            return false;
+        const auto *mouse = static_cast<const QMouseEvent *>(event);
+        const bool initialPress = (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) &&
+            mouse->buttons() == mouse->button();
+        if (watched->isWindowType()) {
+            if (initialPress) {
+                // The window hands the press to one widget next (that widget's parents may
+                // see it after that widget; neither counts a press sent to a widget directly).
+                m_arriving = true;
+                m_carried = nullptr;
+                return false;
+            }
+            m_arriving = false;
+            if (!m_carried || (type == QEvent::MouseMove && mouse->buttons() == Qt::NoButton))
+                return false;
+            QPointer<QWidget> carried = m_carried;
+            if (type == QEvent::MouseButtonRelease && mouse->buttons() == Qt::NoButton)
+                m_carried = nullptr;
+            const QPointF global = mouse->globalPosition();
+            QMouseEvent toHolder(type, carried->mapFromGlobal(global),
+                                 carried->window()->mapFromGlobal(global), global, mouse->button(),
+                                 mouse->buttons(), mouse->modifiers(), mouse->pointingDevice());
+            toHolder.setTimestamp(mouse->timestamp());
+            QCoreApplication::sendEvent(carried, &toHolder);
+            // The window would hand it to no widget, or a further press to the widget under
+            // the pointer.
+            event->setAccepted(toHolder.isAccepted());
+            return true;
+        }
+        if (m_arriving && initialPress && watched->isWidgetType()) {
+            m_holder = static_cast<QWidget *>(watched);
+            m_forgotten = false;
+        }
+        m_arriving = false;
+        return false;
+    }
+
+private:
+    using QObject::QObject;
+
+    static inline QPointer<WaitingPressWatch> s_instance;
+    QPointer<QWidget> m_holder;
+    // Whether a window was blocked since the holder took its press: Qt forgets it then.
+    bool m_forgotten = false;
+    QPointer<QWidget> m_carried;
+    bool m_arriving = false;
+};
+
+// From the start of every application, so that the press a wait begins with is known.
+void waitingPressWatchInstall()
+{
+    WaitingPressWatch::install();
+}
+
+}  // namespace
+
+Q_COREAPP_STARTUP_FUNCTION(waitingPressWatchInstall)
 
 int WaitingNotifierWindow::s_count = 0;
 bool WaitingNotifierWindow::s_suppression = false;
@@ -44,10 +145,10 @@ WaitingNotifierWindow::WaitingNotifierWindow(QWidget *parent)
     }
     m_displayable = true;
     // Showing a modal window makes Qt forget the widget that holds a press: the release,
-    // made during the wait or after it, would then reach nothing, and the slider or
-    // button that took the press would stay down.
-    if (QGuiApplication::mouseButtons() != Qt::NoButton)
-        m_pressHolder = qt_button_down;
+    // made during the wait or after it, would then reach no widget, and the slider
+    // or button that took the press would stay down.
+    if (QGuiApplication::mouseButtons() != Qt::NoButton && WaitingPressWatch::instance())
+        m_pressHolder = WaitingPressWatch::instance()->holder();
     m_ui->setupUi(this);
     setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
     // The window takes no input, so it is shown without asking for the focus: a window
@@ -83,8 +184,8 @@ WaitingNotifierWindow::~WaitingNotifierWindow()
         WindowSystemPump::refuseHeldInput();
     }
     close();
-    if (m_pressHolder && !qt_button_down && QGuiApplication::mouseButtons() != Qt::NoButton)
-        qt_button_down = m_pressHolder;
+    if (m_pressHolder && QGuiApplication::mouseButtons() != Qt::NoButton && WaitingPressWatch::instance())
+        WaitingPressWatch::instance()->carryTo(m_pressHolder);
     QMutexLocker locker(&s_mutex);
     --s_count;
 }

@@ -1,13 +1,17 @@
 #include "ui/windowplacement.h"
 
 #include <QApplication>
+#include <QEvent>
+#include <QPointer>
 #include <QRect>
 #include <QScreen>
 #include <QStyle>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
 #include <algorithm>
+#include <utility>
 
 namespace kyv::vyro::gui {
 
@@ -36,6 +40,64 @@ QMargins windowPlacementFrame(const QWidget *window)
     const int title = std::max(style->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window), 24);
     return {border, title + border, border, border};
 }
+
+// Calls `then` (in `context`'s turn of the event loop, not inside the expose) once
+// `window` is exposed, then goes.
+class WindowPlacementExposeWatch : public QObject
+{
+public:
+    WindowPlacementExposeWatch(QWindow *window, QObject *context, std::function<void()> then)
+        : QObject(window)
+        , m_context(context)
+        , m_then(std::move(then))
+    {
+        window->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Expose && static_cast<QWindow *>(watched)->isExposed() && !m_done) {
+            m_done = true;
+            if (m_context)
+                QTimer::singleShot(0, m_context, m_then);
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    QPointer<QObject> m_context;
+    std::function<void()> m_then;
+    bool m_done = false;
+};
+
+// Places the open box over its window again whenever that window moves or either of
+// them changes its size.
+class WindowPlacementKeepOver : public QObject
+{
+public:
+    WindowPlacementKeepOver(QWidget *box, QWidget *window)
+        : m_box(box)
+        , m_window(window)
+    {
+        window->installEventFilter(this);
+        box->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        const QEvent::Type type = event->type();
+        const bool placed = watched == m_window ? type == QEvent::Move || type == QEvent::Resize
+                                                : type == QEvent::Resize;
+        if (placed && m_box && m_window && m_box->isVisible())
+            placeOverWindow(m_box, m_window);
+        return false;
+    }
+
+private:
+    QPointer<QWidget> m_box;
+    QPointer<QWidget> m_window;
+};
 
 }  // namespace
 
@@ -101,5 +163,23 @@ void keepInsideAvailableArea(QWidget *window)
     if (outer.topLeft() != window->pos())
         window->move(outer.topLeft());
 }
+
+void whenWindowPlaced(QWidget *window, QObject *context, std::function<void()> then)
+{
+    if (!window || !context || !then)
+        return;
+    if (QWindow *handle = window->window()->windowHandle(); handle && !handle->isExposed())
+        new WindowPlacementExposeWatch(handle, context, std::move(then));
+    else
+        QTimer::singleShot(0, context, std::move(then));
+}
+
+KeepOverWindow::KeepOverWindow(QWidget *box, const QWidget *over)
+{
+    if (box && over)
+        m_watch = std::make_unique<WindowPlacementKeepOver>(box, over->window());
+}
+
+KeepOverWindow::~KeepOverWindow() = default;
 
 }  // namespace kyv::vyro::gui

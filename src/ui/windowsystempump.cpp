@@ -13,7 +13,9 @@
 #include <QWindow>
 
 // The posted-event queue and the window system's event queue are Qt's own; setting
-// events aside and refusing input need their private views of them.
+// events aside and refusing input need their private views of them. This file is the
+// program's only use of Qt's internals (the build checks the Qt release for it, see
+// cmake/ZqQtLayout.cmake); whatever else needs Qt's behaviour goes through public calls.
 #include <private/qguiapplication_p.h>
 #include <private/qobject_p.h>
 #include <private/qthread_p.h>

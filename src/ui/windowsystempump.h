@@ -20,6 +20,10 @@ namespace kyv::vyro::gui {
 // Input posted as an event (a mouse or key event posted to a window) is refused. The
 // window system's user input stays queued by it until refuseHeldInput() ends the wait.
 // GUI thread only; a pump inside a pump does nothing.
+//
+// Qt offers no public way to do this: the pump works inside Qt's private event queues,
+// and is the only part of the program that uses Qt's internals. The build therefore
+// accepts only the Qt release the pump was written for (cmake/ZqQtLayout.cmake).
 class WindowSystemPump
 {
 public:

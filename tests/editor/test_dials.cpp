@@ -14,6 +14,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QHBoxLayout>
+#include <QLineEdit>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
@@ -133,7 +135,9 @@ TEST_F(DialBoxTest, TypedNumbersTakeTheDisplayOffset)
     showBox();
     EXPECT_EQ(box->text(), QStringLiteral("0")) << "value 64 shown with offset 64";
     EXPECT_EQ(box->width(), dial->width());
-    EXPECT_LE((box->geometry().center() - dial->mapToGlobal(dial->rect().center())).manhattanLength(), 2)
+    EXPECT_LE(
+        (box->mapToGlobal(box->rect().center()) - dial->mapToGlobal(dial->rect().center())).manhattanLength(),
+        2)
         << "centred over the dial";
 
     QSignalSpy requests(dial, SIGNAL(psDataChangeRequired(QString)));
@@ -187,6 +191,177 @@ TEST_F(DialBoxTest, WheelClosesTheBoxLaterUnlessViewModePinsIt)
     EXPECT_TRUE(box->isVisible());
     dial->setViewMode(false);
     EXPECT_FALSE(box->isVisible());
+}
+
+TEST_F(DialBoxTest, ABoxOpenedOnItsOwnTakesTheKeysAndClosesWhenAClickGoesElsewhere)
+{
+    auto *other = new QLineEdit(&window);
+    window.layout()->addWidget(other);
+    other->show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    const auto clickOther = [&] {
+        QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {},
+                          other->mapTo(&window, other->rect().center()));
+    };
+
+    showBox();
+    EXPECT_TRUE(box->hasFocus()) << "typing goes into the box just opened";
+    QTest::keyClick(box, Qt::Key_Return);
+    EXPECT_FALSE(box->isVisible());
+    EXPECT_TRUE(dial->hasFocus()) << "the focus goes back to the dial";
+
+    showBox();
+    clickOther();
+    EXPECT_TRUE(other->hasFocus());
+    EXPECT_FALSE(box->isVisible()) << "a click elsewhere closes it";
+    EXPECT_EQ(dial->value(), 64);
+
+    dial->setViewMode(true);
+    EXPECT_FALSE(box->hasFocus()) << "view mode opens the box without taking the focus";
+    QTest::mouseClick(box->window()->windowHandle(), Qt::LeftButton, {},
+                      box->mapTo(box->window(), box->rect().center()));
+    EXPECT_TRUE(box->hasFocus());
+    clickOther();
+    EXPECT_TRUE(box->isVisible()) << "view mode keeps it";
+}
+
+// Level, chorus send and reverb send on one shown page, in view mode: each dial's box,
+// clicked and typed into through the window system as a user would, edits its own value.
+class ViewModeBoxTest : public zqtest::EditorKeyboardTest
+{
+protected:
+    void SetUp() override
+    {
+        EditorKeyboardTest::SetUp();
+        container = std::make_unique<PsDataContainer>(PS::Tone);
+        container->unlock();
+        page = std::make_unique<zqtest::TestPage>(PS::Tone);
+        auto *layout = new QHBoxLayout(page.get());
+        for (const PS::ParamId &id : ids) {
+            auto *dial = new EditorPartsDial2(page.get());
+            dial->setFixedSize(40, 40);
+            layout->addWidget(dial);
+            page->setupParts(dial, id, {}, 0);
+            dials << dial;
+        }
+        layout->addWidget(other = new QLineEdit(page.get()));
+        page->setPsData(container.get());
+        page->show();
+        page->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(page.get()));
+        page->setPartsViewMode(true);
+        for (EditorPartsDial2 *dial : std::as_const(dials))
+            ASSERT_TRUE(dial->inputBox()->isVisible());
+        clearSent();
+    }
+    void TearDown() override
+    {
+        page.reset();
+        EditorKeyboardTest::TearDown();
+    }
+    // A click of the box's middle, at the window system's level, where the pointer grab
+    // of a pop-up would turn it aside.
+    static void clickInto(SimpleFaderLineEdit *box)
+    {
+        QTest::mouseClick(box->window()->windowHandle(), Qt::LeftButton, {},
+                          box->mapTo(box->window(), box->rect().center()));
+    }
+    // Keys as the window system delivers them: to the window that has the focus.
+    static void press(Qt::Key key, Qt::KeyboardModifiers modifiers = {})
+    {
+        QWindow *focus = QGuiApplication::focusWindow();
+        ASSERT_NE(focus, nullptr);
+        QTest::keyClick(focus, key, modifiers);
+    }
+    QList<unsigned> sentFor(const PS::ParamId &id)
+    {
+        drain();
+        QList<unsigned> values;
+        for (const zqtest::ParamMessage &m : sentParams())
+            if (m.is(kyv::vyro::sysex::IPS, id.category, id.id))
+                values << m.value;
+        return values;
+    }
+
+    const QList<PS::ParamId> ids{kyv::PsId::Tone::Level, kyv::PsId::Tone::SysFxSendChoSend,
+                                 kyv::PsId::Tone::SysFxSendRevSend};
+    std::unique_ptr<PsDataContainer> container;
+    std::unique_ptr<zqtest::TestPage> page;
+    QList<EditorPartsDial2 *> dials;
+    QLineEdit *other = nullptr;
+};
+
+TEST_F(ViewModeBoxTest, EachBoxEditsItsOwnDialAndSendsOnce)
+{
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
+    EXPECT_EQ(QWidget::keyboardGrabber(), nullptr);
+
+    for (int target = 0; target < dials.size(); ++target) {
+        SCOPED_TRACE(target);
+        QList<int> before;
+        for (EditorPartsDial2 *dial : std::as_const(dials))
+            before << dial->value();
+        const int typed = 77 - target;  // a value no dial holds yet
+        clearSent();
+
+        clickInto(dials[target]->inputBox());
+        EXPECT_TRUE(dials[target]->inputBox()->hasFocus());
+        press(Qt::Key_A, Qt::ControlModifier);
+        for (Qt::Key digit : {Qt::Key(Qt::Key_0 + typed / 10), Qt::Key(Qt::Key_0 + typed % 10)})
+            press(digit);
+        press(Qt::Key_Return);
+        press(Qt::Key_Up);
+
+        drain();
+        for (int n = 0; n < dials.size(); ++n) {
+            SCOPED_TRACE(n);
+            const PS::ParamId &id = ids[n];
+            const int expected = n == target ? typed + 1 : before[n];
+            EXPECT_EQ(dials[n]->value(), expected);
+            EXPECT_EQ(container->getData(id, {}, 0), QString::number(expected));
+            EXPECT_EQ(keyboard->parameter(PS::Tone, id.id), unsigned(expected));
+            const QList<unsigned> sends =
+                n == target ? QList<unsigned>{unsigned(typed), unsigned(typed + 1)} : QList<unsigned>{};
+            EXPECT_EQ(sentFor(id), sends) << "the typed value and one step up, each once";
+            EXPECT_TRUE(dials[n]->inputBox()->isVisible());
+        }
+    }
+}
+
+TEST_F(ViewModeBoxTest, BoxesGoWhereTheirDialsGo)
+{
+    const auto overDial = [](EditorPartsDial2 *dial) {
+        const QPoint offset = dial->inputBox()->mapToGlobal(dial->inputBox()->rect().center()) -
+            dial->mapToGlobal(dial->rect().center());
+        return offset.manhattanLength() <= 2;
+    };
+    const auto shownBoxWindows = [] {
+        int shown = 0;
+        for (QWidget *top : QApplication::topLevelWidgets())
+            shown += top->isVisible() && qobject_cast<SimpleFaderLineEdit *>(top) ? 1 : 0;
+        return shown;
+    };
+    EXPECT_EQ(shownBoxWindows(), 0) << "no box is a window of its own";
+
+    page->move(page->pos() + QPoint(120, 80));
+    QCoreApplication::processEvents();
+    for (EditorPartsDial2 *dial : std::as_const(dials))
+        EXPECT_TRUE(overDial(dial)) << "moved with the window";
+
+    page->hide();
+    for (EditorPartsDial2 *dial : std::as_const(dials))
+        EXPECT_FALSE(dial->inputBox()->isVisible()) << "hidden with the window";
+    page->show();
+    for (EditorPartsDial2 *dial : std::as_const(dials)) {
+        EXPECT_TRUE(dial->inputBox()->isVisible());
+        EXPECT_TRUE(overDial(dial));
+    }
+
+    page->setPartsViewMode(false);
+    for (EditorPartsDial2 *dial : std::as_const(dials))
+        EXPECT_FALSE(dial->inputBox()->isVisible());
 }
 
 // Dial and slider bound to the tone level on a page sending to the simulated keyboard.

@@ -325,51 +325,75 @@ TEST(DataFiles, BytesAfterTheLastBodyGetOneAnswerFromMemoryAndFromDisk)
     }
 }
 
-// A body larger than its category's largest is refused from memory and from disk, even
-// when a smaller body beside it keeps the whole file within the bound: loaded, it would
-// be written back as a file no load accepts.
+// A body larger than its bound is refused from memory and from disk, even when a smaller
+// body beside it keeps the whole file within the bound: loaded, it would be written back
+// as a file no load accepts. The bound is the category's largest; an all-data block's is
+// its own size, not the largest block of any model. A body at its bound loads.
 TEST(DataFiles, ABodyOverItsCategorysLargestIsRefused)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
+    const QList<quint32> blocks = kyv::vyro::data::KeyboardInfo::sm_nowKeyboard->allDataBlockSizes();
+    qint64 largestBlock = 0;
+    for (const kyv::vyro::data::KeyboardInfo *model : kyv::vyro::data::KeyboardInfo::keyboardInfoList())
+        for (const quint32 size : model->allDataBlockSizes())
+            largestBlock = qMax<qint64>(largestBlock, size);
     struct Case {
         const char *kind;
-        int oversized;  // the body one past its largest; the others hold 4 bytes
+        int oversized;         // the body past its bound; the others hold 4 bytes
+        bool overAnyModel;     // past the largest block of any model instead of its own
     };
-    const Case cases[] = {{"Melody", 0}, {"Synth", 0}, {"Drum", 1}, {"All", 1}};
+    const Case cases[] = {
+        {"Melody", 0, false}, {"Synth", 0, false}, {"Drum", 1, false}, {"All", 1, true}, {"All", 1, false},
+        {"All", 0, false},
+    };
     for (const Case &c : cases) {
-        SCOPED_TRACE(c.kind);
+        SCOPED_TRACE(testing::Message() << c.kind << " body " << c.oversized << (c.overAnyModel ? " over any model's" : ""));
         const FileKind *kind = nullptr;
         for (const FileKind &each : fileKinds()) {
             if (QByteArray(each.name) == c.kind)
                 kind = &each;
         }
         ASSERT_TRUE(kind);
-        const auto source = kind->make();
-        auto &multi = dynamic_cast<Zq1File &>(*source);
-        QList<ZqFileBody> list;
-        qint64 withAllAtLargest = 24;
-        int i = 0;
-        for (const PS::Category category : multi.categories()) {
-            const int largest = int(ZqFile::maxBodySize(category));
-            withAllAtLargest += 8 + largest;
-            list << ZqFileBody{category, filled(i == c.oversized ? largest + 1 : 4, char(i))};
-            ++i;
+        for (const int over : {1, 0}) {
+            SCOPED_TRACE(over ? "one byte over" : "at its bound");
+            const auto source = kind->make();
+            auto &multi = dynamic_cast<Zq1File &>(*source);
+            QList<ZqFileBody> list;
+            qint64 withAllAtLargest = 24;
+            int i = 0;
+            for (const PS::Category category : multi.categories()) {
+                const int bound = int(category == PS::All ? (c.overAnyModel ? largestBlock : qint64(blocks.at(i)))
+                                                          : ZqFile::maxBodySize(category));
+                withAllAtLargest += 8 + (category == PS::All ? qint64(blocks.at(i)) : ZqFile::maxBodySize(category));
+                list << ZqFileBody{category, filled(i == c.oversized ? bound + over : 4, char(i))};
+                ++i;
+            }
+            multi.setDataList(list);
+            const QByteArray bytes = saved(*source);
+            const QString path = dir.filePath(QStringLiteral("oversized.") + kind->ext);
+            QFile out(path);
+            ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+            ASSERT_EQ(out.write(bytes), bytes.size());
+            out.close();
+            const auto fromMemory = kind->make();
+            const auto fromDisk = kind->make();
+            if (over == 0) {
+                // (The largest block of any model is no bound of another block.)
+                if (c.overAnyModel)
+                    continue;
+                EXPECT_EQ(fromMemory->load(bytes), Error::None);
+                EXPECT_EQ(fromDisk->loadFromFile(path), Error::None);
+                EXPECT_EQ(fromMemory->dataList(), multi.dataList());
+                EXPECT_EQ(fromDisk->dataList(), multi.dataList());
+                continue;
+            }
+            ASSERT_LT(bytes.size(), withAllAtLargest);
+            EXPECT_EQ(fromMemory->load(bytes), Error::Format);
+            EXPECT_EQ(fromDisk->loadFromFile(path), Error::Format);
+            EXPECT_TRUE(fromMemory->dataList().isEmpty());
+            EXPECT_TRUE(fromDisk->dataList().isEmpty());
         }
-        multi.setDataList(list);
-        const QByteArray bytes = saved(*source);
-        ASSERT_LT(bytes.size(), withAllAtLargest);
-        const QString path = dir.filePath(QStringLiteral("oversized.") + kind->ext);
-        QFile out(path);
-        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-        ASSERT_EQ(out.write(bytes), bytes.size());
-        out.close();
-        const auto fromMemory = kind->make();
-        const auto fromDisk = kind->make();
-        EXPECT_EQ(fromMemory->load(bytes), Error::Format);
-        EXPECT_EQ(fromDisk->loadFromFile(path), Error::Format);
-        EXPECT_TRUE(fromMemory->dataList().isEmpty());
-        EXPECT_TRUE(fromDisk->dataList().isEmpty());
     }
 }
 

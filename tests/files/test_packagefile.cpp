@@ -9,14 +9,18 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <minizip/unzip.h>
 
+#include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -353,7 +357,9 @@ TEST_F(PackageTest, FailedSaveLeavesTheTargetUntouched)
     const QString gone = local(QStringLiteral("gone.ZPF"), "data");
     package.setLocalFileData(QStringLiteral("PATCH"), 0, gone);
     ASSERT_TRUE(QFile::remove(gone));
-    EXPECT_FALSE(package.save(target));
+    QString why;
+    EXPECT_FALSE(package.save(target, &why));
+    EXPECT_EQ(why, QStringLiteral("gone.ZPF cannot be read"));
     EXPECT_EQ(ziptest::readAll(target), previous);
 
     // An archived element whose entry is missing from the package's archive now.
@@ -366,17 +372,21 @@ TEST_F(PackageTest, FailedSaveLeavesTheTargetUntouched)
     PackageFile archived;
     ASSERT_TRUE(archived.load(source));
     ASSERT_TRUE(ziptest::writeZip(source, {{QStringLiteral("package.dat"), QByteArray("x")}}));
-    EXPECT_FALSE(archived.save(target));
+    EXPECT_FALSE(archived.save(target, &why));
+    EXPECT_EQ(why, QStringLiteral("a cannot be read from the package"));  // its display name, "61" in hex
     EXPECT_EQ(ziptest::readAll(target), previous);
 
     // The package's own archive is gone.
     ASSERT_TRUE(QFile::remove(source));
-    EXPECT_FALSE(archived.save(target));
+    EXPECT_FALSE(archived.save(target, &why));
+    EXPECT_EQ(why, QStringLiteral("the package's own entries cannot be read"));
     EXPECT_EQ(ziptest::readAll(target), previous);
 
     // A folder as target, a target in a missing folder.
-    EXPECT_FALSE(PackageFile().save(m_tmp.path()));
-    EXPECT_FALSE(PackageFile().save(path(QStringLiteral("no/such/dir.ZPK"))));
+    EXPECT_FALSE(PackageFile().save(m_tmp.path(), &why));
+    EXPECT_EQ(why, QStringLiteral("not a regular file"));
+    EXPECT_FALSE(PackageFile().save(path(QStringLiteral("no/such/dir.ZPK")), &why));
+    EXPECT_EQ(why, qt_error_string(ENOENT));
     EXPECT_EQ(QDir(m_tmp.path()).entryList({QStringLiteral(".zq*")}, QDir::Files | QDir::Hidden).size(), 0);
 }
 
@@ -396,6 +406,51 @@ TEST_F(PackageTest, LoadFailuresLeaveThePackageUnchanged)
         EXPECT_FALSE(package.load(p)) << p.toStdString();
         EXPECT_EQ(package, before) << p.toStdString();
     }
+}
+
+// The package reads only regular files: a FIFO, or a link to one, given as the package,
+// its control file or an element's local file is refused at once instead of blocking the
+// reader until a writer comes; a folder is refused too. Each read has a watchdog of its
+// own, which plays the writer once should the read block.
+TEST_F(PackageTest, AnythingButARegularFileIsRefusedWithoutBlocking)
+{
+    const auto fifos = zqtest::makeFifoAndLink(QDir(m_tmp.path()), QStringLiteral("pipe.ZPK"),
+                                               QStringLiteral("pipelink.ZPK"));
+    ASSERT_EQ(fifos.size(), 2);
+    const QString entry = local(QStringLiteral("entry.ZPF"), "patch");
+    const PackageFile before = PackageFile::createInitialData({{QStringLiteral("PATCH"), 2}}, QStringLiteral("ZQ-M4"));
+    PackageFile withEntry = before;
+    withEntry.setLocalFileData(QStringLiteral("PATCH"), 0, entry);
+    // The element's local file becomes a FIFO after it was put in.
+    ASSERT_TRUE(QFile::remove(entry));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(entry).constData(), 0600), 0);
+
+    const auto refusedAtOnce = [](const QList<zqtest::SpecialFile> &files, const std::function<bool()> &read) {
+        zqtest::FifoWatchdog watchdog(files, std::chrono::seconds(2));
+        QElapsedTimer timer;
+        timer.start();
+        const bool refused = read();
+        watchdog.stop();
+        EXPECT_FALSE(watchdog.fired()) << "the read blocked on the FIFO";
+        EXPECT_LT(timer.elapsed(), 1000);
+        return refused;
+    };
+    QList<zqtest::SpecialFile> targets = fifos;
+    targets.append({"a folder", m_tmp.path()});
+    for (const zqtest::SpecialFile &target : targets) {
+        SCOPED_TRACE(target.what);
+        PackageFile package = before;
+        EXPECT_TRUE(refusedAtOnce(fifos, [&] { return !package.load(target.path); }));
+        EXPECT_EQ(package, before);
+        EXPECT_TRUE(refusedAtOnce(fifos, [&] { return !package.loadController(target.path); }));
+        EXPECT_TRUE(refusedAtOnce(fifos, [&] { return ZipHandler::open(target.path) == nullptr; }));
+    }
+
+    const QList<zqtest::SpecialFile> entryFifo{{"an element's FIFO", entry}};
+    EXPECT_TRUE(refusedAtOnce(entryFifo, [&] { return data(withEntry, QStringLiteral("PATCH"), 0).isEmpty(); }));
+    QString why;
+    EXPECT_TRUE(refusedAtOnce(entryFifo, [&] { return !withEntry.save(path(QStringLiteral("out.ZPK")), &why); }));
+    EXPECT_EQ(why, QStringLiteral("entry.ZPF cannot be read"));
 }
 
 TEST_F(PackageTest, HostileArchivesAreRefused)
@@ -584,11 +639,14 @@ TEST_F(PackageTest, AFullDiskKeepsThePreviousPackage)
     for (char &byte : noise)
         byte = char(random.bounded(256));
     package.setLocalFileData(QStringLiteral("PATCH"), 1, local(QStringLiteral("big.ZPF"), noise));
+    QString why;
     {
         zqtest::FileSizeLimit full(64 * 1024);
         ASSERT_TRUE(full.applied());
-        EXPECT_FALSE(package.save(target));
+        EXPECT_FALSE(package.save(target, &why));
     }
+    // The reason the writer met, as the other saves tell it.
+    EXPECT_EQ(why, qt_error_string(EFBIG));
     EXPECT_EQ(ziptest::readAll(target), before);
     for (const QString &name : QDir(m_tmp.path()).entryList(QDir::Files | QDir::Hidden | QDir::System))
         EXPECT_FALSE(kyv::vyro::etc::WholeFileWriter::isTemporaryName(name)) << name.toStdString();

@@ -9,7 +9,9 @@
 #include "editors/dsp/dspparameter7unitwidget.h"
 #include "editors/dsp/tonedspeditorwidget.h"
 #include "editors/mixer/mixereditorwidget.h"
+#include "editors/mixer/mixerpartunitwidget.h"
 #include "editors/performance/patchetceffectunitwidget.h"
+#include "editors/performance/patchpartunitwidget.h"
 #include "editors/sampling/samplingsplitinstunitwidget.h"
 #include "editors/sampling/samplingsplitwaveparamunitwidget.h"
 #include "editors/tone/toneeditorwidget.h"
@@ -29,8 +31,13 @@
 #include "ui/detachabletabwidget.h"
 #include "ui/modaldialogrunner.h"
 #include "ui/savefilenamegetter.h"
+#include "windowsysteminput.h"
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QGuiApplication>
+#include <QInputDevice>
+#include <QPointingDevice>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -40,8 +47,11 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <QWindow>
+
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <thread>
@@ -515,6 +525,204 @@ TEST_F(ParamEditLinksTest, TheDrumPagesDspSwitchWaitsForTheKeyboardWithTheWindow
     EXPECT_EQ(communicationErrors(), 0);
     // The press did what it does: part 1's line follows the tone's.
     EXPECT_NE(patchData()->getDataAsPsValue(PatchId::SgPartLineSelect.id, {0}, 0), lineBefore);
+}
+
+// Every control whose change asks the keyboard what part 1 plays: part 1's "DSP" switch
+// on the Performance and Mixer tabs, pressed as the user presses it, and the undo, redo
+// and paste of a tone's line select. Each asks three times (its own lamp, and part 1's
+// lamps of the other tabs that follow it) and sends the line. The change waits as the
+// mode's other keyboard waits do: the windows stay alive meanwhile, a click made during
+// it is refused instead of carried out afterwards, a press let go during it ends, and
+// the keyboard sees what it saw before these changes waited.
+TEST_F(ParamEditLinksTest, EveryPartOneDspChangeWaitsWithTheWindowsAliveAndRefusesInputMadeDuringIt)
+{
+    QInputDevice::primaryKeyboard();
+    QPointingDevice::primaryPointingDevice();
+    buildTabsOverEditAreas({PS::Patch});
+    ASSERT_FALSE(HasFatalFailure());
+    holdToneEditAreas();
+    ASSERT_TRUE(tabOf("tabTone")->onSelectData(PS::Drum, PS::Preset, 0));
+    // The drum page's tone row.
+    const QList<QAbstractButton *> toneSwitches =
+        pageAt("tabTone", 2)->findChildren<QAbstractButton *>(QStringLiteral("lineSelect"));
+    ASSERT_EQ(toneSwitches.size(), 1);
+    QAbstractButton *toneSwitch = toneSwitches.first();
+    kyv::ted::gui::ToneEditorWidget *tone = nullptr;
+    for (kyv::ted::gui::EditorWidgetBase *editor : pageAt("tabTone", 2)->m_editorWidgets)
+        tone = tone ? tone : qobject_cast<kyv::ted::gui::ToneEditorWidget *>(editor);
+    ASSERT_TRUE(tone);
+    const auto partOneSwitch = [](QWidget *unit) { return unit->findChild<QAbstractButton *>(QStringLiteral("dsp")); };
+    auto *tabs = root->findChild<QTabWidget *>(QStringLiteral("tabWidget"));
+    ASSERT_TRUE(tabs);
+    root->resize(1600, 1000);
+    root->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(root.get()));
+    // A switch of another window, where the user clicks during the wait.
+    QCheckBox elsewhere(QStringLiteral("elsewhere"));
+    elsewhere.resize(120, 40);
+    elsewhere.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&elsewhere));
+    const auto tabButton = [this](const char *name, const char *button) {
+        return tabOf(name)->findChild<QToolButton *>(QLatin1String(button));
+    };
+
+    // What the keyboard sees, in order: each lamp's two requests (part 1's tone, then its
+    // timbre type) and the sends of the lines; every other send is counted.
+    const QStringList ask{QStringLiteral("IPR 2:105"), QStringLiteral("IPR 3:6")};
+    const auto times = [](const QStringList &messages, int count) {
+        QStringList out;
+        for (int i = 0; i < count; ++i)
+            out << messages;
+        return out;
+    };
+    const auto line = [](int category, unsigned id, unsigned value) {
+        return QStringList{QStringLiteral("IPS %1:%2=%3").arg(category).arg(id).arg(value)};
+    };
+    const QStringList tonesOff = times(line(PS::Tone, ToneId::LineSelect.id, 0) + ask, 4);
+    const QStringList undone = line(PS::Tone, ToneId::LineSelect.id, 0) + times(ask, 8) +
+        times(line(PS::Tone, ToneId::LineSelect.id, 0) + ask, 3) + ask;
+    const QStringList redone = line(PS::Tone, ToneId::LineSelect.id, 1) + times(ask, 8) +
+        times(line(PS::Tone, ToneId::LineSelect.id, 1) + ask, 3) + ask;
+
+    struct Case {
+        const char *name;
+        const char *tab;                             // shown while the user acts
+        std::function<QAbstractButton *()> pressed;  // the switch pressed, or none
+        std::function<void()> prepare;               // before the change, not waited for
+        std::function<void()> change;                // where nothing is pressed
+        QStringList asked;                           // the requests and the lines' sends
+        int otherSends;
+    };
+    const Case cases[] = {
+        {"the Performance tab's zone 1 switch", "tabPatch",
+         [&] { return partOneSwitch(root->patchEditorWidget()->partUnits().at(0)); }, {}, {},
+         ask + line(PS::Patch, PatchId::SgPartLineSelect.id, 1) + ask + tonesOff + ask, 0},
+        {"the Mixer tab's part 1 switch", "tabMixer",
+         [&] { return partOneSwitch(root->mixerEditorWidget()->partUnits().at(0)); }, {}, {},
+         ask + line(PS::Patch, PatchId::SgPartLineSelect.id, 0) + ask + ask + tonesOff, 0},
+        {"the undo of the tone's switch", "tabTone", {}, [&] { toneSwitch->click(); },
+         [&] { tabButton("tabTone", "undo")->click(); }, undone, 0},
+        {"the redo of the tone's switch", "tabTone", {},
+         [&] {
+             toneSwitch->click();
+             tabButton("tabTone", "undo")->click();
+         },
+         [&] { tabButton("tabTone", "redo")->click(); }, redone, 0},
+        {"a paste of the tone's values", "tabTone", {},
+         [&] {
+             QAction copy;
+             copy.setProperty("CopyDataKey", QStringLiteral("All Tone"));
+             copy.setProperty("RegExpText", QStringLiteral(".+"));
+             QObject::connect(&copy, SIGNAL(triggered()), tone, SLOT(copyData()));
+             copy.trigger();
+             toneSwitch->click();
+         },
+         [&] { tone->pasteCopiedData(QStringLiteral("All Tone")); }, redone + ask, 58},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        tabs->setCurrentWidget(tabOf(c.tab));
+        QAbstractButton *dspSwitch = c.pressed ? c.pressed() : nullptr;
+        QPoint at;
+        if (c.pressed) {
+            ASSERT_TRUE(dspSwitch && dspSwitch->isVisible());
+            at = dspSwitch->mapTo(root.get(), dspSwitch->rect().center());
+            ASSERT_TRUE(root->rect().contains(at));
+        }
+        if (c.prepare)
+            c.prepare();
+        QCoreApplication::processEvents();
+        const unsigned lineBefore = patchData()->getDataAsPsValue(PatchId::SgPartLineSelect.id, {0}, 0);
+        elsewhere.setChecked(false);
+
+        // As in the running program: the waiting windows are not suppressed after the start.
+        kyv::vyro::gui::WaitingNotifierWindow::setSuppression(false);
+        ParamEditLinksPaintWitness witness;
+        bool changing = true;
+        witness.onPaint = [&witness, &changing] { witness.paintedWhilePressing = changing; };
+        clearSent();
+        keyboard->setLatency(20);
+        QWindow *window = root->windowHandle();
+        QWindow *otherWindow = elsewhere.windowHandle();
+        auto paint = std::make_unique<QEvent>(QEvent::UpdateRequest);
+        std::thread user([&] {
+            const auto asked = [](const QList<Entry> &t) {
+                return std::any_of(t.cbegin(), t.cend(), [](const Entry &e) {
+                    return e.direction == Entry::ToKeyboard &&
+                           zqtest::ParamMessage::parse(e.bytes).action == kyv::vyro::sysex::IPR;
+                });
+            };
+            if (!keyboard->waitForTranscript(asked, 10000))
+                return;
+            QCoreApplication::postEvent(&witness, paint.release());
+            const QPoint box(10, 20);
+            zqtest::windowSystemMouse<zqtest::DeliverLater>(otherWindow, box, Qt::LeftButton, Qt::LeftButton,
+                                                            QEvent::MouseButtonPress);
+            zqtest::windowSystemMouse<zqtest::DeliverLater>(otherWindow, box, Qt::NoButton, Qt::LeftButton,
+                                                            QEvent::MouseButtonRelease);
+            if (dspSwitch) {
+                zqtest::windowSystemMouse<zqtest::DeliverLater>(window, at, Qt::NoButton, Qt::LeftButton,
+                                                                QEvent::MouseButtonRelease);
+            }
+        });
+        // Each request stands a round trip: one the keyboard takes while no wait stands was
+        // made with nothing pumping.
+        std::atomic<bool> watching{true};
+        int unwaited = 0;
+        std::thread requests([&] {
+            qsizetype counted = 0;
+            while (watching) {
+                const QList<Entry> transcript = keyboard->transcript();
+                const bool waiting = kyv::vyro::gui::WaitingNotifierWindow::count() > 0;
+                for (; counted < transcript.size(); ++counted) {
+                    const Entry &e = transcript.at(counted);
+                    if (!waiting && e.direction == Entry::ToKeyboard &&
+                        zqtest::ParamMessage::parse(e.bytes).action == kyv::vyro::sysex::IPR)
+                        ++unwaited;
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+        });
+        if (dspSwitch) {
+            zqtest::windowSystemMouse<zqtest::DeliverNow>(window, at, Qt::LeftButton, Qt::LeftButton,
+                                                          QEvent::MouseButtonPress);
+        } else {
+            c.change();
+        }
+        changing = false;
+        watching = false;
+        requests.join();
+        user.join();
+        keyboard->setLatency(0);
+        QTest::qWait(50);
+        kyv::vyro::gui::WaitingNotifierWindow::setSuppression(true);
+
+        ASSERT_TRUE(witness.painted) << "the keyboard was asked nothing";
+        EXPECT_TRUE(witness.paintedWhilePressing) << "the window system waited for the whole change";
+        EXPECT_EQ(unwaited, 0) << "requests made with nothing pumping";
+        EXPECT_FALSE(elsewhere.isChecked()) << "a click made during the wait was carried out after it";
+        EXPECT_EQ(kyv::vyro::gui::WaitingNotifierWindow::count(), 0);
+        if (dspSwitch) {
+            EXPECT_FALSE(dspSwitch->isDown()) << "the switch was left down";
+        }
+        EXPECT_EQ(QGuiApplication::mouseButtons(), Qt::NoButton);
+        EXPECT_EQ(communicationErrors(), 0);
+        EXPECT_NE(patchData()->getDataAsPsValue(PatchId::SgPartLineSelect.id, {0}, 0), lineBefore)
+            << "the change did nothing to part 1's line";
+        QStringList asked;
+        int otherSends = 0;
+        for (const zqtest::ParamMessage &m : exchanges()) {
+            if (m.action == kyv::vyro::sysex::IPR)
+                asked << QStringLiteral("IPR %1:%2").arg(m.category).arg(m.id);
+            else if (m.is(kyv::vyro::sysex::IPS, PS::Patch, PatchId::SgPartLineSelect.id) ||
+                     m.is(kyv::vyro::sysex::IPS, PS::Tone, ToneId::LineSelect.id))
+                asked << line(m.category, m.id, m.value);
+            else
+                ++otherSends;
+        }
+        EXPECT_EQ(asked, c.asked);
+        EXPECT_EQ(otherSends, c.otherSends);
+    }
 }
 
 // Values that reach a tab from another (the tone part 1 plays, a receive after a save)

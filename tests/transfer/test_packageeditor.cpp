@@ -15,6 +15,7 @@
 #include <QStandardItemModel>
 #include <QTest>
 
+#include <cerrno>
 #include <csignal>
 
 #include <sys/resource.h>
@@ -303,7 +304,7 @@ TEST_F(PackageEditorTest, AnOpenThatCannotWriteItsCopyKeepsTheEditedPackage)
         m_view.openSpecifiedFile(big);
     }
     QCoreApplication::processEvents();
-    EXPECT_EQ(m_boxes.texts(), QStringList{QStringLiteral("File Write Error")});
+    EXPECT_EQ(m_boxes.texts(), QStringList{QStringLiteral("File Write Error\nBig.ZPK")});
     EXPECT_EQ(m_view.filePath(), edited);
     EXPECT_EQ(fileName(4), QStringLiteral("song.ZPF"));
 
@@ -317,8 +318,8 @@ TEST_F(PackageEditorTest, AnOpenThatCannotWriteItsCopyKeepsTheEditedPackage)
     EXPECT_EQ(entry, songBytes);
 }
 
-// A save the disk cannot hold names the file in its message and leaves the earlier
-// package as it was; the package stays modified.
+// A save the disk cannot hold names the file and the reason the writer met in its
+// message, and leaves the earlier package as it was; the package stays modified.
 TEST_F(PackageEditorTest, ASaveTheDiskCannotHoldNamesTheFile)
 {
     newPackage(data::phraseDataCategory());
@@ -333,7 +334,7 @@ TEST_F(PackageEditorTest, ASaveTheDiskCannotHoldNamesTheFile)
         EXPECT_FALSE(m_view.save());
     }
     QCoreApplication::processEvents();
-    EXPECT_EQ(m_boxes.texts(), QStringList{QStringLiteral("File Write Error\nFull.ZPK")});
+    EXPECT_EQ(m_boxes.texts(), QStringList{QStringLiteral("File Write Error\nFull.ZPK\n") + qt_error_string(EFBIG)});
     EXPECT_EQ(zqtest::readFile(target), QByteArray("the earlier package"));
     EXPECT_TRUE(m_view.isModified());
 }

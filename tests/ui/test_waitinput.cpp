@@ -10,11 +10,13 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDial>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QInputDevice>
 #include <QPointingDevice>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QSlider>
 #include <QStackedWidget>
@@ -230,9 +232,14 @@ public:
         m_slider.setValue(50);
         m_slider.setFixedSize(200, 40);
         m_switch.setMinimumSize(100, 40);
+        m_dial.setRange(0, 100);
+        m_dial.setFixedSize(40, 40);
+        m_button.setFixedSize(80, 40);
         row->addWidget(&m_slider);
         row->addWidget(&m_switch);
-        resize(300, 40);
+        row->addWidget(&m_dial);
+        row->addWidget(&m_button);
+        resize(420, 40);
     }
     // The middle of the slider's handle, in the window.
     QPoint handleCentre() const
@@ -253,6 +260,8 @@ public:
 
     QSlider m_slider{Qt::Horizontal};
     QCheckBox m_switch{QStringLiteral("Switch")};
+    QDial m_dial;
+    QPushButton m_button{QStringLiteral("Button")};
 };
 
 class WaitReleaseTest : public zqtest::SimKeyboardTest
@@ -385,6 +394,87 @@ TEST_F(WaitReleaseTest, APressStillHeldAfterTheWaitEndsWhenReleased)
                                   QEvent::MouseButtonRelease);
     EXPECT_FALSE(slider.isSliderDown());
     EXPECT_EQ(QGuiApplication::mouseButtons(), Qt::NoButton);
+}
+
+// The press of a control taken before the wait belongs to that control to its end, as a
+// press does without a wait between: the release (and the drag that leads to it) goes to
+// the control wherever the pointer is, here over the switch beside it, and the switch
+// takes nothing. Qt forgets which widget holds a press when the waiting window shows.
+TEST_F(WaitReleaseTest, ThePressOfAControlEndsOnItWhereverThePointerIsReleased)
+{
+    enum class Control { Slider, Dial, Button };
+    struct Case {
+        const char *name;
+        Control control;
+        // Whether the pointer is dragged onto the switch before the wait and released
+        // there during it; otherwise the button is held through the wait, then dragged
+        // onto the switch and released there.
+        bool releasedDuringTheWait;
+    };
+    const Case cases[] = {
+        {"slider, released during the wait", Control::Slider, true},
+        {"slider, released after the wait", Control::Slider, false},
+        {"dial, released during the wait", Control::Dial, true},
+        {"dial, released after the wait", Control::Dial, false},
+        {"button, released during the wait", Control::Button, true},
+        {"button, released after the wait", Control::Button, false},
+    };
+    QWindow *window = m_window.windowHandle();
+    const QPoint onSwitch = m_window.switchCentre();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QAbstractSlider *slider = nullptr;
+        QPoint at;
+        switch (c.control) {
+        case Control::Slider:
+            slider = &m_window.m_slider;
+            at = m_window.handleCentre();
+            break;
+        case Control::Dial:
+            slider = &m_window.m_dial;
+            at = m_window.m_dial.geometry().center();
+            break;
+        case Control::Button:
+            at = m_window.m_button.geometry().center();
+            break;
+        }
+        const auto isDown = [&] { return slider ? slider->isSliderDown() : m_window.m_button.isDown(); };
+        QSignalSpy clicked(&m_window.m_button, &QPushButton::clicked);
+        windowSystemMouse<DeliverNow>(window, at, Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress);
+        ASSERT_TRUE(isDown());
+        if (c.releasedDuringTheWait) {
+            windowSystemMouse<DeliverNow>(window, onSwitch, Qt::LeftButton, Qt::NoButton, QEvent::MouseMove);
+            waitWhileUserActs([onSwitch](QWindow *w) {
+                windowSystemMouse<DeliverLater>(w, onSwitch, Qt::NoButton, Qt::LeftButton,
+                                                QEvent::MouseButtonRelease);
+            });
+            QTest::qWait(50);
+        } else {
+            waitWhileUserActs([](QWindow *) {});
+            QTest::qWait(50);
+            windowSystemMouse<DeliverNow>(window, onSwitch, Qt::LeftButton, Qt::NoButton, QEvent::MouseMove);
+            windowSystemMouse<DeliverNow>(window, onSwitch, Qt::NoButton, Qt::LeftButton,
+                                          QEvent::MouseButtonRelease);
+        }
+        EXPECT_FALSE(isDown()) << "the control is still held";
+        EXPECT_EQ(QGuiApplication::mouseButtons(), Qt::NoButton);
+        EXPECT_FALSE(m_window.m_switch.isChecked()) << "the switch took a release it had no press for";
+        EXPECT_EQ(clicked.count(), 0) << "a release away from the button clicked it";
+
+        // The control takes a press again, and the switch a click.
+        m_window.m_slider.setValue(50);
+        m_window.m_dial.setValue(0);
+        windowSystemMouse<DeliverNow>(window, at, Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress);
+        EXPECT_TRUE(isDown());
+        windowSystemMouse<DeliverNow>(window, at, Qt::NoButton, Qt::LeftButton, QEvent::MouseButtonRelease);
+        EXPECT_FALSE(isDown());
+        windowSystemMouse<DeliverNow>(window, onSwitch, Qt::LeftButton, Qt::LeftButton,
+                                      QEvent::MouseButtonPress);
+        windowSystemMouse<DeliverNow>(window, onSwitch, Qt::NoButton, Qt::LeftButton,
+                                      QEvent::MouseButtonRelease);
+        EXPECT_TRUE(m_window.m_switch.isChecked());
+        m_window.m_switch.setChecked(false);
+    }
 }
 
 }  // namespace

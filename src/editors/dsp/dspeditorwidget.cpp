@@ -29,6 +29,7 @@
 #include <QGridLayout>
 #include <QHash>
 #include <QScopedValueRollback>
+#include <QSet>
 #include <QSignalBlocker>
 
 #include <algorithm>
@@ -358,6 +359,40 @@ void DspEditorWidget::algorithmChanged()
     // values nobody chose.
     assignDspParameterInfo(!EditorPartsUndoBufferItem::isAssigning() &&
                            !CopyAndPasteUndoBufferItem::isAssigning());
+    if (const EditorPartsUndoBufferItem *step = EditorPartsUndoBufferItem::assigningStep())
+        sendParametersTheStepLacks(*step);
+}
+
+void DspEditorWidget::sendParametersTheStepLacks(const EditorPartsUndoBufferItem &step)
+{
+    kyv::ted::data::PsDataContainer *data = container();
+    if (!data)
+        return;
+    // The keys this set's step writes (and sends) itself.
+    QSet<QString> written;
+    for (const EditorPartsValueTransition &transition : step.transitions) {
+        EditorPartsMixin *part = transition.livePart();
+        EditorWidgetBase *owner = part ? part->ownerPage() : nullptr;
+        if (owner && owner->container() == data)
+            written.insert(owner->getPsKeyFromParts(part->asWidget()));
+    }
+    // Only the step of this set's algorithm choice: a step elsewhere that gives this set
+    // another algorithm through a link leaves the keyboard alone.
+    if (!written.contains(data->getKey(algorithmId().id, {}, 0)))
+        return;
+    // The step holds the parameters the page showed when the choice was made. Those only
+    // the restored algorithm has keep what the choice gave them, which the keyboard may
+    // no longer hold (a whole set sent in between packs them by the other algorithm):
+    // each goes out once more, as stored and shown.
+    for (DspParameter7UnitWidget *unit : std::as_const(m_parameter7Units)) {
+        if (!unit->isValid())
+            continue;
+        const uint index = uint(unit->index());
+        if (written.contains(data->getKey(parameter7Id().id, {}, index)))
+            continue;
+        data->setData(data->getData(parameter7Id().id, {}, index), parameter7Id().id, {}, index, true);
+        unit->reload();
+    }
 }
 
 void DspEditorWidget::exitOzvDspEdit()

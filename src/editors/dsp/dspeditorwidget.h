@@ -20,6 +20,7 @@ namespace kyv::ted::gui {
 class DspParameter7UnitWidget;
 class DspParameterDelegate;
 class EditorPartsDial2;
+class EditorPartsUndoBufferItem;
 class EditorPartsLineEdit;
 
 // The DSP effect of a DSP record (category 19): name, algorithm, the algorithm's up to
@@ -120,6 +121,10 @@ private slots:
 
 private:
     bool storeFromPart(QWidget *part, const QString &value);
+    // Within the undo or redo of this page's algorithm choice: sends, once each, the
+    // stored values of the parameters the algorithm now shows that the step does not
+    // write itself, and shows them.
+    void sendParametersTheStepLacks(const EditorPartsUndoBufferItem &step);
     void reloadAlgorithmPart();
     // Where the box's list lacks the stored algorithm, the box shows its name with no
     // entry chosen; false when the list holds it (or no algorithm is stored).

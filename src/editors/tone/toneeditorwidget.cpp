@@ -14,7 +14,6 @@
 #include "psdata/psitemstringtable.h"
 #include "psdata/settings.h"
 #include "ui/sharedstyle.h"
-#include "ui/waitingnotifierwindow.h"
 #include "ui/windowplacement.h"
 
 #include <QFontDatabase>
@@ -145,21 +144,7 @@ void ToneEditorWidget::setupForPublish()
     if (container() &&
         container()->getDataAsPsValue(PsId::Tone::TimbreType.id, {}, 0) == toneSoloSynthTimbreType)
         m_ui->lineSelect->hide();
-    // In Parameter Edit a press of the line select is followed by part 1's lamps of the
-    // Performance and Mixer tabs, and each lamp, this one too, asks the keyboard what part
-    // 1 plays: the press waits for those answers as the mode's other keyboard waits do,
-    // handling the window system's events meanwhile.
-    disconnect(m_ui->lineSelect, &QAbstractButton::pressed, m_ui->lineSelect,
-               &kyv::IlluminatedSwitchButton::toggle);
-    connect(m_ui->lineSelect, &QAbstractButton::pressed, this, &ToneEditorWidget::toggleLineSelectBehindWait,
-            Qt::UniqueConnection);
     EditorWidgetBase::setupForPublish();
-}
-
-void ToneEditorWidget::toggleLineSelectBehindWait()
-{
-    const vyro::gui::WaitingNotifierWindow keyboardWait(this);
-    m_ui->lineSelect->toggle();
 }
 
 void ToneEditorWidget::reloadListItems_Substance()

@@ -72,7 +72,6 @@ private slots:
     void saveSyncPart(int index);
     int loadSyncPart();
     void onPsDataChanged(uint id, const QVector<unsigned short> &block, uint index);
-    void toggleLineSelectBehindWait();
 
 private:
     std::unique_ptr<Ui::ToneEditorWidget> m_ui;

@@ -28,12 +28,9 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPointer>
 #include <QShowEvent>
 #include <QSignalBlocker>
 #include <QTemporaryFile>
-#include <QTimer>
-#include <QWindow>
 
 #include <algorithm>
 #include <functional>
@@ -48,64 +45,6 @@ using kyv::ted::data::Settings;
 using kyv::vyro::gui::ModalDialogRunner;
 
 namespace {
-
-// Calls `then` (in `context`'s turn of the event loop, not inside the expose) once
-// `window` is exposed, then goes.
-class EditorFormExposeWatch : public QObject
-{
-public:
-    EditorFormExposeWatch(QWindow *window, QObject *context, std::function<void()> then)
-        : QObject(window)
-        , m_context(context)
-        , m_then(std::move(then))
-    {
-        window->installEventFilter(this);
-    }
-
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Expose && static_cast<QWindow *>(watched)->isExposed() && !m_done) {
-            m_done = true;
-            if (m_context)
-                QTimer::singleShot(0, m_context, m_then);
-            deleteLater();
-        }
-        return false;
-    }
-
-private:
-    QPointer<QObject> m_context;
-    std::function<void()> m_then;
-    bool m_done = false;
-};
-
-// While it lives, places the open `box` over `window` again whenever the window moves
-// or either of them changes its size.
-class EditorFormKeepOver : public QObject
-{
-public:
-    EditorFormKeepOver(QWidget *box, QWidget *window)
-        : m_box(box)
-        , m_window(window)
-    {
-        window->installEventFilter(this);
-        box->installEventFilter(this);
-    }
-
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        const QEvent::Type type = event->type();
-        const bool placed = watched == m_window ? type == QEvent::Move || type == QEvent::Resize
-                                                : type == QEvent::Resize;
-        if (placed && m_box && m_window && m_box->isVisible())
-            vyro::gui::placeOverWindow(m_box, m_window);
-        return false;
-    }
-
-private:
-    QPointer<QWidget> m_box;
-    QPointer<QWidget> m_window;
-};
 
 // A text typed into the focused field of the window or of one of its page's open
 // sub-windows (an envelope, a wave split) and not confirmed with Return yet (a name, a
@@ -209,18 +148,12 @@ void EditorFormBase::showEvent(QShowEvent *event)
     QWidget::showEvent(event);
     if (m_notesAfterShow.isEmpty())
         return;
-    // Told once the window stands where it is shown, so that the warning opens over it:
-    // a window manager places the window between the show and its first expose, and a
-    // warning placed before that would stand where the window was not.
-    const auto tell = [this] {
+    // Told once the window manager placed the window, so that the warning opens over it.
+    vyro::gui::whenWindowPlaced(this, this, [this] {
         const QString text = std::exchange(m_notesAfterShow, QString());
         if (!text.isEmpty())
             warn(text);
-    };
-    if (QWindow *handle = windowHandle(); handle && !handle->isExposed())
-        new EditorFormExposeWatch(handle, this, tell);
-    else
-        QTimer::singleShot(0, this, tell);
+    });
 }
 
 void EditorFormBase::unlockPsData()
@@ -534,9 +467,7 @@ QString EditorFormBase::getOpenFilePath(const QString &caption)
 void EditorFormBase::warn(const QString &text)
 {
     EditorFormWarningBox box(this, QStringLiteral("warning"), text);
-    // Kept over the window while it is open: a window just shown may still be moved and
-    // sized by the window manager as the box opens.
-    EditorFormKeepOver keepOver(&box, this);
+    const vyro::gui::KeepOverWindow keepOver(&box, this);
     ModalDialogRunner::run(box);
 }
 

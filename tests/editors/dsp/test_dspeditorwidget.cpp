@@ -269,6 +269,53 @@ TEST_F(DspPageTest, UndoAndRedoOfAnAlgorithmChoiceSendEachStoredValueOnce)
     }
 }
 
+// The keyboard may lose the values only the chosen algorithm has between the undo of
+// the choice and its redo (a whole set sent under the other algorithm packs the named
+// waveform "TRI" as 0): the redo sends them too, each once, as stored and shown. A set
+// linked to the page's, which another page shows, takes the step's values without
+// sending and sends none of its own either.
+TEST_F(DspPageTest, ARedoOfAnAlgorithmChoiceSendsTheValuesTheStepLacks)
+{
+    for (const bool linked : {false, true}) {
+        SCOPED_TRACE(linked ? "with a linked set shown by another page" : "alone");
+        keyboard->setParameter(PS::Tone, 6, 0);
+        build();
+        std::unique_ptr<DspEditorWidget> other;
+        if (linked) {
+            other = std::make_unique<DspEditorWidget>();
+            other->m_dspListResourcePath = QStringLiteral(":/dsp/dsp.lst");
+            auto *otherSet = new kyv::ted::data::PsDataContainer(PS::Dsp, other.get());
+            other->setPsData(otherSet);
+            other->reloadListItems();
+            other->initialize();
+            otherSet->unlock();
+            other->reload();
+            container->linkedContainers().append(otherSet);
+        }
+        choose(QStringLiteral("Reflection"));
+        choose(QStringLiteral("Distortion-Chorus"));
+        const QMap<unsigned, QString> chosen = storedParameters();
+        ASSERT_EQ(chosen.value(2), QStringLiteral("TRI"));
+        page->undoCurrentData();
+        const unsigned id = page->parameter7Id().id;
+        for (unsigned element = 0; element < 8; ++element)
+            keyboard->setParameter(PS::Dsp, id, 0, element);
+
+        clearSent();
+        page->redoCurrentData();
+        expectSentOnce("Distortion-Chorus", chosen.keys(), chosen);
+        for (auto it = chosen.cbegin(); it != chosen.cend(); ++it)
+            EXPECT_EQ(keyboard->parameter(PS::Dsp, id, it.key()),
+                      container->stringToPsValue(it.value(), id, {}, it.key()))
+                << "element " << it.key();
+        if (other) {
+            EXPECT_EQ(other->container()->getData(page->algorithmId().id, {}, 0),
+                      QStringLiteral("Distortion-Chorus"));
+            container->linkedContainers().clear();
+        }
+    }
+}
+
 // Pasting the "Algorithm & Parameters" group over another algorithm sends the pasted
 // algorithm once and each pasted value once; its defaults, which the pasted values
 // replace, never reach the keyboard. Undo brings back the values stored before the paste

@@ -10,6 +10,7 @@
 #include "editor/editorpartscombobox.h"
 #include "editor/editorpartsdial2.h"
 #include "editor/pslookupcombobox.h"
+#include "editor/simplefaderlineedit.h"
 #include "editors/dsp/tonedspeditorwidget.h"
 #include "editors/tone/toneeditorwidget.h"
 
@@ -519,6 +520,49 @@ TEST_F(ToneEditorPageTest, TheCommonRowMovedIntoAHostStaysBoundToTheTone)
     // The page must not take the row with it when the host goes first.
     layout->removeWidget(page->commonBase());
     page->commonBase()->setParent(page.get());
+}
+
+// View mode shows the number box of every dial at once; a click into one and the keys
+// typed after it, through the window system as a user gives them, edit that dial's value.
+TEST_F(ToneEditorPageTest, InViewModeEachDialsBoxEditsItsOwnValue)
+{
+    build();
+    page->show();
+    page->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(page.get()));
+    page->setPartsViewMode(true);
+
+    const struct {
+        const char *dial;
+        PS::ParamId id;
+        int typed;
+    } cases[] = {
+        {"level", ToneId::Level, 77},
+        {"chorusSend", ToneId::SysFxSendChoSend, 33},
+        {"reverbSend", ToneId::SysFxSendRevSend, 55},
+        {"level", ToneId::Level, 12},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.dial);
+        auto *dial = part<kyv::ted::gui::EditorPartsDial2>(c.dial);
+        ASSERT_NE(dial, nullptr);
+        QWidget *box = dial->inputBox();
+        ASSERT_TRUE(box->isVisible());
+        clearSent();
+        QTest::mouseClick(box->window()->windowHandle(), Qt::LeftButton, {},
+                          box->mapTo(box->window(), box->rect().center()));
+        const auto press = [](Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
+            ASSERT_NE(QGuiApplication::focusWindow(), nullptr);
+            QTest::keyClick(QGuiApplication::focusWindow(), key, modifiers);
+        };
+        press(Qt::Key_A, Qt::ControlModifier);
+        press(Qt::Key(Qt::Key_0 + c.typed / 10));
+        press(Qt::Key(Qt::Key_0 + c.typed % 10));
+        press(Qt::Key_Return);
+        EXPECT_EQ(dial->value(), c.typed);
+        EXPECT_EQ(stored(c.id), QString::number(c.typed));
+        EXPECT_EQ(sentToneParams(), QList<ToneSentParam>({{PS::Tone, c.id.id, 0, unsigned(c.typed)}}));
+    }
 }
 
 // Writes pictures of the page and its DSP window when ZQ_GRAB_DIR names a folder.

@@ -10,6 +10,7 @@
 #include "editor/simplefader.h"
 #include "psdata/psdatacontainer.h"
 #include "psdata/psitemstringtable.h"
+#include "toneeditor/pages/pitchenvelopeeditorwindow.h"
 
 #include <QAction>
 #include <QMap>
@@ -17,9 +18,60 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <functional>
 #include <memory>
 
 namespace pagetest {
+
+// Faders that show one stored value, in row order; the second null where the value has
+// one fader.
+using StoredValueFaders = std::array<kyv::ted::gui::SimpleFader *, 2>;
+
+// One value shown by faders of a page: the page that shows it, where the value is stored,
+// values the page needs first (a wave format), and its faders.
+struct FaderShownValue {
+    const char *name;
+    std::function<std::unique_ptr<kyv::ted::gui::EditorWidgetBase>()> make;
+    kyv::vyro::sysex::PS::ParamId id;
+    QVector<unsigned short> block;
+    QList<std::pair<kyv::vyro::sysex::PS::ParamId, const char *>> first;
+    std::function<StoredValueFaders(kyv::ted::gui::EditorWidgetBase &page)> faders;
+};
+
+inline StoredValueFaders fadersNamed(QObject &on, const char *first, const char *second)
+{
+    return {on.findChild<kyv::ted::gui::SimpleFader *>(QLatin1String(first)),
+            second ? on.findChild<kyv::ted::gui::SimpleFader *>(QLatin1String(second)) : nullptr};
+}
+
+// The level faders of the second step (Attack) of the page's pitch envelope window.
+inline StoredValueFaders envelopeStepLevelFaders(kyv::ted::gui::EditorWidgetBase &page)
+{
+    auto *window = page.findChild<kyv::ted::gui::PitchEnvelopeEditorWindow *>();
+    if (!window || window->stepUnits().size() < 2)
+        return {nullptr, nullptr};
+    return fadersNamed(*window->stepUnits().at(1), "coarse", "fine");
+}
+
+// The value's page built as its editor window builds it, then the values it needs first
+// and the value itself stored as a loaded file brings them, and shown.
+inline std::unique_ptr<kyv::ted::gui::EditorWidgetBase>
+buildPageShowing(const FaderShownValue &shown, const QString &value,
+                 kyv::ted::data::PsDataContainer *&container)
+{
+    auto page = shown.make();
+    container = new kyv::ted::data::PsDataContainer(page->category(), page.get());
+    page->setPsData(container);
+    page->reloadListItems();
+    page->initialize();
+    container->unlock();
+    for (const auto &[id, text] : shown.first)
+        container->setData(QString::fromLatin1(text), id.id, {}, 0, false);
+    container->setData(value, shown.id.id, shown.block, 0, false);
+    page->reload();
+    return page;
+}
 
 // A user's move of a fader to `value` (its raw value): the fader asks once for it, as a
 // drag, a wheel turn or a typed number does.

@@ -20,35 +20,11 @@ namespace pairdefaultstest {
 
 namespace PS = kyv::vyro::sysex::PS;
 using kyv::ted::gui::EditorWidgetBase;
-using kyv::ted::gui::PitchEnvelopeEditorWindow;
 using kyv::ted::gui::SimpleFader;
-using Faders = std::array<SimpleFader *, 2>;
-
-// One pair of faders: the page that shows it, the value, values the page needs first
-// (a wave format), and the two faders in row order.
-struct FaderPair {
-    const char *name;
-    std::function<std::unique_ptr<EditorWidgetBase>()> make;
-    PS::ParamId id;
-    QVector<unsigned short> block;
-    QList<std::pair<PS::ParamId, const char *>> first;
-    std::function<Faders(EditorWidgetBase &page)> faders;
-};
-
-Faders pairDefaultsNamed(EditorWidgetBase &page, const char *coarse, const char *fine)
-{
-    return {page.findChild<SimpleFader *>(QLatin1String(coarse)),
-            page.findChild<SimpleFader *>(QLatin1String(fine))};
-}
-
-// The level faders of the second step (Attack) of the page's pitch envelope window.
-Faders pairDefaultsEnvelopeStep(EditorWidgetBase &page)
-{
-    auto *window = page.findChild<PitchEnvelopeEditorWindow *>();
-    if (!window || window->stepUnits().size() < 2)
-        return {nullptr, nullptr};
-    return pairDefaultsNamed(*window->stepUnits().at(1), "coarse", "fine");
-}
+using pagetest::envelopeStepLevelFaders;
+using pagetest::fadersNamed;
+using Faders = pagetest::StoredValueFaders;
+using FaderPair = pagetest::FaderShownValue;
 
 std::unique_ptr<EditorWidgetBase> pairDefaultsWavePage()
 {
@@ -59,7 +35,7 @@ const FaderPair &faderPair(const char *name)
 {
     namespace WaveId = kyv::PsId::WaveParam;
     const auto loopTop = [](EditorWidgetBase &page) {
-        return pairDefaultsNamed(page, "loopTopWidget", "loopTopDecWidget");
+        return fadersNamed(page, "loopTopWidget", "loopTopDecWidget");
     };
     static const FaderPair pairs[] = {
         {"loop top DPCM",
@@ -85,25 +61,25 @@ const FaderPair &faderPair(const char *name)
          WaveId::PitchKeycentPitchKeyCent,
          {},
          {},
-         [](EditorWidgetBase &page) { return pairDefaultsNamed(page, "coarseWidget", "fineWidget"); }},
+         [](EditorWidgetBase &page) { return fadersNamed(page, "coarseWidget", "fineWidget"); }},
         {"instrument pitch",
          [] { return std::make_unique<kyv::ted::gui::InstEditorWidget>(); },
          kyv::PsId::Inst::PitchKeycentPitchKeyCent,
          {},
          {},
-         [](EditorWidgetBase &page) { return pairDefaultsNamed(page, "dcoCoarse", "dcoFine"); }},
+         [](EditorWidgetBase &page) { return fadersNamed(page, "dcoCoarse", "dcoFine"); }},
         {"instrument pitch envelope",
          [] { return std::make_unique<kyv::ted::gui::InstEditorWidget>(); },
          kyv::PsId::Inst::PitchEnvLevel,
          {1},
          {},
-         pairDefaultsEnvelopeStep},
+         envelopeStepLevelFaders},
         {"split pitch envelope",
          [] { return std::make_unique<kyv::ted::gui::SplitEditorWidget>(); },
          kyv::PsId::Split::PitchEnvLevel,
          {1},
          {},
-         pairDefaultsEnvelopeStep},
+         envelopeStepLevelFaders},
     };
     for (const FaderPair &pair : pairs)
         if (qstrcmp(pair.name, name) == 0)
@@ -130,16 +106,7 @@ protected:
     void build(const FaderPair &shown, quint64 value)
     {
         described = &shown;
-        page = shown.make();
-        container = new kyv::ted::data::PsDataContainer(page->category(), page.get());
-        page->setPsData(container);
-        page->reloadListItems();
-        page->initialize();
-        container->unlock();
-        for (const auto &[id, text] : shown.first)
-            container->setData(QString::fromLatin1(text), id.id, {}, 0, false);
-        container->setData(QString::number(value), shown.id.id, shown.block, 0, false);
-        page->reload();
+        page = pagetest::buildPageShowing(shown, QString::number(value), container);
         clearSent();
     }
     quint64 stored() const { return container->getData(described->id.id, described->block, 0).toULongLong(); }

@@ -10,14 +10,9 @@
 #include "toneeditor/shell/editorquestions.h"
 #include "ui/modaldialogrunner.h"
 
-#include <QPair>
-#include <QPointer>
 #include <QRandomGenerator>
 #include <QScreen>
 #include <QTest>
-#include <QWindow>
-#include <qpa/qwindowsysteminterface.h>
-#include <qpa/qwindowsysteminterface_p.h>
 
 #include <linux/capability.h>
 #include <sys/syscall.h>
@@ -222,99 +217,6 @@ TEST_F(SetFileValueTest, WhatTheFirstRowGivesIsToldOverTheWindowOnceItShows)
         window.reset();
         QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     }
-    kyv::vyro::gui::ModalDialogRunner::setRunnerFor<kyv::ted::gui::EditorFormWarningBox>({});
-}
-
-// A window manager in the small: while it holds them, the windows asked to show are
-// not exposed yet, as a window manager has not placed them yet.
-class SetFileValueHeldExposes : public QWindowSystemEventHandler
-{
-public:
-    SetFileValueHeldExposes() : m_previous(QWindowSystemInterfacePrivate::eventHandler)
-    {
-        QWindowSystemInterfacePrivate::eventHandler = this;
-    }
-    ~SetFileValueHeldExposes() override { release(); }
-
-    bool sendEvent(QWindowSystemInterfacePrivate::WindowSystemEvent *event) override
-    {
-        if (m_holding && event->type == QWindowSystemInterfacePrivate::Expose) {
-            const auto *expose = static_cast<QWindowSystemInterfacePrivate::ExposeEvent *>(event);
-            m_held.append({expose->window, expose->region});
-            return true;
-        }
-        return m_previous ? m_previous->sendEvent(event) : QWindowSystemEventHandler::sendEvent(event);
-    }
-    // The windows are placed: the exposes held are handed over.
-    void release()
-    {
-        if (!m_holding)
-            return;
-        m_holding = false;
-        QWindowSystemInterfacePrivate::eventHandler = m_previous;
-        for (const auto &[window, region] : std::as_const(m_held))
-            if (window)
-                QWindowSystemInterface::handleExposeEvent<QWindowSystemInterface::SynchronousDelivery>(window, region);
-        m_held.clear();
-    }
-
-private:
-    QWindowSystemEventHandler *m_previous;
-    bool m_holding = true;
-    QList<QPair<QPointer<QWindow>, QRegion>> m_held;
-};
-
-// With a window manager the window shown is placed, and may be sized again, after the
-// show: what the first row gives is told once the window is exposed, and the warning
-// stays over the window as the window moves and changes its size.
-TEST_F(SetFileValueTest, TheFirstRowsWarningOpensOverTheWindowOnceTheWindowManagerPlacedIt)
-{
-    const QString path = setPath(QStringLiteral("A"));
-    QFile::remove(path);
-    writeText(path, levelKey() + QStringLiteral("\t999\n"));
-    build();
-    const QRect area = window->screen()->availableGeometry();
-    const QRect asked(area.center() - QPoint(250, 200), QSize(500, 400));
-    const QRect placed = asked.translated(70, 40);
-    const QRect sized(placed.topLeft(), QSize(640, 480));
-    struct Told {
-        bool windowExposed = false;
-        QPoint boxCentre;
-        QPoint windowCentre;
-    };
-    QList<Told> told;
-    kyv::vyro::gui::ModalDialogRunner::setRunnerFor<kyv::ted::gui::EditorFormWarningBox>(
-        [&](kyv::ted::gui::EditorFormWarningBox &box) {
-            box.show();
-            QCoreApplication::processEvents();
-            QWindow *handle = window->windowHandle();
-            Told now{handle && handle->isExposed()};
-            // The window manager gives the window the size its page asked for.
-            QWindowSystemInterface::handleGeometryChange<QWindowSystemInterface::SynchronousDelivery>(handle, sized);
-            QCoreApplication::processEvents();
-            now.boxCentre = box.frameGeometry().center();
-            now.windowCentre = window->frameGeometry().center();
-            told.append(now);
-            box.hide();
-            return int(QMessageBox::Ok);
-        });
-    {
-        SetFileValueHeldExposes manager;
-        window->setGeometry(asked);
-        window->show();
-        QTest::qWait(50);
-        EXPECT_TRUE(told.isEmpty()) << "told before the window was placed";
-        QWindowSystemInterface::handleGeometryChange<QWindowSystemInterface::SynchronousDelivery>(
-            window->windowHandle(), placed);
-        manager.release();
-    }
-    EXPECT_TRUE(QTest::qWaitFor([&told] { return !told.isEmpty(); }, 2000));
-    ASSERT_EQ(told.size(), 1);
-    EXPECT_TRUE(told.first().windowExposed);
-    EXPECT_EQ(window->geometry(), sized);
-    EXPECT_LE((told.first().boxCentre - told.first().windowCentre).manhattanLength(), 4)
-        << "the warning at " << told.first().boxCentre.x() << ',' << told.first().boxCentre.y()
-        << ", its window's centre at " << told.first().windowCentre.x() << ',' << told.first().windowCentre.y();
     kyv::vyro::gui::ModalDialogRunner::setRunnerFor<kyv::ted::gui::EditorFormWarningBox>({});
 }
 

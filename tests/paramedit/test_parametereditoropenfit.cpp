@@ -1,0 +1,340 @@
+// Open File on the tabs the root builds, with files whose values sit inside their bits
+// but name nothing the pages can show: an algorithm the keyboard lacks, a rotary-switch
+// target past the algorithm's parameters, tones that do not exist. The page, the
+// keyboard, a saved file and the notice must tell one story, with nothing on stderr.
+#include "parameditortesthelpers.h"
+#include "stderrcapture.h"
+
+#include "catalogue/psutility.h"
+#include "editors/dsp/dspeditorwidget.h"
+#include "editors/dsp/tonedspeditorwidget.h"
+#include "editors/tone/toneeditorwidget.h"
+#include "files/zqfile.h"
+#include "paramedit/parametereditorrootwidget.h"
+#include "paramedit/patcheditorwidgetforpublish.h"
+#include "paramedit/patchpartunitwidgetforpublish.h"
+#include "psdata/performanceareaswitchinfo.h"
+#include "psdata/psallparameterhandler.h"
+#include "ui/savefilenamegetter.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+#include <QToolButton>
+
+#include <functional>
+#include <memory>
+
+using kyv::ped::gui::ParameterEditorPage;
+using kyv::ped::gui::ParameterEditorRootWidget;
+using kyv::ped::gui::ParameterEditorWidget;
+using kyv::ted::data::PsAllParameterHandler;
+using kyv::ted::data::PsDataContainer;
+
+namespace {
+
+// One raw value of a set: its parameter by name, its block and element.
+struct OpenFitValue {
+    PS::Category category;
+    const char *name;
+    QVector<unsigned short> block;
+    unsigned int index;
+    unsigned int raw;
+};
+
+class ParamEditOpenFitTest : public zqtest::ParamEditTabTest
+{
+protected:
+    void SetUp() override
+    {
+        ParamEditTabTest::SetUp();
+        ASSERT_TRUE(folder.isValid());
+        kyv::ted::data::PsItemStringTable::s_instance.initialize();
+        root = std::make_unique<ParameterEditorRootWidget>();
+        root->initialize();
+        root->buildAllTabs();
+        for (PS::Category category : {PS::Patch, PS::Melody, PS::Synth, PS::Drum, PS::Tone, PS::Dsp})
+            putUserAreaRaw(category, 0, {});
+        auto *info = qobject_cast<kyv::vyro::data::PerformanceAreaSwitchInfo *>(
+            qobject_cast<ParameterEditorPage *>(tabOf("tabPatch")->pages()->widget(0))->m_areaSwitchInfo);
+        ASSERT_TRUE(info);
+        info->setWaitBeforeMs(0);
+        info->setWaitAfterMs(0);
+        ParameterEditorWidget::setOpenDialog(
+            [this](QWidget *, const QString &, const QString &, const QString &) { return openAnswer; });
+        kyv::vyro::etc::SaveFileNameGetter::setDialog([this](QWidget *, const QString &, const QString &,
+                                                             const QString &, QString *,
+                                                             QFileDialog::Options) { return saveAnswer; });
+    }
+    void TearDown() override
+    {
+        ParameterEditorWidget::setOpenDialog({});
+        kyv::vyro::etc::SaveFileNameGetter::setDialog({});
+        root.reset();
+        ParamEditTabTest::TearDown();
+    }
+
+    ParameterEditorWidget *tabOf(const char *name) const
+    {
+        return root->findChild<ParameterEditorWidget *>(QLatin1String(name));
+    }
+    static unsigned int idOf(PS::Category category, const char *name)
+    {
+        return PS::PsUtility::stringToId(category, QLatin1String(name));
+    }
+    // A raw value of a packed set.
+    static unsigned int rawIn(const QByteArray &body, const OpenFitValue &value)
+    {
+        QObject owner;
+        auto *set = new PsDataContainer(value.category, &owner);
+        set->unlock();
+        PsAllParameterHandler::assignBinaryToPsData(set, body);
+        return set->getDataAsPsValue(idOf(value.category, value.name), value.block, value.index);
+    }
+    // The body of `category` in a data file's bytes.
+    static QByteArray bodyIn(PS::Category fileCategory, PS::Category category, const QByteArray &bytes)
+    {
+        const QSharedPointer<kyv::vyro::file::ZqFile> file =
+            ParameterEditorRootWidget::getLoadedZqfFile(fileCategory, bytes);
+        if (!file)
+            return {};
+        for (const kyv::vyro::file::ZqFileBody &body : file->dataList())
+            if (body.category == category)
+                return body.data;
+        return {};
+    }
+    // A data file of `fileCategory` holding one body per category of `bodies`, each the
+    // empty set with the planted raw values.
+    QString writeFile(const QString &name, PS::Category fileCategory, const QList<PS::Category> &bodies,
+                      const QList<OpenFitValue> &planted)
+    {
+        QObject owner;
+        QList<kyv::vyro::file::ZqFileBody> list;
+        for (PS::Category category : bodies) {
+            auto *set = new PsDataContainer(category, &owner);
+            set->unlock();
+            for (const OpenFitValue &value : planted)
+                if (value.category == category)
+                    set->setData(value.raw, idOf(category, value.name), value.block, value.index, false);
+            list.append({category, PsAllParameterHandler::psDataToBinary(set)});
+        }
+        const auto file = kyv::vyro::data::DataCategory::fromPsId(fileCategory, 0)
+                              ->getFileFormatter()
+                              .dynamicCast<kyv::vyro::file::ZqFile>();
+        file->setDataList(list);
+        QByteArray bytes;
+        EXPECT_EQ(file->save(bytes), kyv::vyro::file::FileError::None);
+        const QString path = folder.filePath(name);
+        QFile out(path);
+        EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(bytes);
+        return path;
+    }
+    static QByteArray readAll(const QString &path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    // What a combo box of a page shows, by its object name.
+    static QString comboText(QWidget *page, const char *name)
+    {
+        auto *box = page ? page->findChild<QComboBox *>(QLatin1String(name)) : nullptr;
+        return box ? box->currentText() : QStringLiteral("<no %1>").arg(QLatin1String(name));
+    }
+    kyv::ted::gui::ToneEditorWidget *melodyTonePage() const
+    {
+        return qobject_cast<kyv::ted::gui::ToneEditorWidget *>(tabOf("tabTone")->getEditorWidget(PS::Tone));
+    }
+    QWidget *dspPage() const { return tabOf("tabDsp")->getEditorWidget(PS::Dsp); }
+    QWidget *zone(int part) const { return root->patchEditorWidget()->partUnits().value(part); }
+
+    QTemporaryDir folder;
+    QString openAnswer;
+    QString saveAnswer;
+    std::unique_ptr<ParameterEditorRootWidget> root;
+};
+
+}  // namespace
+
+// Each file holds values inside their bits that name nothing the page can show. After
+// Open File the page shows one item, and the set, the keyboard's edit area and a file
+// saved afterwards hold the value of that item; the value reached the keyboard in the
+// whole set, not again on its own. One warning names the file and the values; no
+// communication error is shown, and nothing is written to stderr.
+TEST_F(ParamEditOpenFitTest, ValuesThePageCannotShowAreFittedEverywhereAndTold)
+{
+    struct Expected {
+        OpenFitValue value;  // raw: what every holder holds afterwards
+        std::function<QString()> shown;
+        QString shownText;
+    };
+    struct Case {
+        const char *what;
+        const char *tab;
+        PS::Category select;  // the tab's data, preset area 1
+        PS::Category fileCategory;
+        QList<PS::Category> bodies;
+        QList<OpenFitValue> planted;
+        QList<Expected> expected;
+        QStringList told;  // parts of the one notice
+        int sentAlone = 0;  // messages of the expected values beside the whole set; -1: any
+    };
+    const auto toneDsp = [this] { return static_cast<QWidget *>(melodyTonePage()->dspEditor()); };
+    const QList<Case> cases = {
+        {"a tone's algorithm the keyboard lacks",
+         "tabTone",
+         PS::Melody,
+         PS::Melody,
+         {PS::Tone, PS::Melody},
+         {{PS::Tone, "TONE_DSP_ALGORITHM", {}, 0, 8474}},
+         {{{PS::Tone, "TONE_DSP_ALGORITHM", {}, 0, 10}, [&] { return comboText(toneDsp(), "algorithm"); },
+           QStringLiteral("Delay")}},
+         {QStringLiteral("TONE_DSP_ALGORITHM 8474 -> Delay (with its default parameters)")}},
+        {"a tone's rotary target past its algorithm's parameters",
+         "tabTone",
+         PS::Melody,
+         PS::Melody,
+         {PS::Tone, PS::Melody},
+         {{PS::Tone, "TONE_DSP_ALGORITHM", {}, 0, 10},
+          {PS::Tone, "TONE_DSP_PANEL_SW_ASSIGN_PARAMETER_INDEX", {1}, 0, 8}},
+         {{{PS::Tone, "TONE_DSP_PANEL_SW_ASSIGN_PARAMETER_INDEX", {1}, 0, 0},
+           [&] { return comboText(toneDsp(), "rotarySwTarget"); },
+           QStringLiteral("OFF")},
+          {{PS::Tone, "TONE_DSP_ALGORITHM", {}, 0, 10}, [&] { return comboText(toneDsp(), "algorithm"); },
+           QStringLiteral("Delay")}},
+         {QStringLiteral("TONE_DSP_PANEL_SW_ASSIGN_PARAMETER_INDEX 8 -> OFF")}},
+        {"a DSP's algorithm the keyboard lacks and a target past the parameters",
+         "tabDsp",
+         PS::Dsp,
+         PS::Dsp,
+         {PS::Dsp},
+         {{PS::Dsp, "DSP_DSP_ALGORITHM", {}, 0, 8474}, {PS::Dsp, "DSP_DSP_PANEL_SW_ASSIGN_PARAMETER_INDEX", {1}, 0, 8}},
+         {{{PS::Dsp, "DSP_DSP_ALGORITHM", {}, 0, 10}, [&] { return comboText(dspPage(), "algorithm"); },
+           QStringLiteral("Delay")},
+          {{PS::Dsp, "DSP_DSP_PANEL_SW_ASSIGN_PARAMETER_INDEX", {1}, 0, 0},
+           [&] { return comboText(dspPage(), "rotarySwTarget"); },
+           QStringLiteral("OFF")}},
+         {QStringLiteral("DSP_DSP_ALGORITHM 8474 -> Delay (with its default parameters)"),
+          QStringLiteral("DSP_DSP_PANEL_SW_ASSIGN_PARAMETER_INDEX 8 -> OFF")}},
+        {"a performance's tones that do not exist",
+         "tabPatch",
+         PS::Patch,
+         PS::Patch,
+         {PS::Patch},
+         {{PS::Patch, "PATCH_SG_PART_TONE_NUM", {0}, 0, 700},
+          {PS::Patch, "PATCH_SG_PART_TONE_NUM", {1}, 0, 425},
+          {PS::Patch, "PATCH_SG_PART_TONE_NUM", {3}, 0, 16383}},
+         {{{PS::Patch, "PATCH_SG_PART_TONE_NUM", {0}, 0, 0}, [&] { return comboText(zone(0), "tone"); },
+           QStringLiteral("0")},
+          {{PS::Patch, "PATCH_SG_PART_TONE_NUM", {1}, 0, 0}, [&] { return comboText(zone(1), "tone"); },
+           QStringLiteral("0")},
+          {{PS::Patch, "PATCH_SG_PART_TONE_NUM", {3}, 0, 0}, [&] { return comboText(zone(3), "tone"); },
+           QStringLiteral("0")}},
+         {QStringLiteral("PATCH_SG_PART_TONE_NUM (part 1) 700 -> 0"),
+          QStringLiteral("PATCH_SG_PART_TONE_NUM (part 2) 425 -> 0"),
+          QStringLiteral("PATCH_SG_PART_TONE_NUM (part 4) 16383 -> 0")},
+         -1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ParameterEditorWidget *tab = tabOf(c.tab);
+        ASSERT_TRUE(tab->onSelectData(c.select, PS::Preset, 1));
+        QCoreApplication::processEvents();
+        boxes.shown.clear();
+        const QString extension =
+            kyv::vyro::data::DataCategory::fromPsId(c.fileCategory, 0)->fileExtension();
+        openAnswer = writeFile(QStringLiteral("Odd") + extension, c.fileCategory, c.bodies, c.planted);
+        clearSent();
+        {
+            zqtest::StderrCapture quiet;
+            tab->findChild<QToolButton *>(QStringLiteral("loadFromFile"))->click();
+            QCoreApplication::processEvents();
+            drain();
+            EXPECT_EQ(quiet.text().toStdString(), std::string());
+        }
+        EXPECT_EQ(communicationErrors(), 0);
+        const QStringList told = boxes.texts();
+        EXPECT_EQ(told.size(), 1) << told.join(QLatin1Char('|')).toStdString();
+        const QString notice = told.value(0);
+        EXPECT_TRUE(notice.startsWith(QStringLiteral("Odd") + extension + QLatin1Char(':'))) << notice.toStdString();
+        for (const QString &part : c.told)
+            EXPECT_TRUE(notice.contains(part)) << notice.toStdString() << " lacks " << part.toStdString();
+        // No message carried a planted value other than as it was fitted; the DSP values
+        // went out in the whole set only (a part's tone also switches the Tone tab).
+        int alone = 0;
+        int unfitted = 0;
+        for (const zqtest::ParamMessage &m : sentParams()) {
+            for (const Expected &e : c.expected) {
+                if (!m.is(kyv::vyro::sysex::IPS, e.value.category, idOf(e.value.category, e.value.name)) ||
+                    m.blocks[0] != (e.value.block.isEmpty() ? 0u : e.value.block.first()))
+                    continue;
+                ++alone;
+                unfitted += m.value != e.value.raw ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(unfitted, 0);
+        if (c.sentAlone >= 0) {
+            EXPECT_EQ(alone, c.sentAlone);
+        }
+
+        for (const Expected &e : c.expected) {
+            SCOPED_TRACE(e.value.name);
+            EXPECT_EQ(e.shown().toStdString(), e.shownText.toStdString());
+            PsDataContainer *set = tab->getEditorWidget(e.value.category)->container();
+            EXPECT_EQ(set->getDataAsPsValue(idOf(e.value.category, e.value.name), e.value.block, e.value.index),
+                      e.value.raw)
+                << "the set";
+            EXPECT_EQ(rawIn(keyboard->areaData(e.value.category, PS::User, quint32(set->number())), e.value), e.value.raw)
+                << "the keyboard";
+        }
+
+        saveAnswer = folder.filePath(QStringLiteral("saved") + extension);
+        boxes.shown.clear();
+        {
+            zqtest::StderrCapture quiet;
+            tab->findChild<QToolButton *>(QStringLiteral("saveToFile"))->click();
+            QCoreApplication::processEvents();
+            EXPECT_EQ(quiet.text().toStdString(), std::string());
+        }
+        EXPECT_EQ(boxes.texts().join(QLatin1Char('|')).toStdString(), std::string());
+        const QByteArray saved = readAll(saveAnswer);
+        for (const Expected &e : c.expected)
+            EXPECT_EQ(rawIn(bodyIn(c.fileCategory, e.value.category, saved), e.value), e.value.raw)
+                << "Save File, " << e.value.name;
+    }
+}
+
+// The program's own empty files hold nothing a page cannot show: they open without a
+// notice, without a communication error and without a word on stderr.
+TEST_F(ParamEditOpenFitTest, TheProgramsOwnFilesOpenWithoutANotice)
+{
+    struct Case {
+        const char *tab;
+        PS::Category select;
+    };
+    const Case cases[] = {
+        {"tabTone", PS::Melody}, {"tabTone", PS::Synth}, {"tabTone", PS::Drum}, {"tabDsp", PS::Dsp},
+        {"tabPatch", PS::Patch},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(int(c.select));
+        ParameterEditorWidget *tab = tabOf(c.tab);
+        ASSERT_TRUE(tab->onSelectData(c.select, PS::Preset, 1));
+        QCoreApplication::processEvents();
+        boxes.shown.clear();
+        const kyv::vyro::data::DataCategory *data = kyv::vyro::data::DataCategory::fromPsId(c.select, 0);
+        openAnswer = folder.filePath(QStringLiteral("Untitled") + data->fileExtension());
+        QFile out(openAnswer);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(data->emptyData(0));
+        out.close();
+        zqtest::StderrCapture quiet;
+        tab->findChild<QToolButton *>(QStringLiteral("loadFromFile"))->click();
+        QCoreApplication::processEvents();
+        drain();
+        EXPECT_EQ(quiet.text().toStdString(), std::string());
+        EXPECT_EQ(boxes.texts().join(QLatin1Char('|')).toStdString(), std::string());
+    }
+}

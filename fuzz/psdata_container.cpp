@@ -96,8 +96,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                 container.load(path, QString(), PS::User, 0);
             } catch (QFile::FileError) {
             }
+            // A body's reading first (it leaves words), then a set file's.
             (void)fitValuesToRanges(&container);
             if (!fitValuesToRanges(&container).isEmpty())
+                std::abort();
+            (void)fitValuesToRanges(&container, SetValueLists::ByItems);
+            if (!fitValuesToRanges(&container, SetValueLists::ByItems).isEmpty())
                 std::abort();
             for (const PsAllParameterHandler::KeyEntry &entry : PsAllParameterHandler::allKeyEntries(category)) {
                 const auto &s = entry.specifier;

@@ -120,6 +120,8 @@ void CSourceGenerator::generate(Category category, MemType memType, const QStrin
             // Each value is written as the editors read, show and send it.
             if (values == Values::FittedToRanges)
                 fitValuesToRanges(&container);
+            else if (values == Values::ReadAsSetFiles)
+                fitValuesToRanges(&container, SetValueLists::ByItems);
         } catch (QFile::FileError) {
             // An unreadable set is written with every value at its default.
             container.clear(false);

@@ -91,7 +91,7 @@ struct SetValueFitRead {
 // nothing when it stays as it is.
 std::optional<SetValueFitRead> setValueFitReadOne(const PsDataContainer &set,
                                                   const PsAllParameterHandler::KeyEntry &entry,
-                                                  const QString &text)
+                                                  const QString &text, SetValueLists lists)
 {
     const PS::Category category = set.category();
     const auto &s = entry.specifier;
@@ -122,7 +122,7 @@ std::optional<SetValueFitRead> setValueFitReadOne(const PsDataContainer &set,
             if (ok && !fromNumber)
                 return std::nullopt;  // an item of its list: a value by its making
         }
-        if (table.hasReadList(listKey)) {
+        if (lists == SetValueLists::ByItems && table.hasReadList(listKey)) {
             // A box shows a number as the item at that position, the keyboard takes it as
             // the value: read as the item the list has for the value.
             if (!whole || negative || magnitude > quint64(0xFFFFFFFFu))
@@ -140,6 +140,8 @@ std::optional<SetValueFitRead> setValueFitReadOne(const PsDataContainer &set,
     }
 
     if (!whole) {
+        if (listed && lists == SetValueLists::AsNumbers)
+            return std::nullopt;  // perhaps an item of a list read later
         // No number: every reader takes the parameter's default for it (a list whose file
         // was not read has no item for a word either).
         const bool itemsMissing = listed && !table.getList(listKey).isEmpty();
@@ -183,7 +185,7 @@ QString fittedValueLine(const QString &name, const QString &stored, const QStrin
         QLatin1String(setValueFitKind(how).tag);
 }
 
-QStringList fitValuesToRanges(PsDataContainer *container)
+QStringList fitValuesToRanges(PsDataContainer *container, SetValueLists lists)
 {
     QStringList changes;
     if (!container)
@@ -213,7 +215,7 @@ QStringList fitValuesToRanges(PsDataContainer *container)
                 const auto stored = copy.data().constFind(entry->key);
                 if (stored == copy.data().constEnd())
                     continue;
-                const std::optional<SetValueFitRead> read = setValueFitReadOne(copy, *entry, stored.value());
+                const std::optional<SetValueFitRead> read = setValueFitReadOne(copy, *entry, stored.value(), lists);
                 if (!read)
                     continue;
                 const auto &s = entry->specifier;

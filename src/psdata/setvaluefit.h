@@ -16,6 +16,16 @@ enum class SetValueReading {
     ListItem,    // a number its list has an item for: that item
 };
 
+// How the values of parameters shown by lists are read.
+enum class SetValueLists {
+    // As numbers: an item stays, a whole number is fitted as any number is, a word stays.
+    // For values unpacked from a body, which are items or the numbers a list lacks, and
+    // whose readers settle those numbers by rules of their own.
+    AsNumbers,
+    // By their lists, as a set file's text is read: see fitValuesToRanges().
+    ByItems,
+};
+
 // One line of what fitValuesToRanges() tells: "NAME stored -> read", then the kind in
 // brackets, which fittedValuesNote() reads back.
 QString fittedValueLine(const QString &name, const QString &stored, const QString &read, SetValueReading how);
@@ -31,18 +41,19 @@ QString fittedValueLine(const QString &name, const QString &stored, const QStrin
 // its plain text; a text that is no whole number ("abc", "1e3", "0x10", "50.0") becomes the
 // parameter's default, which is what the readers take for it.
 //
-// A parameter shown by a list: an item stays. A whole number that the list has an item for
+// A parameter shown by a list, read ByItems (the tone editor's set files): an item stays. A whole number that the list has an item for
 // becomes that item (a list's items do not stand at the positions of their values, and a
 // box reads a number as a position), unless it is written plainly and the item stands at
 // that position too. Any other text (a word the list lacks, a number it has no item for)
 // becomes the parameter's default. A list whose file could not be read has no items to go
-// by: a number there stays the value it is, fitted as above.
+// by: a number there stays the value it is, fitted as above. Read AsNumbers, an item stays,
+// a whole number is fitted as above and a word stays.
 //
 // The values no list depends on are read first, so that a list that follows another value
 // of the set (a DSP parameter's, a tone number's) reads the value that is kept. Only the
 // parameters of the category's complete key list are looked at. Nothing is sent and no
 // change is signalled. Returns one fittedValueLine() per value changed, in key-list order.
-QStringList fitValuesToRanges(PsDataContainer *container);
+QStringList fitValuesToRanges(PsDataContainer *container, SetValueLists lists = SetValueLists::AsNumbers);
 
 // What the user is told of the values fitValuesToRanges() changed in the set read from
 // `fileName`: the file, how many, and for each kind of reading its own words with the first

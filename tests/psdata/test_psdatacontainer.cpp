@@ -265,15 +265,34 @@ TEST_F(ContainerTest, FittingLeavesOneTextPerValue)
         set.unlock();
         const QString key = set.getKey(c.id, {}, 0);
         set.assign({{key, QString::fromLatin1(c.stored)}});
-        const QStringList told = fitValuesToRanges(&set);
+        const QStringList told = fitValuesToRanges(&set, SetValueLists::ByItems);
         EXPECT_EQ(set.getData(key), QString::fromLatin1(c.kept));
         EXPECT_EQ(told, c.how ? QStringList{fittedValueLine(PS::PsUtility::idToString(PS::Tone, c.id),
                                                             QString::fromLatin1(c.stored),
                                                             QString::fromLatin1(c.kept), *c.how)}
                               : QStringList());
-        EXPECT_EQ(fitValuesToRanges(&set), QStringList()) << "read once for all";
+        EXPECT_EQ(fitValuesToRanges(&set, SetValueLists::ByItems), QStringList()) << "read once for all";
         // What the keyboard is sent: the item's value, or the number.
         EXPECT_FALSE(set.listLacks(set.getData(key), c.id, {}, 0));
+    }
+    // A body's values read as numbers: a list's number is fitted as any number, a word stays
+    // (the page variants settle what their lists lack).
+    const struct {
+        uint id;
+        const char *stored;
+        const char *kept;
+    } asNumbers[] = {
+        {algorithm, "10", "10"}, {algorithm, "999", "999"}, {lineSelect, "5", "DSP"}, {lineSelect, "Bypass", "Bypass"},
+        {level, "+5", "5"},
+    };
+    for (const auto &c : asNumbers) {
+        SCOPED_TRACE(c.stored);
+        PsDataContainer set(PS::Tone);
+        set.unlock();
+        const QString key = set.getKey(c.id, {}, 0);
+        set.assign({{key, QString::fromLatin1(c.stored)}});
+        fitValuesToRanges(&set);
+        EXPECT_EQ(set.getData(key), QString::fromLatin1(c.kept));
     }
     EXPECT_EQ(fittedValueLine(QStringLiteral("TONE_LEVEL"), QStringLiteral("+5"), QStringLiteral("5"), How::Plain),
               QStringLiteral("TONE_LEVEL +5 -> 5 (not written plainly)"));
@@ -326,10 +345,10 @@ TEST_F(ContainerTest, FittingReadsAListAfterTheValueItFollows)
         set.unlock();
         set.assign({{set.getKey(type, {}, 0), QString::fromLatin1(c.type)},
                     {set.getKey(number, {}, 0), QString::fromLatin1(c.number)}});
-        fitValuesToRanges(&set);
+        fitValuesToRanges(&set, SetValueLists::ByItems);
         EXPECT_EQ(set.getData(type, {}, 0), QString::fromLatin1(c.keptType));
         EXPECT_EQ(set.getData(number, {}, 0), QString::fromLatin1(c.keptNumber));
-        EXPECT_EQ(fitValuesToRanges(&set), QStringList()) << "read once for all";
+        EXPECT_EQ(fitValuesToRanges(&set, SetValueLists::ByItems), QStringList()) << "read once for all";
     }
 }
 

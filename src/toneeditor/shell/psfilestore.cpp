@@ -218,7 +218,7 @@ PsFileStore::Reading PsFileStore::checkValues(PsDataContainer *container, const 
         m_notes.append(reading.note);
         return reading;
     }
-    const QStringList fitted = data::fitValuesToRanges(container);
+    const QStringList fitted = data::fitValuesToRanges(container, data::SetValueLists::ByItems);
     if (fitted.isEmpty())
         return reading;
     m_problem(QStringLiteral("Values Read Otherwise In: ") + path + QStringLiteral(": ") +

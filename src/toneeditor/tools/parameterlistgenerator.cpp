@@ -183,7 +183,7 @@ bool ParameterListGenerator::generate(Category category, MemType memType, const 
         try {
             container.load(paths.at(i), QString(), memType, int(i));
             // Each value is listed as the editors read, show and send it.
-            fitValuesToRanges(&container);
+            fitValuesToRanges(&container, SetValueLists::ByItems);
         } catch (QFile::FileError) {
             // An unreadable set is listed with every value at its default.
             container.clear(false);

@@ -117,9 +117,11 @@ void CSourceGenerator::generate(Category category, MemType memType, const QStrin
         stream << QStringLiteral("// %1 %2  ").arg(n).arg(i) << QString(50, QLatin1Char('-')) << '\n';
         try {
             container.load(files.at(i), QString(), memType, int(i));
-            // A value outside its range is written as the editors show and send it.
+            // Each value is written as the editors read, show and send it.
             if (values == Values::FittedToRanges)
                 fitValuesToRanges(&container);
+            else if (values == Values::ReadAsSetFiles)
+                fitValuesToRanges(&container, SetValueLists::ByItems);
         } catch (QFile::FileError) {
             // An unreadable set is written with every value at its default.
             container.clear(false);

@@ -32,10 +32,11 @@ public:
     static QByteArray getTemplateData(Category category);
 
     // How the values of the sets are written: as the editors show and send them (a value
-    // outside its parameter's range as the nearest one inside it), or as they stand, for
+    // outside its parameter's range as the nearest one inside it; a listed value of a set
+    // file read by its list, as the tone editor's windows read one), or as they stand, for
     // sets a program computed itself (a wave's address past the range is no value to
     // bring into it unseen).
-    enum class Values { FittedToRanges, AsStored };
+    enum class Values { FittedToRanges, ReadAsSetFiles, AsStored };
 
     static void generate(Category category, MemType memType, const QStringList &files, QIODevice *device,
                          bool isConst, bool withFrame, Values values);

@@ -234,6 +234,18 @@ void PsItemStringTable::setDelegateMode(Key key, const PsDataContainer *containe
         d->setMode(container, std::move(blocks), index);
 }
 
+bool PsItemStringTable::readsOtherValues(Key key) const
+{
+    Delegate *d = delegate(key);
+    return d && d->readsOtherValues();
+}
+
+bool PsItemStringTable::hasReadList(Key key) const
+{
+    const QStringList strings = getList(key);
+    return !strings.isEmpty() && !(strings.size() == 1 && strings.first() == PsDataList::errorName());
+}
+
 unsigned int PsItemStringTable::psValue(Key key, const QString &text, bool *ok, bool *fromNumber) const
 {
     if (ok)

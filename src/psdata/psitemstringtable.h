@@ -40,6 +40,9 @@ public:
         virtual void setMode(const PsDataContainer *container, QVector<unsigned short> blocks, int index) = 0;
         virtual bool hasSpecialDefaultValue() { return false; }
         virtual unsigned int specialDefaultValue() { return 0; }
+        // Whether the list depends on other values of the set (the mode's container): a
+        // reader of a whole set settles the values a list does not depend on first.
+        virtual bool readsOtherValues() const { return true; }
     };
 
     class NormalDelegate : public Delegate
@@ -48,6 +51,7 @@ public:
         QStringList getStringList() override { return m_strings; }
         QList<unsigned int> getPsValueList() override { return m_values; }
         void setMode(const PsDataContainer *, QVector<unsigned short>, int) override {}
+        bool readsOtherValues() const override { return false; }
         virtual void assign(QStringList strings, QList<unsigned int> values)
         {
             m_strings = std::move(strings);
@@ -91,6 +95,11 @@ public:
     bool hasDelegateSpecialDefaultValue(Key key) const;
     unsigned int delegateSpecialDefaultValue(Key key) const;
     void setDelegateMode(Key key, const PsDataContainer *container, QVector<unsigned short> blocks, int index);
+    // Whether the key's list depends on other values of a set (false without a list).
+    bool readsOtherValues(Key key) const;
+    // Whether the key's list holds items as read this run: not empty, and not the one
+    // entry that stands for a list file that could not be read.
+    bool hasReadList(Key key) const;
 
     // Display string to raw value. A text missing from the list that is a plain unsigned
     // decimal number converts to that number, so a raw value that had no string (and was

@@ -5,10 +5,12 @@
 #include "psdata/psdatacontainer.h"
 #include "psdata/psitemstringtable.h"
 
+#include <QHash>
 #include <QList>
-#include <QPair>
 
 #include <algorithm>
+#include <iterator>
+#include <optional>
 
 namespace kyv::ted::data {
 
@@ -59,83 +61,185 @@ bool setValueFitRange(PS::Category category, const QString &key, uint id, quint6
     return high >= low;
 }
 
+// Up to this many readings of a set: a value read anew changes what a list that follows it
+// holds, and those lists are read again; a set settles after two.
+constexpr int kSetValueFitSweeps = 8;
+
+struct SetValueFitKind {
+    SetValueReading how;
+    const char *tag;   // ends each line of this kind
+    const char *told;  // what the note says of the values of this kind
+};
+
+constexpr SetValueFitKind kSetValueFitKinds[] = {
+    {SetValueReading::Nearest, " (outside its range)",
+     "lay outside their ranges and were set to the nearest value they can take"},
+    {SetValueReading::Plain, " (not written plainly)", "were numbers not written plainly and are written plainly"},
+    {SetValueReading::NotANumber, " (not a whole number)", "were no whole numbers and were set to their defaults"},
+    {SetValueReading::NotAnItem, " (not an item of its list)",
+     "were not items of their lists and were set to their defaults"},
+    {SetValueReading::ListItem, " (the number of an item of its list)",
+     "were numbers of items of their lists and were set to those items"},
+};
+
+struct SetValueFitRead {
+    QString text;
+    SetValueReading how;
+};
+
+// The one text `text` reads as for the entry, judged by the lists as they are for `set`;
+// nothing when it stays as it is.
+std::optional<SetValueFitRead> setValueFitReadOne(const PsDataContainer &set,
+                                                  const PsAllParameterHandler::KeyEntry &entry,
+                                                  const QString &text, SetValueLists lists)
+{
+    const PS::Category category = set.category();
+    const auto &s = entry.specifier;
+    quint64 low = 0;
+    quint64 high = 0;
+    if (!setValueFitRange(category, entry.key, s.psId, low, high))
+        return std::nullopt;
+    bool negative = false;
+    quint64 magnitude = 0;
+    const bool whole = setValueFitWhole(text, negative, magnitude);
+    const auto toDefault = [&](SetValueReading how) -> std::optional<SetValueFitRead> {
+        const QString fallback = set.defaultPsString(entry.key);
+        if (fallback == text)
+            return std::nullopt;
+        return SetValueFitRead{fallback, how};
+    };
+
+    PsItemStringTable &table = PsItemStringTable::s_instance;
+    const PsItemStringTable::Key listKey(category, s.psId);
+    const bool listed = table.isValid(listKey) && table.existDelegate(listKey);
+    if (listed) {
+        table.setDelegateMode(listKey, &set, s.psBlock, int(s.psIndex));
+        const QStringList items = table.getList(listKey);
+        if (!items.isEmpty()) {
+            bool ok = false;
+            bool fromNumber = false;
+            table.psValue(listKey, text, &ok, &fromNumber);
+            if (ok && !fromNumber)
+                return std::nullopt;  // an item of its list: a value by its making
+        }
+        if (lists == SetValueLists::ByItems && table.hasReadList(listKey)) {
+            // A box shows a number as the item at that position, the keyboard takes it as
+            // the value: read as the item the list has for the value.
+            if (!whole || negative || magnitude > quint64(0xFFFFFFFFu))
+                return toDefault(SetValueReading::NotAnItem);
+            const uint value = uint(magnitude);
+            bool has = false;
+            const QString item = table.psValueToString(listKey, value, &has);
+            if (!has)
+                return toDefault(SetValueReading::NotAnItem);
+            if (text == QString::number(value) && items.indexOf(item) == qsizetype(value))
+                return std::nullopt;  // the item stands at its value's position: both read it
+            return SetValueFitRead{item, SetValueReading::ListItem};
+        }
+        // A list without items, or whose file was not read: a number stands for itself.
+    }
+
+    if (!whole) {
+        if (listed && lists == SetValueLists::AsNumbers)
+            return std::nullopt;  // perhaps an item of a list read later
+        // No number: every reader takes the parameter's default for it (a list whose file
+        // was not read has no item for a word either).
+        const bool itemsMissing = listed && !table.getList(listKey).isEmpty();
+        return toDefault(itemsMissing ? SetValueReading::NotAnItem : SetValueReading::NotANumber);
+    }
+    const uint value = uint(negative ? low : std::clamp(magnitude, low, high));
+    if (text == QString::number(value))
+        return std::nullopt;  // a plain number inside the range
+    QString fitted = set.psValueToString(category, s.psId, value, s.psBlock, s.psIndex);
+    // A list's text stands for the value only when it reads back as that value.
+    if (set.stringToPsValue(fitted, s.psId, s.psBlock, s.psIndex) != value)
+        fitted = QString::number(value);
+    if (fitted == text)
+        return std::nullopt;
+    const bool inside = !negative && magnitude >= low && magnitude <= high;
+    return SetValueFitRead{fitted, inside ? SetValueReading::Plain : SetValueReading::Nearest};
+}
+
+const SetValueFitKind &setValueFitKind(SetValueReading how)
+{
+    for (const SetValueFitKind &kind : kSetValueFitKinds)
+        if (kind.how == how)
+            return kind;
+    return kSetValueFitKinds[0];
+}
+
+// The first few values of one kind, then "..." when there are more.
+QString setValueFitShown(const QStringList &lines)
+{
+    QStringList shown = lines.mid(0, 3);
+    if (lines.size() > shown.size())
+        shown.append(QStringLiteral("..."));
+    return shown.join(QStringLiteral(", "));
+}
+
 }  // namespace
 
-QStringList fitValuesToRanges(PsDataContainer *container)
+QString fittedValueLine(const QString &name, const QString &stored, const QString &read, SetValueReading how)
+{
+    return name + QLatin1Char(' ') + stored + QStringLiteral(" -> ") + read +
+        QLatin1String(setValueFitKind(how).tag);
+}
+
+QStringList fitValuesToRanges(PsDataContainer *container, SetValueLists lists)
 {
     QStringList changes;
     if (!container)
         return changes;
     const PS::Category category = container->category();
     PsItemStringTable &table = PsItemStringTable::s_instance;
-    struct Fit {
-        uint id;
-        PsDataContainer::BlockNumber block;
-        uint index;
-        QString text;
-    };
-    QList<Fit> fits;
-    for (const PsAllParameterHandler::KeyEntry &entry : PsAllParameterHandler::allKeyEntries(category)) {
-        const auto stored = container->data().constFind(entry.key);
-        if (stored == container->data().constEnd())
-            continue;
-        const auto &s = entry.specifier;
-        const QString &text = stored.value();
-        quint64 low = 0;
-        quint64 high = 0;
-        if (!setValueFitRange(category, entry.key, s.psId, low, high))
-            continue;
+    using Entry = PsAllParameterHandler::KeyEntry;
+    const QVector<Entry> &entries = PsAllParameterHandler::allKeyEntries(category);
+    // The values no list depends on first, then those whose lists follow other values.
+    QList<const Entry *> order;
+    for (const bool following : {false, true})
+        for (const Entry &entry : entries)
+            if (table.readsOtherValues(PsItemStringTable::Key(category, entry.specifier.psId)) == following)
+                order.append(&entry);
 
-        const PsItemStringTable::Key listKey(category, s.psId);
-        const bool listed = table.isValid(listKey) && table.existDelegate(listKey);
-        if (listed) {
-            table.setDelegateMode(listKey, container, s.psBlock, int(s.psIndex));
-            if (!table.getList(listKey).isEmpty()) {
-                bool ok = false;
-                bool fromNumber = false;
-                table.psValue(listKey, text, &ok, &fromNumber);
-                if (ok && !fromNumber)
-                    continue;  // an item of its list: a value by its making
-            }
-        }
-
-        bool negative = false;
-        quint64 magnitude = 0;
-        QString fitted;
-        if (setValueFitWhole(text, negative, magnitude)) {
-            const uint value = uint(negative ? low : std::clamp(magnitude, low, high));
-            if (text == QString::number(value))
-                continue;  // a plain number inside the range
-            fitted = container->psValueToString(category, s.psId, value, s.psBlock, s.psIndex);
-            // A list's text stands for the value only when it reads back as that value.
-            if (container->stringToPsValue(fitted, s.psId, s.psBlock, s.psIndex) != value)
-                fitted = QString::number(value);
-            if (fitted == text)
-                continue;
-        } else if (listed) {
-            // A text its list lacks (or a list not read this run) is left out of the sends
-            // and told there; it may be an item of a list read later.
-            continue;
-        } else {
-            // No number: every reader takes the parameter's default for it.
-            fitted = container->defaultPsString(entry.key);
-        }
-        fits.append({s.psId, s.psBlock, s.psIndex, fitted});
-        changes.append(PS::PsUtility::idToString(category, s.psId) + QLatin1Char(' ') + text +
-                       QStringLiteral(" -> ") + fitted);
-    }
-    if (fits.isEmpty())
-        return changes;
-    // Stored as a load stores: on a copy that neither sends nor signals, nor passes the
-    // values on to linked sets, then taken back whole.
+    // Read on a copy that neither sends nor signals, nor passes the values on to linked
+    // sets, each value as the values read before it left the set; taken back whole.
     PsDataContainer copy(category);
     copy.assign(container);
     copy.unlock();
-    copy.changeLoadingState(true);
-    for (const Fit &fit : std::as_const(fits))
-        copy.setData(fit.text, fit.id, fit.block, fit.index, false);
-    copy.changeLoadingState(false);
-    container->assign(&copy);
+    QHash<QString, SetValueReading> readAs;
+    {
+        copy.changeLoadingState(true);
+        for (int sweep = 0; sweep < kSetValueFitSweeps; ++sweep) {
+            bool changed = false;
+            for (const Entry *entry : std::as_const(order)) {
+                const auto stored = copy.data().constFind(entry->key);
+                if (stored == copy.data().constEnd())
+                    continue;
+                const std::optional<SetValueFitRead> read = setValueFitReadOne(copy, *entry, stored.value(), lists);
+                if (!read)
+                    continue;
+                const auto &s = entry->specifier;
+                copy.setData(read->text, s.psId, s.psBlock, s.psIndex, false);
+                readAs.insert(entry->key, read->how);
+                changed = true;
+            }
+            if (!changed)
+                break;
+        }
+        copy.changeLoadingState(false);
+    }
+    for (const Entry &entry : entries) {
+        const auto before = container->data().constFind(entry.key);
+        if (before == container->data().constEnd())
+            continue;
+        const QString after = copy.data().value(entry.key);
+        if (after == before.value())
+            continue;
+        changes.append(fittedValueLine(PS::PsUtility::idToString(category, entry.specifier.psId), before.value(),
+                                       after, readAs.value(entry.key)));
+    }
+    if (!changes.isEmpty())
+        container->assign(&copy);
     return changes;
 }
 
@@ -143,12 +247,39 @@ QString fittedValuesNote(const QString &fileName, const QStringList &changes)
 {
     if (changes.isEmpty())
         return QString();
-    QStringList shown = changes.mid(0, 3);
-    if (changes.size() > shown.size())
-        shown.append(QStringLiteral("..."));
-    return QStringLiteral("%1: %2 value(s) lay outside their ranges and were set to the nearest value they "
-                          "can take: %3.")
-        .arg(fileName, QString::number(changes.size()), shown.join(QStringLiteral(", ")));
+    // Lines of each kind in the order of the kinds; lines of no kind known here last.
+    constexpr qsizetype kinds = std::size(kSetValueFitKinds);
+    QList<QStringList> groups(kinds + 1);
+    for (const QString &line : changes) {
+        qsizetype group = kinds;
+        for (qsizetype k = 0; k < kinds; ++k) {
+            if (line.endsWith(QLatin1String(kSetValueFitKinds[k].tag))) {
+                group = k;
+                break;
+            }
+        }
+        groups[group].append(group < kinds ? line.chopped(qsizetype(qstrlen(kSetValueFitKinds[group].tag))) : line);
+    }
+    const auto told = [](qsizetype group) {
+        return group < kinds ? QLatin1String(kSetValueFitKinds[group].told)
+                             : QLatin1String("were changed as they were read");
+    };
+    QList<qsizetype> present;
+    for (qsizetype g = 0; g <= kinds; ++g)
+        if (!groups.at(g).isEmpty())
+            present.append(g);
+    if (present.size() == 1) {
+        return QStringLiteral("%1: %2 value(s) %3: %4.")
+            .arg(fileName, QString::number(changes.size()), told(present.first()),
+                 setValueFitShown(groups.at(present.first())));
+    }
+    QString note = QStringLiteral("%1: %2 value(s) were read otherwise than the file writes them.")
+                       .arg(fileName, QString::number(changes.size()));
+    for (const qsizetype g : std::as_const(present)) {
+        note += QStringLiteral(" %1 value(s) %2: %3.")
+                    .arg(QString::number(groups.at(g).size()), told(g), setValueFitShown(groups.at(g)));
+    }
+    return note;
 }
 
 }  // namespace kyv::ted::data

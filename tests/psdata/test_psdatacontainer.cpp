@@ -11,12 +11,20 @@
 #include <QTextStream>
 
 #include <memory>
+#include <optional>
+#include <ostream>
 
 #include <gtest/gtest.h>
 
 using namespace kyv::ted::data;
 namespace PS = kyv::vyro::sysex::PS;
 using Block = QVector<unsigned short>;
+
+// Readable failures: texts as texts.
+void PrintTo(const QString &text, std::ostream *os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
 
 namespace {
 
@@ -199,33 +207,57 @@ TEST_F(ContainerTest, ConversionThroughListsDecimalsAndDefaults)
 
 // A set read from a file holds each value as one text its readers agree on: a number past
 // the range, one written otherwise than plainly and a word where a number belongs become
-// the one value every reader takes, told in one line each; an item of a list stays, and so
-// does a word a list lacks (the sends leave it out and tell it).
+// the one value every reader takes, told in one line each with how it was read. A list's
+// item stays; a number of a list becomes the item the list has for that value (a box
+// reads a number as a position, the keyboard as the value), unless position and value
+// coincide; a word or a number a list lacks becomes the default. A list whose file was not
+// read keeps a number as the value it is.
 TEST_F(ContainerTest, FittingLeavesOneTextPerValue)
 {
     const uint lineSelect = toneId("TONE_LINE_SELECT");
     const uint level = toneId("TONE_LEVEL");
-    PsItemStringTable::s_instance.assign({PS::Tone, lineSelect}, {"Normal", "DSP"});
+    const uint algorithm = toneId("TONE_DSP_ALGORITHM");  // default 10
+    const uint modulation = toneId("TONE_MODULATION_SW_TYPE");
+    const uint override = toneId("TONE_SYS_FX_SEND_OVERRIDE");
+    PsItemStringTable &table = PsItemStringTable::s_instance;
+    table.assign({PS::Tone, lineSelect}, {"Normal", "DSP"});
+    table.assign({PS::Tone, algorithm}, {"Wah", "Compressor", "Delay", "Reflection"}, {1, 2, 10, 11});
+    table.assign({PS::Tone, modulation}, {PsDataList::errorName()});  // its file was not read
+    table.assign({PS::Tone, override}, QStringList());                 // a list without items
+    using How = SetValueReading;
     const struct {
         const char *what;
         uint id;
         const char *stored;
         const char *kept;
-        bool told;
+        std::optional<How> how;  // none: kept as stored, nothing told
     } cases[] = {
-        {"a plain number in range", level, "64", "64", false},
-        {"past the maximum", level, "128", "127", true},
-        {"past 32 bits", level, "99999999999999999999", "127", true},
-        {"below the minimum", level, "-1", "0", true},
-        {"minus zero", level, "-0", "0", true},
-        {"a sign, blanks and zeros", level, " +007 ", "7", true},
-        {"no whole number", level, "12.5", "127", true},
-        {"an empty text", level, "", "127", true},
-        {"a list's item", lineSelect, "DSP", "DSP", false},
-        {"a plain number of a list", lineSelect, "1", "1", false},
-        {"minus zero of a list", lineSelect, "-0", "Normal", true},
-        {"past a list's range", lineSelect, "5", "DSP", true},
-        {"a word the list lacks", lineSelect, "Bypass", "Bypass", false},
+        {"a plain number in range", level, "64", "64", {}},
+        {"past the maximum", level, "128", "127", How::Nearest},
+        {"past 32 bits", level, "99999999999999999999", "127", How::Nearest},
+        {"below the minimum", level, "-1", "0", How::Nearest},
+        {"minus zero", level, "-0", "0", How::Plain},
+        {"a sign, blanks and zeros", level, " +007 ", "7", How::Plain},
+        {"no whole number", level, "12.5", "127", How::NotANumber},
+        {"an empty text", level, "", "127", How::NotANumber},
+        {"a list's item", lineSelect, "DSP", "DSP", {}},
+        {"a plain number of a list at its item's position", lineSelect, "1", "1", {}},
+        {"minus zero of a list", lineSelect, "-0", "Normal", How::ListItem},
+        {"a number past a list's items", lineSelect, "5", "Normal", How::NotAnItem},
+        {"a word the list lacks", lineSelect, "Bypass", "Normal", How::NotAnItem},
+        {"an empty text of a list", lineSelect, "", "Normal", How::NotAnItem},
+        {"a value of a list away from its position", algorithm, "10", "Delay", How::ListItem},
+        {"the value of the first item", algorithm, "1", "Wah", How::ListItem},
+        {"a value at another item's position", algorithm, "2", "Compressor", How::ListItem},
+        {"a number the list lacks", algorithm, "999", "Delay", How::NotAnItem},
+        {"a number below zero", algorithm, "-1", "Delay", How::NotAnItem},
+        {"a number past 32 bits", algorithm, "4294967306", "Delay", How::NotAnItem},
+        {"a word the values' list lacks", algorithm, "Chorus", "Delay", How::NotAnItem},
+        {"an item of the values' list", algorithm, "Reflection", "Reflection", {}},
+        {"a number of a list not read", modulation, "1", "1", {}},
+        {"a signed number of a list not read", modulation, "+1", "1", How::Plain},
+        {"a number of a list without items", override, "1", "1", {}},
+        {"a word of a list without items", override, "on", "0", How::NotANumber},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -233,18 +265,134 @@ TEST_F(ContainerTest, FittingLeavesOneTextPerValue)
         set.unlock();
         const QString key = set.getKey(c.id, {}, 0);
         set.assign({{key, QString::fromLatin1(c.stored)}});
-        const QStringList told = fitValuesToRanges(&set);
+        const QStringList told = fitValuesToRanges(&set, SetValueLists::ByItems);
         EXPECT_EQ(set.getData(key), QString::fromLatin1(c.kept));
-        EXPECT_EQ(told,
-                  c.told ? QStringList{PS::PsUtility::idToString(PS::Tone, c.id) + QLatin1Char(' ') +
-                                       QString::fromLatin1(c.stored) + QStringLiteral(" -> ") +
-                                       QString::fromLatin1(c.kept)}
-                         : QStringList());
+        EXPECT_EQ(told, c.how ? QStringList{fittedValueLine(PS::PsUtility::idToString(PS::Tone, c.id),
+                                                            QString::fromLatin1(c.stored),
+                                                            QString::fromLatin1(c.kept), *c.how)}
+                              : QStringList());
+        EXPECT_EQ(fitValuesToRanges(&set, SetValueLists::ByItems), QStringList()) << "read once for all";
+        // What the keyboard is sent: the item's value, or the number.
+        EXPECT_FALSE(set.listLacks(set.getData(key), c.id, {}, 0));
     }
-    EXPECT_EQ(fittedValuesNote(QStringLiteral("A%1.tone"), {"L 1 -> 2", "L 3 -> 4", "L 5 -> 6", "L 7 -> 8"}),
-              QStringLiteral("A%1.tone: 4 value(s) lay outside their ranges and were set to the nearest value "
-                             "they can take: L 1 -> 2, L 3 -> 4, L 5 -> 6, ...."));
-    EXPECT_EQ(fittedValuesNote(QStringLiteral("A.tone"), {}), QString());
+    // A body's values read as numbers: a list's number is fitted as any number, a word stays
+    // (the page variants settle what their lists lack).
+    const struct {
+        uint id;
+        const char *stored;
+        const char *kept;
+    } asNumbers[] = {
+        {algorithm, "10", "10"}, {algorithm, "999", "999"}, {lineSelect, "5", "DSP"}, {lineSelect, "Bypass", "Bypass"},
+        {level, "+5", "5"},
+    };
+    for (const auto &c : asNumbers) {
+        SCOPED_TRACE(c.stored);
+        PsDataContainer set(PS::Tone);
+        set.unlock();
+        const QString key = set.getKey(c.id, {}, 0);
+        set.assign({{key, QString::fromLatin1(c.stored)}});
+        fitValuesToRanges(&set);
+        EXPECT_EQ(set.getData(key), QString::fromLatin1(c.kept));
+    }
+    EXPECT_EQ(fittedValueLine(QStringLiteral("TONE_LEVEL"), QStringLiteral("+5"), QStringLiteral("5"), How::Plain),
+              QStringLiteral("TONE_LEVEL +5 -> 5 (not written plainly)"));
+}
+
+// A list that follows another value of the set is read after that value: a tone number
+// stored before its tone type is read by the list of the type the set keeps.
+TEST_F(ContainerTest, FittingReadsAListAfterTheValueItFollows)
+{
+    const uint type = toneId("TONE_TIMBRE_TYPE");
+    const uint number = toneId("TONE_TIMBRE_NUM");  // before the type in the key list
+    class FollowingDelegate : public PsItemStringTable::Delegate
+    {
+    public:
+        QStringList getStringList() override
+        {
+            return m_second ? QStringList{"b0", "b1"} : QStringList{"a0", "a1", "a2"};
+        }
+        QList<unsigned int> getPsValueList() override
+        {
+            return m_second ? QList<unsigned int>{0, 11} : QList<unsigned int>{0, 21, 22};
+        }
+        void setMode(const PsDataContainer *container, QVector<unsigned short>, int) override
+        {
+            m_second = container && container->getData(QStringLiteral("|TONE_TIMBRE_TYPE|0")) == "B";
+        }
+
+    private:
+        bool m_second = false;
+    };
+    PsItemStringTable &table = PsItemStringTable::s_instance;
+    table.assign({PS::Tone, type}, {"A", "B"}, {0, 7});  // the type's default is 0
+    table.assignDelegate({PS::Tone, number}, new FollowingDelegate);
+    const struct {
+        const char *what;
+        const char *type;
+        const char *number;
+        const char *keptType;
+        const char *keptNumber;
+    } cases[] = {
+        {"both as numbers", "7", "11", "B", "b1"},
+        {"a number by a type's item", "B", "11", "B", "b1"},
+        {"an item of the type read anew", "7", "b0", "B", "b0"},
+        {"an item of the list of a type the set does not keep", "7", "a2", "B", "b0"},
+        {"a type the list lacks", "9", "b1", "A", "a0"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        PsDataContainer set(PS::Tone);
+        set.unlock();
+        set.assign({{set.getKey(type, {}, 0), QString::fromLatin1(c.type)},
+                    {set.getKey(number, {}, 0), QString::fromLatin1(c.number)}});
+        fitValuesToRanges(&set, SetValueLists::ByItems);
+        EXPECT_EQ(set.getData(type, {}, 0), QString::fromLatin1(c.keptType));
+        EXPECT_EQ(set.getData(number, {}, 0), QString::fromLatin1(c.keptNumber));
+        EXPECT_EQ(fitValuesToRanges(&set, SetValueLists::ByItems), QStringList()) << "read once for all";
+    }
+}
+
+// One note tells what was read of a file, each kind of reading in its own true words.
+TEST_F(ContainerTest, FittedValuesNoteTellsEachKindInItsOwnWords)
+{
+    using How = SetValueReading;
+    const auto line = [](const char *name, const char *stored, const char *read, How how) {
+        return fittedValueLine(QString::fromLatin1(name), QString::fromLatin1(stored), QString::fromLatin1(read), how);
+    };
+    const struct {
+        const char *what;
+        QStringList lines;
+        const char *note;
+    } cases[] = {
+        {"nothing read otherwise", {}, ""},
+        {"values past their ranges",
+         {line("L", "1", "2", How::Nearest), line("L", "3", "4", How::Nearest), line("L", "5", "6", How::Nearest),
+          line("L", "7", "8", How::Nearest)},
+         "A%1.tone: 4 value(s) lay outside their ranges and were set to the nearest value they can take: "
+         "L 1 -> 2, L 3 -> 4, L 5 -> 6, ...."},
+        {"numbers not written plainly", {line("L", "+5", "5", How::Plain), line("L", " 50", "50", How::Plain)},
+         "A%1.tone: 2 value(s) were numbers not written plainly and are written plainly: L +5 -> 5, L  50 -> 50."},
+        {"a word where a number belongs", {line("L", "abc", "127", How::NotANumber)},
+         "A%1.tone: 1 value(s) were no whole numbers and were set to their defaults: L abc -> 127."},
+        {"a word a list lacks", {line("S", "abc", "Normal", How::NotAnItem)},
+         "A%1.tone: 1 value(s) were not items of their lists and were set to their defaults: S abc -> Normal."},
+        {"a number of a list", {line("G", "10", "Delay", How::ListItem)},
+         "A%1.tone: 1 value(s) were numbers of items of their lists and were set to those items: G 10 -> Delay."},
+        {"every kind, and a line of no kind known",
+         {line("G", "10", "Delay", How::ListItem), line("L", "999", "127", How::Nearest), QStringLiteral("X 1 -> 2"),
+          line("L", "+5", "5", How::Plain), line("S", "abc", "Normal", How::NotAnItem),
+          line("L", "abc", "127", How::NotANumber)},
+         "A%1.tone: 6 value(s) were read otherwise than the file writes them. 1 value(s) lay outside their ranges "
+         "and were set to the nearest value they can take: L 999 -> 127. 1 value(s) were numbers not written "
+         "plainly and are written plainly: L +5 -> 5. 1 value(s) were no whole numbers and were set to their "
+         "defaults: L abc -> 127. 1 value(s) were not items of their lists and were set to their defaults: S abc "
+         "-> Normal. 1 value(s) were numbers of items of their lists and were set to those items: G 10 -> Delay. 1 "
+         "value(s) were changed as they were read: X 1 -> 2."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(fittedValuesNote(QStringLiteral("A%1.tone"), c.lines), QString::fromLatin1(c.note));
+    }
 }
 
 TEST_F(ContainerTest, SpecialAttributeOverridesDefaultInEveryContainer)

@@ -101,7 +101,8 @@ QString EditorOutputs::writeWhole(const QString &path, const QByteArray &bytes)
 void EditorOutputs::writeCSource(Category category, MemType memType, const QStringList &setPaths,
                                  QIODevice *device, bool isConst)
 {
-    data::CSourceGenerator::generate(category, memType, setPaths, device, isConst);
+    data::CSourceGenerator::generate(category, memType, setPaths, device, isConst,
+                                     data::CSourceGenerator::Values::ReadAsSetFiles);
 }
 
 void EditorOutputs::writeGroupHeader(Category category, MemType memType, const data::PsDataList &list,

@@ -59,6 +59,37 @@ bool psFileStoreRowCount(const QVariant &value, qulonglong &count)
     return true;
 }
 
+// Holds a set's loaded() back while its file is read and tells it once the values stand as
+// they are kept: a page is never shown a text the reading replaces (a box given a word its
+// list lacks, or a number it takes for a position, would show and log another value).
+class PsFileStoreLoadedOnceRead
+{
+public:
+    explicit PsFileStoreLoadedOnceRead(PsDataContainer *set)
+        : m_set(set)
+        , m_wasBlocked(set->blockSignals(true))
+    { }
+    ~PsFileStoreLoadedOnceRead()
+    {
+        m_set->blockSignals(m_wasBlocked);
+        if (!m_read || m_wasBlocked)
+            return;
+        // Told as a load tells it: what its listeners store meanwhile is kept silently.
+        m_set->changeLoadingState(true);
+        emit m_set->loaded();
+        m_set->changeLoadingState(false);
+    }
+    PsFileStoreLoadedOnceRead(const PsFileStoreLoadedOnceRead &) = delete;
+    PsFileStoreLoadedOnceRead &operator=(const PsFileStoreLoadedOnceRead &) = delete;
+    // The file was read: loaded() is told when this goes.
+    void read() { m_read = true; }
+
+private:
+    PsDataContainer *m_set;
+    bool m_wasBlocked;
+    bool m_read = false;
+};
+
 }  // namespace
 
 Settings::PsDataType::E memTypeComboBoxIndexToListPathDataType(int index)
@@ -133,6 +164,7 @@ PsFileStore::Reading PsFileStore::load(PsDataContainer *container, const QString
         return {};
     }
     const QString path = bufferedPath.isEmpty() ? filePath(baseName) : bufferedPath;
+    PsFileStoreLoadedOnceRead loaded(container);
     try {
         container->load(path, baseName, memType, number);
     } catch (...) {
@@ -151,18 +183,21 @@ PsFileStore::Reading PsFileStore::load(PsDataContainer *container, const QString
         m_notes.append(reading.note);
         return reading;
     }
+    loaded.read();
     return checkValues(container, path);
 }
 
 PsFileStore::Reading PsFileStore::copyFrom(PsDataContainer *container, const QString &path,
                                            const QString &baseName, MemType memType, int number)
 {
+    PsFileStoreLoadedOnceRead loaded(container);
     try {
         container->load(path, baseName, memType, number);
     } catch (...) {
         m_problem(QStringLiteral("Cannot Copy From: ") + path, QString());
         return {};
     }
+    loaded.read();
     if (holdsNoValues(*container, path)) {
         Reading reading;
         reading.noValues = true;
@@ -183,10 +218,10 @@ PsFileStore::Reading PsFileStore::checkValues(PsDataContainer *container, const 
         m_notes.append(reading.note);
         return reading;
     }
-    const QStringList fitted = data::fitValuesToRanges(container);
+    const QStringList fitted = data::fitValuesToRanges(container, data::SetValueLists::ByItems);
     if (fitted.isEmpty())
         return reading;
-    m_problem(QStringLiteral("Values Out of Range In: ") + path + QStringLiteral(": ") +
+    m_problem(QStringLiteral("Values Read Otherwise In: ") + path + QStringLiteral(": ") +
                   fitted.join(QStringLiteral(", ")),
               QString());
     reading.fitted = true;

@@ -59,7 +59,7 @@ public:
     struct Reading {
         bool read = false;  // the container holds what the file holds
         bool noValues = false;  // the file held no values (see holdsNoValues())
-        bool fitted = false;  // values were brought into their ranges: the set differs from its file
+        bool fitted = false;  // values were read as other texts (fitValuesToRanges()): the set differs from its file
         QString note;  // what the user should know of the file; empty when nothing
     };
     // The notes of the reads so far are held back while loads go on together.
@@ -70,11 +70,11 @@ public:
     // Loads the listed set `baseName` into `container`: from `bufferedPath` (its unsaved
     // edits) when given, else from its set file. A file that cannot be read leaves the
     // container cleared, with a note of why when the file is there (a FIFO, a folder, a
-    // file the system refuses); one without values is read as the default values; values
-    // out of range are fitted.
+    // file the system refuses); one without values is read as the default values; every
+    // value is read by the one rule of fitValuesToRanges().
     Reading load(PsDataContainer *container, const QString &baseName, const QString &bufferedPath,
                  MemType memType, int number);
-    // Reads the set file at `path` as the values of `baseName`, fitting values out of range.
+    // Reads the set file at `path` as the values of `baseName`, by the same rule.
     // A file without values is told in the result only; the container then holds nothing.
     Reading copyFrom(PsDataContainer *container, const QString &path, const QString &baseName,
                      MemType memType, int number);

@@ -182,8 +182,8 @@ bool ParameterListGenerator::generate(Category category, MemType memType, const 
         }
         try {
             container.load(paths.at(i), QString(), memType, int(i));
-            // A value outside its range is listed as the editors show and send it.
-            fitValuesToRanges(&container);
+            // Each value is listed as the editors read, show and send it.
+            fitValuesToRanges(&container, SetValueLists::ByItems);
         } catch (QFile::FileError) {
             // An unreadable set is listed with every value at its default.
             container.clear(false);

@@ -4,6 +4,7 @@
 #include "specialfiles.h"
 
 #include "catalogue/psids.h"
+#include "editor/dsplineselectbutton.h"
 #include "editor/editorpartsdial2.h"
 #include "editors/dsp/tonedspeditorwidget.h"
 #include "editors/tone/toneeditorwidget.h"
@@ -23,6 +24,10 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTest>
 #include <QMenu>
 #include <QPointer>
 
@@ -624,24 +629,32 @@ TEST_F(ToneEditorStartTest, AReloadWithSeveralSplitRowsSelectedSendsAndLinksNoth
 // plays) it still asks.
 TEST_F(ToneEditorStartTest, ResetCurrentDataSendsNothingInAnyWindow)
 {
+    // A set the window saved opens without a word to the user.
+    EditorFormBase::setWarningBox(
+        [](QWidget *, const QString &, const QString &text) { ADD_FAILURE() << "told: " << text.toStdString(); });
+    struct Restore {
+        ~Restore() { EditorFormBase::setWarningBox({}); }
+    } restore;
     for (const PS::Category category : kyv::toneeditor::categoriesWithPage()) {
         const QString name = PS::PsUtility::categoryInfo(category).name;
         SCOPED_TRACE(name.toStdString());
         QVariant &userCount = (*Settings::s_current)[key(category, Settings::PsDataType::UserNumber)];
         if (setting(category, Settings::PsDataType::PresetNumber).toInt() == 0 && userCount.toInt() == 0)
             userCount = 2;
-        for (const auto list : {Settings::PsDataType::PresetList, Settings::PsDataType::UserList})
-            writeText(setting(category, list), QStringLiteral("Saved\n"));
+        EditorFormBase *window = host->open(category);
+        ASSERT_NE(window, nullptr);
         const QString path = setting(category, Settings::PsDataType::Directory) + QLatin1Char('/') +
             kyv::ted::data::PsDataContainer::baseNameToFileName(category, QStringLiteral("Saved"));
-        // A whole set, every value at its default, as a set saved by the window holds.
+        // A whole set, every value at its default, as a set saved by the window holds: a
+        // listed value as its list's item, the window's lists being loaded.
         QString set;
         const kyv::ted::data::PsDataContainer defaults(category);
         for (const auto &entry : kyv::ted::data::PsAllParameterHandler::allKeyEntries(category))
             set += entry.key + QLatin1Char('\t') + defaults.getData(entry.key) + QLatin1Char('\n');
         writeText(path, set);
-        EditorFormBase *window = host->open(category);
-        ASSERT_NE(window, nullptr);
+        for (const auto list : {Settings::PsDataType::PresetList, Settings::PsDataType::UserList})
+            writeText(setting(category, list), QStringLiteral("Saved\n"));
+        window->reloadListItems();
         window->selectPsFileInAnyList(QStringLiteral("Saved"));
         ASSERT_EQ(window->getCurrentPsName(), QStringLiteral("Saved"));
         clearSent();
@@ -862,6 +875,191 @@ TEST_F(ToneEditorStartTest, CreateEditSaveCloseAndReopenShowsTheSavedValues)
     ASSERT_TRUE(closeAndDelete(window));
     window = host->open(PS::Tone);
     EXPECT_EQ(levelOf(window)->value(), 101);
+}
+
+// A set file's value of a parameter shown by a list is read once, by one rule: a number
+// the list has an item for is that item (an algorithm's list does not hold its items at
+// the positions of their values, so the box, reading a number as a position, and the
+// keyboard, taking it as the value, would part), unless position and value coincide; a
+// word or a number the list lacks is the parameter's default. The page shows it, Send All
+// and the bulk dump send it, the C source and the parameter list write it and Save keeps it,
+// and the user is told once, with the file's name, in the words of how it was read.
+TEST_F(ToneEditorStartTest, AListedValueIsShownSentAndWrittenAsOneValueAndToldHowItWasRead)
+{
+    const QString items = QStringLiteral("were numbers of items of their lists and were set to those items");
+    const QString defaults = QStringLiteral("were not items of their lists and were set to their defaults");
+    const struct {
+        const char *what;
+        const char *name;
+        const char *stored;
+        const char *kept;   // stored, listed and saved
+        const char *shown;  // the page's box (the line select's switch: lit is DSP)
+        uint value;         // sent, packed and written to the C source
+        const QString *told;
+    } cases[] = {
+        {"an algorithm's value away from its position", "TONE_DSP_ALGORITHM", "10", "Delay", "Delay", 10, &items},
+        {"the first algorithm's value", "TONE_DSP_ALGORITHM", "1", "Wah", "Wah", 1, &items},
+        {"the value at Delay's position", "TONE_DSP_ALGORITHM", "11", "Reflection", "Reflection", 11, &items},
+        {"a number no algorithm has", "TONE_DSP_ALGORITHM", "999", "Delay", "Delay", 10, &defaults},
+        {"an algorithm's name", "TONE_DSP_ALGORITHM", "Delay", "Delay", "Delay", 10, nullptr},
+        {"the line list's first item", "TONE_LINE_SELECT", "System Chorus", "System Chorus", "System Chorus", 0,
+         nullptr},
+        {"a word the line list lacks", "TONE_LINE_SELECT", "abc", "System Chorus", "System Chorus", 0, &defaults},
+        {"a number past the line list", "TONE_LINE_SELECT", "5", "System Chorus", "System Chorus", 0, &defaults},
+        {"a number at its item's position", "TONE_LINE_SELECT", "1", "1", "DSP", 1, nullptr},
+        {"a word the switch type list lacks", "TONE_MODULATION_SW_TYPE", "xyz", "Modulation", "Modulation", 0,
+         &defaults},
+        {"a signed number of the switch type list", "TONE_MODULATION_SW_TYPE", "+1", "DSP", "DSP", 1, &items},
+    };
+    using kyv::ted::data::PsAllParameterHandler;
+    using kyv::ted::data::PsDataContainer;
+    QStringList warnings;
+    QStringList outcomes;
+    EditorFormBase::setWarningBox(
+        [&warnings](QWidget *, const QString &, const QString &text) { warnings.append(text); });
+    EditorFormBase::setOutcomeBox(
+        [&outcomes](QWidget *, const QString &, const QString &text) { outcomes.append(text); });
+    const QString lists = config.filePath(QStringLiteral("Lists"));
+    EditorFormBase::setFolderDialog([&lists](QWidget *, const QString &, const QString &) { return lists; });
+    EditorFormBase::setSelectionRunner([](kyv::ted::gui::PsSelectionDialog *dialog) {
+        dialog->findChild<QComboBox *>(QStringLiteral("memType"))->setCurrentIndex(2);  // Store
+        dialog->findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"))->button(QDialogButtonBox::Ok)->click();
+        return dialog->result();
+    });
+    struct Restore {
+        ~Restore()
+        {
+            EditorFormBase::setWarningBox({});
+            EditorFormBase::setOutcomeBox({});
+            EditorFormBase::setFolderDialog({});
+            EditorFormBase::setSelectionRunner({});
+        }
+    } restore;
+    (*Settings::s_current)[key(PS::Tone, Settings::PsDataType::GenerateSource)] = true;
+    (*Settings::s_current)[QStringLiteral("SourceOutputPath")] = config.filePath(QStringLiteral("Source"));
+    const QString file = setting(PS::Tone, Settings::PsDataType::Directory) + QStringLiteral("/A.tone");
+    writeText(setting(PS::Tone, Settings::PsDataType::PresetList), QStringLiteral("A\n"));
+    const QStringList allKeys = PsAllParameterHandler::makeAllKeyList(PS::Tone);
+
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString name = QString::fromLatin1(c.name);
+        const uint id = PS::PsUtility::stringToId(PS::Tone, name);
+        const QString valueKey = PsDataContainer::getKey(PS::Tone, id, {}, 0);
+        const QString kept = QString::fromLatin1(c.kept);
+        const QString stored = QString::fromLatin1(c.stored);
+        const QByteArray bytes = (valueKey + QLatin1Char('\t') + stored + QLatin1Char('\n')).toUtf8();
+        {
+            QFile out(file);
+            ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            out.write(bytes);
+        }
+        // Part 1 plays a tone that is no solo-synth tone (the bulk dump of the case before
+        // may have changed that): the line select's lamp shows the set's value, and the
+        // algorithm box lists the algorithms of such tones.
+        keyboard->setParameter(PS::Tone, kyv::PsId::Tone::TimbreType.id, 0);
+        host = std::make_unique<kyv::toneeditor::WindowHost>();
+        warnings.clear();
+        outcomes.clear();
+        zqtest::DebugCapture log;
+        EditorFormBase *window = host->open(PS::Tone);
+        ASSERT_NE(window, nullptr);
+        window->show();
+        ASSERT_EQ(window->getCurrentPsName(), QStringLiteral("A"));
+        QTest::qWaitFor([&warnings] { return !warnings.isEmpty(); }, c.told ? 2000 : 100);
+        if (c.told) {
+            ASSERT_EQ(warnings.size(), 1) << warnings.join(QLatin1Char('|')).toStdString();
+            EXPECT_EQ(warnings.first(), QStringLiteral("A.tone: 1 value(s) %1: %2 %3 -> %4.")
+                                            .arg(*c.told, name, stored, kept));
+        } else {
+            EXPECT_EQ(warnings, QStringList());
+        }
+
+        // The page.
+        auto *tone = qobject_cast<kyv::ted::gui::ToneEditorWidget *>(window->editorWidget());
+        ASSERT_NE(tone, nullptr);
+        QString shown;
+        if (name == QLatin1String("TONE_DSP_ALGORITHM"))
+            shown = tone->dspEditor()->findChild<QComboBox *>(QStringLiteral("algorithm"))->currentText();
+        else if (name == QLatin1String("TONE_MODULATION_SW_TYPE"))
+            shown = tone->findChild<QComboBox *>(QStringLiteral("modSwType"))->currentText();
+        else
+            shown = tone->findChild<kyv::ted::gui::DspLineSelectButton *>(QStringLiteral("lineSelect"))->isOn()
+                ? QStringLiteral("DSP")
+                : QStringLiteral("System Chorus");
+        EXPECT_EQ(shown, QString::fromLatin1(c.shown)) << "shown";
+        EXPECT_EQ(window->psData()->getData(valueKey), kept) << "kept";
+        // The page was never given the text as the file writes it.
+        EXPECT_FALSE(log.lines().join('\n').contains(QLatin1String("Failed to Set Value")))
+            << log.lines().join('\n').toStdString();
+
+        // Send All: every value of the set once, this one as the value read.
+        clearSent();
+        window->findChild<QAction *>(QStringLiteral("Send All Parameters"))->trigger();
+        const QList<zqtest::ParamMessage> sent = toneSends();
+        EXPECT_EQ(sent.size(), allKeys.size()) << "one message per value";
+        QList<uint> values;
+        for (const zqtest::ParamMessage &m : sent)
+            if (m.id == id)
+                values.append(m.value);
+        EXPECT_EQ(values, QList<uint>{c.value}) << "Send All";
+        ASSERT_EQ(outcomes.size(), 1);
+        EXPECT_EQ(outcomes.first(), QStringLiteral("Sent %1 values to Preset 0.").arg(allKeys.size()));
+
+        // The bulk dump: the body the keyboard keeps.
+        window->findChild<QAction *>(QStringLiteral("Send All Parameters (by Bulk Dump)"))->trigger();
+        drain();
+        {
+            QObject owner;
+            auto *body = new PsDataContainer(PS::Tone, &owner);
+            body->unlock();
+            ASSERT_TRUE(keyboard->areaExists(PS::Tone, PS::Store, 0));
+            PsAllParameterHandler::assignBinaryToPsData(body, keyboard->areaData(PS::Tone, PS::Store, 0));
+            EXPECT_EQ(body->getDataAsPsValue(valueKey), c.value) << "bulk body";
+        }
+
+        // The outputs, read from the set file on disk.
+        window->findChild<QAction *>(QStringLiteral("Output C Source"))->trigger();
+        const QString source = QString::fromLatin1(readAll(EditorFormBase::getCSourceFilePath(PS::Tone, PS::Preset)));
+        const QString label = name == QLatin1String("TONE_DSP_ALGORITHM") ? QStringLiteral("algorithm")
+            : name == QLatin1String("TONE_LINE_SELECT")                  ? QStringLiteral("line_select")
+                                                                          : QStringLiteral("type");
+        const QRegularExpression sourceLine(QStringLiteral("\\n *([^,\\n]*), // %1\\n").arg(label));
+        EXPECT_EQ(sourceLine.match(source).captured(1), QString::number(c.value)) << "C source";
+        window->findChild<QAction *>(QStringLiteral("Output ParameterList CSV File"))->trigger();
+        const QList<QByteArray> rows = readAll(lists + QStringLiteral("/ParameterList_tone_preset.csv")).split('\n');
+        ASSERT_GT(rows.size(), 3);
+        const qsizetype column = rows.at(2).split(',').indexOf(label.toLatin1());
+        ASSERT_GE(column, 0);
+        EXPECT_EQ(QString::fromLatin1(rows.at(3).split(',').value(column)), kept) << "parameter list";
+
+        // Saved as read; a file read as it stands saves back as it was.
+        window->findChild<QAction *>(QStringLiteral("Save Overwrite"))->trigger();
+        const QByteArray saved = readAll(file);
+        if (c.told)
+            EXPECT_TRUE(saved.contains((valueKey + QLatin1Char('\t') + kept + QLatin1Char('\n')).toUtf8())) << saved.toStdString();
+        else
+            EXPECT_EQ(saved, bytes);
+        EXPECT_EQ(warnings.size(), c.told ? 1 : 0) << "told once";
+        host.reset();
+    }
+
+    // The set of the report: two words lists lack and an algorithm as a number, one note.
+    writeText(file, QStringLiteral("|TONE_LINE_SELECT|0\tabc\n|TONE_MODULATION_SW_TYPE|0\txyz\n"
+                                   "|TONE_DSP_ALGORITHM|0\t10\n|TONE_LEVEL|0\t+5\n"));
+    host = std::make_unique<kyv::toneeditor::WindowHost>();
+    warnings.clear();
+    EditorFormBase *window = host->open(PS::Tone);
+    ASSERT_NE(window, nullptr);
+    window->show();
+    QTest::qWaitFor([&warnings] { return !warnings.isEmpty(); }, 2000);
+    EXPECT_EQ(warnings, QStringList{QStringLiteral(
+                            "A.tone: 4 value(s) were read otherwise than the file writes them. 1 value(s) were "
+                            "numbers not written plainly and are written plainly: TONE_LEVEL +5 -> 5. 2 value(s) "
+                            "were not items of their lists and were set to their defaults: TONE_LINE_SELECT abc "
+                            "-> System Chorus, TONE_MODULATION_SW_TYPE xyz -> Modulation. 1 value(s) were numbers "
+                            "of items of their lists and were set to those items: TONE_DSP_ALGORITHM 10 -> "
+                            "Delay.")});
 }
 
 // The built program runs offscreen against the simulated keyboard, with the user

@@ -106,7 +106,7 @@ TEST_F(SetFileStoreTest, ALoadReadsTheSetAndNotesWhatItHeld)
         {"a value out of range", setFileStoreSet(999), false, true, QStringLiteral("127"),
          QStringLiteral("A.tone: 1 value(s) lay outside their ranges and were set to the nearest value they "
                         "can take: TONE_LEVEL 999 -> 127."),
-         QStringLiteral("Values Out of Range In: %1: TONE_LEVEL 999 -> 127|").arg(path)},
+         QStringLiteral("Values Read Otherwise In: %1: TONE_LEVEL 999 -> 127 (outside its range)|").arg(path)},
         {"no line of a value", QByteArray(4096, 'x'), true, false, QString(),
          QStringLiteral("A.tone holds no set values; it is shown with the default values."),
          QStringLiteral("No Values In: %1|").arg(path)},

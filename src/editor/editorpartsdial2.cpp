@@ -1,7 +1,7 @@
 #include "editor/editorpartsdial2.h"
 
 #include "editor/simplefaderlineedit.h"
-#include "editor/typednumber.h"
+#include "psdata/wholenumber.h"
 
 #include <QAction>
 #include <QFocusEvent>
@@ -63,7 +63,8 @@ void EditorPartsDial2::onLineEditKeyPressed(int key)
 void EditorPartsDial2::onLineEditEditingFinished()
 {
     // A number past either end of what the dial shows takes that end, however long.
-    if (const std::optional<TypedNumber> typed = TypedNumber::read(m_inputBox->text(), 10)) {
+    if (const std::optional<kyv::ted::data::WholeNumber> typed =
+            kyv::ted::data::WholeNumber::read(m_inputBox->text(), 10)) {
         const qint64 offset = displayOffset();
         setValue(int(typed->fitted(qint64(minimum()) - offset, qint64(maximum()) - offset) + offset));
     }

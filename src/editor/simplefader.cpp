@@ -2,7 +2,7 @@
 
 #include "editor/mousetracker.h"
 #include "editor/simplefaderlineedit.h"
-#include "editor/typednumber.h"
+#include "psdata/wholenumber.h"
 #include "ui_simplefader.h"
 
 #include <QElapsedTimer>
@@ -37,7 +37,8 @@ SimpleFader::SimpleFader(QWidget *parent)
     connect(m_form->tracker, &MouseTracker::tracking, this, &SimpleFader::setValueByDrag);
     connect(m_form->lineEdit, &QLineEdit::textEdited, this, &SimpleFader::changeLineEditTextColor);
     connect(m_form->lineEdit, &QLineEdit::returnPressed, this, &SimpleFader::setValueByLineEdit);
-    connect(m_form->lineEdit, &SimpleFaderLineEdit::keyPressed, this, &SimpleFader::setValueByLineEditKeyEvent);
+    connect(m_form->lineEdit, &SimpleFaderLineEdit::keyPressed, this,
+            &SimpleFader::setValueByLineEditKeyEvent);
     connect(this, qOverload<QString>(&SimpleFader::valueChanged), this, &SimpleFader::psDataChangeRequired);
     connect(&m_delayedEmitTimer, &QTimer::timeout, this, &SimpleFader::timerSlot);
 
@@ -70,7 +71,7 @@ quint64 SimpleFader::stepped(int delta) const
     } else {
         const quint64 up = quint64(delta);
         result = up > std::numeric_limits<quint64>::max() - m_value ? std::numeric_limits<quint64>::max()
-                                                                     : m_value + up;
+                                                                    : m_value + up;
     }
     return clamp(result);
 }
@@ -169,8 +170,8 @@ void SimpleFader::setValueByDrag(int dx)
 void SimpleFader::setValueByLineEdit()
 {
     // A number past either end of what the field shows takes that end.
-    const std::optional<TypedNumber> typed =
-        TypedNumber::read(m_form->lineEdit->text(), m_radix == 1 ? 16 : 10);
+    const std::optional<kyv::ted::data::WholeNumber> typed =
+        kyv::ted::data::WholeNumber::read(m_form->lineEdit->text(), m_radix == 1 ? 16 : 10);
     if (typed)
         setValue(typed->fittedStored(m_minimum, m_maximum, m_displayOffset));
     else

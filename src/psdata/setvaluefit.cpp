@@ -4,6 +4,7 @@
 #include "psdata/psallparameterhandler.h"
 #include "psdata/psdatacontainer.h"
 #include "psdata/psitemstringtable.h"
+#include "psdata/wholenumber.h"
 
 #include <QHash>
 #include <QList>
@@ -17,35 +18,6 @@ namespace kyv::ted::data {
 namespace PS = kyv::vyro::sysex::PS;
 
 namespace {
-
-// Past every range a parameter can have (32 bits); longer numbers stop growing here.
-constexpr quint64 kSetValueFitBeyond = quint64(1) << 40;
-
-// A whole decimal number, as every reader of a value takes one: blanks around it, an
-// optional sign, then digits only, of any length. `negative` is set for a number below
-// zero ("-0" is zero); `magnitude` stops at kSetValueFitBeyond.
-bool setValueFitWhole(const QString &text, bool &negative, quint64 &magnitude)
-{
-    const QString trimmed = text.trimmed();
-    qsizetype at = 0;
-    bool minus = false;
-    if (!trimmed.isEmpty() && (trimmed.at(0) == QLatin1Char('+') || trimmed.at(0) == QLatin1Char('-'))) {
-        minus = trimmed.at(0) == QLatin1Char('-');
-        at = 1;
-    }
-    if (at >= trimmed.size())
-        return false;
-    quint64 value = 0;
-    for (; at < trimmed.size(); ++at) {
-        const QChar c = trimmed.at(at);
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return false;
-        value = std::min(value * 10 + quint64(c.unicode() - '0'), kSetValueFitBeyond);
-    }
-    negative = minus && value != 0;
-    magnitude = value;
-    return true;
-}
 
 // The range of a parameter's raw values: the catalogue's, or the special one registered
 // for the key, and never past what its bits carry. False when there is none to fit into.
@@ -67,15 +39,17 @@ constexpr int kSetValueFitSweeps = 8;
 
 struct SetValueFitKind {
     SetValueReading how;
-    const char *tag;   // ends each line of this kind
+    const char *tag;  // ends each line of this kind
     const char *told;  // what the note says of the values of this kind
 };
 
 constexpr SetValueFitKind kSetValueFitKinds[] = {
     {SetValueReading::Nearest, " (outside its range)",
      "lay outside their ranges and were set to the nearest value they can take"},
-    {SetValueReading::Plain, " (not written plainly)", "were numbers not written plainly and are written plainly"},
-    {SetValueReading::NotANumber, " (not a whole number)", "were no whole numbers and were set to their defaults"},
+    {SetValueReading::Plain, " (not written plainly)",
+     "were numbers not written plainly and are written plainly"},
+    {SetValueReading::NotANumber, " (not a whole number)",
+     "were no whole numbers and were set to their defaults"},
     {SetValueReading::NotAnItem, " (not an item of its list)",
      "were not items of their lists and were set to their defaults"},
     {SetValueReading::ListItem, " (the number of an item of its list)",
@@ -99,9 +73,10 @@ std::optional<SetValueFitRead> setValueFitReadOne(const PsDataContainer &set,
     quint64 high = 0;
     if (!setValueFitRange(category, entry.key, s.psId, low, high))
         return std::nullopt;
-    bool negative = false;
-    quint64 magnitude = 0;
-    const bool whole = setValueFitWhole(text, negative, magnitude);
+    const std::optional<WholeNumber> number = WholeNumber::read(text, 10);
+    const bool whole = number.has_value();
+    const bool negative = whole && number->negative;
+    const quint64 magnitude = whole ? number->magnitude : 0;
     const auto toDefault = [&](SetValueReading how) -> std::optional<SetValueFitRead> {
         const QString fallback = set.defaultPsString(entry.key);
         if (fallback == text)
@@ -215,7 +190,8 @@ QStringList fitValuesToRanges(PsDataContainer *container, SetValueLists lists)
                 const auto stored = copy.data().constFind(entry->key);
                 if (stored == copy.data().constEnd())
                     continue;
-                const std::optional<SetValueFitRead> read = setValueFitReadOne(copy, *entry, stored.value(), lists);
+                const std::optional<SetValueFitRead> read =
+                    setValueFitReadOne(copy, *entry, stored.value(), lists);
                 if (!read)
                     continue;
                 const auto &s = entry->specifier;
@@ -235,8 +211,8 @@ QStringList fitValuesToRanges(PsDataContainer *container, SetValueLists lists)
         const QString after = copy.data().value(entry.key);
         if (after == before.value())
             continue;
-        changes.append(fittedValueLine(PS::PsUtility::idToString(category, entry.specifier.psId), before.value(),
-                                       after, readAs.value(entry.key)));
+        changes.append(fittedValueLine(PS::PsUtility::idToString(category, entry.specifier.psId),
+                                       before.value(), after, readAs.value(entry.key)));
     }
     if (!changes.isEmpty())
         container->assign(&copy);
@@ -258,7 +234,8 @@ QString fittedValuesNote(const QString &fileName, const QStringList &changes)
                 break;
             }
         }
-        groups[group].append(group < kinds ? line.chopped(qsizetype(qstrlen(kSetValueFitKinds[group].tag))) : line);
+        groups[group].append(group < kinds ? line.chopped(qsizetype(qstrlen(kSetValueFitKinds[group].tag)))
+                                           : line);
     }
     const auto told = [](qsizetype group) {
         return group < kinds ? QLatin1String(kSetValueFitKinds[group].told)

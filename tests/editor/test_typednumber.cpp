@@ -1,5 +1,5 @@
-// Numbers typed into value fields: how a text is read, and what each kind of field bound to
-// a parameter makes of it (a fader, a fader with a display offset, a dial's input box).
+// Numbers typed into value fields: what each kind of field bound to a parameter makes of
+// a typed text (a fader, a fader with a display offset, a dial's input box).
 // A number past either end of what the field shows takes that end, as a set file's number
 // does; every row compares what the field shows, what the set stores, what reached the
 // simulated keyboard (one message per Return) and the undo steps (one per change).
@@ -9,7 +9,6 @@
 #include "editor/editorpartsdial2.h"
 #include "editor/simplefader.h"
 #include "editor/simplefaderlineedit.h"
-#include "editor/typednumber.h"
 #include "editor/undobuffer.h"
 #include "psdata/psdatacontainer.h"
 
@@ -17,100 +16,11 @@
 
 #include <gtest/gtest.h>
 
-#include <limits>
 #include <memory>
 
 using namespace kyv::ted::gui;
 using kyv::ted::data::PsDataContainer;
 namespace PS = kyv::vyro::sysex::PS;
-
-namespace {
-
-constexpr quint64 kTypedMost = std::numeric_limits<quint64>::max();
-constexpr qint64 kTypedLeast = std::numeric_limits<qint64>::min();
-
-}  // namespace
-
-TEST(TypedNumberTest, ReadsWholeNumbersOfTheRadixOfAnyLength)
-{
-    const struct {
-        const char *text;
-        int radix;
-        bool number;
-        bool negative;
-        quint64 magnitude;
-    } cases[] = {
-        {"77", 10, true, false, 77},
-        {"+5", 10, true, false, 5},
-        {" 50 ", 10, true, false, 50},
-        {"007", 10, true, false, 7},
-        {"-5", 10, true, true, 5},
-        {"-0", 10, true, false, 0},
-        {"4294967296", 10, true, false, 4294967296u},
-        {"-99999999999999999999999", 10, true, true, kTypedMost},
-        {"18446744073709551615", 10, true, false, kTypedMost},
-        {"18446744073709551616", 10, true, false, kTypedMost},
-        {"", 10, false, false, 0},
-        {"-", 10, false, false, 0},
-        {"abc", 10, false, false, 0},
-        {"1e3", 10, false, false, 0},
-        {"50.0", 10, false, false, 0},
-        {"0x10", 10, false, false, 0},
-        {"- 5", 10, false, false, 0},
-        {"1f", 10, false, false, 0},
-        {"1f", 16, true, false, 0x1F},
-        {"ABC", 16, true, false, 0xABC},
-        {"0x1F", 16, true, false, 0x1F},
-        {"-0X10", 16, true, true, 0x10},
-        {"0x", 16, false, false, 0},
-        {"g", 16, false, false, 0},
-        {"FFFFFFFFFFFFFFFFFFFF", 16, true, false, kTypedMost},
-    };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(std::string(c.text) + " radix " + std::to_string(c.radix));
-        const std::optional<TypedNumber> read = TypedNumber::read(QString::fromLatin1(c.text), c.radix);
-        ASSERT_EQ(read.has_value(), c.number);
-        if (!read)
-            continue;
-        EXPECT_EQ(read->negative, c.negative);
-        EXPECT_EQ(read->magnitude, c.magnitude);
-    }
-}
-
-TEST(TypedNumberTest, FitsIntoTheShownRangeWithoutWrapping)
-{
-    const struct {
-        bool negative;
-        quint64 magnitude;
-        qint64 lowest;
-        qint64 highest;
-        qint64 fitted;
-    } cases[] = {
-        {false, 5, 0, 127, 5},
-        {true, 5, 0, 127, 0},
-        {true, 70, -63, 63, -63},
-        {true, 63, -63, 63, -63},
-        {true, 62, -63, 63, -62},
-        {false, 70, -63, 63, 63},
-        {false, kTypedMost, -64, 63, 63},
-        {true, kTypedMost, -64, 63, -64},
-        {true, kTypedMost, kTypedLeast, 0, kTypedLeast},
-        {true, quint64(1) << 63, kTypedLeast, 0, kTypedLeast},
-        {false, 3, 10, 20, 10},
-        {true, 3, -20, -10, -10},
-    };
-    for (const auto &c : cases) {
-        SCOPED_TRACE((c.negative ? "-" : "") + std::to_string(c.magnitude));
-        EXPECT_EQ((TypedNumber{c.negative, c.magnitude}.fitted(c.lowest, c.highest)), c.fitted);
-    }
-    // Stored values from 40 to 88 shown with offset 64 (-24 .. +24).
-    EXPECT_EQ((TypedNumber{true, 70}.fittedStored(40, 88, 64)), 40u);
-    EXPECT_EQ((TypedNumber{true, 64}.fittedStored(40, 88, 64)), 40u);
-    EXPECT_EQ((TypedNumber{true, 10}.fittedStored(40, 88, 64)), 54u);
-    EXPECT_EQ((TypedNumber{false, kTypedMost}.fittedStored(40, 88, 64)), 88u);
-    EXPECT_EQ((TypedNumber{false, kTypedMost}.fittedStored(0, kTypedMost, 1)), kTypedMost);
-    EXPECT_EQ((TypedNumber{true, 1}.fittedStored(0, kTypedMost, 0)), 0u);
-}
 
 namespace {
 

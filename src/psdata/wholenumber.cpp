@@ -1,16 +1,16 @@
-#include "editor/typednumber.h"
+#include "psdata/wholenumber.h"
 
 #include <algorithm>
 #include <limits>
 
-namespace kyv::ted::gui {
+namespace kyv::ted::data {
 
 namespace {
 
-constexpr quint64 kTypedNumberMost = std::numeric_limits<quint64>::max();
+constexpr quint64 kWholeNumberMost = std::numeric_limits<quint64>::max();
 
 // The value of one digit of `radix`; -1 for anything else.
-int typedNumberDigit(QChar c, int radix)
+int wholeNumberDigit(QChar c, int radix)
 {
     const char16_t u = c.unicode();
     int digit = -1;
@@ -25,7 +25,7 @@ int typedNumberDigit(QChar c, int radix)
 
 }  // namespace
 
-std::optional<TypedNumber> TypedNumber::read(const QString &text, int radix)
+std::optional<WholeNumber> WholeNumber::read(const QString &text, int radix)
 {
     const QString trimmed = text.trimmed();
     qsizetype at = 0;
@@ -41,17 +41,17 @@ std::optional<TypedNumber> TypedNumber::read(const QString &text, int radix)
         return std::nullopt;
     quint64 value = 0;
     for (; at < trimmed.size(); ++at) {
-        const int digit = typedNumberDigit(trimmed.at(at), radix);
+        const int digit = wholeNumberDigit(trimmed.at(at), radix);
         if (digit < 0)
             return std::nullopt;
-        value = value > (kTypedNumberMost - quint64(digit)) / quint64(radix)
-            ? kTypedNumberMost
+        value = value > (kWholeNumberMost - quint64(digit)) / quint64(radix)
+            ? kWholeNumberMost
             : value * quint64(radix) + quint64(digit);
     }
-    return TypedNumber{minus && value != 0, value};
+    return WholeNumber{minus && value != 0, value};
 }
 
-qint64 TypedNumber::fitted(qint64 lowest, qint64 highest) const
+qint64 WholeNumber::fitted(qint64 lowest, qint64 highest) const
 {
     // Compared as magnitudes, so that no number of any length wraps.
     if (negative) {
@@ -69,14 +69,14 @@ qint64 TypedNumber::fitted(qint64 lowest, qint64 highest) const
     return std::max(qint64(magnitude), lowest);
 }
 
-quint64 TypedNumber::fittedStored(quint64 minimum, quint64 maximum, quint64 offset) const
+quint64 WholeNumber::fittedStored(quint64 minimum, quint64 maximum, quint64 offset) const
 {
     quint64 stored = 0;
     if (negative)
         stored = magnitude > offset ? 0u : offset - magnitude;  // below zero is below every minimum
     else
-        stored = magnitude > kTypedNumberMost - offset ? kTypedNumberMost : offset + magnitude;
+        stored = magnitude > kWholeNumberMost - offset ? kWholeNumberMost : offset + magnitude;
     return std::clamp(stored, minimum, maximum);
 }
 
-}  // namespace kyv::ted::gui
+}  // namespace kyv::ted::data

@@ -54,25 +54,6 @@ inline StoredValueFaders envelopeStepLevelFaders(kyv::ted::gui::EditorWidgetBase
     return fadersNamed(*window->stepUnits().at(1), "coarse", "fine");
 }
 
-// The value's page built as its editor window builds it, then the values it needs first
-// and the value itself stored as a loaded file brings them, and shown.
-inline std::unique_ptr<kyv::ted::gui::EditorWidgetBase>
-buildPageShowing(const FaderShownValue &shown, const QString &value,
-                 kyv::ted::data::PsDataContainer *&container)
-{
-    auto page = shown.make();
-    container = new kyv::ted::data::PsDataContainer(page->category(), page.get());
-    page->setPsData(container);
-    page->reloadListItems();
-    page->initialize();
-    container->unlock();
-    for (const auto &[id, text] : shown.first)
-        container->setData(QString::fromLatin1(text), id.id, {}, 0, false);
-    container->setData(value, shown.id.id, shown.block, 0, false);
-    page->reload();
-    return page;
-}
-
 // A user's move of a fader to `value` (its raw value): the fader asks once for it, as a
 // drag, a wheel turn or a typed number does.
 inline void moveFader(kyv::ted::gui::SimpleFader *fader, quint64 value)
@@ -145,6 +126,54 @@ protected:
     }
 
     std::unique_ptr<Page> page;
+    kyv::ted::data::PsDataContainer *container = nullptr;
+};
+
+// The row of `rows` named `name`; the first (and a failure) when none is.
+template<class Row, std::size_t N> const Row &namedRow(const Row (&rows)[N], const char *name)
+{
+    for (const Row &row : rows)
+        if (qstrcmp(row.name, name) == 0)
+            return row;
+    ADD_FAILURE() << "no row " << name;
+    return rows[0];
+}
+
+// A test of one value shown by faders (FaderShownValue) on its page.
+class FaderValueTest : public zqtest::EditorKeyboardTest
+{
+protected:
+    void SetUp() override
+    {
+        EditorKeyboardTest::SetUp();
+        kyv::ted::data::PsItemStringTable::s_instance.initialize();
+    }
+    void TearDown() override
+    {
+        page.reset();
+        EditorKeyboardTest::TearDown();
+    }
+    // The value's page built as its editor window builds it, then the values it needs
+    // first and the value itself stored as a loaded file brings them, and shown; nothing
+    // sent so far is kept.
+    void build(const FaderShownValue &shown, const QString &value)
+    {
+        described = &shown;
+        page = shown.make();
+        container = new kyv::ted::data::PsDataContainer(page->category(), page.get());
+        page->setPsData(container);
+        page->reloadListItems();
+        page->initialize();
+        container->unlock();
+        for (const auto &[id, text] : shown.first)
+            container->setData(QString::fromLatin1(text), id.id, {}, 0, false);
+        container->setData(value, shown.id.id, shown.block, 0, false);
+        page->reload();
+        clearSent();
+    }
+
+    const FaderShownValue *described = nullptr;
+    std::unique_ptr<kyv::ted::gui::EditorWidgetBase> page;
     kyv::ted::data::PsDataContainer *container = nullptr;
 };
 

@@ -81,33 +81,15 @@ const FaderPair &faderPair(const char *name)
          {},
          envelopeStepLevelFaders},
     };
-    for (const FaderPair &pair : pairs)
-        if (qstrcmp(pair.name, name) == 0)
-            return pair;
-    ADD_FAILURE() << "no pair " << name;
-    return pairs[0];
+    return pagetest::namedRow(pairs, name);
 }
 
-class PairDefaultsTest : public zqtest::EditorKeyboardTest
+class PairDefaultsTest : public pagetest::FaderValueTest
 {
 protected:
-    void SetUp() override
-    {
-        EditorKeyboardTest::SetUp();
-        kyv::ted::data::PsItemStringTable::s_instance.initialize();
-    }
-    void TearDown() override
-    {
-        page.reset();
-        EditorKeyboardTest::TearDown();
-    }
-    // As an editor window builds its page, then the pair's value as a loaded file brings
-    // it, shown.
     void build(const FaderPair &shown, quint64 value)
     {
-        described = &shown;
-        page = pagetest::buildPageShowing(shown, QString::number(value), container);
-        clearSent();
+        FaderValueTest::build(shown, QString::number(value));
     }
     quint64 stored() const { return container->getData(described->id.id, described->block, 0).toULongLong(); }
     std::array<quint64, 2> shown() const
@@ -125,10 +107,6 @@ protected:
                 values << m.value;
         return values;
     }
-
-    const FaderPair *described = nullptr;
-    std::unique_ptr<EditorWidgetBase> page;
-    kyv::ted::data::PsDataContainer *container = nullptr;
 };
 
 TEST_F(PairDefaultsTest, DefaultOnOneFaderOfAPairResetsOnlyItsShare)

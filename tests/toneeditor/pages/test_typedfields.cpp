@@ -82,32 +82,15 @@ const TypedValue &typedValue(const char *name)
          {{WaveId::WaveFormat, "DPCM"}},
          [](EditorWidgetBase &page) { return fadersNamed(page, "loopTopWidget", "loopTopDecWidget"); }},
     };
-    for (const TypedValue &value : values)
-        if (qstrcmp(value.name, name) == 0)
-            return value;
-    ADD_FAILURE() << "no value " << name;
-    return values[0];
+    return pagetest::namedRow(values, name);
 }
 
-class TypedFieldsTest : public zqtest::EditorKeyboardTest
+class TypedFieldsTest : public pagetest::FaderValueTest
 {
 protected:
-    void SetUp() override
-    {
-        EditorKeyboardTest::SetUp();
-        kyv::ted::data::PsItemStringTable::s_instance.initialize();
-    }
-    void TearDown() override
-    {
-        page.reset();
-        EditorKeyboardTest::TearDown();
-    }
-    // As an editor window builds its page, then the value as a loaded file brings it, shown.
     void build(const TypedValue &shown, const char *value)
     {
-        described = &shown;
-        page = pagetest::buildPageShowing(shown, QString::fromLatin1(value), container);
-        clearSent();
+        FaderValueTest::build(shown, QString::fromLatin1(value));
     }
     static QLineEdit *typingField(SimpleFader *fader) { return fader->findChild<QLineEdit *>(); }
     // What the faders show, one text each ("" where the value has one fader).
@@ -128,10 +111,6 @@ protected:
             [](const zqtest::ParamMessage &m) { return m.is(kyv::vyro::sysex::IPR, PS::System, 3); });
         return messages;
     }
-
-    const TypedValue *described = nullptr;
-    std::unique_ptr<EditorWidgetBase> page;
-    kyv::ted::data::PsDataContainer *container = nullptr;
 };
 
 TEST_F(TypedFieldsTest, TypedNumbersPastWhatAFieldShowsTakeItsEnds)

@@ -31,41 +31,41 @@
 #include "benchuserfolders.h"
 
 #include "app/startup.h"
+#include "base/datacategories.h"
 #include "base/keyboardinfo.h"
 #include "base/mx852info.h"
+#include "editors/mixer/mixereditorwidget.h"
+#include "editors/mixer/mixerpartunitwidget.h"
+#include "editors/performance/patchpartunitwidget.h"
+#include "files/audio/wavefileheader.h"
+#include "files/packagefile.h"
 #include "files/zqdatafilefactory.h"
+#include "files/zqfile.h"
 #include "files/zqsdcardcommandfactory.h"
 #include "midi/alsa/midibackendselector.h"
 #include "midi/midibackend.h"
 #include "midi/midiclient.h"
-#include "midi/sysex.h"
 #include "midi/sim/simbackend.h"
 #include "midi/sim/simkeyboard.h"
-#include "editors/mixer/mixereditorwidget.h"
-#include "editors/mixer/mixerpartunitwidget.h"
-#include "editors/performance/patchpartunitwidget.h"
+#include "midi/sysex.h"
 #include "paramedit/parametereditorrootwidget.h"
 #include "paramedit/parametereditorwidget.h"
 #include "paramedit/patcheditorwidgetforpublish.h"
 #include "psdata/psallparameterhandler.h"
 #include "psdata/psdatacontainer.h"
 #include "shell/mainwindow.h"
-#include "base/datacategories.h"
-#include "files/audio/wavefileheader.h"
-#include "files/packagefile.h"
-#include "files/zqfile.h"
 #include "transfer/packagedatasendbutton.h"
 #include "ui/detachabletabwidget.h"
-#include "userwave/userwaveconvertwidget.h"
 #include "ui/iconprovider.h"
+#include "userwave/userwaveconvertwidget.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
-#include <QtMath>
 #include <QToolButton>
+#include <QtMath>
 
 #include <benchmark/benchmark.h>
 
@@ -77,8 +77,8 @@
 
 using namespace kyv::vyro;
 namespace PS = kyv::vyro::sysex::PS;
-using benchping::PingProbe;
 using benchping::pinged;
+using benchping::PingProbe;
 using benchping::settle;
 
 namespace {
@@ -160,7 +160,8 @@ void BM_ChoosePerformance(benchmark::State &state)
             return;
         }
         settle(200);
-        auto *patch = started.window->findChild<kyv::ped::gui::ParameterEditorWidget *>(QStringLiteral("tabPatch"));
+        auto *patch =
+            started.window->findChild<kyv::ped::gui::ParameterEditorWidget *>(QStringLiteral("tabPatch"));
         if (!patch) {
             state.SkipWithError("the Performance tab is missing");
             return;
@@ -169,11 +170,11 @@ void BM_ChoosePerformance(benchmark::State &state)
         for (int area : {5, 6, 7}) {
             double seconds = -1;
             longest = std::max(longest, pinged(*started.probe, [&] {
-                seconds = untilPainted(patch, [&] {
-                    if (patch->onSelectData(PS::Patch, PS::Preset, area))
-                        ++chosen;
-                });
-            }));
+                                   seconds = untilPainted(patch, [&] {
+                                       if (patch->onSelectData(PS::Patch, PS::Preset, area))
+                                           ++chosen;
+                                   });
+                               }));
             total += std::max(0.0, seconds);
             ++runs;
         }
@@ -200,18 +201,21 @@ void BM_ToneFirstShow(benchmark::State &state)
     for (auto _ : state) {
         Started started = startedWindow();
         if (!started.window || enterMode(*started.window) < 0 || showTab(*started.window, "tabTone") < 0) {
-            state.SkipWithError("the window, the mode or its Tone tab did not show, or the probe has no display");
+            state.SkipWithError(
+                "the window, the mode or its Tone tab did not show, or the probe has no display");
             return;
         }
         settle(200);
-        auto *tone = started.window->findChild<kyv::ped::gui::ParameterEditorWidget *>(QStringLiteral("tabTone"));
+        auto *tone =
+            started.window->findChild<kyv::ped::gui::ParameterEditorWidget *>(QStringLiteral("tabTone"));
         double seconds = -1;
         bool taken = false;
         longest = std::max(longest, pinged(*started.probe, [&] {
-            seconds = untilPainted(tone, [&] {
-                taken = drum ? tone->onSelectData(PS::Drum, PS::Preset, 0) : tone->onSelectData(PS::Sampling, PS::Store, 0);
-            });
-        }));
+                               seconds = untilPainted(tone, [&] {
+                                   taken = drum ? tone->onSelectData(PS::Drum, PS::Preset, 0)
+                                                : tone->onSelectData(PS::Sampling, PS::Store, 0);
+                               });
+                           }));
         if (seconds < 0 || !taken) {
             state.SkipWithError("the tone was not chosen");
             return;
@@ -224,32 +228,43 @@ void BM_ToneFirstShow(benchmark::State &state)
 }
 BENCHMARK(BM_ToneFirstShow)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->Iterations(2);
 
-// Presses `dspSwitch` four times while the probe pings: the longest unanswered ping, the
-// longest press until painted (ms), and the values the keyboard was asked for.
+// Presses `dspSwitch` four times while the probe pings, the keyboard answering each
+// message `roundTripMs` late: the longest unanswered ping, the longest press until
+// painted (ms), and the values the keyboard was asked for.
 struct DspSwitchPresses {
     double longest = 0;
     double ms = 0;
     int requests = 0;
     int presses = 0;
+
+    void report(benchmark::State &state, int boxesBefore) const
+    {
+        state.counters["longest_unanswered_ms"] = longest;
+        state.counters["ms"] = ms;
+        state.counters["requests"] = presses ? double(requests) / presses : 0;
+        state.counters["boxes"] = benchBoxCount() - boxesBefore;
+    }
 };
 
 void pressDspSwitch(midi::sim::SimKeyboard &keyboard, PingProbe &probe, QAbstractButton *dspSwitch,
-                    DspSwitchPresses &out)
+                    int roundTripMs, DspSwitchPresses &out)
 {
     constexpr int kPresses = 4;
+    keyboard.setLatencyMicroseconds(roundTripMs * 500, roundTripMs * 500);
     for (int press = 0; press < kPresses; ++press) {
         keyboard.clearTranscript();
         double seconds = -1;
-        out.longest = std::max(out.longest, pinged(probe, [&] {
-            seconds = untilPainted(dspSwitch, [&] { dspSwitch->click(); });
-        }));
+        out.longest =
+            std::max(out.longest,
+                     pinged(probe, [&] { seconds = untilPainted(dspSwitch, [&] { dspSwitch->click(); }); }));
         out.ms = std::max(out.ms, 1000 * seconds);
         for (const auto &message : keyboard.transcript())
-            if (message.direction == midi::sim::SimTranscriptEntry::ToKeyboard && message.bytes.size() > 5
-                && quint8(message.bytes.at(0)) == 0xF0 && quint8(message.bytes.at(5)) == quint8(sysex::IPR))
+            if (message.direction == midi::sim::SimTranscriptEntry::ToKeyboard && message.bytes.size() > 5 &&
+                quint8(message.bytes.at(0)) == 0xF0 && quint8(message.bytes.at(5)) == quint8(sysex::IPR))
                 ++out.requests;
         ++out.presses;
     }
+    keyboard.setLatencyMicroseconds(pingDefaultLatencyUs(), pingDefaultLatencyUs());
 }
 
 void BM_DrumDspSwitch(benchmark::State &state)
@@ -260,11 +275,14 @@ void BM_DrumDspSwitch(benchmark::State &state)
     DspSwitchPresses presses;
     for (auto _ : state) {
         Started started = startedWindow();
-        if (!keyboard || !started.window || enterMode(*started.window) < 0 || showTab(*started.window, "tabTone") < 0) {
-            state.SkipWithError("the window, the mode or its Tone tab did not show, or the probe has no display");
+        if (!keyboard || !started.window || enterMode(*started.window) < 0 ||
+            showTab(*started.window, "tabTone") < 0) {
+            state.SkipWithError(
+                "the window, the mode or its Tone tab did not show, or the probe has no display");
             return;
         }
-        auto *tone = started.window->findChild<kyv::ped::gui::ParameterEditorWidget *>(QStringLiteral("tabTone"));
+        auto *tone =
+            started.window->findChild<kyv::ped::gui::ParameterEditorWidget *>(QStringLiteral("tabTone"));
         if (!tone->onSelectData(PS::Drum, PS::Preset, 0)) {
             state.SkipWithError("the drum set was not chosen");
             return;
@@ -279,14 +297,9 @@ void BM_DrumDspSwitch(benchmark::State &state)
             state.SkipWithError("the drum page shows no DSP switch");
             return;
         }
-        keyboard->setLatencyMicroseconds(roundTripMs * 500, roundTripMs * 500);
-        pressDspSwitch(*keyboard, *started.probe, dspSwitch, presses);
-        keyboard->setLatencyMicroseconds(pingDefaultLatencyUs(), pingDefaultLatencyUs());
+        pressDspSwitch(*keyboard, *started.probe, dspSwitch, roundTripMs, presses);
     }
-    state.counters["longest_unanswered_ms"] = presses.longest;
-    state.counters["ms"] = presses.ms;
-    state.counters["requests"] = presses.presses ? double(presses.requests) / presses.presses : 0;
-    state.counters["boxes"] = benchBoxCount() - boxesBefore;
+    presses.report(state, boxesBefore);
 }
 BENCHMARK(BM_DrumDspSwitch)
     ->Arg(0)
@@ -306,16 +319,19 @@ void BM_PartOneDspSwitch(benchmark::State &state)
     DspSwitchPresses presses;
     for (auto _ : state) {
         Started started = startedWindow();
-        if (!keyboard || !started.window || enterMode(*started.window) < 0
-            || showTab(*started.window, "tabTone") < 0) {
-            state.SkipWithError("the window, the mode or its Tone tab did not show, or the probe has no display");
+        if (!keyboard || !started.window || enterMode(*started.window) < 0 ||
+            showTab(*started.window, "tabTone") < 0) {
+            state.SkipWithError(
+                "the window, the mode or its Tone tab did not show, or the probe has no display");
             return;
         }
         // As the user meets it after a tone was chosen and both tabs were seen: part 1's
         // lamps of the Tone, Performance and Mixer tabs follow the switch.
-        auto *tone = started.window->findChild<kyv::ped::gui::ParameterEditorWidget *>(QStringLiteral("tabTone"));
-        if (!tone->onSelectData(PS::Drum, PS::Preset, 0) || showTab(*started.window, mixer ? "tabPatch" : "tabMixer") < 0
-            || showTab(*started.window, tabName) < 0) {
+        auto *tone =
+            started.window->findChild<kyv::ped::gui::ParameterEditorWidget *>(QStringLiteral("tabTone"));
+        if (!tone->onSelectData(PS::Drum, PS::Preset, 0) ||
+            showTab(*started.window, mixer ? "tabPatch" : "tabMixer") < 0 ||
+            showTab(*started.window, tabName) < 0) {
             state.SkipWithError("the drum set was not chosen, or a tab did not show");
             return;
         }
@@ -323,7 +339,8 @@ void BM_PartOneDspSwitch(benchmark::State &state)
         QWidget *unit = nullptr;
         if (root && mixer && root->mixerEditorWidget() && !root->mixerEditorWidget()->partUnits().isEmpty())
             unit = root->mixerEditorWidget()->partUnits().first();
-        else if (root && !mixer && root->patchEditorWidget() && !root->patchEditorWidget()->partUnits().isEmpty())
+        else if (root && !mixer && root->patchEditorWidget() &&
+                 !root->patchEditorWidget()->partUnits().isEmpty())
             unit = root->patchEditorWidget()->partUnits().first();
         auto *dspSwitch = unit ? unit->findChild<QAbstractButton *>(QStringLiteral("dsp")) : nullptr;
         if (!dspSwitch || !dspSwitch->isVisible()) {
@@ -331,14 +348,9 @@ void BM_PartOneDspSwitch(benchmark::State &state)
             return;
         }
         settle(300);
-        keyboard->setLatencyMicroseconds(roundTripMs * 500, roundTripMs * 500);
-        pressDspSwitch(*keyboard, *started.probe, dspSwitch, presses);
-        keyboard->setLatencyMicroseconds(pingDefaultLatencyUs(), pingDefaultLatencyUs());
+        pressDspSwitch(*keyboard, *started.probe, dspSwitch, roundTripMs, presses);
     }
-    state.counters["longest_unanswered_ms"] = presses.longest;
-    state.counters["ms"] = presses.ms;
-    state.counters["requests"] = presses.presses ? double(presses.requests) / presses.presses : 0;
-    state.counters["boxes"] = benchBoxCount() - boxesBefore;
+    presses.report(state, boxesBefore);
 }
 BENCHMARK(BM_PartOneDspSwitch)
     ->ArgsProduct({{0, 1}, {0, 20, 200}})
@@ -404,12 +416,14 @@ void BM_PackageSend(benchmark::State &state)
     int sent = 0;
     for (auto _ : state) {
         Started started = startedWindow();
-        if (!keyboard || path.isEmpty() || !started.window
-            || showMode(*started.window, "toolButtonPackageTransfer", "pagePackageTransfer") < 0) {
-            state.SkipWithError("the window or its Package Transfer page did not start, or the probe has no display");
+        if (!keyboard || path.isEmpty() || !started.window ||
+            showMode(*started.window, "toolButtonPackageTransfer", "pagePackageTransfer") < 0) {
+            state.SkipWithError(
+                "the window or its Package Transfer page did not start, or the probe has no display");
             break;
         }
-        auto *button = started.window->findChild<gui::PackageDataSendButton *>(QStringLiteral("sendPackageButton"));
+        auto *button =
+            started.window->findChild<gui::PackageDataSendButton *>(QStringLiteral("sendPackageButton"));
         if (!button) {
             state.SkipWithError("the send button is missing");
             break;
@@ -420,14 +434,14 @@ void BM_PackageSend(benchmark::State &state)
             button, &gui::AbstractCommandButton::commandFinished, button, [&finished] { ++finished; });
         keyboard->setLatencyMicroseconds(roundTripMs * 500, roundTripMs * 500);
         longest = std::max(longest, pinged(*started.probe, [&] {
-            QElapsedTimer timer;
-            timer.start();
-            button->beginSend(path);
-            waitMs = std::max(waitMs, double(timer.elapsed()));
-            while (finished < kPingPackageEntries && timer.elapsed() < 120000)
-                QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-            totalMs = std::max(totalMs, double(timer.elapsed()));
-        }));
+                               QElapsedTimer timer;
+                               timer.start();
+                               button->beginSend(path);
+                               waitMs = std::max(waitMs, double(timer.elapsed()));
+                               while (finished < kPingPackageEntries && timer.elapsed() < 120000)
+                                   QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+                               totalMs = std::max(totalMs, double(timer.elapsed()));
+                           }));
         sent += finished;
         QObject::disconnect(counting);
         keyboard->setLatencyMicroseconds(pingDefaultLatencyUs(), pingDefaultLatencyUs());
@@ -479,17 +493,18 @@ void BM_WavImport(benchmark::State &state)
     bool imported = true;
     for (auto _ : state) {
         Started started = startedWindow();
-        if (paths.contains(QString()) || !started.window
-            || showMode(*started.window, "toolButtonUserWaveConvert", "pageUserWave") < 0) {
-            state.SkipWithError("the window or its User Wave Convert page did not start, or the probe has no display");
+        if (paths.contains(QString()) || !started.window ||
+            showMode(*started.window, "toolButtonUserWaveConvert", "pageUserWave") < 0) {
+            state.SkipWithError(
+                "the window or its User Wave Convert page did not start, or the probe has no display");
             return;
         }
         auto *page = started.window->findChild<gui::UserWaveConvertWidget *>(QStringLiteral("pageUserWave"));
         settle(200);
         double seconds = -1;
         longest = std::max(longest, pinged(*started.probe, [&] {
-            seconds = untilPainted(page, [&] { page->importWavFiles(paths); });
-        }));
+                               seconds = untilPainted(page, [&] { page->importWavFiles(paths); });
+                           }));
         imported = imported && page->wavFileNames().size() == paths.size();
         ms = std::max(ms, 1000 * seconds);
     }

@@ -5,8 +5,8 @@
 #include "ui_waitingnotifierwindow.h"
 
 #include <QCloseEvent>
-#include <QElapsedTimer>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QMutexLocker>
@@ -71,16 +71,23 @@ public:
             if (initialPress) {
                 // The window hands the press to one widget next (that widget's parents may
                 // see it after that widget; neither counts a press sent to a widget directly).
+                // Until one takes it, no widget holds this press.
                 m_arriving = true;
                 m_carried = nullptr;
+                m_holder = nullptr;
                 return false;
             }
             m_arriving = false;
-            if (!m_carried || (type == QEvent::MouseMove && mouse->buttons() == Qt::NoButton))
-                return false;
+            // With the last button let go no widget holds a press: a later press that no
+            // widget takes (one on a window a modal box blocks) has no holder to carry to.
+            const bool lastRelease = type == QEvent::MouseButtonRelease && mouse->buttons() == Qt::NoButton;
             QPointer<QWidget> carried = m_carried;
-            if (type == QEvent::MouseButtonRelease && mouse->buttons() == Qt::NoButton)
+            if (lastRelease) {
+                m_holder = nullptr;
                 m_carried = nullptr;
+            }
+            if (!carried || (type == QEvent::MouseMove && mouse->buttons() == Qt::NoButton))
+                return false;
             const QPointF global = mouse->globalPosition();
             QMouseEvent toHolder(type, carried->mapFromGlobal(global),
                                  carried->window()->mapFromGlobal(global), global, mouse->button(),
@@ -128,7 +135,8 @@ int WaitingNotifierWindow::s_exposeWaitMs = 100;
 QMutex WaitingNotifierWindow::s_mutex;
 
 WaitingNotifierWindow::WaitingNotifierWindow(QWidget *parent)
-    : QDialog(parent), m_ui(new Ui::WaitingNotifierWindow)
+    : QDialog(parent)
+    , m_ui(new Ui::WaitingNotifierWindow)
 {
     {
         QMutexLocker locker(&s_mutex);

@@ -477,4 +477,55 @@ TEST_F(WaitReleaseTest, ThePressOfAControlEndsOnItWhereverThePointerIsReleased)
     }
 }
 
+// A press that no widget took, made on a window a modal box blocked, held through a wait
+// and released during it: nothing of it reaches the widget that took the press before it.
+TEST_F(WaitReleaseTest, APressNoWidgetTookReachesNoWidgetAfterTheWait)
+{
+    QWindow *window = m_window.windowHandle();
+    const QPoint handle = m_window.handleCentre();
+    QSlider &slider = m_window.m_slider;
+    // An earlier press, taken by the slider and ended.
+    windowSystemMouse<DeliverNow>(window, handle, Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress);
+    windowSystemMouse<DeliverNow>(window, handle, Qt::NoButton, Qt::LeftButton, QEvent::MouseButtonRelease);
+    ASSERT_FALSE(slider.isSliderDown());
+
+    struct MouseCount : QObject {
+        int events = 0;
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            const QEvent::Type type = event->type();
+            if (type == QEvent::MouseMove || type == QEvent::MouseButtonPress ||
+                type == QEvent::MouseButtonRelease || type == QEvent::MouseButtonDblClick)
+                ++events;
+            return false;
+        }
+    } reached;
+    slider.installEventFilter(&reached);
+    {
+        // The window is blocked: its press goes to no widget.
+        QWidget box;
+        box.setWindowModality(Qt::ApplicationModal);
+        box.resize(100, 60);
+        box.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+        windowSystemMouse<DeliverNow>(window, handle, Qt::LeftButton, Qt::LeftButton,
+                                      QEvent::MouseButtonPress);
+        ASSERT_EQ(QGuiApplication::mouseButtons(), Qt::LeftButton);
+    }
+    QCoreApplication::processEvents();
+    waitWhileUserActs([handle](QWindow *w) {
+        windowSystemMouse<DeliverLater>(w, handle + QPoint(40, 0), Qt::LeftButton, Qt::NoButton,
+                                        QEvent::MouseMove);
+        windowSystemMouse<DeliverLater>(w, handle + QPoint(40, 0), Qt::NoButton, Qt::LeftButton,
+                                        QEvent::MouseButtonRelease);
+    });
+    QTest::qWait(50);
+    slider.removeEventFilter(&reached);
+
+    EXPECT_EQ(reached.events, 0) << "the press's move and release reached the slider";
+    EXPECT_EQ(slider.value(), 50);
+    EXPECT_FALSE(slider.isSliderDown());
+    EXPECT_EQ(QGuiApplication::mouseButtons(), Qt::NoButton);
+}
+
 }  // namespace

@@ -313,11 +313,46 @@ void EditorFormBase::tellLoadNotes()
 
 bool EditorFormBase::loadPsFile()
 {
-    const bool loaded = loadPsFile(getCurrentPsName(), m_psData);
+    const QString name = getCurrentPsName();
+    // A row that names a file is read into an unlocked container, as any set that is shown;
+    // an empty slot leaves the container as it is, a set or none.
+    const bool namesFile = isUsablePsBaseName(name);
+    if (namesFile)
+        holdNoSet(false);
+    const bool loaded = loadPsFile(name, m_psData);
+    if (namesFile && !loaded) {
+        // The container was emptied: the page shows that, under the lock, and not the
+        // values of the row shown before, which are not this row's.
+        holdNoSet(true);
+        setPsDataToWidget();
+    }
     if (m_editorWidget)
         m_editorWidget->setEnabled(loaded);
     tellLoadNotes();
     return loaded;
+}
+
+void EditorFormBase::holdNoSet(bool none)
+{
+    if (none == m_noSet)
+        return;
+    m_noSet = none;
+    if (none)
+        m_psData->lock();
+    else
+        m_psData->unlock();
+    for (QAction *action : std::as_const(m_setActions))
+        action->setEnabled(!none);
+}
+
+void EditorFormBase::keepReceivedSet()
+{
+    if (m_unsaved.contains(getCurrentPsName())) {
+        loadPsFile();
+        return;
+    }
+    holdNoSet(true);
+    setPsDataToWidget();
 }
 
 void EditorFormBase::loadSelectedPsFiles()
@@ -420,7 +455,8 @@ void EditorFormBase::changePartsViewMode()
 
 void EditorFormBase::undoCurrentData()
 {
-    if (!m_editorWidget)
+    // The steps kept are those of the set loaded last, not of a row without a set.
+    if (!m_editorWidget || m_noSet)
         return;
     try {
         m_editorWidget->undoCurrentData();
@@ -431,7 +467,7 @@ void EditorFormBase::undoCurrentData()
 
 void EditorFormBase::redoCurrentData()
 {
-    if (!m_editorWidget)
+    if (!m_editorWidget || m_noSet)
         return;
     try {
         m_editorWidget->redoCurrentData();
@@ -589,6 +625,9 @@ void EditorFormBase::copyFromPsFile(const QString &filePath)
     }
     // A waiting temporary-file write of this set would otherwise follow the copy.
     m_unsaved.flush(name);
+    // The copy is read into an unlocked container; a row without a set of its own gets one.
+    const bool hadNoSet = m_noSet;
+    holdNoSet(false);
     const PsFileStore::Reading copied =
         m_files.copyFrom(m_psData, filePath, name,
                          memTypeComboBoxTextToMemType(m_ui->memTypeComboBox->currentText()), currentRow());
@@ -599,13 +638,19 @@ void EditorFormBase::copyFromPsFile(const QString &filePath)
         warn(QFileInfo(filePath).fileName() + QStringLiteral(" holds no set values; nothing was copied."));
         return;
     }
-    if (!copied.read)
+    if (!copied.read) {
+        // Nothing was read: the container holds what it held.
+        holdNoSet(hadNoSet);
         return;
+    }
     keepReading(name, m_psData, copied);
     tellLoadNotes();
     // Shown but not saved: kept as an unsaved edit, not lost with the next row.
     if (!savePsFile(name) && name == currentFileName())
         m_unsaved.edit(name, m_psData);
+    // The row's set is the copy now, saved or kept as an edit: shown as any row's.
+    if (hadNoSet && name == currentFileName())
+        loadPsFile();
 }
 
 void EditorFormBase::saveOverwritePsFile()
@@ -760,12 +805,17 @@ bool EditorFormBase::transferReady(const char *operation)
 
 void EditorFormBase::sendAllParameters()
 {
+    // A row whose file could not be read has no values to send (its actions are disabled).
+    if (m_noSet)
+        return;
     if (transferReady(EditorTransfers::kSendAll))
         m_beside.tellOutcome(transfers(m_category).sendAll(m_psData));
 }
 
 void EditorFormBase::sendAllParametersByBulkDump()
 {
+    if (m_noSet)
+        return;
     PS::MemType memType = PS::Preset;
     int number = 0;
     if (askTransferTarget(EditorTransfers::kSendAllByBulkDump, memType, number))
@@ -778,8 +828,14 @@ void EditorFormBase::receiveAllParameters()
     int number = 0;
     if (!askTransferTarget(EditorTransfers::kReceiveAll, memType, number))
         return;
+    // A row without a set takes what is received as its set: stored as edits are.
+    const bool hadNoSet = m_noSet;
+    holdNoSet(false);
     const QString outcome = transfers(m_category).receiveAll(m_psData, memType, number);
-    setPsDataToWidget();
+    if (hadNoSet)
+        keepReceivedSet();
+    else
+        setPsDataToWidget();
     m_beside.tellOutcome(outcome);
 }
 
@@ -789,13 +845,18 @@ void EditorFormBase::receiveAllParametersByBulkDump()
     int number = 0;
     if (!askTransferTarget(EditorTransfers::kReceiveAllByBulkDump, memType, number))
         return;
+    const bool hadNoSet = m_noSet;
+    holdNoSet(false);
     bool received = false;
     const QString outcome = transfers(m_category).receiveAllByBulkDump(m_psData, memType, number, received);
     if (received) {
         // As any edit: the received values reach the unsaved buffer and mark the row.
         setPsDataToUnsavedBuffer();
-        setPsDataToWidget();
+        if (!hadNoSet)
+            setPsDataToWidget();
     }
+    if (hadNoSet)
+        keepReceivedSet();
     m_beside.tellOutcome(outcome);
 }
 
@@ -843,6 +904,8 @@ void EditorFormBase::createMenu()
         });
     m_createAction = m_menuBar->findChild<QAction *>(QStringLiteral("Create New File"));
     m_importAction = m_menuBar->findChild<QAction *>(QStringLiteral("Import Existing File"));
+    for (const char *text : {"Send All Parameters", "Send All Parameters (by Bulk Dump)", "Undo", "Redo"})
+        m_setActions.append(m_menuBar->findChild<QAction *>(QString::fromLatin1(text)));
 }
 
 // --- closing and failures ---

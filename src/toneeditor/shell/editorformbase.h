@@ -256,6 +256,13 @@ private:
     void keepReading(const QString &baseName, PsDataContainer *container, const PsFileStore::Reading &reading);
     // Shows the notes of the loads so far in one warning, unless loads are still going on.
     void tellLoadNotes();
+    // `none`: the current row's set file could not be read, so the window holds no set for
+    // it; the container, emptied, is locked (an edit stores nothing and sends nothing), and
+    // the operations that would send it or apply another set's undo steps to it are disabled.
+    void holdNoSet(bool none);
+    // After a receive into a row that held no set: what arrived (kept as the row's unsaved
+    // edit) is read back as the row's set; when nothing arrived the row still holds none.
+    void keepReceivedSet();
     // Saves without offering another name; the user is told when it fails.
     bool writePsFile(const QString &baseName);
     // False, with the user told why, when there is no row to create or import into.
@@ -288,6 +295,9 @@ private:
     bool m_partsViewMode = false;
     QAction *m_createAction = nullptr;
     QAction *m_importAction = nullptr;
+    // Disabled while the window holds no set for the current row (see holdNoSet()).
+    QList<QAction *> m_setActions;
+    bool m_noSet = false;
     QMenuBar *m_menuBar = nullptr;
 
     BesideWindow m_beside{this};  // the transfers and outputs run beside the window

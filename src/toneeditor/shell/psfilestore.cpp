@@ -173,13 +173,15 @@ PsFileStore::Reading PsFileStore::load(PsDataContainer *container, const QString
             m_problem(QStringLiteral("File Not Found: ") + path, QString());
             return {};
         }
-        // A file that is there but cannot be read leaves the page empty: the user is told
+        // A file that is there but cannot be read leaves the set emptied: the user is told
         // why, not only the log.
         const QString reason = psFileStoreReadProblem(path);
         m_problem(QStringLiteral("Cannot Read: %1 (%2)").arg(path, reason), QString());
         Reading reading;
-        reading.note = QStringLiteral("%1 cannot be read (%2); no values are shown.")
-                           .arg(QFileInfo(path).fileName(), reason);
+        reading.note =
+            QStringLiteral(
+                "%1 cannot be read (%2); it is shown greyed with the default values, which are not sent.")
+                .arg(QFileInfo(path).fileName(), reason);
         m_notes.append(reading.note);
         return reading;
     }

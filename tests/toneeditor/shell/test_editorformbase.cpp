@@ -435,7 +435,7 @@ TEST_F(EditorFormTest, UnreadableSetFileIsLoggedAndDisablesThePage)
     QDir().mkpath(setPath(QStringLiteral("Folder")));
     build();
     // A missing file is logged as such; one that is there but no set file (a folder) is
-    // logged with its reason and the user is told why the page stays empty.
+    // logged with its reason and the user is told why it was not read.
     const struct {
         int row;
         const char *logged;
@@ -443,7 +443,8 @@ TEST_F(EditorFormTest, UnreadableSetFileIsLoggedAndDisablesThePage)
     } cases[] = {
         {1, "File Not Found: %1\"", nullptr},
         {2, "Cannot Read: %1 (not a regular file)",
-         "warning|Folder.tone cannot be read (not a regular file); no values are shown."},
+         "warning|Folder.tone cannot be read (not a regular file); it is shown greyed with the default "
+         "values, which are not sent."},
     };
     for (const auto &c : cases) {
         window->selectPsFile(0);

@@ -229,7 +229,7 @@ TEST_F(SetFileStoreTest, ASetFileThatIsNoRegularFileOrTooLargeIsRefused)
             EXPECT_EQ(problems, QStringList{QStringLiteral("Cannot Read: ") + path + c.reason + QLatin1Char('|')});
             EXPECT_EQ(QStringLiteral(" (") + PsFileStore::readRefusal(path) + QLatin1Char(')'), c.reason);
             const QString note = name + QStringLiteral(".tone cannot be read") + c.reason +
-                QStringLiteral("; no values are shown.");
+                QStringLiteral("; it is shown greyed with the default values, which are not sent.");
             EXPECT_EQ(reading.note, note);
             EXPECT_EQ(store.takeNotes(), note);
         }

@@ -149,9 +149,12 @@ TEST_F(SetFileValueTest, WhatTheFirstRowGivesIsToldOverTheWindowOnceItShows)
         const char *told;
     } cases[] = {
         {"a value out of range", "range", "A.tone: 1 value(s) lay outside their ranges"},
-        {"a FIFO", "fifo", "A.tone cannot be read (not a regular file); no values are shown."},
+        {"a FIFO", "fifo",
+         "A.tone cannot be read (not a regular file); it is shown greyed with the default values, which are "
+         "not sent."},
         {"a file the system refuses", "unreadable",
-         "A.tone cannot be read (not readable: Permission denied); no values are shown."},
+         "A.tone cannot be read (not readable: Permission denied); it is shown greyed with the default "
+         "values, which are not sent."},
     };
     struct Told {
         QWidget *parent = nullptr;

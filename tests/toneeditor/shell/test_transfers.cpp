@@ -2,6 +2,8 @@
 // selection dialog answered by the test, outcomes recorded, faults injected.
 #include "editorformfixture.h"
 
+#include "specialfiles.h"
+
 #include "comm/keyboardcommunicator.h"
 #include "midi/devicehandler.h"
 #include "midi/sysex.h"
@@ -13,6 +15,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -257,6 +260,196 @@ TEST_F(TransferTest, AnEmptyRowIsRefusedByEveryTransfer)
     }
     EXPECT_TRUE(window->unsavedFileList().isEmpty());
     EXPECT_FALSE(isModified(2));
+}
+
+// A row whose set file cannot be read holds no set: the page shows the emptied set (the
+// default values, greyed), not the values of the row shown before it, and nothing reaches
+// the keyboard from it: no whole-set send, no edit, no undo of another set's step. A row
+// that is read gives everything back, its edits and undo steps included.
+TEST_F(TransferTest, ARowThatCannotBeReadSendsNothingThePageDoesNotShow)
+{
+    enum class Kind { Fifo, LinkToFifo, Folder, Missing };
+    const struct {
+        const char *what;
+        Kind kind;
+    } kinds[] = {{"a FIFO", Kind::Fifo},
+                 {"a link to a FIFO", Kind::LinkToFifo},
+                 {"a folder", Kind::Folder},
+                 {"a missing file", Kind::Missing}};
+    const QStringList setActions = {QStringLiteral("Send All Parameters"),
+                                    QStringLiteral("Send All Parameters (by Bulk Dump)"),
+                                    QStringLiteral("Undo"), QStringLiteral("Redo")};
+    const auto &entries = PsAllParameterHandler::allKeyEntries(PS::Tone);
+    // The menus' actions, all of them or the enabled ones.
+    const auto menuActions = [this](bool enabledOnly) {
+        QStringList names;
+        for (const QAction *a : window->findChild<QMenuBar *>()->findChildren<QAction *>())
+            if (!a->objectName().isEmpty() && (a->isEnabled() || !enabledOnly))
+                names.append(a->objectName());
+        return names;
+    };
+    for (const auto &k : kinds) {
+        for (const bool firstRow : {false, true}) {
+            SCOPED_TRACE(std::string(k.what) + (firstRow ? " on the row shown first" : " after a row read"));
+            window.reset();
+            QTemporaryDir here(dir.filePath(QStringLiteral("round-XXXXXX")));
+            ASSERT_TRUE(here.isValid());
+            setting(Settings::PsDataType::Directory) = here.path();
+            writeText(here.filePath(QStringLiteral("A.tone")), levelKey() + QStringLiteral("\t90\n"));
+            const QString unreadable = here.filePath(QStringLiteral("S.tone"));
+            QList<zqtest::SpecialFile> fifos;
+            switch (k.kind) {
+            case Kind::Fifo:
+                fifos = zqtest::makeFifoAndLink(QDir(here.path()), QStringLiteral("S.tone"),
+                                                QStringLiteral("link"));
+                fifos = fifos.mid(0, 1);
+                break;
+            case Kind::LinkToFifo:
+                fifos = zqtest::makeFifoAndLink(QDir(here.path()), QStringLiteral("pipe"),
+                                                QStringLiteral("S.tone"));
+                break;
+            case Kind::Folder:
+                ASSERT_TRUE(QDir().mkpath(unreadable));
+                break;
+            case Kind::Missing:
+                break;
+            }
+            ASSERT_EQ(fifos.isEmpty(), k.kind == Kind::Folder || k.kind == Kind::Missing);
+            zqtest::FifoWatchdog watchdog(fifos);
+            const int aRow = firstRow ? 1 : 0;
+            const int sRow = firstRow ? 0 : 1;
+            writeList(firstRow ? QStringList{QStringLiteral("S"), QStringLiteral("A")}
+                               : QStringList{QStringLiteral("A"), QStringLiteral("S")});
+            build();
+            QString aLevel = QStringLiteral("90");
+            if (!firstRow) {
+                ASSERT_EQ(level(), aLevel);
+                fader->setValue(60);  // an edit of A, with its undo step
+                aLevel = QStringLiteral("60");
+                ASSERT_EQ(level(), aLevel);
+                warnings.clear();
+                window->selectPsFile(sRow);
+            }
+            ASSERT_EQ(window->getCurrentPsName(), QStringLiteral("S"));
+
+            EXPECT_FALSE(page->isEnabled());
+            EXPECT_EQ(fader->value(), 127u) << "the page shows the default values";
+            EXPECT_TRUE(window->psData()->data().isEmpty());
+            if (!firstRow && k.kind != Kind::Missing) {
+                EXPECT_EQ(warnings,
+                          QStringList{QStringLiteral("warning|S.tone cannot be read (not a regular file); it "
+                                                     "is shown greyed with the default values, which are "
+                                                     "not sent.")});
+            }
+            QStringList others = menuActions(false);
+            for (const QString &a : setActions)
+                EXPECT_EQ(others.removeAll(a), 1) << a.toStdString();
+            EXPECT_EQ(menuActions(true), others) << "only the sends, undo and redo wait for a set";
+
+            // Every way from this page to the keyboard.
+            clearSent();
+            dialogRuns = 0;
+            outcomes.clear();
+            target = {{storeIndex(), 5}};
+            for (const QString &a : setActions)
+                action(a.toLatin1().constData())->trigger();
+            fader->setValue(50);
+            drain();
+            EXPECT_TRUE(transferMessages().isEmpty()) << transferMessages().size() << " messages";
+            EXPECT_EQ(dialogRuns, 0);
+            EXPECT_TRUE(outcomes.isEmpty()) << outcomes.join('|').toStdString();
+            EXPECT_FALSE(window->unsavedFileList().contains(QStringLiteral("S")));
+            EXPECT_FALSE(isModified(sRow));
+            EXPECT_FALSE(keyboard->areaExists(PS::Tone, PS::Store, 5));
+
+            window->selectPsFile(aRow);
+            EXPECT_TRUE(page->isEnabled());
+            EXPECT_EQ(level(), aLevel);
+            EXPECT_EQ(fader->value(), aLevel.toULongLong());
+            EXPECT_EQ(menuActions(true), menuActions(false));
+            if (!firstRow) {
+                action("Undo")->trigger();
+                EXPECT_EQ(level(), QStringLiteral("90")) << "A's undo step is still there";
+                aLevel = QStringLiteral("90");
+            }
+            clearSent();
+            trigger("Send All Parameters");
+            drain();
+            const QList<zqtest::ParamMessage> sent = toneParams();
+            ASSERT_EQ(sent.size(), entries.size());
+            EXPECT_EQ(sent.at(levelPosition()).value, aLevel.toUInt());
+            window.reset();
+            watchdog.stop();
+            EXPECT_FALSE(watchdog.fired()) << "a read blocked on the FIFO";
+        }
+    }
+}
+
+// A set given to a row whose set file is missing, by a receive from the keyboard or a copy
+// from another file, becomes that row's set: shown as any row's and edited as any row's. A
+// receive or a copy that brings no values leaves the row without a set.
+TEST_F(TransferTest, ARowWithoutASetTakesAReceivedOrCopiedSetAsItsOwn)
+{
+    m_timeout = m_comm->replyTimeout();
+    writeList({QStringLiteral("A"), QStringLiteral("Missing")});
+    const QString source = dir.filePath(QStringLiteral("elsewhere/Source.tone"));
+    writeText(source, levelKey() + QStringLiteral("\t77\n"));
+    const QString noValues = dir.filePath(QStringLiteral("elsewhere/NoValues.tone"));
+    writeText(noValues, QStringLiteral("no values here\n"));
+    enum class Given { ByValues, ByBulk, ByCopy };
+    const struct {
+        const char *what;
+        const char *text;
+        Given given;
+        bool gives;
+        bool modified;  // kept as an unsaved edit (a copy is saved at once)
+    } cases[] = {
+        {"a receive", "Receive All Parameters", Given::ByValues, true, true},
+        {"an unanswered receive", "Receive All Parameters", Given::ByValues, false, false},
+        {"a bulk receive", "Receive All Parameters (by Bulk Dump)", Given::ByBulk, true, true},
+        {"an unanswered bulk receive", "Receive All Parameters (by Bulk Dump)", Given::ByBulk, false, false},
+        {"a copy", "Copy From Existing File", Given::ByCopy, true, false},
+        {"a copy of a file without values", "Copy From Existing File", Given::ByCopy, false, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        window.reset();
+        QFile::remove(setPath(QStringLiteral("Missing")));
+        keyboard->clearFaults();
+        m_comm->setReplyTimeout(m_timeout);
+        build();
+        target = {{storeIndex(), 5}};
+        if (c.given == Given::ByBulk)
+            trigger("Send All Parameters (by Bulk Dump)");  // A's 77
+        else if (c.given == Given::ByValues)
+            keyboardLevel(5, 77);
+        else
+            openPaths = {c.gives ? source : noValues};
+        window->selectPsFile(1);
+        ASSERT_FALSE(page->isEnabled());
+        if (!c.gives && c.given != Given::ByCopy) {
+            m_comm->setReplyTimeout(300);
+            SimFault fault;
+            fault.kind = SimFault::NoAnswer;
+            fault.action = -1;
+            fault.count = 100000;
+            keyboard->injectFault(fault);
+        }
+        trigger(c.text);
+        EXPECT_EQ(page->isEnabled(), c.gives);
+        EXPECT_EQ(action("Send All Parameters")->isEnabled(), c.gives);
+        EXPECT_EQ(fader->value(), c.gives ? 77u : 127u);
+        EXPECT_EQ(level(), c.gives ? QStringLiteral("77") : QStringLiteral("127"));
+        EXPECT_EQ(isModified(1), c.modified);
+        keyboard->clearFaults();
+        m_comm->setReplyTimeout(m_timeout);
+        clearSent();
+        fader->setValue(40);
+        EXPECT_EQ(sendCount(), c.gives ? 1 : 0);
+        window->flushUnsavedBuffer();
+        EXPECT_EQ(valueIn(window->unsavedFilePath(QStringLiteral("Missing")), levelKey()),
+                  c.gives ? QStringLiteral("40") : QString());
+    }
 }
 
 TEST_F(TransferTest, AFailedBulkReceiveIsLoggedAndChangesNothing)

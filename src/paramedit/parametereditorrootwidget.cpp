@@ -789,8 +789,18 @@ void ParameterEditorRootWidget::reloadTone()
         bool preset = false;
         unsigned int timbreArea = 0;
         info.toneNumToMemTypeAndArea(toneNumber, &timbre, &preset, &timbreArea);
-        tone->changePcCurrentAreaIfCategoryAltered(timbre, preset ? PS::Preset : PS::Store, int(timbreArea));
-        tone->changeKeyboardCurrentArea();
+        const MemType memType = preset ? PS::Preset : PS::Store;
+        // The keyboard is to play the performance's part-1 tone. Standing on it, the Tone
+        // tab switches the keyboard to it again (its edits go out with the send that
+        // follows). Standing on another tone, or on none, the tab selects part 1's tone
+        // as a choice does, with that tone's data: switching its own area instead would
+        // play the tone it stood on, or label its page with a tone whose data it does
+        // not hold, which the send that follows would write into the keyboard's edit
+        // tone. A tone it has no page for is left to the performance's own send.
+        if (tone->pcCategory() == timbre && tone->pcMemType() == memType && tone->pcArea() == int(timbreArea))
+            tone->changeKeyboardCurrentArea();
+        else
+            tone->onSelectData(timbre, memType, int(timbreArea));
         break;
     }
     default:

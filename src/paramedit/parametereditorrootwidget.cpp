@@ -3,6 +3,7 @@
 #include "base/scopedcount.h"
 
 #include "base/datacategory.h"
+#include "base/keyboardinfo.h"
 #include "base/samplingdatacategory.h"
 #include "base/tonedatacategory.h"
 #include "catalogue/psids.h"
@@ -24,6 +25,7 @@
 #include "paramedit/latelinkqueue.h"
 #include "paramedit/melodyeditorwidgetforpublish.h"
 #include "paramedit/parametereditorpage.h"
+#include "paramedit/parametereditorshownfit.h"
 #include "paramedit/parametereditorwidget.h"
 #include "paramedit/patcheditorwidgetforpublish.h"
 #include "paramedit/samplingeditorwidgetforpublish.h"
@@ -36,6 +38,7 @@
 #include "psdata/settingareaswitchinfo.h"
 #include "psdata/toneareaswitchinfo.h"
 #include "ui/detachabletabwidget.h"
+#include "ui/messagedialog.h"
 #include "ui/panellook.h"
 #include "ui/waitingnotifierwindow.h"
 #include "ui_parametereditorrootwidget.h"
@@ -46,6 +49,7 @@
 #include <QMap>
 #include <QStackedWidget>
 #include <QTabWidget>
+#include <QTimer>
 
 #include <utility>
 
@@ -806,6 +810,25 @@ void ParameterEditorRootWidget::reloadTone()
     default:
         break;
     }
+}
+
+void ParameterEditorRootWidget::tellFittedFromKeyboard(const QStringList &changes)
+{
+    const bool pending = !m_keyboardFits.isEmpty();
+    for (const QString &change : changes) {
+        if (!m_keyboardFits.contains(change))
+            m_keyboardFits.append(change);
+    }
+    if (pending || m_keyboardFits.isEmpty())
+        return;
+    // Told when the please-wait window is gone: a box opened inside a switch would run
+    // the event loop in the middle of it.
+    QTimer::singleShot(0, this, [this] {
+        const QStringList fits = std::exchange(m_keyboardFits, {});
+        const kyv::vyro::data::KeyboardInfo *model = kyv::vyro::data::KeyboardInfo::sm_nowKeyboard;
+        const QString source = model ? model->unifiedModelName().trimmed() : QStringLiteral("Keyboard");
+        kyv::vyro::gui::MessageDialog::showWarning(ParameterEditorShownFit::note(source, fits));
+    });
 }
 
 void ParameterEditorRootWidget::selectDspByKeyboardCurrent()

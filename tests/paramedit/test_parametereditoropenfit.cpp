@@ -2,7 +2,8 @@
 // but name nothing the pages can show: an algorithm the keyboard lacks, a rotary-switch
 // target past the algorithm's parameters, tones that do not exist. The page, the
 // keyboard, a saved file and the notice must tell one story, with nothing on stderr.
-// Part 1's tone holds one story with the Tone tab too.
+// Part 1's tone holds one story with the Tone tab too, also when the keyboard is the one
+// that names a tone this model does not have.
 #include "parameditortesthelpers.h"
 #include "stderrcapture.h"
 
@@ -490,5 +491,57 @@ TEST_F(ParamEditOpenFitTest, AnOpenedPerformancesPartOneToneIsTheOneToneBeforeAn
         EXPECT_FALSE(sent.isEmpty());
         EXPECT_EQ(sent.count(c.expected), sent.size())
             << "part 1's tones sent since the open: " << ::testing::PrintToString(sent);
+    }
+}
+
+// Part 1's tone as the keyboard gives it names a tone this model does not have: the page
+// cannot show it and the Tone tab has no area for it. However it arrives (a performance
+// chosen, a Receive on the Performance or Mixer tab, the Tone tab taking the keyboard's
+// tone), it becomes the default tone as Open File fits it: on the page, on the keyboard
+// and on the Tone tab, told once in the words Open File uses, without a communication
+// error or a word on stderr, and no other tone is sent for part 1.
+TEST_F(ParamEditOpenFitTest, PartOnesToneTheModelLacksFromTheKeyboardIsFittedEverywhereAndTold)
+{
+    const uint toneId = kyv::PsId::Patch::SgPartToneNum.id;
+    struct Case {
+        const char *what;
+        std::function<void()> receive;
+    };
+    const QList<Case> cases = {
+        {"a performance chosen", [this] { tabOf("tabPatch")->onSelectData(PS::Patch, PS::Preset, 2); }},
+        {"the Performance tab's Receive", [this] { tabOf("tabPatch")->reloadKeyboardToPc(); }},
+        {"the Mixer tab's Receive",
+         [this] { tabOf("tabMixer")->findChild<QToolButton *>(QStringLiteral("reloadData"))->click(); }},
+        {"the Tone tab taking the keyboard's tone",
+         [this] { tabOf("tabTone")->selectDataByKeyboardCurrent(); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        makeRoot();
+        ASSERT_FALSE(HasFatalFailure());
+        // Part 1 plays a melody tone, on every page.
+        keyboard->setParameter(PS::Patch, toneId, 100, 0, PS::User, 0, {0});
+        ASSERT_TRUE(tabOf("tabPatch")->onSelectData(PS::Patch, PS::Preset, 1));
+        expectOneTone(100, "before");
+        // Then the keyboard's edit performance plays tone 700.
+        keyboard->setParameter(PS::Patch, toneId, 700, 0, PS::User, 0, {0});
+        boxes.shown.clear();
+        clearSent();
+        QStringList told;
+        {
+            zqtest::StderrCapture quiet;
+            c.receive();
+            told = noticesAfterTheWork(true);
+            EXPECT_EQ(quiet.text().toStdString(), std::string());
+        }
+        EXPECT_EQ(communicationErrors(), 0);
+        EXPECT_EQ(told.size(), 1) << told.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(told.value(0).toStdString(),
+                  "ZQ-M4: 1 value(s) named what this keyboard or page does not have and were set to what the "
+                  "page shows: PATCH_SG_PART_TONE_NUM (part 1) 700 -> 0.");
+        expectOneTone(0, "received");
+        const QList<unsigned int> sent = part1TonesSent();
+        EXPECT_FALSE(sent.isEmpty());
+        EXPECT_EQ(sent.count(0u), sent.size()) << ::testing::PrintToString(sent);
     }
 }

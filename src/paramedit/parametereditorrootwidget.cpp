@@ -3,6 +3,7 @@
 #include "base/scopedcount.h"
 
 #include "base/datacategory.h"
+#include "base/keyboardinfo.h"
 #include "base/samplingdatacategory.h"
 #include "base/tonedatacategory.h"
 #include "catalogue/psids.h"
@@ -24,6 +25,7 @@
 #include "paramedit/latelinkqueue.h"
 #include "paramedit/melodyeditorwidgetforpublish.h"
 #include "paramedit/parametereditorpage.h"
+#include "paramedit/parametereditorshownfit.h"
 #include "paramedit/parametereditorwidget.h"
 #include "paramedit/patcheditorwidgetforpublish.h"
 #include "paramedit/samplingeditorwidgetforpublish.h"
@@ -36,6 +38,7 @@
 #include "psdata/settingareaswitchinfo.h"
 #include "psdata/toneareaswitchinfo.h"
 #include "ui/detachabletabwidget.h"
+#include "ui/messagedialog.h"
 #include "ui/panellook.h"
 #include "ui/waitingnotifierwindow.h"
 #include "ui_parametereditorrootwidget.h"
@@ -46,6 +49,7 @@
 #include <QMap>
 #include <QStackedWidget>
 #include <QTabWidget>
+#include <QTimer>
 
 #include <utility>
 
@@ -789,13 +793,42 @@ void ParameterEditorRootWidget::reloadTone()
         bool preset = false;
         unsigned int timbreArea = 0;
         info.toneNumToMemTypeAndArea(toneNumber, &timbre, &preset, &timbreArea);
-        tone->changePcCurrentAreaIfCategoryAltered(timbre, preset ? PS::Preset : PS::Store, int(timbreArea));
-        tone->changeKeyboardCurrentArea();
+        const MemType memType = preset ? PS::Preset : PS::Store;
+        // The keyboard is to play the performance's part-1 tone. Standing on it, the Tone
+        // tab switches the keyboard to it again (its edits go out with the send that
+        // follows). Standing on another tone, or on none, the tab selects part 1's tone
+        // as a choice does, with that tone's data: switching its own area instead would
+        // play the tone it stood on, or label its page with a tone whose data it does
+        // not hold, which the send that follows would write into the keyboard's edit
+        // tone. A tone it has no page for is left to the performance's own send.
+        if (tone->pcCategory() == timbre && tone->pcMemType() == memType && tone->pcArea() == int(timbreArea))
+            tone->changeKeyboardCurrentArea();
+        else
+            tone->onSelectData(timbre, memType, int(timbreArea));
         break;
     }
     default:
         break;
     }
+}
+
+void ParameterEditorRootWidget::tellFittedFromKeyboard(const QStringList &changes)
+{
+    const bool pending = !m_keyboardFits.isEmpty();
+    for (const QString &change : changes) {
+        if (!m_keyboardFits.contains(change))
+            m_keyboardFits.append(change);
+    }
+    if (pending || m_keyboardFits.isEmpty())
+        return;
+    // Told when the please-wait window is gone: a box opened inside a switch would run
+    // the event loop in the middle of it.
+    QTimer::singleShot(0, this, [this] {
+        const QStringList fits = std::exchange(m_keyboardFits, {});
+        const kyv::vyro::data::KeyboardInfo *model = kyv::vyro::data::KeyboardInfo::sm_nowKeyboard;
+        const QString source = model ? model->unifiedModelName().trimmed() : QStringLiteral("Keyboard");
+        kyv::vyro::gui::MessageDialog::showWarning(ParameterEditorShownFit::note(source, fits));
+    });
 }
 
 void ParameterEditorRootWidget::selectDspByKeyboardCurrent()

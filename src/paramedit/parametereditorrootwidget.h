@@ -8,6 +8,7 @@
 #include <QList>
 #include <QPointer>
 #include <QSharedPointer>
+#include <QStringList>
 #include <QVector>
 #include <QWidget>
 
@@ -123,6 +124,11 @@ public:
     bool receiveMasterEffectParams(uint &line, uint &dspNumber);
     void sendMasterEffectParams(uint line, uint dspNumber);
 
+    // Values the keyboard held that no page can show, each already set to what the page
+    // shows on the keyboard and on the page ("NAME old -> new" lines): told in one
+    // notice, whichever tabs fitted them, once the work that read them is done.
+    void tellFittedFromKeyboard(const QStringList &changes);
+
 signals:
     void part1ToneAreaChanged(int area);
     void lineSelectStateChanged_PatchToTone(bool on);
@@ -197,6 +203,8 @@ private:
     bool m_patchLinkActive = false;
     bool m_dspLinkActive = false;
     int m_reloadMode = 1;
+    // Lines of tellFittedFromKeyboard not told yet.
+    QStringList m_keyboardFits;
     bool m_detachedVisible = false;
     bool m_initialized = false;
     // Whether the page has been shown (its tab widget shows before it).

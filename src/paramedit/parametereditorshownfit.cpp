@@ -14,6 +14,7 @@
 #include "psdata/psdatacontainer.h"
 
 #include <algorithm>
+#include <functional>
 #include <limits>
 
 namespace kyv::ped::gui {
@@ -119,39 +120,50 @@ void shownFitTones(PsDataContainer *set, QStringList &changes)
     }
 }
 
-}  // namespace
-
-QStringList ParameterEditorShownFit::fit(const kyv::ted::gui::EditorWidgetBase *editor, PsDataContainer *set)
+// Fitted as a load stores: on a copy that neither sends nor signals, nor passes the
+// values on to linked sets, then taken back whole when anything changed.
+QStringList shownFitOnCopy(PsDataContainer *set,
+                           const std::function<void(PsDataContainer *, QStringList &)> &fitting)
 {
     QStringList changes;
-    if (!editor || !set)
-        return changes;
-    const auto *dsp = qobject_cast<const kyv::ted::gui::DspEditorWidget *>(editor);
-    if (const auto *tone = qobject_cast<const kyv::ted::gui::ToneEditorWidget *>(editor))
-        dsp = tone->dspEditor();
-    if (dsp && dsp->category() != set->category())
-        dsp = nullptr;
-    if (!dsp && set->category() != PS::Patch)
-        return changes;
-
-    // Fitted as a load stores: on a copy that neither sends nor signals, nor passes the
-    // values on to linked sets, then taken back whole.
     PsDataContainer copy(set->category());
     copy.assign(set);
     copy.setInitialValues(set->initialData());
     copy.unlock();
     copy.changeLoadingState(true);
-    if (dsp)
-        shownFitDsp(dsp, &copy, changes);
-    else
-        shownFitTones(&copy, changes);
+    fitting(&copy, changes);
     copy.changeLoadingState(false);
     if (!changes.isEmpty())
         set->assign(&copy);
     return changes;
 }
 
-QString ParameterEditorShownFit::note(const QString &fileName, const QStringList &changes)
+}  // namespace
+
+QStringList ParameterEditorShownFit::fit(const kyv::ted::gui::EditorWidgetBase *editor, PsDataContainer *set)
+{
+    if (!editor || !set)
+        return {};
+    const auto *dsp = qobject_cast<const kyv::ted::gui::DspEditorWidget *>(editor);
+    if (const auto *tone = qobject_cast<const kyv::ted::gui::ToneEditorWidget *>(editor))
+        dsp = tone->dspEditor();
+    if (dsp && dsp->category() != set->category())
+        dsp = nullptr;
+    if (!dsp)
+        return fitPartTones(set);
+    return shownFitOnCopy(
+        set, [dsp](PsDataContainer *copy, QStringList &changes) { shownFitDsp(dsp, copy, changes); });
+}
+
+QStringList ParameterEditorShownFit::fitPartTones(PsDataContainer *set)
+{
+    if (!set || set->category() != PS::Patch)
+        return {};
+    return shownFitOnCopy(set,
+                          [](PsDataContainer *copy, QStringList &changes) { shownFitTones(copy, changes); });
+}
+
+QString ParameterEditorShownFit::note(const QString &source, const QStringList &changes)
 {
     if (changes.isEmpty())
         return QString();
@@ -160,7 +172,7 @@ QString ParameterEditorShownFit::note(const QString &fileName, const QStringList
         named.append(QStringLiteral("..."));
     return QStringLiteral("%1: %2 value(s) named what this keyboard or page does not have and were set to "
                           "what the page shows: %3.")
-        .arg(fileName, QString::number(changes.size()), named.join(QStringLiteral(", ")));
+        .arg(source, QString::number(changes.size()), named.join(QStringLiteral(", ")));
 }
 
 }  // namespace kyv::ped::gui

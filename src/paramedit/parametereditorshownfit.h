@@ -31,10 +31,14 @@ public:
     // before it shows it; nothing is sent and no change is signalled. Returns one
     // "NAME old -> new" line per value changed.
     static QStringList fit(const kyv::ted::gui::EditorWidgetBase *editor, kyv::ted::data::PsDataContainer *set);
+    // The same for the parts' tones of a performance set (category 2) on its way from the
+    // keyboard, whichever page takes it; nothing for a set of another category.
+    static QStringList fitPartTones(kyv::ted::data::PsDataContainer *set);
 
-    // What the user is told of those values in the set read from `fileName`: the file,
-    // how many and which. Empty when nothing changed.
-    static QString note(const QString &fileName, const QStringList &changes);
+    // What the user is told of those values in the set read from `source` (a file's name,
+    // or the keyboard's): where they came from, how many and which. Empty when nothing
+    // changed.
+    static QString note(const QString &source, const QStringList &changes);
 };
 
 }  // namespace kyv::ped::gui

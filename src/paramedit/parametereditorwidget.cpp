@@ -31,6 +31,7 @@
 #include "psdata/psdatacontainer.h"
 #include "psdata/sampling.h"
 #include "psdata/setvaluefit.h"
+#include "psdata/toneareaswitchinfo.h"
 #include "psdata/tonecommon.h"
 #include "ui/iconsonfirstshow.h"
 #include "ui/messagedialog.h"
@@ -82,6 +83,25 @@ void parameterEditorCommunicationError()
 {
     const QString failed = kyv::ted::comm::KeyboardCommunicatorTed::instance()->lastFailure();
     kyv::vyro::gui::MessageDialog::request(1, failed.isEmpty() ? QVariant() : QVariant(failed));
+}
+
+// After a performance from the keyboard was fitted (`received` its body as the keyboard
+// gave it): each part's tone that differs is sent from the page's set, so the keyboard
+// plays what the page shows.
+void parameterEditorSendFittedTones(PsDataContainer *set, const QByteArray &received)
+{
+    const uint id = kyv::PsId::Patch::SgPartToneNum.id;
+    QObject owner;
+    auto *held = new PsDataContainer(PS::Patch, &owner);
+    held->unlock();
+    PsAllParameterHandler::assignBinaryToPsData(held, received);
+    const PS::BlockCounts &blocks = PsGetParameterAttrib(PS::Patch, id).blockCounts;
+    const int parts = blocks.isEmpty() ? 1 : blocks[0];
+    for (int part = 0; part < parts; ++part) {
+        const QVector<unsigned short> block{static_cast<unsigned short>(part)};
+        if (set->getDataAsPsValue(id, block, 0) != held->getDataAsPsValue(id, block, 0))
+            set->setData(set->getData(id, block, 0), id, block, 0, true);
+    }
 }
 
 // Whether the user was told that edits do not reach a keyboard since an edit last went
@@ -487,14 +507,30 @@ bool ParameterEditorWidget::getKeyboardCurrentState(Category *category, MemType 
 {
     ParameterEditorPage *page = currentPage();
     kyv::vyro::data::AreaSwitchInfo *info = page ? page->m_areaSwitchInfo : nullptr;
-    const Category keyboardCategory = info ? info->getPageCategoryFromKeyboard() : PS::NoCategory;
+    // On the Tone tab, part 1's tone comes first: a tone this model does not have has no
+    // page and no area here (its number would land on another tone of the page the
+    // keyboard's edit tone names). It becomes the default tone on the keyboard, as Open
+    // File fits it, before the keyboard is asked what kind of tone it plays.
+    const auto *toneInfo = qobject_cast<const kyv::vyro::data::ToneAreaSwitchInfo *>(info);
+    int tone = -1;
+    if (toneInfo) {
+        tone = toneInfo->getCurrentAreaFromKeyboard();
+        if (tone >= 0)
+            tone = int(fitKeyboardPart1Tone(unsigned(tone)));
+    }
+    const Category keyboardCategory =
+        info && (!toneInfo || tone >= 0) ? info->getPageCategoryFromKeyboard() : PS::NoCategory;
     if (keyboardCategory == PS::NoCategory) {
         parameterEditorCommunicationError();
         return false;
     }
     MemType keyboardMemType = PS::User;
     unsigned int keyboardArea = 0;
-    if (!info->getCurrentMemTypeAndAreaFromKeyboard(&keyboardMemType, &keyboardArea)) {
+    if (toneInfo) {
+        bool preset = false;
+        toneInfo->toneNumToMemTypeAndArea(unsigned(tone), nullptr, &preset, &keyboardArea);
+        keyboardMemType = preset ? PS::Preset : PS::Store;
+    } else if (!info->getCurrentMemTypeAndAreaFromKeyboard(&keyboardMemType, &keyboardArea)) {
         parameterEditorCommunicationError();
         return false;
     }
@@ -502,6 +538,37 @@ bool ParameterEditorWidget::getKeyboardCurrentState(Category *category, MemType 
     *memType = keyboardMemType;
     *area = int(keyboardArea);
     return true;
+}
+
+unsigned int ParameterEditorWidget::fitKeyboardPart1Tone(unsigned int tone)
+{
+    const uint id = kyv::PsId::Patch::SgPartToneNum.id;
+    PsDataContainer held(PS::Patch);
+    held.unlock();
+    held.setData(tone, id, {0}, 0, false);
+    const QStringList changes = ParameterEditorShownFit::fitPartTones(&held);
+    if (changes.isEmpty())
+        return tone;
+    const unsigned int fitted = held.getDataAsPsValue(id, {0}, 0);
+    // The keyboard plays what the pages will show; it takes the tone's own data and
+    // kind with it.
+    PsDataContainer::keyComm()->sendParameter(PS::Patch, ushort(id), fitted, 0, 0, {0}, PS::User);
+    tellFittedFromKeyboard(changes);
+    return fitted;
+}
+
+void ParameterEditorWidget::tellFittedFromKeyboard(const QStringList &changes)
+{
+    if (changes.isEmpty())
+        return;
+    if (m_rootWidget) {
+        m_rootWidget->tellFittedFromKeyboard(changes);
+        return;
+    }
+    const kyv::vyro::data::KeyboardInfo *model = kyv::vyro::data::KeyboardInfo::sm_nowKeyboard;
+    const QString note = ParameterEditorShownFit::note(
+        model ? model->unifiedModelName().trimmed() : QStringLiteral("Keyboard"), changes);
+    QTimer::singleShot(0, this, [note] { kyv::vyro::gui::MessageDialog::showWarning(note); });
 }
 
 void ParameterEditorWidget::showCommunicationError()
@@ -752,15 +819,27 @@ bool ParameterEditorWidget::receiveAndAssignUserBulkData(ParameterEditorPage *pa
         if (block.isEmpty())
             return false;
     }
+    QStringList unshown;
+    QList<qsizetype> fittedSets;
     for (qsizetype i = 0; i < blocks.size(); ++i) {
         EditorWidgetBase *editor = page->editorWidgets().at(i);
-        assignBulkData(blocks.at(i), editor);
+        // A performance's parts may play tones this model does not have, which no page
+        // can show: they are fitted as Open File fits them.
+        const qsizetype told = unshown.size();
+        assignBulkData(blocks.at(i), editor, nullptr, editor->category() == PS::Patch ? &unshown : nullptr);
+        if (unshown.size() > told)
+            fittedSets.append(i);
         // The tone's own DSP carries no name of its own: it is named after its algorithm.
         if (m_pcMemType == PS::MemTypeNone && editor->category() == PS::Dsp) {
             if (auto *dsp = qobject_cast<kyv::ted::gui::DspEditorWidget *>(editor))
                 dsp->setDataNameByCurrentAlgorithm();
         }
     }
+    // The keyboard's edit performance then plays what the page shows; part 1's tone goes
+    // out as a choice of it does, so the Tone tab follows.
+    for (const qsizetype i : std::as_const(fittedSets))
+        parameterEditorSendFittedTones(page->editorWidgets().at(i)->container(), blocks.at(i));
+    tellFittedFromKeyboard(unshown);
     return true;
 }
 
@@ -778,12 +857,16 @@ void ParameterEditorWidget::assignBulkData(const QByteArray &data, EditorWidgetB
             scratch->unlock();
             scratch->setInitialValues(editorPage->container()->initialData());
             PsAllParameterHandler::assignBinaryToPsData(scratch, data);
-            QStringList changes = kyv::ted::data::fitValuesToRanges(scratch);
-            if (fitted)
+            QStringList changes;
+            if (fitted) {
+                changes = kyv::ted::data::fitValuesToRanges(scratch);
                 fitted->append(changes);
-            const QStringList shown = ParameterEditorShownFit::fit(editorPage, scratch);
-            if (unshown)
+            }
+            QStringList shown;
+            if (unshown) {
+                shown = ParameterEditorShownFit::fit(editorPage, scratch);
                 unshown->append(shown);
+            }
             if (!changes.isEmpty() || !shown.isEmpty())
                 body = PsAllParameterHandler::psDataToBinary(scratch);
         }

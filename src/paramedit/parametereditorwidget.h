@@ -157,6 +157,11 @@ private slots:
 
 private:
     ParameterEditorPage *currentPage() const;
+    // Part 1's tone `tone`, read from the keyboard: a tone this model does not have is
+    // set to the default tone on the keyboard and told. The tone the keyboard plays then.
+    unsigned int fitKeyboardPart1Tone(unsigned int tone);
+    // Tells values the keyboard held that were set to what the pages show.
+    void tellFittedFromKeyboard(const QStringList &changes);
     bool reloadPcToKeyboardInternal_Normal(ParameterEditorPage *page);
     // Sampled tones: the keyboard's own copy of the set is merged with the page's values
     // (the page does not bind every parameter of it), and the keyboard reloads the wave.

@@ -1369,24 +1369,37 @@ TEST_F(ParamEditLinksTest, SyncDspCopiesBetweenTheTonesDspAndTheDspTab)
 }
 
 // With reload mode 2 a part-1 tone chosen on the performance or mixer page makes the
-// Tone tab show that tone's category and switch the keyboard to it.
+// Tone tab show that tone's category and area and switch the keyboard to it, also when
+// the Tone tab stood on another tone of the same category (it takes the chosen tone's
+// data from the keyboard, which holds the edit sets).
 TEST_F(ParamEditLinksTest, PartOnesToneMovesTheToneTabInSwitchMode)
 {
     root->buildAllTabs();
+    holdToneEditAreas();
     const kyv::vyro::data::ToneAreaSwitchInfo melody(PS::Melody);
-    const uint toneNumber = uint(ParameterEditorWidget::getPsNumber(PS::Melody, PS::Preset, 3, &melody));
-    patchData()->setData(toneNumber, PatchId::SgPartToneNum.id, {0}, 0, false);
-    root->setReloadMode(2);
-    clearSent();
-    emit root->mixerEditorWidget()->part1ToneSent();
-    EXPECT_EQ(tabOf("tabTone")->pcCategory(), PS::Melody);
-    EXPECT_EQ(tabOf("tabTone")->pcMemType(), PS::Preset);
-    EXPECT_EQ(tabOf("tabTone")->pcArea(), 3);
-    const QList<zqtest::ParamMessage> out = exchanges();
-    const qsizetype toneSwitch = indexOf(out, kyv::vyro::sysex::IPS, PS::Patch, PatchId::SgPartToneNum.id);
-    ASSERT_GE(toneSwitch, 0);
-    EXPECT_EQ(out[toneSwitch].value, toneNumber);
-    EXPECT_EQ(communicationErrors(), 0);
+    // From the synth page it starts on to a melody tone, then to another melody tone.
+    for (const int area : {3, 5}) {
+        SCOPED_TRACE(area);
+        const uint toneNumber =
+            uint(ParameterEditorWidget::getPsNumber(PS::Melody, PS::Preset, area, &melody));
+        patchData()->setData(toneNumber, PatchId::SgPartToneNum.id, {0}, 0, false);
+        root->setReloadMode(2);
+        clearSent();
+        emit root->mixerEditorWidget()->part1ToneSent();
+        EXPECT_EQ(tabOf("tabTone")->pcCategory(), PS::Melody);
+        EXPECT_EQ(tabOf("tabTone")->pcMemType(), PS::Preset);
+        EXPECT_EQ(tabOf("tabTone")->pcArea(), area);
+        const QList<zqtest::ParamMessage> out = exchanges();
+        const qsizetype toneSwitch =
+            indexOf(out, kyv::vyro::sysex::IPS, PS::Patch, PatchId::SgPartToneNum.id);
+        ASSERT_GE(toneSwitch, 0);
+        for (const zqtest::ParamMessage &m : out) {
+            if (m.is(kyv::vyro::sysex::IPS, PS::Patch, PatchId::SgPartToneNum.id))
+                EXPECT_EQ(m.value, toneNumber);
+        }
+        EXPECT_EQ(keyboard->parameter(PS::Patch, PatchId::SgPartToneNum.id, 0, PS::User, 0, {0}), toneNumber);
+        EXPECT_EQ(communicationErrors(), 0);
+    }
 }
 
 // A performance's DSP number set on the Performance tab makes the DSP tab take the

@@ -8,6 +8,7 @@
 #include "editor/editdataselector.h"
 #include "ui/modaldialogrunner.h"
 #include "ui/sharedstyle.h"
+#include "ui/waitingnotifierwindow.h"
 
 #include <QFont>
 
@@ -118,6 +119,10 @@ void PatchEtcSequencesUnitWidget::execDataSelect(Category category, QComboBox *n
     // A row the list has no value for (a longer selector list) changes nothing.
     if (index < 0 || index >= numberCombo->count())
         return;
+    // The button names the chosen area, a user area by the name the keyboard holds: the
+    // choice waits as a keyboard wait, so the windows answer the window system meanwhile
+    // and what the user clicks or types during it is refused instead of carried out later.
+    const kyv::vyro::gui::WaitingNotifierWindow keyboardWait;
     numberCombo->setCurrentIndex(index);
 }
 

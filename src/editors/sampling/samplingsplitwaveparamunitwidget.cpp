@@ -7,6 +7,7 @@
 #include "editor/editorscopedguards.h"
 #include "psdata/psdatacontainer.h"
 #include "psdata/sampling.h"
+#include "ui/waitingnotifierwindow.h"
 
 #include <QScopedValueRollback>
 
@@ -146,6 +147,11 @@ void SamplingSplitWaveParamUnitWidget::setPsDataValueFromParts(QWidget *part, QS
     }
     auto *dial = static_cast<EditorPartsDial2 *>(part);
     const bool loop = isLoopPart(part);
+    // A point asks the keyboard for the tone's wave before it is written and reads back
+    // what the keyboard kept: one keyboard wait for the whole write, so the windows answer
+    // the window system meanwhile and what the user clicks or types during it (a drag's
+    // moves included) is refused instead of carried out afterwards.
+    const kyv::vyro::gui::WaitingNotifierWindow keyboardWait;
 
     if (waveFormatCheckRequired() && !Sampling::goToBaseAndLoadSampling()) {
         emit communicationErrorOccured();

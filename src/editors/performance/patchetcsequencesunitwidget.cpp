@@ -12,6 +12,8 @@
 
 #include <QFont>
 
+#include <optional>
+
 namespace kyv::ted::gui {
 
 namespace {
@@ -119,10 +121,12 @@ void PatchEtcSequencesUnitWidget::execDataSelect(Category category, QComboBox *n
     // A row the list has no value for (a longer selector list) changes nothing.
     if (index < 0 || index >= numberCombo->count())
         return;
-    // The button names the chosen area, a user area by the name the keyboard holds: the
+    // The button names the chosen area, a user area by the name the keyboard holds: that
     // choice waits as a keyboard wait, so the windows answer the window system meanwhile
     // and what the user clicks or types during it is refused instead of carried out later.
-    const kyv::vyro::gui::WaitingNotifierWindow keyboardWait;
+    std::optional<kyv::vyro::gui::WaitingNotifierWindow> keyboardWait;
+    if (chosen.memType == PS::Store)
+        keyboardWait.emplace();
     numberCombo->setCurrentIndex(index);
 }
 

@@ -14,6 +14,14 @@
 //   Performance tab (switch 0) or of the Mixer tab (switch 1), pressed four times (on,
 //   off, on, off) once the drum set P:400 was chosen on the Tone tab and both tabs were
 //   shown, at 0, 20 and 200 ms round trip; requests as above;
+// - BM_ZoneToneChoice/<round trip ms>: on the Performance tab, after the Mixer tab was
+//   shown, a performance (P:002) chosen, then four user melody tones (U:001 to U:004)
+//   chosen in turn through zone 3's tone selector, at 0, 20 and 200 ms round trip;
+//   requests as above, per choice (the selector, answered at once, may have begun reading
+//   its list's user names);
+// - BM_DspAlgorithmChoice/<round trip ms>: on the DSP tab, with a melody tone (P:000)
+//   on part 1, four algorithms chosen in turn, at 0, 20 and 200 ms round trip; requests
+//   as above, per choice;
 // - BM_PackageSend/<round trip ms>: on the Package Transfer page, a package of ten phrases
 //   sent (the question answered Yes) until the keyboard has taken every entry; wait_ms is
 //   the time behind the waiting window (the package read, checked against the keyboard's
@@ -34,6 +42,8 @@
 #include "base/datacategories.h"
 #include "base/keyboardinfo.h"
 #include "base/mx852info.h"
+#include "editor/editdataselector.h"
+#include "editors/dsp/dspeditorwidget.h"
 #include "editors/mixer/mixereditorwidget.h"
 #include "editors/mixer/mixerpartunitwidget.h"
 #include "editors/performance/patchpartunitwidget.h"
@@ -61,6 +71,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
@@ -228,10 +239,10 @@ void BM_ToneFirstShow(benchmark::State &state)
 }
 BENCHMARK(BM_ToneFirstShow)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->Iterations(2);
 
-// Presses `dspSwitch` four times while the probe pings, the keyboard answering each
-// message `roundTripMs` late: the longest unanswered ping, the longest press until
-// painted (ms), and the values the keyboard was asked for.
-struct DspSwitchPresses {
+// Four actions of the user's (presses, choices) while the probe pings, the keyboard
+// answering each message a round trip late: the longest unanswered ping, the longest
+// action until painted (ms), and the values the keyboard was asked for.
+struct PingKeyboardActions {
     double longest = 0;
     double ms = 0;
     int requests = 0;
@@ -246,17 +257,17 @@ struct DspSwitchPresses {
     }
 };
 
-void pressDspSwitch(midi::sim::SimKeyboard &keyboard, PingProbe &probe, QAbstractButton *dspSwitch,
-                    int roundTripMs, DspSwitchPresses &out)
+// Takes `act(n)` for n = 0 to 3, each until `painted` has painted.
+void pingActFourTimes(midi::sim::SimKeyboard &keyboard, PingProbe &probe, QWidget *painted,
+                      const std::function<void(int)> &act, int roundTripMs, PingKeyboardActions &out)
 {
     constexpr int kPresses = 4;
     keyboard.setLatencyMicroseconds(roundTripMs * 500, roundTripMs * 500);
     for (int press = 0; press < kPresses; ++press) {
         keyboard.clearTranscript();
         double seconds = -1;
-        out.longest =
-            std::max(out.longest,
-                     pinged(probe, [&] { seconds = untilPainted(dspSwitch, [&] { dspSwitch->click(); }); }));
+        out.longest = std::max(out.longest,
+                               pinged(probe, [&] { seconds = untilPainted(painted, [&] { act(press); }); }));
         out.ms = std::max(out.ms, 1000 * seconds);
         for (const auto &message : keyboard.transcript())
             if (message.direction == midi::sim::SimTranscriptEntry::ToKeyboard && message.bytes.size() > 5 &&
@@ -267,12 +278,19 @@ void pressDspSwitch(midi::sim::SimKeyboard &keyboard, PingProbe &probe, QAbstrac
     keyboard.setLatencyMicroseconds(pingDefaultLatencyUs(), pingDefaultLatencyUs());
 }
 
+void pressDspSwitch(midi::sim::SimKeyboard &keyboard, PingProbe &probe, QAbstractButton *dspSwitch,
+                    int roundTripMs, PingKeyboardActions &out)
+{
+    pingActFourTimes(
+        keyboard, probe, dspSwitch, [dspSwitch](int) { dspSwitch->click(); }, roundTripMs, out);
+}
+
 void BM_DrumDspSwitch(benchmark::State &state)
 {
     const int boxesBefore = benchBoxCount();
     const int roundTripMs = int(state.range(0));
     std::shared_ptr<midi::sim::SimKeyboard> keyboard = pingKeyboard();
-    DspSwitchPresses presses;
+    PingKeyboardActions presses;
     for (auto _ : state) {
         Started started = startedWindow();
         if (!keyboard || !started.window || enterMode(*started.window) < 0 ||
@@ -316,7 +334,7 @@ void BM_PartOneDspSwitch(benchmark::State &state)
     state.SetLabel(mixer ? "Mixer part 1" : "Performance zone 1");
     const char *tabName = mixer ? "tabMixer" : "tabPatch";
     std::shared_ptr<midi::sim::SimKeyboard> keyboard = pingKeyboard();
-    DspSwitchPresses presses;
+    PingKeyboardActions presses;
     for (auto _ : state) {
         Started started = startedWindow();
         if (!keyboard || !started.window || enterMode(*started.window) < 0 ||
@@ -355,6 +373,115 @@ void BM_PartOneDspSwitch(benchmark::State &state)
 BENCHMARK(BM_PartOneDspSwitch)
     ->ArgsProduct({{0, 1}, {0, 20, 200}})
     ->ArgNames({"switch", "round_trip_ms"})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+void BM_ZoneToneChoice(benchmark::State &state)
+{
+    const int boxesBefore = benchBoxCount();
+    const int roundTripMs = int(state.range(0));
+    state.SetLabel("Performance zone 3, user melody tones");
+    std::shared_ptr<midi::sim::SimKeyboard> keyboard = pingKeyboard();
+    PingKeyboardActions choices;
+    for (auto _ : state) {
+        Started started = startedWindow();
+        // As the user meets it once the Mixer tab was seen: its strip of the zone's part
+        // shows the tone chosen too.
+        if (!keyboard || !started.window || enterMode(*started.window) < 0 ||
+            showTab(*started.window, "tabMixer") < 0 || showTab(*started.window, "tabPatch") < 0) {
+            state.SkipWithError("the window, the mode or its Mixer or Performance tab did not show, or the "
+                                "probe has no display");
+            return;
+        }
+        // The zones show the tones of a performance read from the keyboard.
+        auto *patch =
+            started.window->findChild<kyv::ped::gui::ParameterEditorWidget *>(QStringLiteral("tabPatch"));
+        auto *root = started.window->findChild<kyv::ped::gui::ParameterEditorRootWidget *>();
+        if (!patch->onSelectData(PS::Patch, PS::Preset, 2) || !root || !root->patchEditorWidget() ||
+            root->patchEditorWidget()->partUnits().size() < 3) {
+            state.SkipWithError("the performance was not chosen");
+            return;
+        }
+        auto *selector = root->patchEditorWidget()->partUnits().at(2)->findChild<QToolButton *>(
+            QStringLiteral("toneSelect"));
+        if (!selector || !selector->isVisible()) {
+            state.SkipWithError("zone 3's tone selector does not show");
+            return;
+        }
+        settle(300);
+        int area = 1;
+        gui::ModalDialogRunner::setRunnerFor<kyv::ped::gui::EditDataSelector>(
+            [&area](kyv::ped::gui::EditDataSelector &dialog) {
+                dialog.m_data->memType = PS::Store;
+                dialog.m_data->category = PS::Melody;
+                dialog.m_data->area = area;
+                return 1;
+            });
+        pingActFourTimes(
+            *keyboard, *started.probe, selector,
+            [&](int choice) {
+                area = 1 + choice;
+                selector->click();
+            },
+            roundTripMs, choices);
+        gui::ModalDialogRunner::setRunnerFor<kyv::ped::gui::EditDataSelector>({});
+    }
+    choices.report(state, boxesBefore);
+}
+BENCHMARK(BM_ZoneToneChoice)
+    ->Arg(0)
+    ->Arg(20)
+    ->Arg(200)
+    ->ArgName("round_trip_ms")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+void BM_DspAlgorithmChoice(benchmark::State &state)
+{
+    const int boxesBefore = benchBoxCount();
+    const int roundTripMs = int(state.range(0));
+    state.SetLabel("DSP tab, part 1 on melody P:000");
+    std::shared_ptr<midi::sim::SimKeyboard> keyboard = pingKeyboard();
+    PingKeyboardActions choices;
+    for (auto _ : state) {
+        Started started = startedWindow();
+        if (!keyboard || !started.window || enterMode(*started.window) < 0 ||
+            showTab(*started.window, "tabTone") < 0) {
+            state.SkipWithError(
+                "the window, the mode or its Tone tab did not show, or the probe has no display");
+            return;
+        }
+        // Part 1 plays a melody tone: its DSP takes the ordinary algorithms.
+        auto *tone =
+            started.window->findChild<kyv::ped::gui::ParameterEditorWidget *>(QStringLiteral("tabTone"));
+        if (!tone->onSelectData(PS::Melody, PS::Preset, 0) || showTab(*started.window, "tabDsp") < 0) {
+            state.SkipWithError("the melody tone was not chosen, or the DSP tab did not show");
+            return;
+        }
+        auto *dspTab =
+            started.window->findChild<kyv::ped::gui::ParameterEditorWidget *>(QStringLiteral("tabDsp"));
+        auto *dsp = dspTab ? dspTab->findChild<kyv::ted::gui::DspEditorWidget *>() : nullptr;
+        auto *algorithm = dsp ? dsp->findChild<QComboBox *>(QStringLiteral("algorithm")) : nullptr;
+        if (!algorithm || !algorithm->isVisible()) {
+            state.SkipWithError("the DSP tab's algorithm list does not show");
+            return;
+        }
+        settle(300);
+        const char *names[] = {"Reflection", "Chorus", "Flanger", "Delay"};
+        pingActFourTimes(
+            *keyboard, *started.probe, algorithm,
+            [&](int choice) {
+                algorithm->setCurrentIndex(algorithm->findText(QLatin1String(names[choice])));
+            },
+            roundTripMs, choices);
+    }
+    choices.report(state, boxesBefore);
+}
+BENCHMARK(BM_DspAlgorithmChoice)
+    ->Arg(0)
+    ->Arg(20)
+    ->Arg(200)
+    ->ArgName("round_trip_ms")
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 

@@ -6,6 +6,7 @@
 #include "check/checkpage.h"
 #include "comm/keyboardcommunicator.h"
 #include "editor/simplefader.h"
+#include "ui/waitingnotifierwindow.h"
 #include "ui_transferforcheckwidget.h"
 
 #include <QDebug>
@@ -335,6 +336,9 @@ void TransferForCheckWidget::on_sendSuspend_clicked()
 
 void TransferForCheckWidget::on_sendEnable_clicked()
 {
+    // The query waits as a keyboard wait: the windows answer the window system meanwhile,
+    // and what the user clicks or types during it is refused instead of carried out later.
+    const WaitingNotifierWindow keyboardWait;
     bool ok = false;
     const unsigned int value = communicator()->receiveParameter(PS::System, PsId::System::BulksessionEnabled,
                                                                 0, 0, {}, PS::User, &ok);

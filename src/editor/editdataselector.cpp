@@ -41,6 +41,15 @@ bool isToneCategory(const DataCategory *category)
     return qobject_cast<const ToneDataCategory *>(category) != nullptr;
 }
 
+// The names read while a NameReadOnce stands, by the category selected for the read and
+// the store number. GUI thread only, as the reads are.
+int editDataSelectorNameScopes = 0;
+QHash<QPair<unsigned, unsigned>, QString> &editDataSelectorNamesRead()
+{
+    static QHash<QPair<unsigned, unsigned>, QString> names;
+    return names;
+}
+
 }  // namespace
 
 EditDataSelector::EditDataSelector(QWidget *parent)
@@ -390,6 +399,9 @@ QPair<QString, QString> EditDataSelector::getDataSelectorButtonText(Category cat
         const unsigned storeNumber = unsigned(dataCategory->uiStoreAreaToBaseArea(area));
         const unsigned selectCategory =
             ToneDataCategory::isFamily(category) ? unsigned(PS::Tone) : unsigned(category);
+        const QPair<unsigned, unsigned> readKey(selectCategory, storeNumber);
+        if (editDataSelectorNameScopes > 0 && editDataSelectorNamesRead().contains(readKey))
+            return {label, editDataSelectorNamesRead().value(readKey)};
         comm->sendParameter(PS::System, PsId::System::PsMemory, PS::Store, 0, 0, {}, PS::User);
         comm->sendParameter(PS::System, PsId::System::PsCategory, selectCategory, 0, 0, {}, PS::User);
         comm->sendParameter(PS::System, PsId::System::PsNumber, storeNumber, 0, 0, {}, PS::User);
@@ -404,9 +416,22 @@ QPair<QString, QString> EditDataSelector::getDataSelectorButtonText(Category cat
                 IndividualParameterCommand::vectorToString(second).trimmed();
             // A single & on a button would make a mnemonic.
             name.replace(QLatin1Char('&'), QStringLiteral("&&"));
+            if (editDataSelectorNameScopes > 0)
+                editDataSelectorNamesRead().insert(readKey, name);
         }
     }
     return {label, name};
+}
+
+EditDataSelector::NameReadOnce::NameReadOnce()
+{
+    ++editDataSelectorNameScopes;
+}
+
+EditDataSelector::NameReadOnce::~NameReadOnce()
+{
+    if (--editDataSelectorNameScopes == 0)
+        editDataSelectorNamesRead().clear();
 }
 
 }  // namespace kyv::ped::gui

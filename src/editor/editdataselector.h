@@ -52,6 +52,18 @@ public:
     void setupForUserAreaSelector(Category category, int area);
     void assignEditedInfo(const QSet<QString> &areaTexts);
 
+    // While one stands, a store area's name is read from the keyboard once: every button
+    // that shows that area during one change of the user's (a zone's tone and the mixer
+    // strip of that part) takes the name read first. Scopes nest; a failed read is not kept.
+    class NameReadOnce
+    {
+    public:
+        NameReadOnce();
+        ~NameReadOnce();
+        NameReadOnce(const NameReadOnce &) = delete;
+        NameReadOnce &operator=(const NameReadOnce &) = delete;
+    };
+
     static QPair<QString, QString> getDataSelectorButtonText(Category category, MemType memType, int area,
                                                              const QStringList &options);
     static QPair<QString, QString> getDataSelectorButtonText(Category category, MemType memType, int area);

@@ -729,8 +729,14 @@ void ParameterEditorWidget::on_dataSelect_clicked()
 {
     if (!m_ui->dataSelect->isVisibleTo(this))
         return;
-    if (m_pcCategory == PS::Dsp && kyv::ted::data::ToneCommon::getCurrentPart1Timbre() == 5)
-        return;
+    if (m_pcCategory == PS::Dsp) {
+        // Asking what part 1 plays waits as a keyboard wait (the windows answer the window
+        // system meanwhile, input made during it is refused); it ends before the selector
+        // opens, which takes the user's input.
+        const kyv::vyro::gui::WaitingNotifierWindow keyboardWait;
+        if (kyv::ted::data::ToneCommon::getCurrentPart1Timbre() == 5)
+            return;
+    }
 
     QWidget holder;
     auto *dialog = new EditDataSelector(&holder);
@@ -888,13 +894,15 @@ void ParameterEditorWidget::assignBulkData(const QByteArray &data, EditorWidgetB
 
 bool ParameterEditorWidget::reloadKeyboardToPc()
 {
+    // From the first question for the keyboard's current area on: every request of the
+    // receive waits behind the window.
+    kyv::vyro::gui::WaitingNotifierWindow wait(this);
+    wait.display();
     Category category = PS::NoCategory;
     MemType memType = PS::User;
     int area = -1;
     if (!getKeyboardCurrentState(&category, &memType, &area))
         return false;
-    kyv::vyro::gui::WaitingNotifierWindow wait(this);
-    wait.display();
     const Category oldCategory = m_pcCategory;
     const MemType oldMemType = m_pcMemType;
     const int oldArea = m_pcArea;

@@ -13,6 +13,7 @@
 #include "psdata/toneareaswitchinfo.h"
 #include "ui/modaldialogrunner.h"
 #include "ui/sharedstyle.h"
+#include "ui/waitingnotifierwindow.h"
 
 #include <QFont>
 #include <QFontMetrics>
@@ -131,7 +132,16 @@ void PatchPartUnitWidgetForPublish::onToneSelectClick()
     selector->setState(&state);
 
     const int result = kyv::vyro::gui::ModalDialogRunner::run(*selector);
-    if (result == PART_UNIT_SELECTOR_ACCEPTED && checkBulkSessionEnabled()) {
+    if (result != PART_UNIT_SELECTOR_ACCEPTED)
+        return;
+    // The check and the choice ask the keyboard, and so do the other tabs that follow the
+    // tone: the whole choice waits as one keyboard wait, so the windows answer the window
+    // system meanwhile and what the user clicks or types during it is refused instead of
+    // carried out afterwards. The window has no parent: the choice may rebuild pages. The
+    // buttons that show the chosen tone read its name once between them.
+    const kyv::vyro::gui::WaitingNotifierWindow keyboardWait;
+    const EditDataSelector::NameReadOnce oneNameRead;
+    if (checkBulkSessionEnabled()) {
         const EditDataSelector::Data chosen = *selector->m_data;
         onSelectTone(chosen.memType == PS::Preset, PS::Category(chosen.category), chosen.area, chosen.name);
     }

@@ -3,10 +3,14 @@
 #include "checktesthelpers.h"
 #include "comm/commandqueue.h"
 #include "editor/simplefader.h"
+#include "keyboardwaitwatch.h"
 #include "midi/sysex.h"
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QInputDevice>
 #include <QLabel>
+#include <QPointingDevice>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -273,6 +277,48 @@ TEST_F(TransferForCheckTest, TheSessionQueryShowsTheAnswer)
     m_keyboard->injectFault(lost);
     button("sendEnable")->click();
     EXPECT_EQ(label->text(), QStringLiteral("ERR"));
+}
+
+// The query waits for the keyboard as the program's other keyboard waits do: the windows
+// answer the window system meanwhile, and a click made elsewhere during it is refused
+// instead of carried out afterwards.
+TEST_F(TransferForCheckTest, TheSessionQueryWaitsWithTheWindowsAliveAndRefusesInputMadeDuringIt)
+{
+    QInputDevice::primaryKeyboard();
+    QPointingDevice::primaryPointingDevice();
+    m_page->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_page.get()));
+    QCheckBox elsewhere(QStringLiteral("elsewhere"));
+    elsewhere.resize(120, 40);
+    elsewhere.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&elsewhere));
+    m_keyboard->setParameter(PS::System, 40, 1);
+    QLabel *label = child<QLabel>("sendEnableLabel");
+    label->setText(QString());
+    drain();
+    m_keyboard->clearTranscript();
+
+    zqtest::KeyboardWaitWatch watch(*m_keyboard, elsewhere.windowHandle(), QPoint(10, 20));
+    watch.run([&] { button("sendEnable")->click(); });
+
+    ASSERT_TRUE(watch.asked()) << "the keyboard was asked nothing";
+    if (watch.userInTime()) {
+        EXPECT_TRUE(watch.paintedDuringAction()) << "the window system waited for the whole query";
+        EXPECT_FALSE(elsewhere.isChecked()) << "a click made during the wait was carried out after it";
+    }
+    EXPECT_TRUE(watch.unwaited().isEmpty())
+        << "requests made with nothing pumping: " << watch.unwaited().join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(kyv::vyro::gui::WaitingNotifierWindow::count(), 0);
+    EXPECT_EQ(label->text(), QStringLiteral("OK"));
+    // One question, nothing else (drain's own request aside).
+    drain();
+    QStringList exchanged;
+    for (const zqtest::ParamMessage &m : sentParams()) {
+        if (!m.is(kyv::vyro::sysex::IPR, PS::System, 3))
+            exchanged << QStringLiteral("%1 %2:%3").arg(m.action).arg(m.category).arg(m.id);
+    }
+    EXPECT_EQ(exchanged.join(QLatin1Char(' ')).toStdString(),
+              QStringLiteral("%1 0:40").arg(kyv::vyro::sysex::IPR).toStdString());
 }
 
 TEST_F(TransferForCheckTest, ASuspendButtonTogglesItsSide)

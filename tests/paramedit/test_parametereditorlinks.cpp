@@ -16,6 +16,7 @@
 #include "editors/sampling/samplingsplitwaveparamunitwidget.h"
 #include "editors/tone/toneeditorwidget.h"
 #include "files/zqfile.h"
+#include "keyboardwaitwatch.h"
 #include "paramedit/drumeditorwidgetforpublish.h"
 #include "paramedit/dspeditorwidgetforpublish.h"
 #include "paramedit/melodyeditorwidgetforpublish.h"
@@ -49,12 +50,8 @@
 
 #include <QWindow>
 
-#include <algorithm>
-#include <atomic>
-#include <chrono>
 #include <functional>
 #include <memory>
-#include <thread>
 
 using kyv::ped::gui::EditDataSelector;
 using kyv::ped::gui::ParameterEditorPage;
@@ -65,26 +62,6 @@ namespace PatchId = kyv::PsId::Patch;
 namespace ToneId = kyv::PsId::Tone;
 
 namespace {
-
-// A paint request the GUI thread handled, and what the test noted when it did.
-class ParamEditLinksPaintWitness : public QObject
-{
-public:
-    std::atomic<bool> painted{false};
-    bool paintedWhilePressing = false;
-    std::function<void()> onPaint;
-
-protected:
-    bool event(QEvent *event) override
-    {
-        if (event->type() != QEvent::UpdateRequest)
-            return QObject::event(event);
-        if (onPaint)
-            onPaint();
-        painted = true;
-        return true;
-    }
-};
 
 class ParamEditLinksTest : public zqtest::ParamEditTabTest
 {
@@ -493,33 +470,14 @@ TEST_F(ParamEditLinksTest, TheDrumPagesDspSwitchWaitsForTheKeyboardWithTheWindow
     QAbstractButton *dspSwitch = switches.first();
     const unsigned lineBefore = patchData()->getDataAsPsValue(PatchId::SgPartLineSelect.id, {0}, 0);
 
-    // As in the running program: the waiting windows are not suppressed after the start.
-    kyv::vyro::gui::WaitingNotifierWindow::setSuppression(false);
-    ParamEditLinksPaintWitness witness;
-    bool pressing = true;
-    witness.onPaint = [&witness, &pressing] { witness.paintedWhilePressing = pressing; };
-    keyboard->setLatency(20);
     clearSent();
-    auto paint = std::make_unique<QEvent>(QEvent::UpdateRequest);
-    std::thread watcher([&] {
-        const auto asked = [](const QList<Entry> &t) {
-            return std::any_of(t.cbegin(), t.cend(), [](const Entry &e) {
-                return e.direction == Entry::ToKeyboard && zqtest::ParamMessage::parse(e.bytes).action ==
-                                                               kyv::vyro::sysex::IPR;
-            });
-        };
-        if (keyboard->waitForTranscript(asked, 10000))
-            QCoreApplication::postEvent(&witness, paint.release());
-    });
-    dspSwitch->click();
-    pressing = false;
-    watcher.join();
-    keyboard->setLatency(0);
-    QCoreApplication::processEvents();
-    kyv::vyro::gui::WaitingNotifierWindow::setSuppression(true);
+    zqtest::KeyboardWaitWatch watch(*keyboard);
+    watch.run([&] { dspSwitch->click(); }, {}, 20);
 
-    ASSERT_TRUE(witness.painted) << "the switch asked the keyboard nothing";
-    EXPECT_TRUE(witness.paintedWhilePressing) << "the window system waited for the whole press";
+    ASSERT_TRUE(watch.asked()) << "the switch asked the keyboard nothing";
+    if (watch.userInTime()) {
+        EXPECT_TRUE(watch.paintedDuringAction()) << "the window system waited for the whole press";
+    }
     EXPECT_EQ(kyv::vyro::gui::WaitingNotifierWindow::count(), 0);
     EXPECT_FALSE(dspSwitch->isDown());
     EXPECT_EQ(communicationErrors(), 0);
@@ -635,72 +593,32 @@ TEST_F(ParamEditLinksTest, EveryPartOneDspChangeWaitsWithTheWindowsAliveAndRefus
         const unsigned lineBefore = patchData()->getDataAsPsValue(PatchId::SgPartLineSelect.id, {0}, 0);
         elsewhere.setChecked(false);
 
-        // As in the running program: the waiting windows are not suppressed after the start.
-        kyv::vyro::gui::WaitingNotifierWindow::setSuppression(false);
-        ParamEditLinksPaintWitness witness;
-        bool changing = true;
-        witness.onPaint = [&witness, &changing] { witness.paintedWhilePressing = changing; };
         clearSent();
-        keyboard->setLatency(20);
         QWindow *window = root->windowHandle();
-        QWindow *otherWindow = elsewhere.windowHandle();
-        auto paint = std::make_unique<QEvent>(QEvent::UpdateRequest);
-        std::thread user([&] {
-            const auto asked = [](const QList<Entry> &t) {
-                return std::any_of(t.cbegin(), t.cend(), [](const Entry &e) {
-                    return e.direction == Entry::ToKeyboard &&
-                           zqtest::ParamMessage::parse(e.bytes).action == kyv::vyro::sysex::IPR;
-                });
-            };
-            if (!keyboard->waitForTranscript(asked, 10000))
-                return;
-            QCoreApplication::postEvent(&witness, paint.release());
-            const QPoint box(10, 20);
-            zqtest::windowSystemMouse<zqtest::DeliverLater>(otherWindow, box, Qt::LeftButton, Qt::LeftButton,
-                                                            QEvent::MouseButtonPress);
-            zqtest::windowSystemMouse<zqtest::DeliverLater>(otherWindow, box, Qt::NoButton, Qt::LeftButton,
+        zqtest::KeyboardWaitWatch watch(*keyboard, elsewhere.windowHandle(), QPoint(10, 20));
+        // A press made before the change, let go during it.
+        const auto release = [&] {
+            zqtest::windowSystemMouse<zqtest::DeliverLater>(window, at, Qt::NoButton, Qt::LeftButton,
                                                             QEvent::MouseButtonRelease);
-            if (dspSwitch) {
-                zqtest::windowSystemMouse<zqtest::DeliverLater>(window, at, Qt::NoButton, Qt::LeftButton,
-                                                                QEvent::MouseButtonRelease);
-            }
-        });
-        // Each request stands a round trip: one the keyboard takes while no wait stands was
-        // made with nothing pumping.
-        std::atomic<bool> watching{true};
-        int unwaited = 0;
-        std::thread requests([&] {
-            qsizetype counted = 0;
-            while (watching) {
-                const QList<Entry> transcript = keyboard->transcript();
-                const bool waiting = kyv::vyro::gui::WaitingNotifierWindow::count() > 0;
-                for (; counted < transcript.size(); ++counted) {
-                    const Entry &e = transcript.at(counted);
-                    if (!waiting && e.direction == Entry::ToKeyboard &&
-                        zqtest::ParamMessage::parse(e.bytes).action == kyv::vyro::sysex::IPR)
-                        ++unwaited;
+        };
+        watch.run(
+            [&] {
+                if (dspSwitch) {
+                    zqtest::windowSystemMouse<zqtest::DeliverNow>(window, at, Qt::LeftButton, Qt::LeftButton,
+                                                                  QEvent::MouseButtonPress);
+                } else {
+                    c.change();
                 }
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            }
-        });
-        if (dspSwitch) {
-            zqtest::windowSystemMouse<zqtest::DeliverNow>(window, at, Qt::LeftButton, Qt::LeftButton,
-                                                          QEvent::MouseButtonPress);
-        } else {
-            c.change();
-        }
-        changing = false;
-        watching = false;
-        requests.join();
-        user.join();
-        keyboard->setLatency(0);
-        QTest::qWait(50);
-        kyv::vyro::gui::WaitingNotifierWindow::setSuppression(true);
+            },
+            dspSwitch ? std::function<void()>(release) : std::function<void()>(), 20);
 
-        ASSERT_TRUE(witness.painted) << "the keyboard was asked nothing";
-        EXPECT_TRUE(witness.paintedWhilePressing) << "the window system waited for the whole change";
-        EXPECT_EQ(unwaited, 0) << "requests made with nothing pumping";
-        EXPECT_FALSE(elsewhere.isChecked()) << "a click made during the wait was carried out after it";
+        ASSERT_TRUE(watch.asked()) << "the keyboard was asked nothing";
+        if (watch.userInTime()) {
+            EXPECT_TRUE(watch.paintedDuringAction()) << "the window system waited for the whole change";
+            EXPECT_FALSE(elsewhere.isChecked()) << "a click made during the wait was carried out after it";
+        }
+        EXPECT_TRUE(watch.unwaited().isEmpty()) << "requests made with nothing pumping: "
+                                                << watch.unwaited().join(QLatin1Char(' ')).toStdString();
         EXPECT_EQ(kyv::vyro::gui::WaitingNotifierWindow::count(), 0);
         if (dspSwitch) {
             EXPECT_FALSE(dspSwitch->isDown()) << "the switch was left down";

@@ -24,6 +24,7 @@
 #include "psdata/tonecommon.h"
 #include "ui/messagedialog.h"
 #include "ui/sharedstyle.h"
+#include "ui/waitingnotifierwindow.h"
 
 #include <QFont>
 #include <QGridLayout>
@@ -35,6 +36,7 @@
 #include <algorithm>
 #include <iterator>
 #include <memory>
+#include <optional>
 
 namespace kyv::ted::gui {
 
@@ -463,7 +465,14 @@ void DspEditorWidget::refuseAlgorithmOfOtherKind(bool soloSynthTone)
 
 bool DspEditorWidget::storeFromPart(QWidget *part, const QString &value)
 {
+    // An algorithm choice asks the keyboard what part 1 plays, and the stored choice takes
+    // the keyboard out of its DSP edit screen: the whole choice waits as one keyboard wait,
+    // so the windows answer the window system meanwhile and what the user clicks or types
+    // during it is refused instead of carried out afterwards. Inside another wait (an undo
+    // step, a paste) it does nothing.
+    std::optional<kyv::vyro::gui::WaitingNotifierWindow> keyboardWait;
     if (part == m_ui->algorithm) {
+        keyboardWait.emplace();
         const int timbre = kyv::ted::data::ToneCommon::getCurrentPart1Timbre();
         if (timbre < 0) {
             reloadAlgorithmPart();

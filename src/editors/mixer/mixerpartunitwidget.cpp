@@ -16,6 +16,7 @@
 #include "psdata/toneareaswitchinfo.h"
 #include "ui/modaldialogrunner.h"
 #include "ui/sharedstyle.h"
+#include "ui/waitingnotifierwindow.h"
 
 #include <QFont>
 
@@ -186,7 +187,14 @@ void MixerPartUnitWidget::onToneSelectClicked()
     dialog->setState(&record);
 
     const int result = kyv::vyro::gui::ModalDialogRunner::run(*dialog);
-    if (result != 1 || !checkBulkSessionEnabled())
+    if (result != 1)
+        return;
+    // The check and the choice ask the keyboard, and so do the other tabs that follow the
+    // tone: the whole choice is one keyboard wait (see the performance's zones), and the
+    // buttons that show the chosen tone read its name once between them.
+    const kyv::vyro::gui::WaitingNotifierWindow keyboardWait;
+    const kyv::ped::gui::EditDataSelector::NameReadOnce oneNameRead;
+    if (!checkBulkSessionEnabled())
         return;
     const kyv::ped::gui::EditDataSelector::Data *chosen = dialog->m_data;
     if (!chosen)

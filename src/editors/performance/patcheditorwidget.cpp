@@ -17,6 +17,7 @@
 #include "editors/performance/patchpartssynchronizer.h"
 #include "editors/performance/patchpartunitwidget.h"
 #include "psdata/psitemstringtable.h"
+#include "ui/waitingnotifierwindow.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -24,6 +25,8 @@
 #include <QPixmap>
 #include <QSpacerItem>
 #include <QVBoxLayout>
+
+#include <optional>
 
 namespace kyv::ted::gui {
 
@@ -208,6 +211,16 @@ void PatchEditorWidget::prepareMultiFunctionKeyTab()
 bool PatchEditorWidget::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::Show) {
+        // A unit made when its tab is first shown reads what it shows from the keyboard (the
+        // sequencers' data names): showing the tab then is one keyboard wait, as a tab of
+        // the Parameter Edit page built on its first show is.
+        const bool made = (watched == m_multiFunctionKeyHolder && m_multiFunctionKeys) ||
+            (watched == m_ui->controller && m_controllerUnit) ||
+            (watched == m_ui->sequencers && m_sequencesUnit) ||
+            (watched == m_ui->midi && m_midiUnitContainer);
+        std::optional<kyv::vyro::gui::WaitingNotifierWindow> keyboardWait;
+        if (!made && m_initialized)
+            keyboardWait.emplace();
         if (watched == m_multiFunctionKeyHolder)
             multiFunctionKeys();
         else if (watched == m_ui->controller)

@@ -8,8 +8,11 @@
 #include "editor/editdataselector.h"
 #include "ui/modaldialogrunner.h"
 #include "ui/sharedstyle.h"
+#include "ui/waitingnotifierwindow.h"
 
 #include <QFont>
+
+#include <optional>
 
 namespace kyv::ted::gui {
 
@@ -118,6 +121,12 @@ void PatchEtcSequencesUnitWidget::execDataSelect(Category category, QComboBox *n
     // A row the list has no value for (a longer selector list) changes nothing.
     if (index < 0 || index >= numberCombo->count())
         return;
+    // The button names the chosen area, a user area by the name the keyboard holds: that
+    // choice waits as a keyboard wait, so the windows answer the window system meanwhile
+    // and what the user clicks or types during it is refused instead of carried out later.
+    std::optional<kyv::vyro::gui::WaitingNotifierWindow> keyboardWait;
+    if (chosen.memType == PS::Store)
+        keyboardWait.emplace();
     numberCombo->setCurrentIndex(index);
 }
 

@@ -11,6 +11,7 @@
 #include "psdata/midinotename.h"
 #include "psdata/psdatacontainer.h"
 #include "psdata/psitemstringtable.h"
+#include "ui/waitingnotifierwindow.h"
 
 #include <optional>
 #include <utility>
@@ -341,7 +342,11 @@ void PatchMultiFunctionKeyUnitWidget::setPsDataValueFromParts(QWidget *part, QSt
         return;
     }
 
-    // The keyboard must have the target this edit was made for.
+    // The keyboard must have the target this edit was made for. Asking it waits as a
+    // keyboard wait, with the store that follows: the windows answer the window system
+    // meanwhile, and what the user clicks or types during it is refused instead of carried
+    // out afterwards.
+    const kyv::vyro::gui::WaitingNotifierWindow keyboardWait;
     bool ok = false;
     uint keyboardTarget = 0;
     if (kyv::ted::comm::KeyboardCommunicatorTed *keyComm = kyv::ted::comm::KeyboardCommunicatorTed::instance())

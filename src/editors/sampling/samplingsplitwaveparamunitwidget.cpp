@@ -7,12 +7,14 @@
 #include "editor/editorscopedguards.h"
 #include "psdata/psdatacontainer.h"
 #include "psdata/sampling.h"
+#include "ui/waitingnotifierwindow.h"
 
 #include <QScopedValueRollback>
 
 #include <algorithm>
-#include <utility>
 #include <cmath>
+#include <optional>
+#include <utility>
 
 namespace kyv::ted::gui {
 
@@ -146,6 +148,13 @@ void SamplingSplitWaveParamUnitWidget::setPsDataValueFromParts(QWidget *part, QS
     }
     auto *dial = static_cast<EditorPartsDial2 *>(part);
     const bool loop = isLoopPart(part);
+    // A point asks the keyboard for the tone's wave before it is written, and reads back
+    // what the keyboard kept while the unit shows: one keyboard wait for the whole write,
+    // so the windows answer the window system meanwhile and what the user clicks or types
+    // during it (a drag's moves included) is refused instead of carried out afterwards.
+    std::optional<kyv::vyro::gui::WaitingNotifierWindow> keyboardWait;
+    if (waveFormatCheckRequired() || isVisibleTo(parentWidget()))
+        keyboardWait.emplace();
 
     if (waveFormatCheckRequired() && !Sampling::goToBaseAndLoadSampling()) {
         emit communicationErrorOccured();

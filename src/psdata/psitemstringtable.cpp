@@ -288,19 +288,29 @@ unsigned int PsItemStringTable::psValue(Key key, const QString &text, bool *ok, 
     return values.at(position);
 }
 
+qsizetype PsItemStringTable::row(Key key, unsigned int value) const
+{
+    Delegate *d = delegate(key);
+    return d ? rowIn(d, d->getStringList().size(), value) : -1;
+}
+
 QString PsItemStringTable::psValueToString(Key key, unsigned int value, bool *ok) const
 {
     if (ok)
         *ok = true;
-    const auto fail = [ok]() {
+    Delegate *d = delegate(key);
+    const QStringList strings = d ? d->getStringList() : QStringList();
+    const qsizetype position = d ? rowIn(d, strings.size(), value) : -1;
+    if (position < 0) {
         if (ok)
             *ok = false;
         return QString();
-    };
-    Delegate *d = delegate(key);
-    if (!d)
-        return fail();
-    const QStringList strings = d->getStringList();
+    }
+    return strings.at(position);
+}
+
+qsizetype PsItemStringTable::rowIn(Delegate *d, qsizetype rows, unsigned int value)
+{
     const QList<unsigned int> values = d->getPsValueList();
     qint64 position = -1;
     if (values.isEmpty()) {
@@ -320,9 +330,7 @@ QString PsItemStringTable::psValueToString(Key key, unsigned int value, bool *ok
             }
         }
     }
-    if (position < 0 || position >= strings.size())
-        return fail();
-    return strings.at(position);
+    return position < 0 || position >= rows ? -1 : qsizetype(position);
 }
 
 }  // namespace kyv::ted::data

@@ -108,9 +108,15 @@ public:
     unsigned int psValue(Key key, const QString &text, bool *ok = nullptr, bool *fromNumber = nullptr) const;
     // Raw value to display string; the empty string and ok false when there is none.
     QString psValueToString(Key key, unsigned int value, bool *ok = nullptr) const;
+    // The row of the list whose string stands for the raw value (the one psValueToString()
+    // gives); -1 when there is none. A string the list holds at many rows reads back
+    // (psValue()) as its first row only.
+    qsizetype row(Key key, unsigned int value) const;
 
 private:
     void assignListFile(Key key, const char *settingKey, const QString &defaultPath);
+    // The row of a list of `rows` strings that stands for the raw value; -1 when none.
+    static qsizetype rowIn(Delegate *d, qsizetype rows, unsigned int value);
     static PsDataList readPsList(Category category, bool preset);
     Delegate *delegate(Key key) const;
 

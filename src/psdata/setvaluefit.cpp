@@ -103,15 +103,23 @@ std::optional<SetValueFitRead> setValueFitReadOne(const PsDataContainer &set,
             if (!whole || negative || magnitude > quint64(0xFFFFFFFFu))
                 return toDefault(SetValueReading::NotAnItem);
             const uint value = uint(magnitude);
-            bool has = false;
-            const QString item = table.psValueToString(listKey, value, &has);
-            if (!has)
+            const qsizetype row = table.row(listKey, value);
+            if (row < 0 || row >= items.size())
                 return toDefault(SetValueReading::NotAnItem);
-            if (text == QString::number(value) && items.indexOf(item) == qsizetype(value))
-                return std::nullopt;  // the item stands at its value's position: both read it
-            return SetValueFitRead{item, SetValueReading::ListItem};
+            // The item stands for the number only where every reader finds it at the
+            // number's row. A text the list holds at many rows ("/NA" of every empty set,
+            // a repeated table name) is read back, and found by the page's box, at its
+            // first row: at a later row the number is the only text that keeps that row,
+            // and it stays a number like any other.
+            const QString &item = items.at(row);
+            if (items.indexOf(item) == row) {
+                if (text == QString::number(value) && row == qsizetype(value))
+                    return std::nullopt;  // the item stands at its value's position: both read it
+                return SetValueFitRead{item, SetValueReading::ListItem};
+            }
         }
-        // A list without items, or whose file was not read: a number stands for itself.
+        // A list without items, or whose file was not read, or whose item for the number
+        // stands at an earlier row too: a number stands for itself.
     }
 
     if (!whole) {

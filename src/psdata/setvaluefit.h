@@ -9,11 +9,11 @@ class PsDataContainer;
 
 // How a stored text was read as another one; each kind is told in its own words.
 enum class SetValueReading {
-    Nearest,     // a whole number outside its range: the nearest value inside it
-    Plain,       // a number inside its range not written plainly: written plainly
+    Nearest,  // a whole number outside its range: the nearest value inside it
+    Plain,  // a number inside its range not written plainly: written plainly
     NotANumber,  // no whole number where a number belongs: the parameter's default
-    NotAnItem,   // a word, or a number, its list has no item for: the parameter's default
-    ListItem,    // a number its list has an item for: that item
+    NotAnItem,  // a word, or a number, its list has no item for: the parameter's default
+    ListItem,  // a number its list has an item for at the number's own row: that item
 };
 
 // How the values of parameters shown by lists are read.
@@ -41,13 +41,19 @@ QString fittedValueLine(const QString &name, const QString &stored, const QStrin
 // its plain text; a text that is no whole number ("abc", "1e3", "0x10", "50.0") becomes the
 // parameter's default, which is what the readers take for it.
 //
-// A parameter shown by a list, read ByItems (the tone editor's set files): an item stays. A whole number that the list has an item for
-// becomes that item (a list's items do not stand at the positions of their values, and a
-// box reads a number as a position), unless it is written plainly and the item stands at
-// that position too. Any other text (a word the list lacks, a number it has no item for)
-// becomes the parameter's default. A list whose file could not be read has no items to go
-// by: a number there stays the value it is, fitted as above. Read AsNumbers, an item stays,
-// a whole number is fitted as above and a word stays.
+// A parameter shown by a list, read ByItems (the tone editor's set files): an item stays. A
+// whole number that the list has an item for becomes that item when every reader finds the
+// item at the number's row (a list's items do not stand at the positions of their values,
+// and a box reads a number as a position), unless it is written plainly and the item stands
+// at that position too. A text the list holds at many rows (the "/NA" of every empty set, a
+// repeated table name) is read back (PsItemStringTable::psValue(), the box) as its first
+// row only: a number of a later row keeps that row only as the number, so it stays a
+// number, read as any number above (a plain number inside the range is kept and not told).
+// An item that stands for a range of values is that range's item for any number of it. Any
+// other text (a word the list lacks, a number it has no item for) becomes the parameter's
+// default. A list whose file could not be read has no items to go by: a number there stays
+// the value it is, fitted as above. Read AsNumbers, an item stays, a whole number is fitted
+// as above and a word stays.
 //
 // The values no list depends on are read first, so that a list that follows another value
 // of the set (a DSP parameter's, a tone number's) reads the value that is kept. Only the

@@ -298,6 +298,108 @@ TEST_F(ContainerTest, FittingLeavesOneTextPerValue)
               QStringLiteral("TONE_LEVEL +5 -> 5 (not written plainly)"));
 }
 
+// A list may hold one text at many rows: every empty row of a set list is "/NA", the
+// touch tables repeat "dummy". Such a text reads back as its first row, so a number whose
+// item is one of them stays the number it is (a plain number in range: kept, not told);
+// a number becomes its item only when the item reads back as that number.
+TEST_F(ContainerTest, FittingKeepsANumberWhoseItemReadsBackAsAnotherRow)
+{
+    const PS::ParamId split{PS::Melody, PS::PsUtility::stringToId(PS::Melody, "MELODY_MELODY_SPLITS_NUMBER")};
+    const PS::ParamId touch{PS::Inst, PS::PsUtility::stringToId(PS::Inst, "INST_TVF_TOUCH_TBL")};
+    const PS::ParamId algorithm{PS::Tone, toneId("TONE_DSP_ALGORITHM")};
+    const PS::ParamId effect{PS::Tone, toneId("TONE_DSP_PARAMETER7")};
+    // A list whose items stand for ranges of values, each read back as its own value.
+    class RangedDelegate : public PsItemStringTable::Delegate
+    {
+    public:
+        QStringList getStringList() override { return {"Off", "Slow", "Fast"}; }
+        QList<unsigned int> getPsValueList() override { return {0, 43, 86}; }
+        QList<PsItemStringTable::Range> getRangedPsValueList() override
+        {
+            return {{0, 42}, {43, 85}, {86, 127}};
+        }
+        void setMode(const PsDataContainer *, QVector<unsigned short>, int) override { }
+    };
+    const QStringList firstStart(600, PsDataList::naName());
+    const QStringList named{"Saved", PsDataList::naName(), PsDataList::naName(), "Other"};
+    using How = SetValueReading;
+    const struct {
+        const char *what;
+        PS::ParamId id;
+        const QStringList *names;  // the set list; none: the parameter's own list
+        const char *stored;
+        const char *kept;
+        uint value;  // what the kept text reads as
+        std::optional<How> how;  // none: kept as stored, nothing told
+    } cases[] = {
+        {"a first start's first row", split, &firstStart, "0", "0", 0, {}},
+        {"a first start's row 4", split, &firstStart, "4", "4", 4, {}},
+        {"a first start's row 5", split, &firstStart, "5", "5", 5, {}},
+        {"a first start's last row", split, &firstStart, "599", "599", 599, {}},
+        {"a first start's row not written plainly", split, &firstStart, "+4", "4", 4, How::Plain},
+        {"a first start's empty name", split, &firstStart, "/NA", "/NA", 0, {}},
+        {"a number past a first start's rows", split, &firstStart, "600", "/NA", 0, How::NotAnItem},
+        {"a name at its row", split, &named, "0", "0", 0, {}},
+        {"the first empty row", split, &named, "1", "1", 1, {}},
+        {"an empty row after an empty row", split, &named, "2", "2", 2, {}},
+        {"an empty row not written plainly", split, &named, "002", "2", 2, How::Plain},
+        {"a name after empty rows", split, &named, "3", "3", 3, {}},
+        {"a name", split, &named, "Other", "Other", 3, {}},
+        {"a number past the names", split, &named, "4", "Saved", 0, How::NotAnItem},
+        {"the first dummy table", touch, nullptr, "12", "12", 12, {}},
+        {"a dummy table after the first", touch, nullptr, "13", "13", 13, {}},
+        {"the last of the first dummies", touch, nullptr, "15", "15", 15, {}},
+        {"a dummy table not written plainly", touch, nullptr, "+13", "13", 13, How::Plain},
+        {"a dummy of the second run", touch, nullptr, "109", "109", 109, {}},
+        {"the dummy name", touch, nullptr, "dummy", "dummy", 12, {}},
+        {"a value whose item names an earlier value", algorithm, nullptr, "11", "11", 11, {}},
+        {"a value whose item reads back as it", algorithm, nullptr, "10", "Delay", 10, How::ListItem},
+        {"the value the repeated item reads as", algorithm, nullptr, "1", "Wah", 1, How::ListItem},
+        // A range's item stands for every number of its range: the box shows it at its row.
+        {"a range's own value at its row", effect, nullptr, "0", "0", 0, {}},
+        {"a number inside the first range", effect, nullptr, "5", "Off", 0, How::ListItem},
+        {"a number inside a later range", effect, nullptr, "50", "Slow", 43, How::ListItem},
+        {"a later range's own value", effect, nullptr, "86", "Fast", 86, How::ListItem},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        PsItemStringTable &table = PsItemStringTable::s_instance;
+        table = PsItemStringTable();
+        table.assign({split.category, split.id}, c.names ? *c.names : QStringList());
+        table.assignTableList({touch.category, touch.id});
+        table.assign({algorithm.category, algorithm.id}, {"Wah", "Delay", "Wah"}, {1, 10, 11});
+        table.assignDelegate({effect.category, effect.id}, new RangedDelegate);
+        PsDataContainer set(c.id.category);
+        set.unlock();
+        const Block block = c.id.category == PS::Melody ? Block{0} : Block{};
+        const QString key = set.getKey(c.id.id, block, 0);
+        set.assign({{key, QString::fromLatin1(c.stored)}});
+        const QStringList told = fitValuesToRanges(&set, SetValueLists::ByItems);
+        EXPECT_EQ(set.getData(key), QString::fromLatin1(c.kept));
+        EXPECT_EQ(told,
+                  c.how ? QStringList{fittedValueLine(PS::PsUtility::idToString(c.id.category, c.id.id),
+                                                      QString::fromLatin1(c.stored),
+                                                      QString::fromLatin1(c.kept), *c.how)}
+                        : QStringList());
+        EXPECT_EQ(set.getDataAsPsValue(key), c.value) << "read back";
+        EXPECT_EQ(fitValuesToRanges(&set, SetValueLists::ByItems), QStringList()) << "read once for all";
+    }
+
+    // A set saved while the split list could not be read keeps its number, and keeps it
+    // once the list is back.
+    PsItemStringTable &table = PsItemStringTable::s_instance;
+    table.assign({split.category, split.id}, {PsDataList::errorName()});
+    PsDataContainer set(PS::Melody);
+    set.unlock();
+    const QString key = set.getKey(split.id, {0}, 0);
+    set.assign({{key, QStringLiteral("4")}});
+    EXPECT_EQ(fitValuesToRanges(&set, SetValueLists::ByItems), QStringList());
+    table.assign({split.category, split.id}, firstStart);
+    EXPECT_EQ(fitValuesToRanges(&set, SetValueLists::ByItems), QStringList());
+    EXPECT_EQ(set.getData(key), QStringLiteral("4"));
+    EXPECT_EQ(set.getDataAsPsValue(key), 4u);
+}
+
 // A list that follows another value of the set is read after that value: a tone number
 // stored before its tone type is read by the list of the type the set keeps.
 TEST_F(ContainerTest, FittingReadsAListAfterTheValueItFollows)

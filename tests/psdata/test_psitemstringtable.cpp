@@ -218,6 +218,11 @@ TEST_F(StringTableTest, RepeatedStringsGiveFirstPosition)
     EXPECT_EQ(list.indexOf(QStringLiteral("dummy")), 12);
     EXPECT_EQ(table.psValue(key, QStringLiteral("dummy")), 12u);
     EXPECT_EQ(table.psValueToString(key, 15), QStringLiteral("dummy"));
+    // Each value keeps its own row, though its string reads back as the first one.
+    EXPECT_EQ(table.row(key, 13), 13);
+    EXPECT_EQ(table.row(key, 118), 118);
+    EXPECT_EQ(table.row(key, 119), -1);
+    EXPECT_EQ(table.row(Key(PS::Synth, 51), 0), -1);  // no list
     EXPECT_EQ(table.psValue(key, QStringLiteral("flat_10")), 16u);
     EXPECT_EQ(table.psValue(key, QStringLiteral("scaletune0")), 112u);
 }
@@ -231,15 +236,17 @@ TEST_F(StringTableTest, RangesFirstMatchWinsAndNeedValues)
     struct Case {
         unsigned value;
         const char *text;
+        qsizetype row;
     };
-    const Case cases[] = {{0, "low"}, {7, "low"}, {10, "low"}, {11, "mid"}, {20, "mid"}, {40, "high"}, {25, nullptr},
-                          {41, nullptr}};
+    const Case cases[] = {{0, "low", 0},  {7, "low", 0},   {10, "low", 0},    {11, "mid", 1},
+                          {20, "mid", 1}, {40, "high", 2}, {25, nullptr, -1}, {41, nullptr, -1}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.value);
         bool ok = false;
         const QString s = table.psValueToString(key, c.value, &ok);
         EXPECT_EQ(ok, c.text != nullptr);
         EXPECT_EQ(s, c.text ? QString::fromLatin1(c.text) : QString());
+        EXPECT_EQ(table.row(key, c.value), c.row);
     }
     // Ranges are ignored when the delegate has no values: the position is the value.
     auto *plain = new RangedDelegate({{5, 9}});

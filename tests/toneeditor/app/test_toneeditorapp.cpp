@@ -10,6 +10,8 @@
 #include "editors/tone/toneeditorwidget.h"
 #include "editor/pslookupcombobox.h"
 #include "midi/sysex.h"
+#include "psdata/bitplacecsvhandler.h"
+#include "psdata/csourcegenerator.h"
 #include "psdata/psallparameterhandler.h"
 #include "psdata/psdatacontainer.h"
 #include "psdata/settings.h"
@@ -20,6 +22,8 @@
 #include "toneeditor/shell/psselectiondialog.h"
 #include "toneeditor/shell/unsavedbufferfolder.h"
 #include "toneeditor/shell/unsavedfilecheckform.h"
+#include "toneeditor/tools/parameterlistgenerator.h"
+#include "ui/windowplacement.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -39,10 +43,13 @@
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <optional>
 #include <ostream>
 
 #include <sys/stat.h>
@@ -1060,6 +1067,296 @@ TEST_F(ToneEditorStartTest, AListedValueIsShownSentAndWrittenAsOneValueAndToldHo
                             "-> System Chorus, TONE_MODULATION_SW_TYPE xyz -> Modulation. 1 value(s) were numbers "
                             "of items of their lists and were set to those items: TONE_DSP_ALGORITHM 10 -> "
                             "Delay.")});
+}
+
+// What a window tells over itself once shown (the notes of the set it read) has been told
+// when this returns: the notes wait for the window to be placed, this waits one turn more.
+void waitUntilToldOverWindow(QWidget *window)
+{
+    QObject context;
+    bool told = false;
+    kyv::vyro::gui::whenWindowPlaced(
+        window, &context, [&context, &told] { QTimer::singleShot(0, &context, [&told] { told = true; }); });
+    EXPECT_TRUE(QTest::qWaitFor([&told] { return told; }, 60000)) << "the window was never placed";
+}
+
+// The text a filled template writes where `mark` stands in it: the C source writes one
+// value per line before its comment, the parameter list one value per cell.
+QString filledAtMark(const QByteArray &templateData, const QByteArray &filled, const QString &mark, bool csv)
+{
+    const qsizetype end = templateData.indexOf('\0');
+    const QString tmpl = QString::fromLatin1(end < 0 ? templateData : templateData.left(end));
+    const QStringList tmplLines = tmpl.split(QLatin1Char('\n'));
+    const QStringList lines = QString::fromUtf8(filled).split(QLatin1Char('\n'));
+    for (qsizetype row = 0; row < tmplLines.size(); ++row) {
+        const QString &line = tmplLines.at(row);
+        const qsizetype at = line.indexOf(mark);
+        if (at < 0)
+            continue;
+        if (csv)
+            return lines.value(row).split(QLatin1Char(',')).value(line.left(at).count(QLatin1Char(',')));
+        // The same line of the output is the one whose comment comes as often before it.
+        const QString comment = line.mid(at + mark.size());
+        qsizetype seen = 0;
+        for (qsizetype before = 0; before < row; ++before)
+            seen += tmplLines.at(before).endsWith(comment) ? 1 : 0;
+        for (const QString &out : lines)
+            if (out.endsWith(comment) && seen-- == 0)
+                return out.chopped(comment.size()).trimmed();
+        return QString();
+    }
+    return QString();
+}
+
+// A list may hold one name at many rows: every empty row of a set list is "/NA" (after a
+// first start every row is), the touch tables repeat "dummy". Such a name reads back as
+// its first row, so a set file's number of a later row stays that number: the page shows
+// that row, Send All sends it, the Store body packs it, the C source and the parameter list
+// write it, and Save keeps the file as it was, with nothing told. A number not written
+// plainly is written plainly, and told so.
+TEST_F(ToneEditorStartTest, ANumberOfARowWhoseNameRepeatsKeepsItsRowInEveryOutput)
+{
+    const char *const named = "Saved\n/NA\n/NA\nOther\n";
+    const QString plain = QStringLiteral("were numbers not written plainly and are written plainly");
+    const struct {
+        const char *what;
+        PS::Category category;  // the window
+        const char *key;
+        PS::Category listOf;  // the sets the value names; NoCategory: a list of the program's own
+        const char *list;  // their list file; nullptr: a first start's
+        const char *stored;
+        const char *kept;
+        uint value;  // the row shown, the value sent, packed and written to the C source
+        const QString *told;
+    } cases[] = {
+        {"a melody's split at an empty row after an empty row", PS::Melody, "0|MELODY_MELODY_SPLITS_NUMBER|0",
+         PS::Split, named, "2", "2", 2, nullptr},
+        {"a melody's split at a name after empty rows", PS::Melody, "0|MELODY_MELODY_SPLITS_NUMBER|0",
+         PS::Split, named, "3", "3", 3, nullptr},
+        {"a melody's split at an empty row, not written plainly", PS::Melody,
+         "0|MELODY_MELODY_SPLITS_NUMBER|0", PS::Split, named, "+2", "2", 2, &plain},
+        {"a melody's split at row 4 of a first start's list", PS::Melody, "0|MELODY_MELODY_SPLITS_NUMBER|0",
+         PS::Split, nullptr, "4", "4", 4, nullptr},
+        {"another split at row 5 of a first start's list", PS::Melody, "3|MELODY_MELODY_SPLITS_NUMBER|0",
+         PS::Split, nullptr, "5", "5", 5, nullptr},
+        {"an instrument's second dummy touch table", PS::Inst, "|INST_TVF_TOUCH_TBL|0", PS::NoCategory,
+         nullptr, "13", "13", 13, nullptr},
+        {"an instrument's wave of a first start's list", PS::Inst, "|INST_WAVE_NUMBER|0", PS::WaveParam,
+         nullptr, "7", "7", 7, nullptr},
+        {"a drum instrument's split of a first start's list", PS::Drum,
+         "0:1|DRUM_INSTRUMENTS_SPLITS_NUMBER|0", PS::Inst, nullptr, "3", "3", 3, nullptr},
+    };
+    using kyv::ted::data::PsAllParameterHandler;
+    using kyv::ted::data::PsDataContainer;
+    QStringList warnings;
+    QStringList outcomes;
+    EditorFormBase::setWarningBox(
+        [&warnings](QWidget *, const QString &, const QString &text) { warnings.append(text); });
+    EditorFormBase::setOutcomeBox(
+        [&outcomes](QWidget *, const QString &, const QString &text) { outcomes.append(text); });
+    const QString lists = config.filePath(QStringLiteral("Lists"));
+    EditorFormBase::setFolderDialog([&lists](QWidget *, const QString &, const QString &) { return lists; });
+    EditorFormBase::setSelectionRunner([](kyv::ted::gui::PsSelectionDialog *dialog) {
+        dialog->findChild<QComboBox *>(QStringLiteral("memType"))->setCurrentIndex(2);  // Store
+        dialog->findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"))
+            ->button(QDialogButtonBox::Ok)
+            ->click();
+        return dialog->result();
+    });
+    struct Restore {
+        ~Restore()
+        {
+            EditorFormBase::setWarningBox({});
+            EditorFormBase::setOutcomeBox({});
+            EditorFormBase::setFolderDialog({});
+            EditorFormBase::setSelectionRunner({});
+        }
+    } restore;
+    (*Settings::s_current)[QStringLiteral("SourceOutputPath")] = config.filePath(QStringLiteral("Source"));
+    // The data folder outlives the test: every list and set file it writes is put back as
+    // it was, however the test ends.
+    struct FilesBack {
+        QHash<QString, std::optional<QByteArray>> kept;
+        void write(const QString &path, const QByteArray &bytes)
+        {
+            if (!kept.contains(path))
+                kept.insert(path, QFileInfo::exists(path) ? std::optional(readAll(path)) : std::nullopt);
+            writeText(path, QString::fromUtf8(bytes));
+        }
+        ~FilesBack()
+        {
+            for (auto it = kept.cbegin(); it != kept.cend(); ++it) {
+                if (!it.value()) {
+                    QFile::remove(it.key());
+                    continue;
+                }
+                QFile file(it.key());
+                if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+                    file.write(*it.value());
+            }
+        }
+    } filesBack;
+    const auto listPath = [this](PS::Category listed) {
+        return setting(listed, Settings::PsDataType::PresetList);
+    };
+    // A set list as a first start writes it: each row "/NA".
+    const auto firstStartList = [&](PS::Category listed) {
+        const int rows = (*Settings::s_current)[key(listed, Settings::PsDataType::PresetNumber)].toInt();
+        filesBack.write(listPath(listed), QByteArray("/NA\n").repeated(rows));
+    };
+    const PS::Category listedCategories[] = {PS::Split, PS::WaveParam, PS::Inst, PS::Melody, PS::Drum};
+    // The set's values of the window's category sent since the last clear.
+    const auto sentOf = [this](PS::Category category) {
+        drain();
+        QList<zqtest::ParamMessage> out;
+        for (const zqtest::ParamMessage &m : sentParams())
+            if (m.action == kyv::vyro::sysex::IPS && m.category == int(category))
+                out.append(m);
+        return out;
+    };
+    // The boxes bound to the value, each at the row it shows.
+    const auto shownRows = [](EditorFormBase *window, const QString &valueKey) {
+        QList<int> rows;
+        for (QComboBox *box : window->editorWidget()->findChildren<QComboBox *>())
+            if (window->editorWidget()->getPsKeyFromParts(box) == valueKey)
+                rows.append(box->currentIndex());
+        return rows;
+    };
+
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString valueKey = QString::fromLatin1(c.key);
+        const auto &entries = PsAllParameterHandler::allKeyEntries(c.category);
+        const auto entry = std::find_if(entries.cbegin(), entries.cend(),
+                                        [&valueKey](const auto &e) { return e.key == valueKey; });
+        ASSERT_NE(entry, entries.cend());
+        const auto &address = entry->specifier;
+        const QString name = PS::PsUtility::idToString(c.category, address.psId);
+        const QString stored = QString::fromLatin1(c.stored);
+        const QString kept = QString::fromLatin1(c.kept);
+        for (const PS::Category listed : listedCategories)
+            firstStartList(listed);
+        filesBack.write(listPath(c.category), "A\n");
+        if (c.list)
+            filesBack.write(listPath(c.listOf), c.list);
+        (*Settings::s_current)[key(c.category, Settings::PsDataType::GenerateSource)] = true;
+        const QString file = setting(c.category, Settings::PsDataType::Directory) + QLatin1Char('/') +
+            PsDataContainer::baseNameToFileName(c.category, QStringLiteral("A"));
+        const QByteArray bytes = (valueKey + QLatin1Char('\t') + stored + QLatin1Char('\n')).toUtf8();
+        filesBack.write(file, bytes);
+
+        host = std::make_unique<kyv::toneeditor::WindowHost>();
+        warnings.clear();
+        outcomes.clear();
+        zqtest::DebugCapture log;
+        EditorFormBase *window = host->open(c.category);
+        ASSERT_NE(window, nullptr);
+        window->show();
+        ASSERT_EQ(window->getCurrentPsName(), QStringLiteral("A"));
+        waitUntilToldOverWindow(window);
+        if (c.told) {
+            EXPECT_EQ(warnings,
+                      QStringList{QStringLiteral("%1: 1 value(s) %2: %3 %4 -> %5.")
+                                      .arg(QFileInfo(file).fileName(), *c.told, name, stored, kept)});
+        } else {
+            EXPECT_EQ(warnings, QStringList()) << "nothing told";
+        }
+        EXPECT_EQ(window->psData()->getData(valueKey), kept) << "kept";
+        const QList<int> rows = shownRows(window, valueKey);
+        ASSERT_FALSE(rows.isEmpty()) << "a box shows the value";
+        for (const int row : rows)
+            EXPECT_EQ(row, int(c.value)) << "shown";
+        EXPECT_FALSE(log.lines().join('\n').contains(QLatin1String("Failed to Set Value")))
+            << log.lines().join('\n').toStdString();
+
+        // Send All: every value of the set once, this one as its row's number.
+        clearSent();
+        window->findChild<QAction *>(QStringLiteral("Send All Parameters"))->trigger();
+        const QList<zqtest::ParamMessage> sent = sentOf(c.category);
+        EXPECT_EQ(sent.size(), entries.size()) << "one message per value";
+        QList<uint> values;
+        for (const zqtest::ParamMessage &m : sent) {
+            const bool sameBlock = std::equal(address.psBlock.cbegin(), address.psBlock.cend(), m.blocks);
+            if (m.id == address.psId && sameBlock && m.index == address.psIndex)
+                values.append(m.value);
+        }
+        EXPECT_EQ(values, QList<uint>{c.value}) << "Send All";
+        EXPECT_EQ(outcomes, QStringList{QStringLiteral("Sent %1 values to Preset 0.").arg(entries.size())});
+
+        // The Store bulk body, read bit by bit rather than through the lists.
+        window->findChild<QAction *>(QStringLiteral("Send All Parameters (by Bulk Dump)"))->trigger();
+        drain();
+        ASSERT_TRUE(keyboard->areaExists(c.category, PS::Store, 0));
+        const QHash<QString, uint> body = kyv::ted::data::BitPlaceCsvHandler::binaryToPsTableHash(
+            c.category, keyboard->areaData(c.category, PS::Store, 0));
+        EXPECT_EQ(body.value(valueKey, 0xFFFFFFFFu), c.value) << "Store body";
+
+        // The outputs, read from the set file on disk.
+        const QString mark = QStringLiteral("$$%1$$").arg(valueKey);
+        window->findChild<QAction *>(QStringLiteral("Output C Source"))->trigger();
+        EXPECT_EQ(filledAtMark(kyv::ted::data::CSourceGenerator::getTemplateData(c.category),
+                               readAll(EditorFormBase::getCSourceFilePath(c.category, PS::Preset)), mark,
+                               false),
+                  QString::number(c.value))
+            << "C source";
+        window->findChild<QAction *>(QStringLiteral("Output ParameterList CSV File"))->trigger();
+        const QString csv = lists + QLatin1Char('/') +
+            QStringLiteral("ParameterList_%1_preset.csv")
+                .arg(PS::PsUtility::categoryInfo(c.category).name.toLower());
+        EXPECT_EQ(filledAtMark(kyv::ted::data::ParameterListGenerator::getTemplateData(c.category),
+                               readAll(csv), QStringLiteral("<%1>").arg(valueKey), true),
+                  kept)
+            << "parameter list";
+
+        // Saved as read: a file read as it stands saves back byte for byte.
+        window->findChild<QAction *>(QStringLiteral("Save Overwrite"))->trigger();
+        const QByteArray saved = readAll(file);
+        if (c.told)
+            EXPECT_TRUE(saved.contains((valueKey + QLatin1Char('\t') + kept + QLatin1Char('\n')).toUtf8()))
+                << saved.toStdString();
+        else
+            EXPECT_EQ(saved, bytes);
+
+        // Read back: the same row, nothing told.
+        host = std::make_unique<kyv::toneeditor::WindowHost>();
+        warnings.clear();
+        window = host->open(c.category);
+        ASSERT_NE(window, nullptr);
+        window->show();
+        waitUntilToldOverWindow(window);
+        EXPECT_EQ(warnings, QStringList()) << "read back";
+        EXPECT_EQ(window->psData()->getData(valueKey), kept) << "read back";
+        for (const int row : shownRows(window, valueKey))
+            EXPECT_EQ(row, int(c.value)) << "read back";
+        host.reset();
+    }
+
+    // A melody saved while the split list could not be read keeps its number, and keeps
+    // it once the list is back.
+    for (const PS::Category listed : listedCategories)
+        firstStartList(listed);
+    filesBack.write(listPath(PS::Melody), "A\n");
+    ASSERT_TRUE(QFile::remove(listPath(PS::Split)));
+    const QString file = setting(PS::Melody, Settings::PsDataType::Directory) + QLatin1Char('/') +
+        PsDataContainer::baseNameToFileName(PS::Melody, QStringLiteral("A"));
+    const QString valueKey = QStringLiteral("0|MELODY_MELODY_SPLITS_NUMBER|0");
+    filesBack.write(file, valueKey.toUtf8() + "\t4\n");
+    for (const bool listBack : {false, true}) {
+        SCOPED_TRACE(listBack ? "the split list back" : "no split list");
+        if (listBack)
+            firstStartList(PS::Split);
+        host = std::make_unique<kyv::toneeditor::WindowHost>();
+        warnings.clear();
+        EditorFormBase *window = host->open(PS::Melody);
+        ASSERT_NE(window, nullptr);
+        window->show();
+        waitUntilToldOverWindow(window);
+        EXPECT_EQ(warnings, QStringList());
+        EXPECT_EQ(window->psData()->getData(valueKey), QStringLiteral("4"));
+        window->findChild<QAction *>(QStringLiteral("Save Overwrite"))->trigger();
+        EXPECT_EQ(readAll(file), valueKey.toUtf8() + "\t4\n");
+        host.reset();
+    }
 }
 
 // The built program runs offscreen against the simulated keyboard, with the user

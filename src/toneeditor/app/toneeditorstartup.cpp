@@ -28,6 +28,7 @@
 #include "toneeditor/shell/editorformbase.h"
 #include "toneeditor/shell/unsavedbufferfolder.h"
 #include "ui/messagedialog.h"
+#include "ui/waitingnotifierwindow.h"
 #include "ui/windowplacement.h"
 
 #include <QApplication>
@@ -419,6 +420,11 @@ QList<EditorFormBase *> WindowHost::windows() const
 
 void WindowHost::openEditor(int category, const QString &name)
 {
+    // A page's "Open Editor": the window, made now or raised, shows the named set, which
+    // its page may ask the keyboard to show (a sampled tone's wave, what part 1 plays).
+    // The whole request is one keyboard wait, as the windows' own choices of a set are;
+    // the windows the program opens as it starts wait for nothing.
+    const vyro::gui::WaitingNotifierWindow keyboardWait;
     if (EditorFormBase *window = open(static_cast<Category>(category)))
         window->selectPsFileInAnyList(name);
     else

@@ -16,6 +16,7 @@
 #include "toneeditor/shell/unsavedfilecheckform.h"
 #include "ui/messagedialog.h"
 #include "ui/modaldialogrunner.h"
+#include "ui/waitingnotifierwindow.h"
 #include "ui/windowplacement.h"
 
 #include <QAction>
@@ -34,6 +35,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <utility>
 
 namespace kyv::ted::gui {
@@ -43,6 +45,7 @@ using kyv::ted::data::PsDataContainer;
 using kyv::ted::data::PsDataList;
 using kyv::ted::data::Settings;
 using kyv::vyro::gui::ModalDialogRunner;
+using kyv::vyro::gui::WaitingNotifierWindow;
 
 namespace {
 
@@ -137,6 +140,8 @@ void EditorFormBase::initialize()
     m_files.holdNotes();
     rebuildPsList(false);
     m_files.releaseNotes();
+    // The window is up: from now on a set is shown because the user asked for it.
+    m_started = true;
     if (isVisible())
         tellLoadNotes();
     else
@@ -189,6 +194,9 @@ QString EditorFormBase::getPsFileFullPath(const QString &baseName) const
 
 void EditorFormBase::reloadPsList()
 {
+    // The other list, or the list written again: its first row's set is shown as one
+    // keyboard wait (see loadSelectedPsFiles()).
+    const WaitingNotifierWindow keyboardWait;
     rebuildPsList(true);
 }
 
@@ -221,6 +229,7 @@ void EditorFormBase::rebuildPsList(bool userActed)
 
 void EditorFormBase::reloadListItems()
 {
+    const WaitingNotifierWindow keyboardWait;
     rebuildPsList(true);
     if (m_editorWidget) {
         try {
@@ -357,6 +366,16 @@ void EditorFormBase::keepReceivedSet()
 
 void EditorFormBase::loadSelectedPsFiles()
 {
+    // A page may ask the keyboard to show a set (the DSP page what part 1 plays, the
+    // sampled-tone page the tone's wave, the performance page a user area's name): once
+    // the window is up, the rows the user chose are shown as one keyboard wait, so the
+    // windows answer the window system meanwhile and what the user clicks or types during
+    // it is refused instead of carried out afterwards. The first row the window shows as
+    // it starts waits for nothing.
+    std::optional<WaitingNotifierWindow> keyboardWait;
+    if (m_started)
+        keyboardWait.emplace();
+
     // What the rows shown so far still owe their temporary files goes to the writer
     // before their containers go; a set loaded below waits for its own file only.
     m_unsaved.handOver();
@@ -382,6 +401,8 @@ void EditorFormBase::loadSelectedPsFiles()
         m_psData->linkedContainers().append(linked.data());
     }
     m_files.releaseNotes();
+    // Told once the wait is over.
+    keyboardWait.reset();
     tellLoadNotes();
 }
 
@@ -546,6 +567,8 @@ bool EditorFormBase::registerPsList(const QString &baseName)
     const int row = currentRow();
     if (!m_files.list(m_psList, row, baseName, getListPath()))
         return false;
+    // The list shown again, then the row's set: one keyboard wait.
+    const WaitingNotifierWindow keyboardWait;
     reloadPsList();
     selectPsFile(row);
     return true;
@@ -567,6 +590,8 @@ void EditorFormBase::createPsFile()
     const QString name = getNewPsName(QStringLiteral("Input New Ps Name"));
     if (name.isEmpty())
         return;
+    // The new set, or the row's own again, is shown as one keyboard wait.
+    const WaitingNotifierWindow keyboardWait;
     // What the current row still owes its temporary file, before its values go.
     m_unsaved.handOver();
     m_psData->clear(false);
@@ -623,6 +648,8 @@ void EditorFormBase::copyFromPsFile(const QString &filePath)
         reportError(QStringLiteral("Cannot Copy From: %1 (%2)").arg(filePath, refusal));
         return;
     }
+    // The copy, or the row's own set again, is shown as one keyboard wait.
+    const WaitingNotifierWindow keyboardWait;
     // A waiting temporary-file write of this set would otherwise follow the copy.
     m_unsaved.flush(name);
     // The copy is read into an unlocked container; a row without a set of its own gets one.
@@ -678,6 +705,8 @@ void EditorFormBase::resetCurrentData()
     const QString name = currentFileName();
     if (name.isEmpty())
         return;
+    // The saved set is shown as one keyboard wait.
+    const WaitingNotifierWindow keyboardWait;
     removeFromUnsavedBuffer(name);
     // Only shown again, under the container's lock: a reload of the set shown writes
     // nothing to the keyboard (the Tone page would point the keyboard's sync part at it).
@@ -832,10 +861,15 @@ void EditorFormBase::receiveAllParameters()
     const bool hadNoSet = m_noSet;
     holdNoSet(false);
     const QString outcome = transfers(m_category).receiveAll(m_psData, memType, number);
-    if (hadNoSet)
-        keepReceivedSet();
-    else
-        setPsDataToWidget();
+    {
+        // The values came beside the window; showing them is one keyboard wait, as a row
+        // the user chose is shown.
+        const WaitingNotifierWindow keyboardWait;
+        if (hadNoSet)
+            keepReceivedSet();
+        else
+            setPsDataToWidget();
+    }
     m_beside.tellOutcome(outcome);
 }
 
@@ -849,14 +883,17 @@ void EditorFormBase::receiveAllParametersByBulkDump()
     holdNoSet(false);
     bool received = false;
     const QString outcome = transfers(m_category).receiveAllByBulkDump(m_psData, memType, number, received);
-    if (received) {
-        // As any edit: the received values reach the unsaved buffer and mark the row.
-        setPsDataToUnsavedBuffer();
-        if (!hadNoSet)
-            setPsDataToWidget();
+    {
+        const WaitingNotifierWindow keyboardWait;
+        if (received) {
+            // As any edit: the received values reach the unsaved buffer and mark the row.
+            setPsDataToUnsavedBuffer();
+            if (!hadNoSet)
+                setPsDataToWidget();
+        }
+        if (hadNoSet)
+            keepReceivedSet();
     }
-    if (hadNoSet)
-        keepReceivedSet();
     m_beside.tellOutcome(outcome);
 }
 

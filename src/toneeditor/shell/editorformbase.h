@@ -299,6 +299,9 @@ private:
     QList<QAction *> m_setActions;
     bool m_noSet = false;
     QMenuBar *m_menuBar = nullptr;
+    // Set once initialize() showed the first row: every set shown afterwards is shown as
+    // one keyboard wait around the user's action that shows it.
+    bool m_started = false;
 
     BesideWindow m_beside{this};  // the transfers and outputs run beside the window
     // What the loads of initialize() gave the user to know, told once the window shows.

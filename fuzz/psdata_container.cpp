@@ -5,8 +5,10 @@
 // every reader takes (fitted into their ranges, read by their lists): a second reading must
 // find nothing left to change, and no value is left that a list lacks (which the sends
 // would have to leave out). Lists of each kind are installed: values away from their
-// positions, positions, a list whose file was not read, one without items and one that
-// follows another value of the set.
+// positions, positions, a list whose file was not read, one without items, one that
+// follows another value of the set, and lists that hold one name at many rows (set lists
+// with empty rows, a first start's list of nothing but empty rows, the touch tables with
+// their repeated dummies, values away from their positions under a repeated name).
 #include "fuzztemp.h"
 
 #include "psdata/bitplacecsvhandler.h"
@@ -69,6 +71,21 @@ void psdataContainerFuzzLists()
     table.assign(id(PS::Tone, "TONE_SYS_FX_SEND_OVERRIDE"), QStringList());
     table.assign(id(PS::Tone, "TONE_TIMBRE_TYPE"), {QStringLiteral("A"), QStringLiteral("B")}, {0, 7});
     table.assignDelegate(id(PS::Tone, "TONE_TIMBRE_NUM"), new PsdataContainerFuzzFollowingList);
+
+    const QString empty = kyv::ted::data::PsDataList::naName();
+    const QStringList named{QStringLiteral("Saved"), empty, empty, QStringLiteral("Other"), empty};
+    const QStringList firstStart(100, empty);
+    table.assign(id(PS::Melody, "MELODY_MELODY_SPLITS_NUMBER"), named);
+    table.assign(id(PS::LayerTone, "LAYERTONE_OSC_SPLIT_NUMBER"), named);
+    table.assign(id(PS::Drum, "DRUM_INSTRUMENTS_SPLITS_NUMBER"), firstStart);
+    table.assign(id(PS::Inst, "INST_WAVE_NUMBER"), firstStart);
+    for (const char *touch :
+         {"INST_TVF_TOUCH_TBL", "INST_TVF_TVA_ATTACK_RATE_TOUCH_TBL", "INST_AMP_TOUCH_TBL"})
+        table.assignTableList(id(PS::Inst, touch));
+    table.assign(
+        id(PS::Dsp, "DSP_DSP_PANEL_SW_ASSIGN_PARAMETER_INDEX"),
+        {QStringLiteral("Wah"), QStringLiteral("Delay"), QStringLiteral("Wah"), QStringLiteral("Delay")},
+        {1, 10, 11, 3});
 }
 
 }  // namespace

@@ -38,7 +38,19 @@ void EditorPartsComboBox::preparePopupView()
 
 void EditorPartsComboBox::relayCurrentIndexChanged(int index)
 {
-    emit psDataChangeRequired(index < 0 ? QStringLiteral("") : itemText(index));
+    emit psDataChangeRequired(index < 0 ? QStringLiteral("") : rowValue(index));
+}
+
+QString EditorPartsComboBox::rowValue(int row) const
+{
+    if (row < 0 || row >= count())
+        return QString();
+    const QString text = itemText(row);
+    // The first row of the text: it is where setValueFromString() and the set's list
+    // read the text back.
+    const int first = model() == m_items ? int(m_items->texts().indexOf(text))
+                                         : findText(text, Qt::MatchFixedString | Qt::MatchCaseSensitive);
+    return first >= 0 && first < row ? QString::number(row) : text;
 }
 
 void EditorPartsComboBox::setValueFromString(QString value)
@@ -89,7 +101,9 @@ void EditorPartsComboBox::assignItemList(QStringList items)
 
 QString EditorPartsComboBox::getWidgetValueAsString()
 {
-    return currentText();
+    // An editable box may hold a typed text that is no item's.
+    const QString text = currentText();
+    return currentIndex() >= 0 && text == itemText(currentIndex()) ? rowValue(currentIndex()) : text;
 }
 
 void EditorPartsComboBox::setupByPsAttribute(const kyv::vyro::sysex::PS::ParameterAttrib &) { }

@@ -9,7 +9,10 @@ namespace kyv::ted::gui {
 class ItemListModel;
 
 // A part whose value is the text of its current item. Every change of the current item,
-// by the user or by code, requests the new text (an empty text when no item is current).
+// by the user or by code, requests the new value (an empty text when no item is current).
+// A text the list holds at an earlier row too (every empty set's "/NA", a repeated table
+// name) is read back, by the box and by the set, as that earlier row: an item at a later
+// row is requested as its position instead, which the box shows at that row again.
 class EditorPartsComboBox : public QComboBox, public EditorPartsMixin
 {
     Q_OBJECT
@@ -25,6 +28,9 @@ public:
     // current where the new list has it.
     void assignItemList(QStringList items) override;
     QString getWidgetValueAsString() override;
+    // The value the item at `row` stands for: its text, or its position when an earlier
+    // row holds the same text; empty for no row.
+    QString rowValue(int row) const;
     void setupByPsAttribute(const kyv::vyro::sysex::PS::ParameterAttrib &attrib) override;
 
     // Keeps a low/high pair strictly ordered by moving the box the user changed; true

@@ -265,8 +265,10 @@ QString PsDataContainer::psValueToString(Category category, uint id, uint value,
     if (!table.existDelegate(pair))
         return QString::number(value);
     table.setDelegateMode(pair, this, block, static_cast<int>(index));
+    // A string the list holds at many rows reads back as its first row only: a later
+    // row's value is kept as its number, the one text every reader takes back as it.
     bool ok = false;
-    const QString text = table.psValueToString(pair, value, &ok);
+    const QString text = table.rowString(pair, value, &ok);
     return ok ? text : QString::number(value);
 }
 

@@ -80,6 +80,9 @@ public:
     uint getDataAsUInt(uint id, BlockNumber block, uint index) const;
     uint defaultPsValue(const QString &key) const;
     QString defaultPsString(const QString &key) const;
+    // Raw value to the text stored for it: its list's string where that string reads back
+    // as the value's row (stringToPsValue()), else the value in decimal (no list, no
+    // string for it, or a string an earlier row holds too, as every empty set's "/NA").
     QString psValueToString(Category category, uint id, uint value, BlockNumber block, uint index) const;
     QString psValueToString(Category category, const QString &key, uint value) const;
     // Display string to raw value; the parameter's default when the text fits neither

@@ -309,6 +309,17 @@ QString PsItemStringTable::psValueToString(Key key, unsigned int value, bool *ok
     return strings.at(position);
 }
 
+QString PsItemStringTable::rowString(Key key, unsigned int value, bool *ok) const
+{
+    Delegate *d = delegate(key);
+    const QStringList strings = d ? d->getStringList() : QStringList();
+    const qsizetype position = d ? rowIn(d, strings.size(), value) : -1;
+    const bool own = position >= 0 && strings.indexOf(strings.at(position)) == position;
+    if (ok)
+        *ok = own;
+    return own ? strings.at(position) : QString();
+}
+
 qsizetype PsItemStringTable::rowIn(Delegate *d, qsizetype rows, unsigned int value)
 {
     const QList<unsigned int> values = d->getPsValueList();

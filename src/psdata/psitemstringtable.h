@@ -112,6 +112,11 @@ public:
     // gives); -1 when there is none. A string the list holds at many rows reads back
     // (psValue()) as its first row only.
     qsizetype row(Key key, unsigned int value) const;
+    // The string of the raw value's row when it reads back (psValue()) as that row, the
+    // first that holds it; the empty string and ok false when the list has no row for the
+    // value, or holds its string at an earlier row too (every empty set's "/NA", a
+    // repeated table name): there only the value itself keeps the row.
+    QString rowString(Key key, unsigned int value, bool *ok = nullptr) const;
 
 private:
     void assignListFile(Key key, const char *settingKey, const QString &defaultPath);

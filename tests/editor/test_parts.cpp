@@ -5,6 +5,7 @@
 #include "editor/editorpartsswitchbutton.h"
 #include "editor/illuminatedswitchbutton.h"
 #include "editor/partssyncbutton.h"
+#include "editor/pslistcombobox.h"
 #include "editor/switchbutton.h"
 
 #include <QMenu>
@@ -182,7 +183,8 @@ TEST(EditorPartsComboBoxTest, ABoxAskedAboutNoItemPrintsNothing)
 }
 
 // A new list asks for the texts in the same order as a box that fills itself item by
-// item: cleared (no text), then the first item, then the kept text at its old place.
+// item: cleared (no text), then the first item, then the kept text at its old place (there
+// as its row's number: the first row holds the same text).
 TEST(EditorPartsComboBoxTest, AssigningAListRequestsAsFillingTheBoxDoes)
 {
     EditorPartsComboBox combo;
@@ -193,10 +195,45 @@ TEST(EditorPartsComboBoxTest, AssigningAListRequestsAsFillingTheBoxDoes)
     QStringList asked;
     for (const QList<QVariant> &request : requests)
         asked << request.at(0).toString();
-    EXPECT_EQ(asked, QStringList({"", "Sine", "Sine"}));
+    EXPECT_EQ(asked, QStringList({"", "Sine", "2"}));
     EXPECT_EQ(combo.itemText(1), QStringLiteral("Saw"));
     EXPECT_EQ(combo.itemText(2), QStringLiteral("Sine"));
     EXPECT_EQ(combo.currentIndex(), 2);
+}
+
+// A list may hold one text at many rows (every empty set is "/NA"); the text reads back as
+// its first row. A later row is asked for, and read as the part's value, by its number,
+// which the box shows at that row again; the first row of a text keeps the text. The same
+// in a box over a model of its own.
+TEST(EditorPartsComboBoxTest, ARowWhoseTextAnEarlierRowHoldsIsRequestedByItsNumber)
+{
+    const QStringList items{"/NA", "Saved", "/NA", "/NA", "Saved", "Other"};
+    const QStringList requested{"/NA", "Saved", "2", "3", "4", "Other"};
+    EditorPartsComboBox plain;
+    plain.assignItemList(items);
+    PsListComboBox numbered;
+    numbered.reload(items);
+    for (EditorPartsComboBox *box : {&plain, static_cast<EditorPartsComboBox *>(&numbered)}) {
+        SCOPED_TRACE(box->metaObject()->className());
+        ASSERT_EQ(box->count(), items.size());
+        box->setCurrentIndex(5);
+        QSignalSpy requests(box, SIGNAL(psDataChangeRequired(QString)));
+        for (int row = 0; row < items.size(); ++row) {
+            SCOPED_TRACE(row);
+            requests.clear();
+            box->setCurrentIndex(row);
+            ASSERT_EQ(requests.count(), 1);
+            const QString value = requested.at(row);
+            EXPECT_EQ(requests.at(0).at(0).toString(), value);
+            EXPECT_EQ(box->rowValue(row), value);
+            EXPECT_EQ(box->getWidgetValueAsString(), value);
+            box->setCurrentIndex(5);
+            box->setValueFromString(value);
+            EXPECT_EQ(box->currentIndex(), row) << "shown again";
+        }
+        EXPECT_EQ(box->rowValue(-1), QString());
+        EXPECT_EQ(box->rowValue(int(items.size())), QString());
+    }
 }
 
 TEST(EditorPartsComboBoxTest, ModifyLowHighRelationMovesTheChangedBox)

@@ -14,14 +14,16 @@
 
 namespace zqtest {
 
-// The simulated keyboard behind the process's one communicator. Installed before the
-// communicator is first created, so every container's sends reach it.
+// The simulated keyboard behind the process's one communicator, so every container's
+// sends reach it. A test that sent before (a container's store) made the communicator
+// with no keyboard to find: it looks again once the keyboard is there.
 inline std::shared_ptr<kyv::vyro::midi::sim::SimKeyboard> simKeyboard()
 {
     static const std::shared_ptr<kyv::vyro::midi::sim::SimBackend> backend =
         kyv::vyro::midi::sim::SimBackend::installDefault();
-    static const bool connected = kyv::ted::comm::KeyboardCommunicatorTed::instance()->isConnected();
-    (void)connected;
+    kyv::ted::comm::KeyboardCommunicatorTed *comm = kyv::ted::comm::KeyboardCommunicatorTed::instance();
+    if (!comm->isConnected())
+        comm->reopenDevice();
     return backend->keyboard();
 }
 

@@ -3,9 +3,12 @@
 
 #include "midi/sysex.h"
 #include "psdata/bitplacecsvhandler.h"
+#include "psdata/csourcegenerator.h"
 #include "psdata/psallparameterhandler.h"
 #include "psdata/psdatacontainer.h"
+#include "psdata/psdatalist.h"
 
+#include <QBuffer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -238,5 +241,112 @@ TEST_F(KeyboardExchangeTest, RawValuesWithoutListItemSurviveEveryRoundTrip)
         // A number the parameter cannot hold is no value of it: the default stands.
         const uint fallback = source.defaultPsValue(source.getKey(c.id, c.block, 0));
         EXPECT_EQ(source.stringToPsValue(QString::number(c.outside), c.id, c.block, 0), fallback);
+    }
+}
+
+// A list may hold one name at many rows: every empty row of a set list is "/NA" (after a
+// first start every row is), the touch tables repeat "dummy". Such a name reads back as its
+// first row, so a value of a later row, received in a body or as one parameter, is held as
+// its number: unpacked and packed again, sent, and written to the set file and the C
+// source, it is the value the keyboard gave. A name that reads back as its own row stays
+// the name.
+TEST_F(KeyboardExchangeTest, AValueOfARowWhoseNameRepeatsKeepsItsRowOnEveryWay)
+{
+    const PS::ParamId split{PS::Melody, PS::PsUtility::stringToId(PS::Melody, "MELODY_MELODY_SPLITS_NUMBER")};
+    const PS::ParamId touch{PS::Inst, PS::PsUtility::stringToId(PS::Inst, "INST_TVF_TOUCH_TBL")};
+    const PS::ParamId algorithm{PS::Tone, toneId("TONE_DSP_ALGORITHM")};
+    const QStringList firstStart(600, PsDataList::naName());
+    const QStringList named{"Saved", PsDataList::naName(), PsDataList::naName(), "Other"};
+    const struct {
+        const char *what;
+        PS::ParamId id;
+        Block block;
+        const QStringList *names;  // the set list; none: the parameter's own list
+        uint value;
+        const char *held;
+    } cases[] = {
+        {"a first start's first row", split, {0}, &firstStart, 0, "/NA"},
+        {"a first start's second row", split, {0}, &firstStart, 1, "1"},
+        {"a first start's row 4 of another split", split, {5}, &firstStart, 4, "4"},
+        {"a first start's last row", split, {7}, &firstStart, 599, "599"},
+        {"a name", split, {0}, &named, 0, "Saved"},
+        {"the first empty row", split, {0}, &named, 1, "/NA"},
+        {"an empty row after an empty row", split, {0}, &named, 2, "2"},
+        {"a name after empty rows", split, {0}, &named, 3, "Other"},
+        {"a value past the list", split, {0}, &named, 4, "4"},
+        {"the first dummy table", touch, {}, nullptr, 12, "dummy"},
+        {"a dummy table after the first", touch, {}, nullptr, 13, "13"},
+        {"the last of the first dummies", touch, {}, nullptr, 15, "15"},
+        {"a table after the dummies", touch, {}, nullptr, 16, "flat_10"},
+        {"a dummy of the second run", touch, {}, nullptr, 109, "109"},
+        {"a value whose name an earlier value has", algorithm, {}, nullptr, 11, "11"},
+        {"the value that name reads as", algorithm, {}, nullptr, 1, "Wah"},
+    };
+    QTemporaryDir dir;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        PsItemStringTable &table = PsItemStringTable::s_instance;
+        table = PsItemStringTable();
+        table.assign({split.category, split.id}, c.names ? *c.names : QStringList());
+        table.assignTableList({touch.category, touch.id});
+        table.assign({algorithm.category, algorithm.id}, {"Wah", "Delay", "Wah"}, {1, 10, 11});
+        const PS::Category category = c.id.category;
+        const QString key = PsDataContainer::getKey(category, c.id.id, c.block, 0);
+        const QString held = QString::fromLatin1(c.held);
+
+        // A body from the keyboard holding the value, every other field 0.
+        const QByteArray body =
+            BitPlaceCsvHandler::psTableToBinary(category, QHash<QString, uint>{{key, c.value}},
+                                                PsAllParameterHandler::getDefaultAlignment(category));
+        PsDataContainer set(category);
+        set.unlock();
+        PsAllParameterHandler::assignBinaryToPsData(&set, body);
+        EXPECT_EQ(set.getData(key), held) << "unpacked";
+        EXPECT_EQ(set.getDataAsPsValue(key), c.value) << "unpacked";
+        EXPECT_EQ(PsAllParameterHandler::psDataToBinary(&set).toHex(), body.toHex()) << "packed again";
+
+        // One parameter read from the keyboard.
+        keyboard->setParameter(category, c.id.id, c.value, 0, PS::User, 3, c.block);
+        PsDataContainer read(category);
+        read.unlock();
+        ASSERT_TRUE(read.setDataFromKeyboard(c.id.id, PS::User, 3, c.block, 0));
+        EXPECT_EQ(read.getData(key), held) << "read";
+
+        // Sent back, alone and with the whole set.
+        keyboard->setParameter(category, c.id.id, 9999, 0, PS::User, 0, c.block);
+        keyboard->waitIdle(1000);
+        keyboard->clearTranscript();
+        read.sendCurrentData(key);
+        ASSERT_EQ(ipsCount(1), 1);
+        EXPECT_EQ(keyboard->parameter(category, c.id.id, 0, PS::User, 0, c.block), c.value) << "sent";
+        keyboard->setParameter(category, c.id.id, 9999, 0, PS::User, 0, c.block);
+        keyboard->clearTranscript();
+        PsAllParameterHandler::sendAll(&set);
+        const int all = int(PsAllParameterHandler::allKeyEntries(category).size());
+        ASSERT_EQ(ipsCount(all), all);
+        EXPECT_EQ(keyboard->parameter(category, c.id.id, 0, PS::User, 0, c.block), c.value)
+            << "sent with the set";
+
+        // The set file, and the C source written from it in every way it is asked for, as
+        // from a file that holds the number itself.
+        const QString file = dir.filePath(QStringLiteral("set"));
+        set.save(file);
+        PsDataContainer loaded(category);
+        loaded.load(file, QStringLiteral("set"), PS::User, 0);
+        EXPECT_EQ(loaded.getDataAsPsValue(key), c.value) << "saved";
+        const QString number = dir.filePath(QStringLiteral("number"));
+        PsDataContainer plain(category);
+        plain.assign(&set);
+        plain.assign({{key, QString::number(c.value)}});
+        plain.save(number);
+        using Values = CSourceGenerator::Values;
+        for (const Values values : {Values::FittedToRanges, Values::ReadAsSetFiles, Values::AsStored}) {
+            QBuffer written;
+            QBuffer expected;
+            CSourceGenerator::generate(category, PS::Preset, {file}, &written, true, false, values);
+            CSourceGenerator::generate(category, PS::Preset, {number}, &expected, true, false, values);
+            EXPECT_EQ(QString::fromLatin1(written.data()), QString::fromLatin1(expected.data()))
+                << "C source " << int(values);
+        }
     }
 }

@@ -223,6 +223,17 @@ TEST_F(StringTableTest, RepeatedStringsGiveFirstPosition)
     EXPECT_EQ(table.row(key, 118), 118);
     EXPECT_EQ(table.row(key, 119), -1);
     EXPECT_EQ(table.row(Key(PS::Synth, 51), 0), -1);  // no list
+    // A row's string stands for its value only at the string's first row.
+    const struct {
+        unsigned value;
+        const char *text;  // none: no string of its own row
+    } rows[] = {{12, "dummy"}, {13, nullptr}, {15, nullptr}, {16, "flat_10"}, {109, nullptr}, {119, nullptr}};
+    for (const auto &r : rows) {
+        bool ok = !r.text;
+        EXPECT_EQ(table.rowString(key, r.value, &ok), r.text ? QString::fromLatin1(r.text) : QString())
+            << r.value;
+        EXPECT_EQ(ok, r.text != nullptr) << r.value;
+    }
     EXPECT_EQ(table.psValue(key, QStringLiteral("flat_10")), 16u);
     EXPECT_EQ(table.psValue(key, QStringLiteral("scaletune0")), 112u);
 }
@@ -247,6 +258,7 @@ TEST_F(StringTableTest, RangesFirstMatchWinsAndNeedValues)
         EXPECT_EQ(ok, c.text != nullptr);
         EXPECT_EQ(s, c.text ? QString::fromLatin1(c.text) : QString());
         EXPECT_EQ(table.row(key, c.value), c.row);
+        EXPECT_EQ(table.rowString(key, c.value), s);
     }
     // Ranges are ignored when the delegate has no values: the position is the value.
     auto *plain = new RangedDelegate({{5, 9}});

@@ -274,7 +274,7 @@ void SynthOscUnitWidget::setPsDataValueFromParts(QWidget *part, QString value)
         // The store refilled the split-number box and put it back at its position. A box
         // left there makes no change of its own: the new list's entry is stored as its
         // choice would be.
-        const QString shown = m_ui->splitNumber->currentText();
+        const QString shown = m_ui->splitNumber->getWidgetValueAsString();
         if (m_ui->splitNumber->currentIndex() >= 0 &&
             container()->getData(getPsKeyFromParts(m_ui->splitNumber)) != shown)
             emit m_ui->splitNumber->psDataChangeRequired(shown);

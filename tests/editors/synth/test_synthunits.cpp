@@ -241,6 +241,46 @@ TEST_F(SynthPageTest, AWaveSplitSwitchStoresAndSendsTheNewListsEntryAtThePositio
     }
 }
 
+// A list may hold one name at many rows (every empty set is "/NA"), which reads back as
+// its first row only: a switch that leaves the box at a later one stores and sends that
+// row's number, and the switch back the other list's name there.
+TEST_F(SynthPageTest, AWaveSplitSwitchOntoARepeatedNameKeepsThePosition)
+{
+    QTemporaryDir dir;
+    const auto list = [&](PS::Category category, const QByteArray &names) {
+        QFile file(dir.filePath(PS::PsUtility::categoryInfo(category).name + QStringLiteral(".lst")));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(names);
+        (*kyv::ted::data::Settings::s_current)[kyv::ted::data::Settings::generatePsDataKey(
+            category, kyv::ted::data::Settings::PsDataType::PresetList)] = file.fileName();
+    };
+    list(PS::WaveParam, "Pad Wave\nLead Wave\nBell Wave\n");
+    list(PS::Split, "/NA\n/NA\n/NA\n");
+    page->reloadListItems();
+    auto *select = child<kyv::ted::gui::LookupComboBox>(osc(2), "splitWaveSelect");
+    auto *number = child<kyv::ted::gui::PsLookupComboBox>(osc(2), "splitNumber");
+    number->setCurrentIndex(2);
+    ASSERT_EQ(stored(SynthId::OscSplitNumber, {2}), QStringLiteral("Bell Wave"));
+
+    const struct {
+        const char *selection;
+        const char *stored;
+    } switches[] = {{"Split", "2"}, {"Wave", "Bell Wave"}};
+    for (const auto &to : switches) {
+        SCOPED_TRACE(to.selection);
+        clearSent();
+        select->setCurrentIndex(select->findText(QString::fromLatin1(to.selection)));
+        EXPECT_EQ(number->currentIndex(), 2);
+        EXPECT_EQ(stored(SynthId::OscSplitNumber, {2}), QString::fromLatin1(to.stored));
+        EXPECT_EQ(container->getDataAsPsValue(SynthId::OscSplitNumber.id, {2}, 0), 2u);
+        QList<uint> sent;
+        for (const SynthSentParam &p : sentSynthParams())
+            if (p.id == SynthId::OscSplitNumber.id && p.blocks.value(0) == 2)
+                sent.append(p.value);
+        EXPECT_EQ(sent, QList<uint>{2});
+    }
+}
+
 // Pasting a synth oscillator's block into a PCM oscillator stores and sends only the
 // values that oscillator has: no pulse width.
 TEST_F(SynthPageTest, APasteIntoAnOscillatorWithoutABlockLeavesThatBlocksValuesOut)

@@ -4,13 +4,16 @@
 
 #include "editor/pslookupcombobox.h"
 #include "editor/simplefader.h"
+#include "psdata/settings.h"
 #include "toneeditor/pages/melodyeditorwidget.h"
 #include "toneeditor/pages/melodysplitunitwidget.h"
 
 #include <QComboBox>
+#include <QFile>
 #include <QGroupBox>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -198,3 +201,80 @@ TEST_F(MelodyPageTest, OctaveShiftAndVibratoTypeShowTheirScales)
 }
 
 }  // namespace
+
+// A split list may hold one name at many rows: every empty row is "/NA" (after a first
+// start every row is). Such a name reads back as its first row, so the choice of a later
+// one is stored as the row's number: it sends that row, the box shows it again, and undo
+// and redo put it back and send it.
+TEST_F(MelodyPageTest, ChoosingAnEmptySplitRowKeepsThatRow)
+{
+    namespace PS = kyv::vyro::sysex::PS;
+    using kyv::ted::data::Settings;
+    const uint splitNumber =
+        PS::PsUtility::stringToId(PS::Melody, QStringLiteral("MELODY_MELODY_SPLITS_NUMBER"));
+    const struct {
+        const char *what;
+        QByteArray list;
+        QList<int> rows;  // chosen in this order, from row 0
+        QStringList stored;
+    } cases[] = {
+        {"empty rows between names",
+         "Saved\n/NA\n/NA\nOther\n/NA\n",
+         {2, 4, 1, 3, 2},
+         {"2", "4", "/NA", "Other", "2"}},
+        {"a first start's list", QByteArray("/NA\n").repeated(12), {1, 11, 0, 5}, {"1", "11", "/NA", "5"}},
+    };
+    QTemporaryDir dir;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile list(dir.filePath(QStringLiteral("split.lst")));
+        ASSERT_TRUE(list.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        list.write(c.list);
+        list.close();
+        (*Settings::s_current)[Settings::generatePsDataKey(PS::Split, Settings::PsDataType::PresetList)] =
+            list.fileName();
+        build();
+        auto *box = unit(3)->findChild<kyv::ted::gui::PsLookupComboBox *>(QStringLiteral("splitNumber"));
+        ASSERT_NE(box, nullptr);
+        const QString key = QStringLiteral("3|MELODY_MELODY_SPLITS_NUMBER|0");
+        // The one split number sent since the last clear; -1 unless exactly one went.
+        const auto sentRow = [&] {
+            drain();
+            QList<uint> values;
+            for (const zqtest::ParamMessage &m : sentParams())
+                if (m.action == kyv::vyro::sysex::IPS)
+                    values.append(m.category == int(PS::Melody) && m.id == splitNumber && m.blocks[0] == 3
+                                      ? m.value
+                                      : 9999u);
+            return values.size() == 1 ? int(values.first()) : -1;
+        };
+        const auto shownRow = [&] {
+            page->reload();
+            return box->currentIndex();
+        };
+        int previous = 0;
+        for (qsizetype i = 0; i < c.rows.size(); ++i) {
+            const int row = c.rows.at(i);
+            SCOPED_TRACE(row);
+            clearSent();
+            box->setCurrentIndex(row);
+            EXPECT_EQ(sentRow(), row) << "chosen";
+            EXPECT_EQ(data(key), c.stored.at(i));
+            EXPECT_EQ(container->getDataAsPsValue(key), uint(row));
+            EXPECT_EQ(shownRow(), row);
+
+            clearSent();
+            page->undoCurrentData();
+            EXPECT_EQ(sentRow(), previous) << "undone";
+            EXPECT_EQ(container->getDataAsPsValue(key), uint(previous));
+            EXPECT_EQ(shownRow(), previous);
+
+            clearSent();
+            page->redoCurrentData();
+            EXPECT_EQ(sentRow(), row) << "redone";
+            EXPECT_EQ(data(key), c.stored.at(i));
+            EXPECT_EQ(shownRow(), row);
+            previous = row;
+        }
+    }
+}

@@ -18,6 +18,8 @@
 #include <QtGlobal>
 #include <QThread>
 
+#include <utility>
+
 namespace kyv::ted::comm {
 
 namespace {
@@ -318,9 +320,9 @@ KeyboardCommunicatorTed::WaitingHook &KeyboardCommunicatorTed::waitingHook()
     return hook;
 }
 
-void KeyboardCommunicatorTed::setWaitingHook(WaitingHook hook)
+KeyboardCommunicatorTed::WaitingHook KeyboardCommunicatorTed::setWaitingHook(WaitingHook hook)
 {
-    waitingHook() = std::move(hook);
+    return std::exchange(waitingHook(), std::move(hook));
 }
 
 }  // namespace kyv::ted::comm

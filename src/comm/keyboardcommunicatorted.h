@@ -53,9 +53,9 @@ public:
     // when the request is queued and then after every `s_waitingSliceMs` without an
     // answer. The GUI installs a hook that keeps the window alive behind its waiting
     // window (window-system events and paints; no input, nothing re-entered). None: the
-    // thread just waits.
+    // thread just waits. Returns the hook it replaces, for a scoped hook to put back.
     using WaitingHook = std::function<void()>;
-    static void setWaitingHook(WaitingHook hook);
+    static WaitingHook setWaitingHook(WaitingHook hook);
     static int s_waitingSliceMs;
 
     // While the counter is above 0 (and the bypass is clear), parameter requests return

@@ -175,7 +175,9 @@ WaitingNotifierWindow::WaitingNotifierWindow(QWidget *parent)
     // While blocking keyboard requests wait behind this window, the windows stay alive:
     // the window system's events are handled and the windows paint; no input, no
     // timers, no queued calls, so that nothing runs again inside the work that waits.
-    kyv::ted::comm::KeyboardCommunicatorTed::setWaitingHook(
+    // What stood before is put back afterwards: a window that keeps itself alive through
+    // all of its requests (the tone editor's) goes on doing so after this wait.
+    m_previousWaitingHook = kyv::ted::comm::KeyboardCommunicatorTed::setWaitingHook(
         [] { WindowSystemPump::pumpIfDue(kyv::ted::comm::KeyboardCommunicatorTed::s_waitingSliceMs); });
 }
 
@@ -186,7 +188,7 @@ WaitingNotifierWindow::~WaitingNotifierWindow()
             QMutexLocker locker(&s_mutex);
             s_standing = false;
         }
-        kyv::ted::comm::KeyboardCommunicatorTed::setWaitingHook({});
+        kyv::ted::comm::KeyboardCommunicatorTed::setWaitingHook(std::move(m_previousWaitingHook));
         // The window refused input while it stood: what the user clicked or typed
         // meanwhile is not delivered now to whatever the work left in its place.
         WindowSystemPump::refuseHeldInput();

@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QMutex>
 #include <QPointer>
+#include <functional>
 #include <memory>
 
 namespace Ui {
@@ -61,6 +62,8 @@ private:
     bool m_displayable = false;
     // The widget that took the press of a button held when the wait began.
     QPointer<QWidget> m_pressHolder;
+    // What blocking requests did while they waited before this instance stood.
+    std::function<void()> m_previousWaitingHook;
 
     static int s_count;
     static bool s_suppression;

@@ -217,6 +217,29 @@ TEST_F(WaitInputTest, CloseAskedDuringTheWaitIsAskedOnceAfterIt)
     EXPECT_EQ(sentWithAction(kyv::vyro::sysex::IPS), sendsBefore);
 }
 
+// A window that keeps itself alive through every blocking request it makes (the tone
+// editor's windows do) still does after a wait of its own has come and gone: the wait
+// hands back what stood before it.
+TEST_F(WaitInputTest, AWaitLeavesTheWaitingBehaviourItFoundInPlace)
+{
+    int turns = 0;
+    KeyboardCommunicatorTed::setWaitingHook([&turns] { ++turns; });
+    const bool suppressed = WaitingNotifierWindow::suppression();
+    WaitingNotifierWindow::setSuppression(false);
+    {
+        WaitingNotifierWindow outer;
+        ASSERT_TRUE(outer.isDisplayable());
+        WaitingNotifierWindow inner;  // nested: it changes nothing
+    }
+    WaitingNotifierWindow::setSuppression(suppressed);
+    bool ok = false;
+    KeyboardCommunicatorTed::instance()->receiveParameter(&ok, PS::System, 24);
+    const int afterWait = turns;
+    KeyboardCommunicatorTed::setWaitingHook({});
+    EXPECT_TRUE(ok);
+    EXPECT_GT(afterWait, 0) << "the request after the wait waited with nothing kept alive";
+}
+
 // A press delivered before a wait whose release the user makes during it: the release
 // ends the press (the control that took it is no longer down, no button is counted as
 // down), where the pointer last was for the program; the rest of what the user did

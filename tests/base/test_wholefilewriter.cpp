@@ -237,7 +237,7 @@ TEST_F(WholeFileWriterTest, OnlyARegularFileIsReplaced)
     const auto fifos = zqtest::makeFifoAndLink(QDir(dir.path()), QStringLiteral("pipe.c"), QStringLiteral("link.c"));
     ASSERT_EQ(fifos.size(), 2);
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("folder.c")));
-    zqtest::FifoWatchdog watchdog(fifos, std::chrono::seconds(5));
+    zqtest::FifoWatchdog watchdog(fifos);
     for (const char *name : {"pipe.c", "link.c", "folder.c"}) {
         EXPECT_EQ(WholeFileWriter::writeFile(path(name), "x"), QStringLiteral("not a regular file")) << name;
     }

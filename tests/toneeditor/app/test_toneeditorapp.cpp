@@ -252,7 +252,7 @@ TEST(ToneEditorSettings, SettingsFilesThatAreNotRegularFilesStopTheStart)
             }
             ASSERT_TRUE(QFileInfo(special).isSymLink() || QFileInfo::exists(special));
             const QFileInfo before(special);
-            zqtest::FifoWatchdog watchdog(fifos, std::chrono::seconds(5));
+            zqtest::FifoWatchdog watchdog(fifos);
             Settings *previous = Settings::s_current;
             QString error;
             EXPECT_FALSE(kyv::toneeditor::useSettings(ini, dir.filePath(QStringLiteral("data")), &error));

@@ -2,6 +2,7 @@
 // the windows it opens and an edit that reaches the simulated keyboard.
 #include "../../editor/editortesthelpers.h"
 #include "specialfiles.h"
+#include "unanswereddialogs.h"
 
 #include "catalogue/psids.h"
 #include "editor/dsplineselectbutton.h"
@@ -350,7 +351,9 @@ TEST(ToneEditorSettings, SettingsFilesOverTheBoundStopTheStartAndAreLeftAsTheyAr
     }
 }
 
-// The program's own start, in process, against the simulated keyboard.
+// The program's own start, in process, against the simulated keyboard, with its settings,
+// data folder and lists in the test's own folder. A dialog the test does not answer fails
+// it; the answers a test installs go when it ends, however it ends.
 class ToneEditorStartTest : public zqtest::EditorKeyboardTest
 {
 protected:
@@ -361,13 +364,22 @@ protected:
         ASSERT_TRUE(config.isValid());
         previousSettings = Settings::s_current;
         QString error;
-        ASSERT_TRUE(kyv::toneeditor::useSettings(config.filePath(QStringLiteral("ToneEditor.ini")), &error))
+        ASSERT_TRUE(kyv::toneeditor::useSettings(config.filePath(QStringLiteral("ToneEditor.ini")),
+                                                 config.filePath(QStringLiteral("data")), &error))
             << error.toStdString();
         ourSettings.reset(Settings::s_current);
     }
     void TearDown() override
     {
         host.reset();
+        EditorFormBase::setNameDialog({});
+        EditorFormBase::setOpenDialog({});
+        EditorFormBase::setWarningBox({});
+        EditorFormBase::setCheckFormRunner({});
+        EditorFormBase::setSelectionRunner({});
+        EditorFormBase::setOutcomeBox({});
+        EditorFormBase::setFolderDialog({});
+        EditorFormBase::setSaveDialog({});
         Settings::s_current = previousSettings;
         ourSettings.reset();
         EditorKeyboardTest::TearDown();
@@ -388,6 +400,7 @@ protected:
         return (*Settings::s_current)[key(category, kind)].toString();
     }
 
+    zqtest::UnansweredDialogs unanswered;
     QTemporaryDir config;
     Settings *previousSettings = nullptr;
     std::unique_ptr<Settings> ourSettings;

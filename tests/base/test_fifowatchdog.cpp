@@ -17,6 +17,7 @@
 
 #include <fcntl.h>
 #include <pthread.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace {
@@ -24,6 +25,19 @@ namespace {
 // Shorter than any test needs to reach a FIFO: the guard looks almost at once.
 constexpr std::chrono::milliseconds kFifoWatchdogTestBound(1);
 constexpr int kFifoWatchdogTestWaitMs = 60000;
+
+// Whether the thread `thread` of this process sleeps inside an open.
+bool fifoWatchdogTestWaitsInOpen(pid_t thread)
+{
+    if (thread == 0)
+        return false;
+    QFile call(QStringLiteral("/proc/self/task/%1/syscall").arg(thread));
+    if (!call.open(QIODevice::ReadOnly))
+        return false;
+    bool ok = false;
+    const long number = call.readAll().split(' ').value(0).toLong(&ok);
+    return ok && number == SYS_openat;
+}
 
 class FifoWatchdogTest : public ::testing::Test
 {
@@ -90,7 +104,7 @@ TEST_F(FifoWatchdogTest, CodeBlockedOnAFifoIsLetGoAndBlamed)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
-        zqtest::FifoWatchdog watchdog(fifos, kFifoWatchdogTestBound);
+        std::atomic<pid_t> thread{0};
         std::atomic<bool> done{false};
         std::atomic<bool> opened{false};
         std::atomic<qsizetype> moved{-1};
@@ -100,6 +114,7 @@ TEST_F(FifoWatchdogTest, CodeBlockedOnAFifoIsLetGoAndBlamed)
             sigemptyset(&pipeSignal);
             sigaddset(&pipeSignal, SIGPIPE);
             pthread_sigmask(SIG_BLOCK, &pipeSignal, nullptr);
+            thread.store(pid_t(::syscall(SYS_gettid)));
             const int fd = ::open(path.constData(), c.mode | O_CLOEXEC);
             opened.store(fd >= 0);
             if (fd >= 0) {
@@ -124,6 +139,12 @@ TEST_F(FifoWatchdogTest, CodeBlockedOnAFifoIsLetGoAndBlamed)
             }
             done.store(true);
         });
+        // The guard starts once the thread waits in its open. (A look just before could
+        // find nobody, yet hold the FIFO open the moment the thread came, which would then
+        // pass unseen.)
+        EXPECT_TRUE(QTest::qWaitFor([&thread] { return fifoWatchdogTestWaitsInOpen(thread.load()); },
+                                    kFifoWatchdogTestWaitMs));
+        zqtest::FifoWatchdog watchdog(fifos, kFifoWatchdogTestBound);
         const bool released = QTest::qWaitFor([&done] { return done.load(); }, kFifoWatchdogTestWaitMs);
         EXPECT_TRUE(released) << "still blocked";
         watchdog.stop();

@@ -104,20 +104,23 @@ private:
             someone = true;
             ::close(writeEnd);
         }
-        // A reading end without waiting always opens (and lets a writer waiting in its
-        // open go on); a read from it then waits for data while a writer has the FIFO
-        // open, and ends at once when none has.
+        // A reading end without waiting always opens, and lets a writer waiting in its
+        // open go on. A read from it then waits for data while a writer has the FIFO open,
+        // and ends at once when none has; a writer that was there and already went again
+        // (let go by this very open) shows as a hang-up, which never shows without one.
         const int readEnd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
         if (readEnd < 0)
             return someone;
         char buffer[4096];
         ssize_t got = ::read(readEnd, buffer, sizeof buffer);
+        pollfd readable{readEnd, POLLIN, 0};
         if (got > 0 || (got < 0 && errno == EAGAIN)) {
             someone = true;
             // Take what the writer writes until it closes, or until it writes nothing more.
-            pollfd readable{readEnd, POLLIN, 0};
             while (got != 0 && ::poll(&readable, 1, 1000) > 0)
                 got = ::read(readEnd, buffer, sizeof buffer);
+        } else if (got == 0 && ::poll(&readable, 1, 0) > 0 && (readable.revents & POLLHUP)) {
+            someone = true;
         }
         ::close(readEnd);
         return someone;

@@ -3,6 +3,7 @@
 #include "../../editor/editortesthelpers.h"
 #include "specialfiles.h"
 #include "unanswereddialogs.h"
+#include "windowplaced.h"
 
 #include "catalogue/psids.h"
 #include "editor/dsplineselectbutton.h"
@@ -979,7 +980,7 @@ TEST_F(ToneEditorStartTest, AListedValueIsShownSentAndWrittenAsOneValueAndToldHo
         ASSERT_NE(window, nullptr);
         window->show();
         ASSERT_EQ(window->getCurrentPsName(), QStringLiteral("A"));
-        QTest::qWaitFor([&warnings] { return !warnings.isEmpty(); }, c.told ? 2000 : 100);
+        ASSERT_TRUE(zqtest::waitWindowPlaced(window));
         if (c.told) {
             ASSERT_EQ(warnings.size(), 1) << warnings.join(QLatin1Char('|')).toStdString();
             EXPECT_EQ(warnings.first(), QStringLiteral("A.tone: 1 value(s) %1: %2 %3 -> %4.")
@@ -1065,7 +1066,7 @@ TEST_F(ToneEditorStartTest, AListedValueIsShownSentAndWrittenAsOneValueAndToldHo
     EditorFormBase *window = host->open(PS::Tone);
     ASSERT_NE(window, nullptr);
     window->show();
-    QTest::qWaitFor([&warnings] { return !warnings.isEmpty(); }, 2000);
+    ASSERT_TRUE(zqtest::waitWindowPlaced(window));
     EXPECT_EQ(warnings, QStringList{QStringLiteral(
                             "A.tone: 4 value(s) were read otherwise than the file writes them. 1 value(s) were "
                             "numbers not written plainly and are written plainly: TONE_LEVEL +5 -> 5. 2 value(s) "

@@ -2,7 +2,6 @@
 // the windows it opens and an edit that reaches the simulated keyboard.
 #include "../../editor/editortesthelpers.h"
 #include "specialfiles.h"
-#include "unanswereddialogs.h"
 #include "windowplaced.h"
 
 #include "catalogue/psids.h"
@@ -401,7 +400,6 @@ protected:
         return (*Settings::s_current)[key(category, kind)].toString();
     }
 
-    zqtest::UnansweredDialogs unanswered;
     QTemporaryDir config;
     Settings *previousSettings = nullptr;
     std::unique_ptr<Settings> ourSettings;

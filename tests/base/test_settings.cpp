@@ -412,7 +412,7 @@ TEST_F(SettingsFile, FilesLargerThanTheBoundOrNotRegularAreNeitherReadNorWritten
         const SettingsKeptState before = settingsKeptState(file);
         const QString refusal = QString::fromLatin1(c.refusal);
         EXPECT_EQ(Settings::fileRefusal(file).toStdString(), c.refusal);
-        zqtest::FifoWatchdog watchdog(fifos, std::chrono::seconds(5));
+        zqtest::FifoWatchdog watchdog(fifos);
         Settings s(file);
         s.m_lastConnectedModel = QStringLiteral("ZQ-M4");
         s.save();

@@ -237,7 +237,7 @@ TEST_F(WholeFileWriterTest, OnlyARegularFileIsReplaced)
     const auto fifos = zqtest::makeFifoAndLink(QDir(dir.path()), QStringLiteral("pipe.c"), QStringLiteral("link.c"));
     ASSERT_EQ(fifos.size(), 2);
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("folder.c")));
-    zqtest::FifoWatchdog watchdog(fifos, std::chrono::seconds(5));
+    zqtest::FifoWatchdog watchdog(fifos);
     for (const char *name : {"pipe.c", "link.c", "folder.c"}) {
         EXPECT_EQ(WholeFileWriter::writeFile(path(name), "x"), QStringLiteral("not a regular file")) << name;
     }
@@ -282,8 +282,9 @@ TEST_F(WholeFileWriterTest, ATemporaryFilledByNameIsCommittedOnlyWhileItIsTheWri
         const QString temporary = writer.temporaryPath();
         ASSERT_TRUE(WholeFileWriter::isTemporaryName(QFileInfo(temporary).fileName()));
         EXPECT_EQ(WholeFileWriter::removeStaleTemporaries(dir.path()), 0);
-        if (replaced)
+        if (replaced) {
             ASSERT_EQ(::unlink(QFile::encodeName(temporary).constData()), 0);
+        }
         ASSERT_TRUE(wholeFileTestWrite(temporary, "by name"));
         EXPECT_EQ(writer.commit(), !replaced);
         EXPECT_EQ(wholeFileTestRead(target), QByteArray(replaced ? "earlier" : "by name"));

@@ -2,6 +2,7 @@
 
 #include "../psdata/psdatatesthelpers.h"
 #include "simkeyboardtest.h"
+#include "unanswereddialogs.h"
 
 #include "catalogue/psutility.h"
 #include "comm/keyboardcommunicatorted.h"
@@ -98,7 +99,9 @@ private:
 };
 
 // The simulated keyboard behind the process's one communicator (which the containers
-// send through), with helpers to count the parameter sends that reached it.
+// send through), with helpers to count the parameter sends that reached it. The
+// process-wide state a test changes is restored when it ends (ProcessStateGuard), and a
+// dialog or message box the test does not answer fails it instead of waiting for a user.
 class EditorKeyboardTest : public SimKeyboardTest
 {
 protected:
@@ -124,6 +127,7 @@ protected:
         keyboard->clearTranscript();
     }
 
+    UnansweredDialogs unanswered;
     ProcessStateGuard guard;
     std::shared_ptr<kyv::vyro::midi::sim::SimKeyboard> keyboard;
 };

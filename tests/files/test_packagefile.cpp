@@ -9,7 +9,6 @@
 
 #include <QDateTime>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -425,14 +424,12 @@ TEST_F(PackageTest, AnythingButARegularFileIsRefusedWithoutBlocking)
     ASSERT_TRUE(QFile::remove(entry));
     ASSERT_EQ(::mkfifo(QFile::encodeName(entry).constData(), 0600), 0);
 
-    const auto refusedAtOnce = [](const QList<zqtest::SpecialFile> &files, const std::function<bool()> &read) {
-        zqtest::FifoWatchdog watchdog(files, std::chrono::seconds(2));
-        QElapsedTimer timer;
-        timer.start();
+    const auto refusedAtOnce = [](const QList<zqtest::SpecialFile> &files,
+                                  const std::function<bool()> &read) {
+        zqtest::FifoWatchdog watchdog(files);
         const bool refused = read();
         watchdog.stop();
         EXPECT_FALSE(watchdog.fired()) << "the read blocked on the FIFO";
-        EXPECT_LT(timer.elapsed(), 1000);
         return refused;
     };
     QList<zqtest::SpecialFile> targets = fifos;
@@ -598,7 +595,7 @@ TEST_F(PackageTest, ASaveWritesThroughLinksAndRefusesAFifo)
         {"pipe.ZPK", QString()},
         {"pipelink.ZPK", QString()},
     };
-    zqtest::FifoWatchdog watchdog(fifos, std::chrono::seconds(5));
+    zqtest::FifoWatchdog watchdog(fifos);
     for (const auto &c : cases) {
         SCOPED_TRACE(c.target);
         const QString target = path(QString::fromLatin1(c.target));

@@ -1024,7 +1024,7 @@ TEST_F(ParamEditFilesTest, ExportToSourceIsWrittenWholeOrNotAtAll)
         SCOPED_TRACE(fifo.what);
         boxes.shown.clear();
         // An export that opened the FIFO is let go after the bound, and fails the test.
-        zqtest::FifoWatchdog watchdog({fifo}, std::chrono::seconds(5));
+        zqtest::FifoWatchdog watchdog({fifo});
         saveAnswers = {fifo.path};
         QMetaObject::invokeMethod(tab.get(), "on_exportToSource_clicked");
         watchdog.stop();

@@ -1312,8 +1312,9 @@ TEST_F(ParamEditLinksTest, PartOnesToneMovesTheToneTabInSwitchMode)
             indexOf(out, kyv::vyro::sysex::IPS, PS::Patch, PatchId::SgPartToneNum.id);
         ASSERT_GE(toneSwitch, 0);
         for (const zqtest::ParamMessage &m : out) {
-            if (m.is(kyv::vyro::sysex::IPS, PS::Patch, PatchId::SgPartToneNum.id))
+            if (m.is(kyv::vyro::sysex::IPS, PS::Patch, PatchId::SgPartToneNum.id)) {
                 EXPECT_EQ(m.value, toneNumber);
+            }
         }
         EXPECT_EQ(keyboard->parameter(PS::Patch, PatchId::SgPartToneNum.id, 0, PS::User, 0, {0}), toneNumber);
         EXPECT_EQ(communicationErrors(), 0);

@@ -192,9 +192,10 @@ protected:
         EXPECT_EQ(tone->pcCategory(), timbre) << "the Tone tab";
         EXPECT_EQ(tone->pcMemType(), memType) << "the Tone tab";
         EXPECT_EQ(tone->pcArea(), int(area)) << "the Tone tab";
-        if (kyv::ted::gui::EditorWidgetBase *toneSet = tone->getEditorWidget(PS::Tone))
+        if (kyv::ted::gui::EditorWidgetBase *toneSet = tone->getEditorWidget(PS::Tone)) {
             EXPECT_EQ(toneSet->container()->getDataAsPsValue(kindId, {}, 0), kind)
                 << "the Tone tab's tone set";
+        }
         EXPECT_EQ(root->patchEditorWidget()->container()->getDataAsPsValue(toneId, {0}, 0), expected)
             << "Zone 1";
         auto *button = zone(0)->findChild<QToolButton *>(QStringLiteral("toneSelect"));
@@ -221,8 +222,9 @@ protected:
     QStringList noticesAfterTheWork(bool oneExpected)
     {
         drain();
-        if (oneExpected)
-            QTest::qWaitFor([this] { return !boxes.shown.isEmpty(); }, 60000);
+        if (oneExpected) {
+            EXPECT_TRUE(QTest::qWaitFor([this] { return !boxes.shown.isEmpty(); }, 60000)) << "no notice came";
+        }
         QCoreApplication::processEvents();
         return boxes.texts();
     }

@@ -2,8 +2,6 @@
 
 #include "currentmodelguard.h"
 
-#include "comm/keyboardcommunicatorted.h"
-#include "midi/sim/simbackend.h"
 #include "psdata/psdatacontainer.h"
 #include "psdata/psitemstringtable.h"
 #include "psdata/settings.h"
@@ -13,19 +11,6 @@
 #include <memory>
 
 namespace zqtest {
-
-// The simulated keyboard behind the process's one communicator, so every container's
-// sends reach it. A test that sent before (a container's store) made the communicator
-// with no keyboard to find: it looks again once the keyboard is there.
-inline std::shared_ptr<kyv::vyro::midi::sim::SimKeyboard> simKeyboard()
-{
-    static const std::shared_ptr<kyv::vyro::midi::sim::SimBackend> backend =
-        kyv::vyro::midi::sim::SimBackend::installDefault();
-    kyv::ted::comm::KeyboardCommunicatorTed *comm = kyv::ted::comm::KeyboardCommunicatorTed::instance();
-    if (!comm->isConnected())
-        comm->reopenDevice();
-    return backend->keyboard();
-}
 
 // Restores the process-wide state a test may change (the display-string table, the
 // editor settings, the containers' special attributes, the current model) when it ends, however it ends,

@@ -1,5 +1,6 @@
 // Single-value and whole-set exchange of containers with the simulated keyboard.
 #include "psdatatesthelpers.h"
+#include "simkeyboardtest.h"
 
 #include "midi/sysex.h"
 #include "psdata/bitplacecsvhandler.h"
@@ -21,23 +22,22 @@ using Block = QVector<unsigned short>;
 
 namespace {
 
-class KeyboardExchangeTest : public ::testing::Test
+// A fresh simulated keyboard behind the process's one communicator, which the
+// containers send through, for each test.
+class KeyboardExchangeTest : public zqtest::SimKeyboardTest
 {
 protected:
+    KeyboardExchangeTest()
+        : SimKeyboardTest(Communicator::Process)
+    { }
     void SetUp() override
     {
-        keyboard = zqtest::simKeyboard();
-        ASSERT_TRUE(keyboard);
-        ASSERT_TRUE(PsDataContainer::keyComm()->isConnected());
-        keyboard->clearFaults();
-        // Messages an earlier test queued and did not wait for must not count here: a
-        // request queued behind them returns once they have gone out.
-        bool ok = false;
-        PsDataContainer::keyComm()->receiveParameter(&ok, PS::System, 3);
-        keyboard->waitIdle(2000);
-        keyboard->clearTranscript();
+        SimKeyboardTest::SetUp();
+        keyboard = m_keyboard;
+        ASSERT_EQ(PsDataContainer::keyComm(), m_comm);
     }
-    // IPS messages the keyboard received so far, once everything queued has arrived.
+    // IPS messages the keyboard received so far, once everything queued has arrived
+    // (at least `atLeast` of them, or a minute passed).
     int ipsCount(int atLeast)
     {
         const auto count = [](const QList<sim::SimTranscriptEntry> &t) {
@@ -47,8 +47,8 @@ protected:
                     ++n;
             return n;
         };
-        keyboard->waitForTranscript([&](const auto &t) { return count(t) >= atLeast; }, 5000);
-        keyboard->waitIdle(1000);
+        keyboard->waitForTranscript([&](const auto &t) { return count(t) >= atLeast; }, 60000);
+        drain();
         return count(keyboard->transcript());
     }
     static uint toneId(const char *name) { return PS::PsUtility::stringToId(PS::Tone, QString::fromLatin1(name)); }

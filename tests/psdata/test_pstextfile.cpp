@@ -81,7 +81,7 @@ TEST(OutsideTextFiles, SetAndListFilesAreReadAndReplacedOnlyWhenTheyAreRegularFi
         const QString path = dir.filePath(QStringLiteral("x%1").arg(++round));
         QList<zqtest::SpecialFile> fifos;
         ASSERT_TRUE(make(c.kind, path, fifos));
-        zqtest::FifoWatchdog watchdog(fifos, std::chrono::seconds(5));
+        zqtest::FifoWatchdog watchdog(fifos);
         EXPECT_FALSE(PsTextFile::readRefusal(path, PsTextFile::MaxSetFileBytes).isEmpty());
         const QString before = shape(path);
 
@@ -152,7 +152,7 @@ TEST(OutsideTextFiles, SettingsFilesThatAreNotRegularOrTooLargeAreNeitherReadNor
                 ASSERT_TRUE(make(c.kind, userFile ? user : main, fifos));
             }
             const QString before = shape(userFile ? user : main);
-            zqtest::FifoWatchdog watchdog(fifos, std::chrono::seconds(5));
+            zqtest::FifoWatchdog watchdog(fifos);
             {
                 Settings settings(main, true);
                 EXPECT_EQ(settings.mainIniPath(), main);

@@ -2,7 +2,8 @@
 
 // For test programs that link zqui: answers the message dialog's boxes without a
 // display. While a recorder lives, every box the dialog would show is recorded and
-// answered; when it goes out of scope real boxes come back.
+// answered; when it goes out of scope the boxes go back to what answered them before it:
+// a live UnansweredDialogs (which fails the test), else real boxes.
 //
 //     zqtest::MessageBoxRecorder boxes;
 //     boxes.answers = {QMessageBox::YesToAll};   // then defaultAnswer for the rest
@@ -13,6 +14,8 @@
 //
 // onShow, when set, runs inside the "open" box before it is answered, in the GUI
 // thread (as a real box's own event loop would, e.g. to process events meanwhile).
+
+#include "unanswereddialogs.h"
 
 #include "ui/messagedialog.h"
 
@@ -40,7 +43,7 @@ public:
                                                                                     : defaultAnswer;
         });
     }
-    ~MessageBoxRecorder() { kyv::vyro::gui::MessageDialog::setPresenter({}); }
+    ~MessageBoxRecorder() { kyv::vyro::gui::MessageDialog::setPresenter(unansweredBoxPresenter()); }
     MessageBoxRecorder(const MessageBoxRecorder &) = delete;
     MessageBoxRecorder &operator=(const MessageBoxRecorder &) = delete;
 

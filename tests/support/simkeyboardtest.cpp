@@ -1,11 +1,21 @@
 #include "simkeyboardtest.h"
 
+#include "midi/devicehandler.h"
+
 #include <algorithm>
 #include <iterator>
 
 namespace zqtest {
 
 using kyv::vyro::comm::KeyboardCommunicator;
+
+namespace {
+
+// A bound for waits that end on an event of the simulated keyboard, which always comes:
+// long enough for any loaded machine, it only stops a test that would hang.
+constexpr int kSimKeyboardTestWaitMs = 60000;
+
+}  // namespace
 
 ParamMessage ParamMessage::parse(const QByteArray &bytes)
 {
@@ -60,10 +70,20 @@ void SimKeyboardTest::SetUp()
         if (!m_ownsProcessCommunicator)
             m_comm->reopenDevice();
     }
+    if (!m_comm->isConnected()) {
+        // The program gives the keyboard half a second to answer its probe, which a
+        // loaded machine can outlast; the simulated keyboard always answers, so the test
+        // asks once more and waits for the answer.
+        kyv::vyro::midi::DeviceSearcher &searcher = m_comm->deviceHandler()->searcher();
+        const int probeTimeout = searcher.probeTimeout();
+        searcher.setProbeTimeout(kSimKeyboardTestWaitMs);
+        m_comm->reopenDevice();
+        searcher.setProbeTimeout(probeTimeout);
+    }
     ASSERT_TRUE(m_comm->isConnected());
     m_previousTimeout = m_comm->replyTimeout();
     m_comm->setReplyTimeout(300);  // the keyboard answers at once; a lost reply fails fast
-    m_keyboard->waitIdle(2000);
+    m_keyboard->waitIdle(kSimKeyboardTestWaitMs);
     m_keyboard->clearTranscript();
 }
 
@@ -83,7 +103,7 @@ void SimKeyboardTest::TearDown()
     }
     // No reply may be in delivery while the backend goes away: the keyboard's thread
     // must never hold the last reference to the backend.
-    m_keyboard->waitIdle(3000);
+    m_keyboard->waitIdle(kSimKeyboardTestWaitMs);
     kyv::vyro::midi::MidiBackend::install(m_use == Communicator::Process ? m_previousBackend : nullptr);
     if (restoreProcessCommunicator)
         m_comm->reopenDevice();
@@ -96,7 +116,7 @@ void SimKeyboardTest::drain()
     m_keyboard->clearFaults();
     bool ok = false;
     m_comm->receiveParameter(&ok, kyv::vyro::sysex::PS::System, 3);
-    m_keyboard->waitIdle(2000);
+    m_keyboard->waitIdle(kSimKeyboardTestWaitMs);
 }
 
 QList<QByteArray> SimKeyboardTest::sent() const

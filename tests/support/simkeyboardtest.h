@@ -65,8 +65,8 @@ protected:
     QStringList sentChannelMessages() const;
     // How many SysEx messages with this action byte the computer sent.
     int sentWithAction(int action) const;
-    // Waits until the keyboard saw `count` messages from the computer.
-    bool waitSent(int count, int ms = 3000) const;
+    // Waits until the keyboard saw `count` messages from the computer (a minute at most).
+    bool waitSent(int count, int ms = 60000) const;
     // Deletes the test's own communicator now (Communicator::Own), as the program does
     // when it closes.
     void deleteOwnCommunicator()

@@ -101,7 +101,7 @@ TEST_F(WindowPlacementTest, ABoxOpensOverTheWindowOnceTheWindowManagerPlacedIt)
         box.show();
         QCoreApplication::processEvents();
         QWindow *handle = window->windowHandle();
-        Told now{handle && handle->isExposed()};
+        Told now{handle && handle->isExposed(), {}, {}};
         // The window manager gives the window the size its page asked for.
         QWindowSystemInterface::handleGeometryChange<QWindowSystemInterface::SynchronousDelivery>(handle, sized);
         QCoreApplication::processEvents();

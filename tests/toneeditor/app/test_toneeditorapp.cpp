@@ -2,6 +2,7 @@
 // the windows it opens and an edit that reaches the simulated keyboard.
 #include "../../editor/editortesthelpers.h"
 #include "specialfiles.h"
+#include "windowplaced.h"
 
 #include "catalogue/psids.h"
 #include "editor/dsplineselectbutton.h"
@@ -259,7 +260,7 @@ TEST(ToneEditorSettings, SettingsFilesThatAreNotRegularFilesStopTheStart)
             }
             ASSERT_TRUE(QFileInfo(special).isSymLink() || QFileInfo::exists(special));
             const QFileInfo before(special);
-            zqtest::FifoWatchdog watchdog(fifos, std::chrono::seconds(5));
+            zqtest::FifoWatchdog watchdog(fifos);
             Settings *previous = Settings::s_current;
             QString error;
             EXPECT_FALSE(kyv::toneeditor::useSettings(ini, dir.filePath(QStringLiteral("data")), &error));
@@ -357,7 +358,9 @@ TEST(ToneEditorSettings, SettingsFilesOverTheBoundStopTheStartAndAreLeftAsTheyAr
     }
 }
 
-// The program's own start, in process, against the simulated keyboard.
+// The program's own start, in process, against the simulated keyboard, with its settings,
+// data folder and lists in the test's own folder. A dialog the test does not answer fails
+// it; the answers a test installs go when it ends, however it ends.
 class ToneEditorStartTest : public zqtest::EditorKeyboardTest
 {
 protected:
@@ -368,13 +371,22 @@ protected:
         ASSERT_TRUE(config.isValid());
         previousSettings = Settings::s_current;
         QString error;
-        ASSERT_TRUE(kyv::toneeditor::useSettings(config.filePath(QStringLiteral("ToneEditor.ini")), &error))
+        ASSERT_TRUE(kyv::toneeditor::useSettings(config.filePath(QStringLiteral("ToneEditor.ini")),
+                                                 config.filePath(QStringLiteral("data")), &error))
             << error.toStdString();
         ourSettings.reset(Settings::s_current);
     }
     void TearDown() override
     {
         host.reset();
+        EditorFormBase::setNameDialog({});
+        EditorFormBase::setOpenDialog({});
+        EditorFormBase::setWarningBox({});
+        EditorFormBase::setCheckFormRunner({});
+        EditorFormBase::setSelectionRunner({});
+        EditorFormBase::setOutcomeBox({});
+        EditorFormBase::setFolderDialog({});
+        EditorFormBase::setSaveDialog({});
         Settings::s_current = previousSettings;
         ourSettings.reset();
         EditorKeyboardTest::TearDown();
@@ -973,7 +985,7 @@ TEST_F(ToneEditorStartTest, AListedValueIsShownSentAndWrittenAsOneValueAndToldHo
         ASSERT_NE(window, nullptr);
         window->show();
         ASSERT_EQ(window->getCurrentPsName(), QStringLiteral("A"));
-        QTest::qWaitFor([&warnings] { return !warnings.isEmpty(); }, c.told ? 2000 : 100);
+        ASSERT_TRUE(zqtest::waitWindowPlaced(window));
         if (c.told) {
             ASSERT_EQ(warnings.size(), 1) << warnings.join(QLatin1Char('|')).toStdString();
             EXPECT_EQ(warnings.first(), QStringLiteral("A.tone: 1 value(s) %1: %2 %3 -> %4.")
@@ -1059,7 +1071,7 @@ TEST_F(ToneEditorStartTest, AListedValueIsShownSentAndWrittenAsOneValueAndToldHo
     EditorFormBase *window = host->open(PS::Tone);
     ASSERT_NE(window, nullptr);
     window->show();
-    QTest::qWaitFor([&warnings] { return !warnings.isEmpty(); }, 2000);
+    ASSERT_TRUE(zqtest::waitWindowPlaced(window));
     EXPECT_EQ(warnings, QStringList{QStringLiteral(
                             "A.tone: 4 value(s) were read otherwise than the file writes them. 1 value(s) were "
                             "numbers not written plainly and are written plainly: TONE_LEVEL +5 -> 5. 2 value(s) "

@@ -385,9 +385,10 @@ TEST_F(ToneEditorWaitTest, EveryKeyboardRequestOfAUsersActionWaitsWithTheWindows
         unwaited.removeIf([&](const QString &request) { return request.contains(beside); });
         if (watch.userInTime()) {
             EXPECT_TRUE(watch.paintedDuringAction()) << "the window system waited for the whole action";
-            if (c.beside < 0)
+            if (c.beside < 0) {
                 EXPECT_FALSE(elsewhere.isChecked())
                     << "a click made during the wait was carried out after it";
+            }
         }
         EXPECT_TRUE(unwaited.isEmpty())
             << "requests made with nothing pumping: " << unwaited.join(QLatin1Char(' ')).toStdString();

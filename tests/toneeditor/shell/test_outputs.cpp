@@ -2,6 +2,7 @@
 // parameter list and bit placement in a folder the user chooses, the Store dump, and how
 // a failure is told.
 #include "editorformfixture.h"
+#include "windowplaced.h"
 
 #include "psdata/psallparameterhandler.h"
 
@@ -370,7 +371,7 @@ TEST_F(OutputTest, EveryTextOfASetFileIsShownSentAndWrittenAsOneValue)
         warnings.clear();
         build();
         window->show();
-        QTest::qWait(20);
+        ASSERT_TRUE(zqtest::waitWindowPlaced(window.get()));
         const QStringList told = warnings.filter(QStringLiteral("A.tone:"));
         if (c.told) {
             ASSERT_EQ(told.size(), 1) << warnings.join(QLatin1Char('|')).toStdString();

@@ -144,7 +144,7 @@ TEST_F(OutsideFileTest, SpecialFilesAtEveryReadAreRefusedWithAMessage)
             QList<zqtest::SpecialFile> fifos;
             ASSERT_TRUE(makeSpecial(special.kind, path, fifos));
             // A read that blocks on a FIFO is let go after the bound, and fails the test.
-            zqtest::FifoWatchdog watchdog(fifos, std::chrono::seconds(5));
+            zqtest::FifoWatchdog watchdog(fifos);
             zqtest::DebugCapture log;
             zqtest::MessageBoxRecorder boxes;
             build();
@@ -262,7 +262,7 @@ TEST_F(OutsideFileTest, SavesNeverReplaceAnythingButARegularFile)
         QList<zqtest::SpecialFile> fifos;
         ASSERT_TRUE(makeSpecial(special.kind, set, fifos));
         ASSERT_TRUE(makeSpecial(special.kind, list, fifos));
-        zqtest::FifoWatchdog watchdog(fifos, std::chrono::seconds(5));
+        zqtest::FifoWatchdog watchdog(fifos);
         zqtest::MessageBoxRecorder boxes;
         build();
         EXPECT_FALSE(window->registerPsList(QStringLiteral("S")));

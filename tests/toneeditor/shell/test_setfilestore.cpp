@@ -208,7 +208,7 @@ TEST_F(SetFileStoreTest, ASetFileThatIsNoRegularFileOrTooLargeIsRefused)
         const QString path = setPath(name);
         QList<zqtest::SpecialFile> fifos;
         ASSERT_TRUE(c.make(path, fifos));
-        zqtest::FifoWatchdog watchdog(fifos, std::chrono::seconds(5));
+        zqtest::FifoWatchdog watchdog(fifos);
         PsDataContainer container(PS::Tone);
         container.setInitialValues({{setFileStoreLevelKey(), QStringLiteral("5")}});
         container.unlock();
@@ -254,7 +254,7 @@ TEST_F(SetFileStoreTest, SavesReplaceOnlyARegularFile)
     ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
     const QString folderSet = setPath(QStringLiteral("D"));
     ASSERT_TRUE(QDir().mkpath(folderSet));
-    zqtest::FifoWatchdog watchdog({{"fifo", fifo}}, std::chrono::seconds(5));
+    zqtest::FifoWatchdog watchdog({{"fifo", fifo}});
     for (const QString &name : {QStringLiteral("F"), QStringLiteral("D")}) {
         problems.clear();
         EXPECT_FALSE(store.saveBytes(name, setFileStoreSet(1))) << name.toStdString();
@@ -325,7 +325,7 @@ TEST_F(SetFileStoreTest, AnImportSavesIntoTheSetFolderAndAsksBeforeReplacing)
     // A FIFO is refused before it is opened; bytes without a value are no set.
     const QString fifo = dir.filePath(QStringLiteral("Elsewhere/Pipe.tone"));
     ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
-    zqtest::FifoWatchdog watchdog({{"fifo", fifo}}, std::chrono::seconds(5));
+    zqtest::FifoWatchdog watchdog({{"fifo", fifo}});
     EXPECT_EQ(store.import(fifo, PS::Preset, 0, replace, &noValues), PsFileStore::Import::Refused);
     watchdog.stop();
     EXPECT_FALSE(watchdog.fired());
@@ -434,7 +434,7 @@ TEST_F(SetFileStoreTest, AListFileIsReadWithItsRowsOrRefused)
     (*Settings::s_current)[countKey] = 2;
     const QString fifo = dir.filePath(QStringLiteral("List/fifo.lst"));
     ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
-    zqtest::FifoWatchdog watchdog({{"fifo", fifo}}, std::chrono::seconds(5));
+    zqtest::FifoWatchdog watchdog({{"fifo", fifo}});
     const PsFileStore::Listing refused = store.readList(list, fifo, countKind);
     store.writeMissingList(list, fifo, true);
     watchdog.stop();

@@ -188,7 +188,7 @@ TEST_F(SetFileValueTest, WhatTheFirstRowGivesIsToldOverTheWindowOnceItShows)
             writeText(path, levelKey() + QStringLiteral("\t10\n"));
             ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::Permissions()));
         }
-        zqtest::FifoWatchdog watchdog(fifos, std::chrono::seconds(5));
+        zqtest::FifoWatchdog watchdog(fifos);
         {
             SetFileValuePermissionsApply asAnyUser;
             if (make == "unreadable" && !asAnyUser.active()) {

@@ -18,8 +18,13 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
+#include <QSemaphore>
 #include <QTest>
 #include <QTimer>
+
+#include <atomic>
+#include <memory>
+#include <optional>
 
 namespace edtest {
 namespace {
@@ -53,6 +58,59 @@ private:
 };
 namespace sysex = kyv::vyro::sysex;
 
+// Holds the transfer on the communicator's worker once it has sent its `count`-th
+// message of `action` (-1: any), until the test lets it go: what the test does
+// meanwhile happens in the middle of the transfer, however slow or loaded the machine.
+// A minute at most, should the test never let it go.
+class TransferHold
+{
+public:
+    TransferHold(kyv::vyro::midi::DeviceHandler *handler, int action, int count)
+        : m_state(std::make_shared<State>())
+    {
+        m_connection = QObject::connect(
+            handler, &kyv::vyro::midi::DeviceHandler::sent, handler,
+            [state = m_state, action, count](const QByteArray &message) {
+                if (action >= 0 && (message.size() <= 5 || static_cast<unsigned char>(message[5]) != action))
+                    return;
+                if (++state->seen != count)
+                    return;
+                state->holding.store(true);
+                state->free.tryAcquire(1, 60000);
+                state->holding.store(false);
+            },
+            Qt::DirectConnection);
+    }
+    ~TransferHold()
+    {
+        release();
+        QObject::disconnect(m_connection);
+    }
+    TransferHold(const TransferHold &) = delete;
+    TransferHold &operator=(const TransferHold &) = delete;
+
+    // Whether the worker waits here now.
+    bool holding() const { return m_state->holding.load(); }
+    void release()
+    {
+        if (!m_released) {
+            m_released = true;
+            m_state->free.release();
+        }
+    }
+
+private:
+    // Shared with the worker, which may still be leaving the wait when the hold goes.
+    struct State {
+        int seen = 0;  // worker thread only
+        std::atomic<bool> holding{false};
+        QSemaphore free;
+    };
+    std::shared_ptr<State> m_state;
+    QMetaObject::Connection m_connection;
+    bool m_released = false;
+};
+
 class TransferTest : public EditorFormTest
 {
 protected:
@@ -75,6 +133,10 @@ protected:
         writeList({QStringLiteral("A"), QStringLiteral("B")});
         writeSet(QStringLiteral("A"), 77);
         writeSet(QStringLiteral("B"), 20);
+        // The keyboard answers every request: a loaded machine may delay an answer past
+        // the shared fixture's short bound, which only the tests of a silent keyboard
+        // (which set it again) need.
+        m_comm->setReplyTimeout(60000);
     }
     void TearDown() override
     {
@@ -624,6 +686,8 @@ TEST_F(TransferTest, CancelStopsTheReceiveAllAndSaysHowManyWereDone)
     QTimer poll;
     poll.setInterval(20);
     int shownProgress = 0;
+    // The transfer waits after its second request until the cancel is done.
+    std::optional<TransferHold> hold;
     // Cancel once the window shows the transfer under way.
     QObject::connect(&poll, &QTimer::timeout, [&] {
         for (QWidget *w : QApplication::topLevelWidgets()) {
@@ -633,6 +697,7 @@ TEST_F(TransferTest, CancelStopsTheReceiveAllAndSaysHowManyWereDone)
                 clicked = true;
                 shownProgress = form->progress();
                 form->findChild<QPushButton *>(QStringLiteral("cancel"))->click();
+                hold->release();
             }
         }
     });
@@ -646,6 +711,7 @@ TEST_F(TransferTest, CancelStopsTheReceiveAllAndSaysHowManyWereDone)
     target = {{storeIndex(), 5}};
     clearSent();  // also clears the faults
     keyboard->injectFault(slow);
+    hold.emplace(m_comm->deviceHandler(), sysex::IPR, 2);
     trigger("Receive All Parameters");
     poll.stop();
     ASSERT_TRUE(clicked);
@@ -701,12 +767,16 @@ TEST_F(TransferTest, ClosingTheProgressWindowCancelsOrIsRefused)
         std::optional<bool> shownAfterClose;
         QPointer<kyv::ted::gui::ProgressBarForm> closedForm;
         int ticksAfterClose = 0;
+        // The transfer waits after its second message until the close is done and seen.
+        std::optional<TransferHold> hold;
         QTimer poll;
         poll.setInterval(10);
         QObject::connect(&poll, &QTimer::timeout, [&] {
             // What the close and the question it asks leave, once they are done.
-            if (closedForm && ++ticksAfterClose == 3)
-                shownAfterClose = closedForm->isVisible();
+            if (closeTried && ++ticksAfterClose == 3) {
+                shownAfterClose = closedForm && closedForm->isVisible();
+                hold->release();
+            }
             for (QWidget *w : QApplication::topLevelWidgets()) {
                 auto *form = qobject_cast<kyv::ted::gui::ProgressBarForm *>(w);
                 if (!form || form->objectName() != QStringLiteral("transferProgress") || !form->isVisible())
@@ -723,6 +793,7 @@ TEST_F(TransferTest, ClosingTheProgressWindowCancelsOrIsRefused)
         outcomes.clear();
         clearSent();  // also clears the faults
         keyboard->injectFault(slow);
+        hold.emplace(m_comm->deviceHandler(), bulk ? -1 : int(sysex::IPR), 2);
         trigger(c.operation);
         poll.stop();
         keyboard->clearFaults();
@@ -770,17 +841,22 @@ TEST_F(TransferTest, AWindowClosedDuringATransferStaysUntilTheTransferEnds)
     slow.count = 100000;
     int closeTries = 0;
     bool closed = false;
+    // The transfer waits after its second request until the third try.
+    std::optional<TransferHold> hold;
     QTimer closer;
     closer.setInterval(20);
     QObject::connect(&closer, &QTimer::timeout, [&] {
         if (alive && closeTries < 3) {
             ++closeTries;
             closed = closed || alive->close();
+            if (closeTries == 3)
+                hold->release();
         }
     });
     target = {{storeIndex(), 5}};
     clearSent();  // also clears the faults
     keyboard->injectFault(slow);
+    hold.emplace(m_comm->deviceHandler(), sysex::IPR, 2);
     closer.start();
     own->findChild<QAction *>(QStringLiteral("Receive All Parameters"))->trigger();
     closer.stop();

@@ -114,8 +114,14 @@ void SimKeyboardTest::TearDown()
 void SimKeyboardTest::drain()
 {
     m_keyboard->clearFaults();
+    // The answer marks the end of what was sent before it; with the faults cleared the
+    // keyboard always answers, so a loaded machine gets a minute rather than the short
+    // bound the tests give the program's own requests.
+    const int replyTimeout = m_comm->replyTimeout();
+    m_comm->setReplyTimeout(kSimKeyboardTestWaitMs);
     bool ok = false;
     m_comm->receiveParameter(&ok, kyv::vyro::sysex::PS::System, 3);
+    m_comm->setReplyTimeout(replyTimeout);
     m_keyboard->waitIdle(kSimKeyboardTestWaitMs);
 }
 

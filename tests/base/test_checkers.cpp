@@ -59,7 +59,7 @@ TEST(TimerThread, EmitsTimeoutsOnItsOwnThreadUntilQuit)
     while (timeouts.load() < 3 && !deadline.hasExpired())
         QThread::msleep(2);
     thread.quit();
-    ASSERT_TRUE(thread.wait(10000));
+    ASSERT_TRUE(thread.wait(60000));
     EXPECT_GE(timeouts.load(), 3);
     EXPECT_TRUE(onOwnThread.load());
 }

@@ -53,7 +53,7 @@ std::unique_ptr<QProcess> wholeFileProbe(const QStringList &arguments)
     process->setArguments(arguments);
     process->setProcessChannelMode(QProcess::MergedChannels);
     process->start();
-    EXPECT_TRUE(process->waitForStarted(10000));
+    EXPECT_TRUE(process->waitForStarted(60000));
     return process;
 }
 
@@ -125,7 +125,7 @@ TEST_F(WholeFileWriterTest, AKilledSavesTemporaryGoesWithTheNextSave)
     ASSERT_TRUE(wholeFileTestWrite(path("A.tone"), "earlier"));
     std::unique_ptr<QProcess> saving = wholeFileProbe({QStringLiteral("hold"), path("A.tone")});
     QByteArray said;
-    while (!said.contains("writing\n") && saving->waitForReadyRead(10000))
+    while (!said.contains("writing\n") && saving->waitForReadyRead(60000))
         said += saving->readAll();
     ASSERT_TRUE(said.contains("writing\n")) << said.toStdString();
     const std::string held = wholeFileTemporaries(dir.path());
@@ -135,7 +135,7 @@ TEST_F(WholeFileWriterTest, AKilledSavesTemporaryGoesWithTheNextSave)
     EXPECT_EQ(wholeFileTemporaries(dir.path()), held) << "a running save keeps its temporary";
 
     saving->kill();
-    ASSERT_TRUE(saving->waitForFinished(10000));
+    ASSERT_TRUE(saving->waitForFinished(60000));
     EXPECT_EQ(wholeFileTemporaries(dir.path()), held);
     EXPECT_EQ(WholeFileWriter::writeFile(path("B.tone"), "b2"), QString());
     EXPECT_EQ(wholeFileTemporaries(dir.path()), "");

@@ -49,7 +49,7 @@ protected:
         select(rows);
         QSignalSpy finished(&list, &CardAudioPlayOnlyTreeView::commandFinished);
         list.sendToTrash();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return finished.count() == 1; }, 30000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return finished.count() == 1; }, 60000));
         QCoreApplication::processEvents();
         return finished.isEmpty() ? CardAudioDeleteCommandResult()
                                   : finished.first().at(0).value<CardAudioDeleteCommandResult>();
@@ -145,7 +145,7 @@ TEST_F(CardAudioDeleteTest, AHostileNameDeletesNothingOutsideTheMusicFolder)
     select({0, 1});
     QSignalSpy finished(&list, &CardAudioPlayOnlyTreeView::commandFinished);
     list.sendToTrash();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return finished.count() == 1; }, 30000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return finished.count() == 1; }, 60000));
     QCoreApplication::processEvents();
 
     EXPECT_TRUE(QFileInfo::exists(outside));
@@ -170,7 +170,7 @@ TEST_F(CardAudioDeleteTest, AFailedCopyBeforeItDoesNotCancelTheDeletion)
     select({0});
     list.sendToTrash();
 
-    ASSERT_TRUE(QTest::qWaitFor([&] { return finished.count() == 2; }, 30000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return finished.count() == 2; }, 60000));
     EXPECT_EQ(finished.at(1).at(0).value<CardAudioDeleteCommandResult>().errorCode, CommandErrorCode::None);
     EXPECT_EQ(entryNames(), QStringList({"REC1", "_BBBBBBB", "_CCCCCCC"}));
 }

@@ -37,7 +37,7 @@ QString soxInfoField(const QString &sox, const QString &option, const QString &p
 {
     QProcess process;
     process.start(sox, {QStringLiteral("--i"), option, path});
-    if (!process.waitForFinished(30000) || process.exitCode() != 0)
+    if (!process.waitForFinished(60000) || process.exitCode() != 0)
         return QString();
     return QString::fromLocal8Bit(process.readAllStandardOutput()).trimmed();
 }

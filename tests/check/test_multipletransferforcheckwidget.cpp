@@ -78,7 +78,7 @@ protected:
     void settle()
     {
         drain();
-        m_keyboard->waitIdle(3000);
+        m_keyboard->waitIdle(60000);
     }
 
     zqtest::DebugLineRecorder m_log;

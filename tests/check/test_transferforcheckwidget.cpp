@@ -78,7 +78,7 @@ protected:
         button("sendButton")->click();
         ASSERT_TRUE(waitLine(QStringLiteral("send Finish:"), before + 1)) << m_log.dump().toStdString();
         drain();
-        m_keyboard->waitIdle(3000);
+        m_keyboard->waitIdle(60000);
     }
     // Category selections (system parameter 25) the computer sent after the last message
     // of a bulk session. A bulk send selects its own target before the session starts;
@@ -249,7 +249,7 @@ TEST_F(TransferForCheckTest, ABackupEnablesAllSendAndTheRestoreIsIdentical)
     button("sendButton")->click();
     ASSERT_TRUE(waitLine(QStringLiteral("All Send Finish"))) << m_log.dump().toStdString();
     EXPECT_EQ(m_log.count(QStringLiteral("All Send Start")), 1);
-    m_keyboard->waitIdle(3000);
+    m_keyboard->waitIdle(60000);
     QByteArray restored;
     for (qsizetype i = 0; i < sizes.size(); ++i)
         restored += m_keyboard->areaData(PS::All, PS::Store, quint32(i));

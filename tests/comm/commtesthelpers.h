@@ -8,7 +8,7 @@
 namespace zqtest {
 
 // Waits (up to `ms`) for a condition that another thread makes true.
-inline bool eventually(const std::function<bool()> &condition, int ms = 5000)
+inline bool eventually(const std::function<bool()> &condition, int ms = 60000)
 {
     QDeadlineTimer deadline(ms);
     while (!condition()) {

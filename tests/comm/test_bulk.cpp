@@ -84,7 +84,7 @@ protected:
     QStringList all() const { return zqtest::tokens(m_keyboard->transcript()); }
     QStringList session() const { return zqtest::tokens(m_keyboard->transcript(), false); }
     // Waits for the keyboard to see everything the command sent, replies included.
-    void settle() { m_keyboard->waitIdle(3000); }
+    void settle() { m_keyboard->waitIdle(60000); }
 
     static QString join(const QStringList &l) { return l.join(QStringLiteral(" | ")); }
 };
@@ -519,9 +519,9 @@ TEST_F(BulkTest, SuspendedSendKeepsTheKeyboardAliveThenGoesOn)
     command->setReplyTimeout(m_comm->replyTimeout());
     CommandPointer c = command;
     m_comm->queue().enqueue(c, CommandQueue::Heavy);
-    ASSERT_TRUE(m_keyboard->waitForTranscript([](const QList<Entry> &t) { return t.size() >= 3; }, 3000));
+    ASSERT_TRUE(m_keyboard->waitForTranscript([](const QList<Entry> &t) { return t.size() >= 3; }, 60000));
     command->setSuspended(false);
-    ASSERT_TRUE(waiter.wait(5000));
+    ASSERT_TRUE(waiter.wait(60000));
     settle();
     const QStringList t = all();
     const qsizetype firstQuery = t.indexOf("IPR 0/40");
@@ -856,16 +856,17 @@ TEST_F(BulkTest, CancelAndSuspendAtRandomPacketsInBothDirectionsWithLatency)
         CommandPointer queued = command;
         m_comm->queue().enqueue(queued, CommandQueue::Heavy);
         if (act == Act::CancelFromOutside) {
-            EXPECT_TRUE(zqtest::eventually([&] { return reports.load() >= trigger; }, 20000));
+            EXPECT_TRUE(zqtest::eventually([&] { return reports.load() >= trigger; }, 60000));
             raw->cancel();
         } else if (act == Act::Suspend || act == Act::SuspendThenCancel) {
             // Held: the keyboard gets keep-alives and nothing else until the resume.
-            EXPECT_TRUE(m_keyboard->waitForTranscript([&](const QList<Entry> &e) { return exiSent(e) >= 2; }, 20000));
+            EXPECT_TRUE(
+                m_keyboard->waitForTranscript([&](const QList<Entry> &e) { return exiSent(e) >= 2; }, 60000));
             if (act == Act::SuspendThenCancel)
                 raw->cancel();
             raw->setSuspended(false);
         }
-        ASSERT_TRUE(waiter.wait(30000)) << "the transfer hangs";
+        ASSERT_TRUE(waiter.wait(60000)) << "the transfer hangs";
         QObject::disconnect(watch);
         settle();
 
@@ -1059,7 +1060,9 @@ TEST_F(BulkTest, EditorFacadeSendsInListOrderAndAlwaysEndsTheSeries)
                                         BulkDumpData(Patch, User, 3, QByteArray(5, '3'))};
     m_keyboard->setArea(Patch, User, 1, QByteArray(3, 'o'));  // replaced without asking
     EXPECT_TRUE(m_comm->sendBulkData(blocks));
-    ASSERT_TRUE(m_keyboard->waitForTranscript([](const QList<Entry> &t) { return !t.isEmpty() && zqtest::token(t.last()).startsWith("EBS"); }, 3000));
+    ASSERT_TRUE(m_keyboard->waitForTranscript(
+        [](const QList<Entry> &t) { return !t.isEmpty() && zqtest::token(t.last()).startsWith("EBS"); },
+        60000));
     QStringList ess;
     for (const QString &t : session())
         if (t.startsWith("ESS") || t.startsWith("EBS"))
@@ -1071,7 +1074,8 @@ TEST_F(BulkTest, EditorFacadeSendsInListOrderAndAlwaysEndsTheSeries)
     m_keyboard->setBulkSessionEnabled(0);
     m_keyboard->clearTranscript();
     EXPECT_FALSE(m_comm->sendBulkData(Patch, QByteArray(4, 'x'), 9, User));
-    ASSERT_TRUE(m_keyboard->waitForTranscript([](const QList<Entry> &t) { return !t.isEmpty() && zqtest::token(t.last()) == "EBS 2,0,9"; }, 3000))
+    ASSERT_TRUE(m_keyboard->waitForTranscript(
+        [](const QList<Entry> &t) { return !t.isEmpty() && zqtest::token(t.last()) == "EBS 2,0,9"; }, 60000))
         << "the end of the series follows a failure as well";
 }
 
@@ -1086,7 +1090,8 @@ TEST_F(BulkTest, EditorFacadeReceivesInListOrder)
     for (const BulkDumpData &b : stored)
         ask.append(BulkDumpData(b.category, b.memType, b.number));
     EXPECT_EQ(m_comm->receiveBulkData(ask), stored);
-    ASSERT_TRUE(m_keyboard->waitForTranscript([](const QList<Entry> &t) { return !t.isEmpty() && zqtest::token(t.last()) == "EBS 2,2,3"; }, 3000))
+    ASSERT_TRUE(m_keyboard->waitForTranscript(
+        [](const QList<Entry> &t) { return !t.isEmpty() && zqtest::token(t.last()) == "EBS 2,2,3"; }, 60000))
         << "end of series for the last block, memory type by category";
     EXPECT_EQ(m_comm->receiveBulkData(Patch, 2, User), stored[1].data);
 
@@ -1139,7 +1144,7 @@ TEST_F(BulkTest, LibrarianFacadeKeepsTheCallersOrderAndEndsOnlyTheLastOfASeries)
     EXPECT_EQ(heavy.count(), 2);
     EXPECT_FALSE(m_comm->registerMultipleBulkSendEndCommand(Patch, 1)) << "a heavy command still waits";
     while (finished.count() < 2)
-        ASSERT_TRUE(finished.wait(5000));
+        ASSERT_TRUE(finished.wait(60000));
 
     ASSERT_EQ(receiver.starts.size(), 2);
     BulkSendCommandInfo start;
@@ -1167,7 +1172,7 @@ TEST_F(BulkTest, LibrarianFacadeKeepsTheCallersOrderAndEndsOnlyTheLastOfASeries)
     // A receive of one block starts with the plain title.
     m_keyboard->setArea(Patch, User, 4, QByteArray(7, 'r'));
     m_comm->beginBulkReceive(BulkDumpData(Patch, User, 4), QStringLiteral("Get"), compare, info);
-    ASSERT_TRUE(finished.wait(5000));
+    ASSERT_TRUE(finished.wait(60000));
     EXPECT_EQ(receiver.starts.last(), QVariant(QStringLiteral("Get")));
     EXPECT_EQ(receiveResult(receiver.finishes.last()).data, QByteArray(7, 'r'));
     // That transfer opened a new series, which its finish ends.

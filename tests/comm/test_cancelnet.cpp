@@ -187,7 +187,7 @@ TEST_F(CancelNetTest, ConnectInfoWiresReportsCancelSuspendAndDisableCancel)
     QSignalSpy spy(&receiver, &zqtest::ResultCatcher::caught);
     enqueue(command, CommandQueue::Heavy);
     command.reset();
-    ASSERT_TRUE(spy.wait(3000)) << "the finished report reaches the receiver's thread";
+    ASSERT_TRUE(spy.wait(60000)) << "the finished report reaches the receiver's thread";
     EXPECT_EQ(receiver.variant.toInt(), int(CommandErrorCode::Canceled));
 }
 

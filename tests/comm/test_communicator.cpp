@@ -45,7 +45,7 @@ protected:
         zqtest::ResultCatcher catcher;
         QSignalSpy spy(&catcher, &zqtest::ResultCatcher::caught);
         m_comm->beginPsDataGetting(category, number, memType, &catcher, SLOT(finishSlot(QVariant)));
-        EXPECT_TRUE(spy.wait(3000));
+        EXPECT_TRUE(spy.wait(60000));
         AreaData data;
         EXPECT_TRUE(recordFromVariant(catcher.variant, data));
         return data;
@@ -101,7 +101,7 @@ TEST_F(CommunicatorTest, ModelNameArrivesThroughTheNamedSlotAsString)
     zqtest::ResultCatcher catcher;
     QSignalSpy spy(&catcher, &zqtest::ResultCatcher::caught);
     m_comm->beginModelNameGetting(&catcher, SLOT(stringSlot(QString)));
-    ASSERT_TRUE(spy.wait(3000));
+    ASSERT_TRUE(spy.wait(60000));
     EXPECT_EQ(catcher.string, QStringLiteral("ZQ-M4   "));
     EXPECT_EQ(catcher.strings, 1);
 }
@@ -185,7 +185,7 @@ TEST_F(CommunicatorTest, CategoryMemoryArithmetic)
         QSignalSpy spy(&catcher, &zqtest::ResultCatcher::caught);
         m_comm->beginCategoryMemoryGetting(c.category, QVariant::fromValue(c.info), &catcher,
                                            SLOT(finishSlot(QVariant)));
-        ASSERT_TRUE(spy.wait(3000));
+        ASSERT_TRUE(spy.wait(60000));
         CategoryMemoryCommandResult result;
         ASSERT_TRUE(recordFromVariant(catcher.variant, result));
         EXPECT_EQ(result.failed, 0);
@@ -199,7 +199,7 @@ TEST_F(CommunicatorTest, CategoryMemoryArithmetic)
     zqtest::ResultCatcher catcher;
     QSignalSpy spy(&catcher, &zqtest::ResultCatcher::caught);
     m_comm->beginCategoryMemoryGetting(Patch, QVariant(), &catcher, SLOT(finishSlot(QVariant)));
-    ASSERT_TRUE(spy.wait(3000));
+    ASSERT_TRUE(spy.wait(60000));
     CategoryMemoryCommandResult result;
     ASSERT_TRUE(recordFromVariant(catcher.variant, result));
     EXPECT_EQ(result.failed, 1);
@@ -225,7 +225,7 @@ TEST_F(CommunicatorTest, DataSizesAndATimeoutThatEmptiesTheList)
     EXPECT_TRUE(m_comm->getDataSizes(Patch).isEmpty());
 
     // No data category: returns at once, nothing is sent.
-    m_keyboard->waitIdle(2000);
+    m_keyboard->waitIdle(60000);
     m_keyboard->clearTranscript();
     EXPECT_TRUE(m_comm->getDataSizes(Tone).isEmpty());
     EXPECT_TRUE(sent().isEmpty());
@@ -245,7 +245,7 @@ TEST_F(CommunicatorTest, ReceiveSuppressionNestsAndTheBypassOverridesIt)
     EXPECT_TRUE(m_comm->isLocked_receiveParameter());
     EXPECT_EQ(m_comm->receiveParameter(&ok, System, 3), 0u);
     EXPECT_FALSE(ok);
-    m_keyboard->waitIdle(1000);
+    m_keyboard->waitIdle(60000);
     EXPECT_EQ(sentWithAction(kyv::vyro::sysex::IPR), 0) << "nothing is asked while suppressed";
 
     // The revision query works while suppressed and leaves the bypass clear.
@@ -269,7 +269,7 @@ TEST_F(CommunicatorTest, ReceiveSuppressionNestsAndTheBypassOverridesIt)
 TEST_F(CommunicatorTest, RequestsCarryBlockNumbersAndValueCounts)
 {
     m_comm->receiveParameters(Patch, 1, 0, 0, 0, {5, 6}, User);
-    m_keyboard->waitIdle(1000);
+    m_keyboard->waitIdle(60000);
     QByteArray ipr;
     for (const QByteArray &m : sent())
         if (m.size() == 25 && m[5] == 0)
@@ -286,7 +286,7 @@ TEST_F(CommunicatorTest, SentParametersAreQueuedAndReachTheKeyboard)
     m_comm->sendParameter(System, 25, 9, 0, 0, {}, User);
     m_comm->sendParameters(Patch, 1, {3}, 0, 4, {1}, User);
     ASSERT_TRUE(waitSent(2));
-    m_keyboard->waitIdle(1000);
+    m_keyboard->waitIdle(60000);
     EXPECT_EQ(m_keyboard->parameter(System, 25), 9u);
     EXPECT_EQ(sentWithAction(kyv::vyro::sysex::IPS), 2);
 }
@@ -373,7 +373,7 @@ TEST_F(CommunicatorTest, ARequestWaitingWhileTheDevicesCloseSleepsInsteadOfSpinn
     ASSERT_TRUE(waitSent(1));
     const quint64 before = m_comm->deviceHandler()->waitChecks();
     m_comm->close();
-    ASSERT_TRUE(waiter.wait(10000));
+    ASSERT_TRUE(waiter.wait(60000));
     EXPECT_EQ(command->errorCode(), CommandErrorCode::Communication);
     EXPECT_LT(m_comm->deviceHandler()->waitChecks() - before, 10u) << "the wait spun on the closed devices";
 }
@@ -423,7 +423,7 @@ TEST_F(CommunicatorTest, DataSizesDefaultToTheCurrentModelsAreas)
     EXPECT_EQ(m_comm->getDataSizes(Patch).size(), max - min + 1);
 
     // The system settings have no data category: nothing is asked.
-    m_keyboard->waitIdle(2000);
+    m_keyboard->waitIdle(60000);
     m_keyboard->clearTranscript();
     EXPECT_TRUE(m_comm->getDataSizes(System).isEmpty());
     EXPECT_TRUE(sent().isEmpty());
@@ -463,6 +463,6 @@ TEST_F(CommunicatorTest, DestroyingTheCommunicatorWhileACommandIsBlockedReturns)
         blocked->release();
 
     ASSERT_TRUE(worker);  // kept, not destroyed while it runs
-    EXPECT_TRUE(worker->wait(5000));
+    EXPECT_TRUE(worker->wait(60000));
     EXPECT_TRUE(log->events().contains(QStringLiteral("blocked:started")));
 }

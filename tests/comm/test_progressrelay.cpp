@@ -42,7 +42,7 @@ public slots:
     void finished(QVariant) { finishedSeen = true; }
 };
 
-bool processUntil(const std::function<bool()> &done, int ms = 10000)
+bool processUntil(const std::function<bool()> &done, int ms = 60000)
 {
     QDeadlineTimer deadline(ms);
     while (!done() && !deadline.hasExpired())

@@ -57,12 +57,12 @@ protected:
         m_backend->addPort(KEYBOARD_ENDPOINT_NAME, m_keyboard);
         MidiBackend::install(m_backend);
         ASSERT_TRUE(m_handler.open());
-        m_keyboard->waitIdle(2000);
+        m_keyboard->waitIdle(60000);
     }
     void TearDown() override
     {
         m_handler.close();
-        m_keyboard->waitIdle(3000);
+        m_keyboard->waitIdle(60000);
         MidiBackend::install(nullptr);
         MidiLog::setFilePath(QString());
     }

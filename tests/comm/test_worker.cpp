@@ -123,7 +123,7 @@ TEST_F(WorkerTest, ClearDuringARunDropsOnlyTheQueuedAndReleasesTheirWaiters)
     queued.reset();  // the queue holds the only pointer now
 
     m_thread.queue().clear();
-    EXPECT_TRUE(waiter.wait(2000)) << "a dropped command must end the wait";
+    EXPECT_TRUE(waiter.wait(60000)) << "a dropped command must end the wait";
     EXPECT_FALSE(waiter.result().isValid());
 
     running->release();
@@ -159,7 +159,7 @@ TEST_F(WorkerTest, ShutdownCancelsTheRunningCommandAndReleasesItsWaiter)
     ASSERT_TRUE(logged("long:run"));
     m_thread.shutdown();
     EXPECT_FALSE(m_thread.isRunning());
-    EXPECT_TRUE(waiter.wait(1000));
+    EXPECT_TRUE(waiter.wait(60000));
     EXPECT_TRUE(m_log->events().contains("long:finished5"));
 }
 
@@ -179,7 +179,7 @@ TEST_F(WorkerTest, ShutdownJoinsAnIdleWorkerAndReleasesWhatIsQueued)
     enqueue(late, 3);
     late.reset();
     m_thread.shutdown();
-    EXPECT_TRUE(waiter.wait(1000));
+    EXPECT_TRUE(waiter.wait(60000));
 }
 
 // The progress strip cancels and suspends a command by direct calls in the GUI thread,

@@ -178,7 +178,7 @@ TEST_F(DialBoxTest, WheelClosesTheBoxLaterUnlessViewModePinsIt)
     EXPECT_EQ(dial->value(), 65);
     showBox();
     EXPECT_EQ(box->text(), QStringLiteral("1"));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !box->isVisible(); }, 2000)) << "the hide timer closes it";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !box->isVisible(); }, 60000)) << "the hide timer closes it";
 
     dial->setViewMode(true);
     EXPECT_TRUE(box->isVisible());

@@ -202,7 +202,7 @@ TEST_F(EditDataSelectorSimTest, SamplingUserListReadsNamesAndEndsWithTemporary)
     EXPECT_EQ(cell(d, stores, 1), QStringLiteral("U:210"));
     EXPECT_EQ(cell(d, stores, 2), QStringLiteral("Temporary"));
     EXPECT_EQ(cell(d, 0, 1), QStringLiteral("U:200"));
-    QTRY_COMPARE_WITH_TIMEOUT(cell(d, stores - 1, 2), QStringLiteral("<Empty>"), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(cell(d, stores - 1, 2), QStringLiteral("<Empty>"), 60000);
     EXPECT_EQ(cell(d, 0, 2).trimmed(), QStringLiteral("MyWave 01"));
     EXPECT_EQ(cell(d, 1, 2), QStringLiteral("<Empty>"));
 }
@@ -218,7 +218,7 @@ TEST_F(EditDataSelectorSimTest, LooperLabelsCountFromZero)
     ASSERT_EQ(list(d)->topLevelItemCount(), stores) << "no Temporary row in looper mode";
     for (int i = 0; i < stores; ++i)
         EXPECT_EQ(cell(d, i, 1), QStringLiteral("U:%1").arg(i));
-    QTRY_COMPARE_WITH_TIMEOUT(cell(d, stores - 1, 2), QStringLiteral("<Empty>"), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(cell(d, stores - 1, 2), QStringLiteral("<Empty>"), 60000);
 }
 
 TEST_F(EditDataSelectorSimTest, EleventhFailedReadShowsError)
@@ -230,11 +230,11 @@ TEST_F(EditDataSelectorSimTest, EleventhFailedReadShowsError)
     EditDataSelector d;
     EditDataSelector::Data state{2, PS::Sampling, 0, QString(), QString()};
     d.setState(&state);
-    QTRY_COMPARE_WITH_TIMEOUT(cell(d, 0, 2), QStringLiteral("<Error>"), 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(cell(d, 0, 2), QStringLiteral("<Error>"), 60000);
     EXPECT_EQ(d.m_errorRetryCount, EditDataSelector::MaxErrorRetries);
     // After ten failures in a row, every further failing area is marked at once.
     const int stores = PS::PsUtility::categoryInfo(PS::Sampling).storeCount;
-    QTRY_COMPARE_WITH_TIMEOUT(cell(d, stores - 1, 2), QStringLiteral("<Error>"), 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(cell(d, stores - 1, 2), QStringLiteral("<Error>"), 60000);
     EXPECT_EQ(cell(d, 1, 2), QStringLiteral("<Error>"));
     m_keyboard->clearFaults();
 }

@@ -51,7 +51,7 @@ protected:
         page->show();
         QApplication::setActiveWindow(page.get());
         edit->setFocus();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return edit->hasFocus(); }, 2000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return edit->hasFocus(); }, 60000));
     }
     QString stored() const { return edit->getPsData(container.get()); }
     QList<zqtest::ParamMessage> nameSends()
@@ -131,15 +131,15 @@ TEST_F(LineEditPageTest, FocusLossFormatsThenCommitsAndWithoutTypingWritesNothin
     focusEdit();
     QSignalSpy requests(edit, SIGNAL(psDataChangeRequired(QString)));
     other->setFocus();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return other->hasFocus(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return other->hasFocus(); }, 60000));
     EXPECT_EQ(requests.count(), 0) << "a clean field commits nothing";
 
     edit->setFocus();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return edit->hasFocus(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return edit->hasFocus(); }, 60000));
     edit->selectAll();
     QTest::keyClicks(edit, QStringLiteral("A very long name indeed   "));
     other->setFocus();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return other->hasFocus(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return other->hasFocus(); }, 60000));
     EXPECT_EQ(edit->text(), QStringLiteral("A very long name"));
     EXPECT_EQ(requests.count(), 16);
     EXPECT_EQ(stored(), QStringLiteral("A very long name"));

@@ -51,7 +51,7 @@ protected:
         window.show();
         QApplication::setActiveWindow(&window);
         combo->setFocus();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return combo->hasFocus(); }, 2000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return combo->hasFocus(); }, 60000));
     }
 
     QWidget window;

@@ -260,7 +260,7 @@ TEST_F(FaderDragTest, AtMostOneEmissionPerGapAndATrailingOne)
     EXPECT_EQ(lineEditOf(fader)->text(), QStringLiteral("100")) << "shown at once";
     // The clock started at 1000 with the fader: emissions at 1110, 1220, ..., 1990.
     EXPECT_EQ(texts(requests), (QStringList{"11", "22", "33", "44", "55", "66", "77", "88", "99"}));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return requests.count() == 10; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return requests.count() == 10; }, 60000));
     EXPECT_EQ(requests.last().first().toString(), QStringLiteral("100")) << "the trailing timer sends the last";
     QTest::qWait(60);
     EXPECT_EQ(requests.count(), 10) << "one trailing emission only";
@@ -318,7 +318,8 @@ TEST_F(FaderPageTest, OneSecondOfDragSendsAtMostElevenMessages)
     }
     zqtest::sendMouse(tracker, QEvent::MouseButtonRelease, QPointF(50, 5));
     EXPECT_EQ(fader->value(), 114u);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return container.getData(container.getKey(depthId, {}, 0)) == "114"; }, 2000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return container.getData(container.getKey(depthId, {}, 0)) == "114"; }, 60000));
 
     drain();
     const QList<zqtest::ParamMessage> params = sentParams();

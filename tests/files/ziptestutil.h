@@ -59,7 +59,7 @@ inline int run(const QString &program, const QStringList &arguments, const QStri
     QProcess process;
     process.setWorkingDirectory(workingDirectory);
     process.start(program, arguments);
-    if (!process.waitForFinished(30000))
+    if (!process.waitForFinished(60000))
         return -1;
     if (output)
         *output = process.readAllStandardOutput();

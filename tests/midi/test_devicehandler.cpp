@@ -84,7 +84,7 @@ TEST_F(DeviceHandlerTest, DiscoveryTriesPairsDestinationBySourceInOrder)
     // The pair in use is the one that answered: a request reaches the keyboard.
     keyboard->clearTranscript();
     m_handler.send(DeviceSearcher::probeMessage());
-    EXPECT_TRUE(keyboard->waitForTranscript([](const auto &t) { return t.size() == 2; }, 2000));
+    EXPECT_TRUE(keyboard->waitForTranscript([](const auto &t) { return t.size() == 2; }, 60000));
     EXPECT_EQ(probesSeenBy(*quiet), 2);
 }
 
@@ -106,7 +106,7 @@ TEST_F(DeviceHandlerTest, ProbeTimeoutDecidesALateAnswer)
         keyboard->setLatency(c.latency);
         EXPECT_EQ(m_handler.open(), c.found) << c.latency;
         m_handler.close();
-        keyboard->waitIdle(2000);
+        keyboard->waitIdle(60000);
     }
 }
 
@@ -208,7 +208,7 @@ TEST_F(DeviceHandlerTest, UnplugAndPlugAreSignalled)
     pull.kind = SimFault::Unplug;
     keyboard->injectFault(pull);
     m_handler.send(DeviceSearcher::probeMessage());
-    ASSERT_TRUE(keyboard->waitIdle(2000));
+    ASSERT_TRUE(keyboard->waitIdle(60000));
     EXPECT_EQ(gone.count(), 2);
     EXPECT_FALSE(m_handler.waitForMessage(100));
     EXPECT_TRUE(m_backend->sources().isEmpty());

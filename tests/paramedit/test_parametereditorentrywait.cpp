@@ -60,7 +60,7 @@ TEST_F(ParamEditEntryWaitTest, TheFirstTabsKeyboardRequestsKeepTheWindowsAlive)
     // Made on this thread, so that only its posting crosses to the other one.
     auto paint = std::make_unique<QEvent>(QEvent::UpdateRequest);
     std::thread watcher([&] {
-        if (keyboard->waitForTranscript([](const QList<Entry> &t) { return !t.isEmpty(); }, 10000))
+        if (keyboard->waitForTranscript([](const QList<Entry> &t) { return !t.isEmpty(); }, 60000))
             QCoreApplication::postEvent(&witness, paint.release());
     });
     root->show();

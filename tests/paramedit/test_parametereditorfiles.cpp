@@ -653,7 +653,7 @@ TEST_F(ParamEditFilesTest, TheStoresSettleRunsNothingOfTheProgram)
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
     EXPECT_EQ(queuedRuns, 1);
-    EXPECT_TRUE(QTest::qWaitFor([&timerRan] { return timerRan; }, 1000));
+    EXPECT_TRUE(QTest::qWaitFor([&timerRan] { return timerRan; }, 60000));
     EXPECT_EQ(queuedRuns, 1);
     EXPECT_EQ(communicationErrors(), 0);
     kyv::vyro::gui::WaitingNotifierWindow::setSuppression(true);

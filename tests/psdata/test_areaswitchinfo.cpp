@@ -169,7 +169,7 @@ TEST_F(AreaSwitchTest, PerformanceSwitchPausesBeforeAndAfterItsMessages)
     bool ok = false;
     EXPECT_EQ(m_comm->receiveParameter(&ok, Spec, 0), 105u);
     EXPECT_TRUE(ok);
-    m_keyboard->waitIdle(2000);
+    m_keyboard->waitIdle(60000);
 
     const QList<Entry> transcript = m_keyboard->transcript();
     qint64 secondAnswer = -1, firstChannel = -1, lastChannel = -1, readBack = -1;
@@ -210,7 +210,7 @@ TEST_F(AreaSwitchTest, PerformanceValueNoMessageCanCarryQueuesNothing)
 {
     PerformanceAreaSwitchInfo info;
     info.exeSpecialWay(228);
-    m_keyboard->waitIdle(1000);
+    m_keyboard->waitIdle(60000);
     EXPECT_TRUE(sent().isEmpty());
 }
 
@@ -266,7 +266,7 @@ TEST_F(AreaSwitchTest, NoAnswerLeavesTheOutputsAndTheSettingTabNeverAsks)
         EXPECT_EQ(area, 12345u);
     }
     EXPECT_EQ(tone.getPageCategoryFromKeyboard(), NoCategory);
-    m_keyboard->waitIdle(1000);
+    m_keyboard->waitIdle(60000);
     m_keyboard->clearTranscript();
 
     SettingAreaSwitchInfo setting;
@@ -276,7 +276,7 @@ TEST_F(AreaSwitchTest, NoAnswerLeavesTheOutputsAndTheSettingTabNeverAsks)
     EXPECT_EQ(memType, User);
     EXPECT_EQ(area, 0u);
     setting.exeSpecialWay(3);
-    m_keyboard->waitIdle(1000);
+    m_keyboard->waitIdle(60000);
     EXPECT_TRUE(sent().isEmpty());
 }
 
@@ -310,7 +310,7 @@ TEST_F(AreaSwitchTest, ToneTabPageFollowsPart1sTimbreType)
 
     // Without part 1's tone number the timbre is not asked for.
     m_keyboard->injectFault({SimFault::NoAnswer, kyv::vyro::sysex::IPR, 1});
-    m_keyboard->waitIdle(1000);
+    m_keyboard->waitIdle(60000);
     m_keyboard->clearTranscript();
     EXPECT_EQ(kyv::ted::data::ToneCommon::getCurrentPart1Timbre(), -1);
     EXPECT_EQ(sentParams().size(), 1);

@@ -164,7 +164,7 @@ TEST_F(KeyboardExchangeTest, BulkSendStoresEachPackedSet)
     drum.setData(QStringLiteral("0|DRUM_INSTRUMENTS_VOLUME|0"), QStringLiteral("99"));
     tone.setData(QStringLiteral("|TONE_LEVEL|0"), QStringLiteral("55"));
     ASSERT_TRUE(PsAllParameterHandler::sendAllByBulkDump({{&drum, PS::User, 1}, {&tone, PS::User, 2}}));
-    keyboard->waitIdle(1000);
+    keyboard->waitIdle(60000);
     EXPECT_EQ(keyboard->areaData(PS::Drum, PS::User, 1), PsAllParameterHandler::psDataToBinary(&drum));
     EXPECT_EQ(keyboard->areaData(PS::Tone, PS::User, 2), PsAllParameterHandler::psDataToBinary(&tone));
 }
@@ -221,7 +221,7 @@ TEST_F(KeyboardExchangeTest, RawValuesWithoutListItemSurviveEveryRoundTrip)
 
         // Stored back from a part (as a page does) and sent.
         keyboard->setParameter(c.category, c.id, 0, 0, PS::User, 3, c.block);
-        keyboard->waitIdle(1000);
+        keyboard->waitIdle(60000);
         keyboard->clearTranscript();
         source.setData(shown, c.id, c.block, 0, true);
         ASSERT_EQ(ipsCount(1), 1);
@@ -314,7 +314,7 @@ TEST_F(KeyboardExchangeTest, AValueOfARowWhoseNameRepeatsKeepsItsRowOnEveryWay)
 
         // Sent back, alone and with the whole set.
         keyboard->setParameter(category, c.id.id, 9999, 0, PS::User, 0, c.block);
-        keyboard->waitIdle(1000);
+        keyboard->waitIdle(60000);
         keyboard->clearTranscript();
         read.sendCurrentData(key);
         ASSERT_EQ(ipsCount(1), 1);

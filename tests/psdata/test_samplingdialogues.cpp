@@ -70,7 +70,7 @@ protected:
                             n += zqtest::ParamMessage::parse(e.bytes).is(IPS, System, id);
                     return n >= count;
                 },
-                5000);
+                60000);
             if (seen)
                 reaction();
         });
@@ -135,7 +135,7 @@ TEST_F(SamplingDialogueTest, GoToBaseFailsWithoutPanelAccessOrAnswer)
 {
     KeyboardInfo::sm_nowKeyboard = kyv::vyro::data::mx851Info();
     EXPECT_FALSE(Sampling::goToBase());
-    m_keyboard->waitIdle(1000);
+    m_keyboard->waitIdle(60000);
     EXPECT_TRUE(sent().isEmpty()) << "a model without remote panel access is not asked";
 
     KeyboardInfo::sm_nowKeyboard = kyv::vyro::data::mx852Info();

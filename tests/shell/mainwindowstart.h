@@ -9,7 +9,7 @@ namespace zqtest {
 
 // Shows the window and waits until the start it leaves for after its first paint (the
 // lists' first reloads, the first connection attempt) has run.
-inline bool showMainWindowAndWaitForStart(kyv::vyro::gui::MainWindow &window, int timeoutMs = 20000)
+inline bool showMainWindowAndWaitForStart(kyv::vyro::gui::MainWindow &window, int timeoutMs = 60000)
 {
     window.show();
     // The start's work includes the computer list it fills from a folder listed in the

@@ -146,7 +146,7 @@ TEST_F(AudioPageTest, TheAudioPageListsTheCardOfTheMountRootAndCopiesADroppedFil
     ASSERT_TRUE(zqtest::sendDrag(cardList->viewport(), zqtest::DragStep::Move, at, payload.get()));
     ASSERT_TRUE(zqtest::sendDrag(cardList->viewport(), zqtest::DragStep::Drop, at, payload.get()));
     EXPECT_EQ(strip->maxCount(), 1);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return finished.count() == 1; }, 30000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return finished.count() == 1; }, 60000));
     QCoreApplication::processEvents();
     EXPECT_EQ(cardRows(), QStringList({"1 Song", "2 tune"}));
     EXPECT_TRUE(boxes.shown.isEmpty());

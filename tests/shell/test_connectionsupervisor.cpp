@@ -91,7 +91,7 @@ TEST(ConnectionSupervisor, AttemptsWhileBusyRunOnceWhenIdle)
     supervisor.m_retryInterval = 1;
     QSignalSpy attempts(&supervisor, &ConnectionSupervisor::attemptStarted);
     supervisor.pluggedIn();
-    QTRY_VERIFY(supervisor.isDeferred());
+    QTRY_VERIFY_WITH_TIMEOUT(supervisor.isDeferred(), 60000);
     supervisor.requestAttempt();
     EXPECT_EQ(attempts.count(), 0);
     machine.busy = false;

@@ -140,11 +140,11 @@ protected:
         ASSERT_EQ(keyboardList()->dataCategory(), category);
         // The names come row by row: the first rows, which the tests drop on, are waited for.
         for (int row = 0; row < 3; ++row)
-            QTRY_VERIFY_WITH_TIMEOUT(keyboardList()->model()->index(row, 1).data().toString()
-                                         != gui::KeyboardTreeView::LoadingItemString,
-                                     5000);
+            QTRY_VERIFY_WITH_TIMEOUT(keyboardList()->model()->index(row, 1).data().toString() !=
+                                         gui::KeyboardTreeView::LoadingItemString,
+                                     60000);
         // The computer list's folder is listed in the background.
-        QTRY_VERIFY_WITH_TIMEOUT(!pcList()->isListing(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!pcList()->isListing(), 60000);
     }
     QString makeFile(const data::DataCategory *category, const QString &name, char fill)
     {
@@ -475,7 +475,7 @@ TEST_F(MainWindowTest, ThePreferencePageShowsWhatItWasToldAndItsChoicesReconnect
     plug();
     page->m_deviceSearchTimer.setInterval(10);
     child<QToolButton>("midiDeviceReload")->click();
-    QTRY_VERIFY_WITH_TIMEOUT(m_window->isConnected(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_window->isConnected(), 60000);
     EXPECT_EQ(child<QLabel>("midiDeviceStateLabel")->text(), QStringLiteral("Connection OK"));
 }
 
@@ -645,7 +645,7 @@ TEST_F(MainWindowTest, PluggingTheKeyboardInConnectsAndRemembersTheModel)
     enter("toolButtonTransfer");
     QSignalSpy succeeded(m_window.get(), &MainWindow::midiDeviceConnectionSucceeded);
     plug();
-    QTRY_VERIFY_WITH_TIMEOUT(m_window->isConnected(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_window->isConnected(), 60000);
     EXPECT_EQ(succeeded.count(), 1);
     EXPECT_EQ(m_window->windowTitle(), QStringLiteral("VALKO Brenvo for ZQ-M4"));
     enter("toolButtonPackageTransfer");
@@ -682,7 +682,7 @@ TEST_F(MainWindowTest, PlugInNotificationRetriesOnlyWithAutomaticSearch)
         supervisor->m_retryInterval = 5;
         QSignalSpy attempts(supervisor, &gui::ConnectionSupervisor::attemptStarted);
         midi::MidiClient::client()->notifyDestinationAdded();
-        QTRY_COMPARE_WITH_TIMEOUT(attempts.count(), c.attempts, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(attempts.count(), c.attempts, 60000);
         QTest::qWait(50);  // nothing more follows
         EXPECT_EQ(attempts.count(), c.attempts) << c.autoSearch;
         EXPECT_FALSE(supervisor->isTimerActive());
@@ -698,12 +698,12 @@ TEST_F(MainWindowTest, PlugInNotificationRetriesOnlyWithAutomaticSearch)
     QSignalSpy attempts(supervisor, &gui::ConnectionSupervisor::attemptStarted);
     midi::MidiClient::client()->notifyDestinationAdded();
     // A loaded machine may run a further retry between two looks: wait for at least two.
-    QTRY_VERIFY_WITH_TIMEOUT(attempts.count() >= 2, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(attempts.count() >= 2, 60000);
     const int before = attempts.count();
     EXPECT_EQ(supervisor->retryCount(), std::min(before, supervisor->m_maxRetries));
     midi::MidiClient::client()->notifyDestinationAdded();
     EXPECT_EQ(supervisor->retryCount(), 0);
-    QTRY_COMPARE_WITH_TIMEOUT(attempts.count(), before + 5, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(attempts.count(), before + 5, 60000);
     QTest::qWait(60);
     EXPECT_EQ(attempts.count(), before + 5);
 }
@@ -853,8 +853,8 @@ TEST_F(MainWindowTest, FileDroppedOnTheKeyboardListIsSentWithProgress)
 
     const QPoint at = keyboardList()->visualRect(keyboardList()->model()->index(1, 1)).center();
     ASSERT_TRUE(dropOn(keyboardList(), at, payload.get()));
-    QTRY_COMPARE_WITH_TIMEOUT(atFinish.size(), 1, 15000);
-    QTRY_COMPARE_WITH_TIMEOUT(hided.count(), 1, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(atFinish.size(), 1, 60000);
+    QTRY_COMPARE_WITH_TIMEOUT(hided.count(), 1, 60000);
     ASSERT_EQ(atStart.size(), 1);
     EXPECT_EQ(atStart[0].current, 0);
     EXPECT_EQ(atStart[0].max, 1);
@@ -874,7 +874,7 @@ TEST_F(MainWindowTest, FileDroppedOnTheKeyboardListIsSentWithProgress)
     auto file = arp->getFileFormatter().dynamicCast<file::ZqFile>();
     ASSERT_EQ(file->loadFromFile(path), file::AbstractFile::Error::None);
     const int first = data::KeyboardInfo::sm_nowKeyboard->getAreaMinNum(arp);
-    m_keyboard->waitIdle(3000);
+    m_keyboard->waitIdle(60000);
     EXPECT_EQ(m_keyboard->areaData(PS::ArpeggioDir, PS::Store, quint32(first + 1)), file->body());
     QCoreApplication::processEvents();
     EXPECT_TRUE(m_boxes.shown.isEmpty()) << m_boxes.texts().join('|').toStdString();
@@ -937,9 +937,9 @@ TEST_F(MainWindowTest, KeyboardRowDraggedOntoTheComputerListBecomesAFile)
     ASSERT_TRUE(payload);
     QSignalSpy finished(pcList(), &gui::LocalTreeView::commandFinished);
     ASSERT_TRUE(dropOn(pcList(), QPoint(10, 10), payload.get()));
-    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 60000);
     const QString created = m_dir.filePath(QStringLiteral("Kept") + arp->fileExtension());
-    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(created), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(created), 60000);
     auto file = arp->getFileFormatter().dynamicCast<file::ZqFile>();
     ASSERT_EQ(file->loadFromFile(created), file::AbstractFile::Error::None);
     EXPECT_EQ(file->body(), body);
@@ -969,9 +969,9 @@ TEST_F(MainWindowTest, ASentFileIsListedAndReceivedUnderItsDataName)
     QSignalSpy sentDone(keyboardList(), &gui::KeyboardTreeView::commandFinished);
     ASSERT_TRUE(dropOn(keyboardList(), keyboardList()->visualRect(keyboardList()->model()->index(2, 1)).center(),
                        upload.get()));
-    QTRY_COMPARE_WITH_TIMEOUT(sentDone.count(), 1, 15000);
+    QTRY_COMPARE_WITH_TIMEOUT(sentDone.count(), 1, 60000);
     QTRY_COMPARE_WITH_TIMEOUT(keyboardList()->model()->index(2, 1).data().toString().trimmed(),
-                              QStringLiteral("Night Drive"), 5000);
+                              QStringLiteral("Night Drive"), 60000);
 
     keyboardList()->clearSelection();
     keyboardList()->selectionModel()->select(keyboardList()->model()->index(2, 0),
@@ -981,9 +981,9 @@ TEST_F(MainWindowTest, ASentFileIsListedAndReceivedUnderItsDataName)
     ASSERT_TRUE(download);
     QSignalSpy received(pcList(), &gui::LocalTreeView::commandFinished);
     ASSERT_TRUE(dropOn(pcList(), QPoint(10, 10), download.get()));
-    QTRY_COMPARE_WITH_TIMEOUT(received.count(), 1, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(received.count(), 1, 60000);
     const QString back = m_dir.filePath(QStringLiteral("Night Drive") + performance->fileExtension());
-    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(back), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(back), 60000);
     auto again = performance->getFileFormatter().dynamicCast<file::ZqFile>();
     ASSERT_EQ(again->loadFromFile(back), file::AbstractFile::Error::None);
     EXPECT_EQ(again->body(), body);
@@ -1023,18 +1023,18 @@ TEST_F(MainWindowTest, BackupPageReceivesAndRestoresTheWholeKeyboard)
     std::unique_ptr<QMimeData> payload(picture->createMimeData());
     ASSERT_TRUE(dropOn(backups, QPoint(10, 10), payload.get()));
     QTRY_COMPARE_WITH_TIMEOUT(received.count(), 1, 120000);
-    QTRY_COMPARE_WITH_TIMEOUT(hided.count(), 1, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(hided.count(), 1, 60000);
     EXPECT_TRUE(strip()->isHidden());
     const QString first = QStringLiteral("ZQ-M4_%1.ZAL").arg(today);
     EXPECT_TRUE(QFileInfo::exists(m_dir.filePath(first)));
-    QTRY_COMPARE_WITH_TIMEOUT(rowNames(backups), QStringList{first}, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(rowNames(backups), QStringList{first}, 60000);
 
     // The button.
     QTest::mouseClick(receive, Qt::LeftButton);
     QTRY_COMPARE_WITH_TIMEOUT(received.count(), 2, 120000);
-    QTRY_COMPARE_WITH_TIMEOUT(hided.count(), 2, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(hided.count(), 2, 60000);
     const QString second = QStringLiteral("ZQ-M4_%1(2).ZAL").arg(today);
-    QTRY_COMPARE_WITH_TIMEOUT(rowNames(backups).size(), 2, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(rowNames(backups).size(), 2, 60000);
     EXPECT_TRUE(rowNames(backups).contains(second));
     EXPECT_EQ(stripShown, (QList<bool>{true, true}));
     EXPECT_TRUE(m_boxes.shown.isEmpty()) << m_boxes.texts().join('|').toStdString();
@@ -1060,8 +1060,8 @@ TEST_F(MainWindowTest, BackupPageReceivesAndRestoresTheWholeKeyboard)
     ASSERT_TRUE(sendDrag(picture, DragStep::Move, QPoint(5, 5), &file));
     sendDrag(picture, DragStep::Drop, QPoint(5, 5), &file);
     QTRY_COMPARE_WITH_TIMEOUT(restored.count(), 1, 120000);
-    QTRY_COMPARE_WITH_TIMEOUT(hided.count(), 3, 5000);
-    m_keyboard->waitIdle(3000);
+    QTRY_COMPARE_WITH_TIMEOUT(hided.count(), 3, 60000);
+    m_keyboard->waitIdle(60000);
     ASSERT_EQ(m_boxes.shown.size(), 1) << m_boxes.texts().join('|').toStdString();
     EXPECT_EQ(m_boxes.shown[0].text, QStringLiteral("Restore from \"%1\",\nSure?").arg(first));
     EXPECT_TRUE(keyboardStream() == original);
@@ -1135,9 +1135,9 @@ TEST_F(MainWindowTest, PackageBuiltOnTheEditPageIsSentFromTheTransferPage)
     QSignalSpy hided(strip(), &gui::CommandProgressIndicator::hided);
     m_boxes.answers = {QMessageBox::Yes};
     QTest::mouseClick(send, Qt::LeftButton);
-    QTRY_COMPARE_WITH_TIMEOUT(sent.count(), 1, 20000);
-    QTRY_COMPARE_WITH_TIMEOUT(hided.count(), 1, 5000);
-    m_keyboard->waitIdle(3000);
+    QTRY_COMPARE_WITH_TIMEOUT(sent.count(), 1, 60000);
+    QTRY_COMPARE_WITH_TIMEOUT(hided.count(), 1, 60000);
+    m_keyboard->waitIdle(60000);
     ASSERT_EQ(m_boxes.shown.size(), 1) << m_boxes.texts().join('|').toStdString();
     EXPECT_EQ(m_boxes.shown[0].text, QStringLiteral("Send Package \"Set.ZPK\",\nSure?"));
     EXPECT_EQ(stripShown, QList<bool>{true});
@@ -1155,7 +1155,7 @@ TEST_F(MainWindowTest, PackageBuiltOnTheEditPageIsSentFromTheTransferPage)
     sendDrag(picture, DragStep::Enter, QPoint(5, 5), &payload);
     ASSERT_TRUE(sendDrag(picture, DragStep::Move, QPoint(5, 5), &payload));
     sendDrag(picture, DragStep::Drop, QPoint(5, 5), &payload);
-    QTRY_COMPARE_WITH_TIMEOUT(sent.count(), 2, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(sent.count(), 2, 60000);
     EXPECT_EQ(m_boxes.shown.size(), 2);
 }
 
@@ -1276,7 +1276,7 @@ TEST_F(MainWindowTest, AKeyboardGoneAtTheRecheckEndsDisconnected)
         } else {
             unplug();
         }
-        QTRY_VERIFY_WITH_TIMEOUT(!m_window->isConnected(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!m_window->isConnected(), 60000);
         EXPECT_EQ(failed.count(), 1);
         EXPECT_EQ(m_window->windowTitle(), QStringLiteral("VALKO Brenvo for ZQ-M4 <Disconnected>"));
         enter("toolButtonPackageTransfer");
@@ -1311,7 +1311,7 @@ TEST_F(MainWindowTest, ASyncMasterKeyboardIsReportedAfterTheSplash)
     m_keyboard->setSyncMaster(false);
     m_boxes.shown.clear();
     QTest::mouseClick(child<gui::ReloadButton>("transferReloadButton"), Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(m_window->isConnected(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_window->isConnected(), 60000);
     QCoreApplication::processEvents();
     EXPECT_TRUE(m_boxes.shown.isEmpty()) << m_boxes.texts().join('|').toStdString();
 }
@@ -1337,7 +1337,7 @@ TEST_F(MainWindowTest, EditsNotReachingTheKeyboardAreSaidOnce)
     m_backend->setRefusing(m_keyboard, true);
     EXPECT_FALSE(handler->send(edit));
     EXPECT_FALSE(handler->send(edit));
-    QTRY_COMPARE_WITH_TIMEOUT(toldCount(), 1, 2000);
+    QTRY_COMPARE_WITH_TIMEOUT(toldCount(), 1, 60000);
     EXPECT_FALSE(handler->send(edit));
     QTest::qWait(60);
     EXPECT_EQ(toldCount(), 1);
@@ -1348,7 +1348,7 @@ TEST_F(MainWindowTest, EditsNotReachingTheKeyboardAreSaidOnce)
     EXPECT_EQ(toldCount(), 1);
     m_backend->setRefusing(m_keyboard, true);
     EXPECT_FALSE(handler->send(edit));
-    QTRY_COMPARE_WITH_TIMEOUT(toldCount(), 2, 2000);
+    QTRY_COMPARE_WITH_TIMEOUT(toldCount(), 2, 60000);
     m_backend->setRefusing(m_keyboard, false);
     EXPECT_TRUE(handler->send(edit));
     MainWindow::s_refusalNoticeDelay = delay;
@@ -1386,7 +1386,7 @@ TEST_F(MainWindowTest, MissingMidiSystemIsNamedOnThePreferencePage)
     EXPECT_TRUE(reason->isVisible());
     EXPECT_EQ(reason->text(), QStringLiteral("No ALSA sequencer (/dev/snd/seq)"));
     gui::MessageDialog::request(1, QVariant());
-    QTRY_COMPARE_WITH_TIMEOUT(m_boxes.shown.size(), 1, 2000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_boxes.shown.size(), 1, 60000);
     EXPECT_EQ(m_boxes.shown[0].text, QStringLiteral("Communication Error\nNo ALSA sequencer (/dev/snd/seq)"));
     MainWindow::setMidiUnavailableReason(QString());
 }

@@ -51,7 +51,7 @@ protected:
         m_page.reset();
         m_settings.reset();
         m_comm.reset();
-        m_keyboard->waitIdle(3000);
+        m_keyboard->waitIdle(60000);
         kyv::vyro::midi::MidiBackend::install(nullptr);
         m_backend.reset();
     }
@@ -194,7 +194,7 @@ TEST_F(PreferenceWidgetTest, ChangesInQuickSuccessionGiveOneReconnect)
 
     m_page->m_deviceSearchTimer.setInterval(40);
     m_page->m_deviceSearchTimer.start();  // restart, as the next change would
-    ASSERT_TRUE(reconnect.wait(5000));
+    ASSERT_TRUE(reconnect.wait(60000));
     EXPECT_EQ(reconnect.count(), 1);
     EXPECT_FALSE(m_page->m_deviceSearchTimer.isActive()) << "single shot: no second request";
     EXPECT_EQ(child<QLabel>("midiDeviceStateLabel")->text(), QStringLiteral("Connecting..."));

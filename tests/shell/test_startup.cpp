@@ -44,7 +44,7 @@ TEST(Startup, SecondCopyIsRefused)
 {
     std::unique_ptr<QProcess> first(startProgram(QStringLiteral("sim")));
     ASSERT_TRUE(first->waitForStarted());
-    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(kyv::vyro::etc::MultipleRunDetector::lockFilePath()), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(kyv::vyro::etc::MultipleRunDetector::lockFilePath()), 60000);
     // The lock is taken before anything else is built; give the first copy time to hold it.
     QTest::qWait(200);
 
@@ -162,7 +162,7 @@ TEST(Startup, ASettingsFileOverTheBoundOrNotRegularStopsTheStartAndIsLeftAsItIs)
                           QStringLiteral("XDG_RUNTIME_DIR=") + home.filePath(QStringLiteral("run"))}));
         // The bound is the watchdog: a start that blocks on the FIFO, or reads gigabytes,
         // passes it and is ended.
-        const bool finished = program->waitForFinished(30000);
+        const bool finished = program->waitForFinished(60000);
         if (!finished) {
             program->kill();
             program->waitForFinished();

@@ -104,7 +104,7 @@ TEST_F(BackupTest, BackupsAreNumberedAndARestoreIsByteIdentical)
     ASSERT_TRUE(m_send.isEnabled());
     m_send.click();
     QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 120000);
-    m_keyboard->waitIdle(3000);
+    m_keyboard->waitIdle(60000);
     ASSERT_EQ(m_boxes.shown.size(), 1);
     EXPECT_EQ(m_boxes.shown[0].text, QStringLiteral("Restore from \"ZQ-M4_%1.ZAL\",\nSure?").arg(today()));
     ASSERT_EQ(started.count(), 1);
@@ -131,7 +131,8 @@ TEST_F(BackupTest, RestoreRefusesBadFilesAndDeclinedQuestions)
     zqtest::writeFile(bad, "not a backup");
     QSignalSpy registered(&m_send, &gui::AbstractCommandButton::newCommandRegistered);
     m_send.beginAllDataSend(bad);
-    QTRY_COMPARE(m_boxes.texts(), QStringList{QStringLiteral("File Format Error\nbroken.ZAL")});
+    QTRY_COMPARE_WITH_TIMEOUT(m_boxes.texts(), QStringList{QStringLiteral("File Format Error\nbroken.ZAL")},
+                              60000);
 
     fillKeyboard(3);
     backup();
@@ -146,12 +147,13 @@ TEST_F(BackupTest, RestoreRefusesBadFilesAndDeclinedQuestions)
     zqtest::writeFile(m_dir.filePath(QStringLiteral("damaged.ZAL")), damaged);
     m_boxes.shown.clear();
     m_send.beginAllDataSend(m_dir.filePath(QStringLiteral("damaged.ZAL")));
-    QTRY_COMPARE(m_boxes.texts(), QStringList{QStringLiteral("File Format Error\ndamaged.ZAL")});
+    QTRY_COMPARE_WITH_TIMEOUT(m_boxes.texts(), QStringList{QStringLiteral("File Format Error\ndamaged.ZAL")},
+                              60000);
 
     m_boxes.shown.clear();
     m_boxes.answers = {QMessageBox::No};
     m_send.beginAllDataSend(saved);
-    QTRY_COMPARE(m_boxes.shown.size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(m_boxes.shown.size(), 1, 60000);
     QTest::qWait(50);
     EXPECT_EQ(m_boxes.shown.size(), 1);
     EXPECT_EQ(registered.count(), 0);

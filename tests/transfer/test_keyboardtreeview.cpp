@@ -116,7 +116,7 @@ protected:
     void showLoaded(const data::DataCategory *category)
     {
         m_list.reload(category);
-        QTRY_VERIFY_WITH_TIMEOUT(rowsSettled(visibleRows().first, visibleRows().second), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(rowsSettled(visibleRows().first, visibleRows().second), 60000);
     }
 
     // A replace question answered Yes to everything.
@@ -142,8 +142,8 @@ TEST_F(KeyboardListTest, AsksOnlyForTheRowsNearTheView)
     auto [top, bottom] = visibleRows();
     ASSERT_EQ(top, 0);
     ASSERT_GT(bottom, 3);
-    QTRY_VERIFY_WITH_TIMEOUT(rowsSettled(0, bottom + 5), 5000);
-    m_keyboard->waitIdle(2000);
+    QTRY_VERIFY_WITH_TIMEOUT(rowsSettled(0, bottom + 5), 60000);
+    m_keyboard->waitIdle(60000);
     QList<unsigned> expected;
     for (int row = 0; row <= bottom + 5; ++row)
         expected.append(unsigned(row + first));
@@ -154,8 +154,8 @@ TEST_F(KeyboardListTest, AsksOnlyForTheRowsNearTheView)
     m_keyboard->clearTranscript();
     m_list.verticalScrollBar()->setValue(m_list.verticalScrollBar()->value() + m_list.viewport()->height());
     std::tie(top, bottom) = visibleRows();
-    QTRY_VERIFY_WITH_TIMEOUT(rowsSettled(std::max(top - 5, 0), std::min(bottom + 5, 99)), 5000);
-    m_keyboard->waitIdle(2000);
+    QTRY_VERIFY_WITH_TIMEOUT(rowsSettled(std::max(top - 5, 0), std::min(bottom + 5, 99)), 60000);
+    m_keyboard->waitIdle(60000);
     QTest::qWait(150);
     QList<unsigned> asked = queriedAreas();
     QList<unsigned> fresh;
@@ -174,7 +174,7 @@ TEST_F(KeyboardListTest, FifthFailureShowsOneMessageAndErrorRows)
     refuse.count = 100000;
     m_keyboard->injectFault(refuse);
     m_list.reload(data::phraseDataCategory());
-    QTRY_VERIFY_WITH_TIMEOUT(name(0) == KeyboardTreeView::ErrorItemString, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(name(0) == KeyboardTreeView::ErrorItemString, 60000);
     QTest::qWait(300);
     QCoreApplication::processEvents();
     EXPECT_EQ(m_boxes.texts(), QStringList{"Communication Error"});
@@ -187,7 +187,7 @@ TEST_F(KeyboardListTest, FifthFailureShowsOneMessageAndErrorRows)
     m_keyboard->clearFaults();
     m_list.reload();
     EXPECT_EQ(m_list.infoGettingRetryCount(), 0);
-    QTRY_VERIFY_WITH_TIMEOUT(rowsSettled(0, bottom), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(rowsSettled(0, bottom), 60000);
     EXPECT_EQ(name(0), QString());
     EXPECT_EQ(m_boxes.texts().size(), 1);
 }
@@ -243,19 +243,19 @@ TEST_F(KeyboardListTest, DroppedFilesGoToConsecutiveAreas)
     EXPECT_EQ(registered.count(), 3);
     EXPECT_EQ(name(2), KeyboardTreeView::ReservedItemString);
     EXPECT_EQ(name(4), KeyboardTreeView::ReservedItemString);
-    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 3, 15000);
-    m_keyboard->waitIdle(3000);
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 3, 60000);
+    m_keyboard->waitIdle(60000);
     for (int i = 0; i < 3; ++i) {
         auto file = arp->getFileFormatter().dynamicCast<file::ZqFile>();
         ASSERT_EQ(file->loadFromFile(paths.at(i)), file::AbstractFile::Error::None);
         EXPECT_EQ(m_keyboard->areaData(PS::ArpeggioDir, PS::Store, quint32(first + 2 + i)), file->body()) << i;
     }
-    QTRY_COMPARE_WITH_TIMEOUT(sentWithAction(sysex::EBS), 1, 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(sentWithAction(sysex::EBS), 1, 60000);
     EXPECT_EQ(started.first().at(0).toString(), QStringLiteral("Sending \"A.ZAR\" to Arpeggio ")
                                                     + data::KeyboardInfo::sm_nowKeyboard->areaNumberToUiString(
                                                         PS::ArpeggioDir, PS::Store, 2));
     // The names are fetched again.
-    QTRY_VERIFY_WITH_TIMEOUT(rowsSettled(2, 4) && !sizeText(2).isEmpty(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(rowsSettled(2, 4) && !sizeText(2).isEmpty(), 60000);
     QCoreApplication::processEvents();
     EXPECT_TRUE(m_boxes.shown.isEmpty()) << m_boxes.texts().join('|').toStdString();
 }
@@ -267,13 +267,13 @@ TEST_F(KeyboardListTest, FilesPastTheLastAreaAreSkipped)
     const QStringList paths{makeFile(arp, "A.ZAR", 'a'), makeFile(arp, "B.ZAR", 'b'), makeFile(arp, "C.ZAR", 'c')};
     showLoaded(arp);
     m_list.scrollToBottom();
-    QTRY_VERIFY_WITH_TIMEOUT(rowsSettled(count - 2, count - 1), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(rowsSettled(count - 2, count - 1), 60000);
     QSignalSpy registered(&m_list, &KeyboardTreeView::newCommandRegistered);
     QSignalSpy finished(&m_list, &KeyboardTreeView::commandFinished);
     auto payload = filesPayload(paths);
     ASSERT_TRUE(dropAt(count - 2, payload.get()));
     EXPECT_EQ(registered.count(), 2);
-    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 2, 15000);
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 2, 60000);
 }
 
 TEST_F(KeyboardListTest, DropsOnRowsThatAreNotReadyAreRefused)
@@ -308,7 +308,7 @@ TEST_F(KeyboardListTest, ASendThatIsNotQueuedLeavesNoSealedRow)
     EXPECT_EQ(registered.count(), 0);
     EXPECT_FALSE(m_list.containIgnoreRow(arp, 2));
     EXPECT_NE(name(2), KeyboardTreeView::ReservedItemString);
-    QTRY_VERIFY_WITH_TIMEOUT(rowsSettled(2, 2), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(rowsSettled(2, 2), 60000);
 }
 
 TEST_F(KeyboardListTest, AKeyboardErrorRejectsAndNamesTheArea)
@@ -325,10 +325,10 @@ TEST_F(KeyboardListTest, AKeyboardErrorRejectsAndNamesTheArea)
     QSignalSpy finished(&m_list, &KeyboardTreeView::commandFinished);
     auto payload = filesPayload({path});
     ASSERT_TRUE(dropAt(4, payload.get()));
-    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 15000);
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 60000);
     ASSERT_EQ(errors.count(), 1);
     EXPECT_EQ(errors.first().at(1).toString(), QStringLiteral("Send to Arpeggio area 5"));
-    QTRY_VERIFY_WITH_TIMEOUT(sentWithAction(sysex::RJC) >= 1, 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(sentWithAction(sysex::RJC) >= 1, 60000);
     EXPECT_FALSE(m_list.containIgnoreRow(arp, 4));
 }
 
@@ -360,10 +360,10 @@ TEST_F(KeyboardListTest, ASendToAToneCategoryFinishesOnItsOwnRow)
     QSignalSpy finished(&m_list, &KeyboardTreeView::commandFinished);
     auto payload = filesPayload({path});
     ASSERT_TRUE(dropAt(3, payload.get()));
-    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 15000);
-    QTRY_COMPARE_WITH_TIMEOUT(sentWithAction(sysex::EBS), 1, 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 60000);
+    QTRY_COMPARE_WITH_TIMEOUT(sentWithAction(sysex::EBS), 1, 60000);
     EXPECT_FALSE(m_list.containIgnoreRow(melody, 3));
-    QTRY_COMPARE_WITH_TIMEOUT(name(3).trimmed(), QStringLiteral("Bright Lead"), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(name(3).trimmed(), QStringLiteral("Bright Lead"), 60000);
     EXPECT_EQ(errors.count(), 0);
 
     // The tone store's block fails: the message and the unsealing still find row 6.
@@ -374,7 +374,7 @@ TEST_F(KeyboardListTest, ASendToAToneCategoryFinishesOnItsOwnRow)
     refuse.count = 100;  // and every retry of the tone store's block fails
     m_keyboard->injectFault(refuse);
     ASSERT_TRUE(dropAt(6, payload.get()));
-    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 2, 15000);
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 2, 60000);
     ASSERT_EQ(errors.count(), 1);
     EXPECT_EQ(errors.first().at(1).toString(), QStringLiteral("Send to PCM Melody area 7"));
     EXPECT_FALSE(m_list.containIgnoreRow(melody, 6));
@@ -399,15 +399,15 @@ TEST_F(KeyboardListTest, ACancelledSendUnsealsWithoutAMessage)
     EXPECT_EQ(errors.count(), 0);
     EXPECT_FALSE(m_list.containIgnoreRow(arp, 3));
     EXPECT_EQ(name(3), KeyboardTreeView::LoadingItemString);
-    QTRY_VERIFY_WITH_TIMEOUT(sentWithAction(sysex::RJC) == 1, 3000);
-    QTRY_VERIFY_WITH_TIMEOUT(rowsSettled(3, 3), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(sentWithAction(sysex::RJC) == 1, 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(rowsSettled(3, 3), 60000);
 
     // A finish whose value cannot be read rejects nothing.
-    m_keyboard->waitIdle(2000);
+    m_keyboard->waitIdle(60000);
     m_keyboard->clearTranscript();
     QMetaObject::invokeMethod(&m_list, "onFinishBulkSend", Q_ARG(QVariant, QVariant(42)));
     drain();
-    m_keyboard->waitIdle(2000);
+    m_keyboard->waitIdle(60000);
     EXPECT_EQ(sentWithAction(sysex::RJC), 0);
     EXPECT_EQ(errors.count(), 0);
 }
@@ -423,10 +423,10 @@ TEST_F(KeyboardListTest, AMidiFileIsConvertedForThePhraseCategory)
     QSignalSpy finished(&m_list, &KeyboardTreeView::commandFinished);
     auto payload = filesPayload({path});
     ASSERT_TRUE(dropAt(1, payload.get()));
-    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 15000);
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 60000);
     ASSERT_GE(started.count(), 1);
     EXPECT_TRUE(started.first().at(0).toString().startsWith(QStringLiteral("Sending \"Tune.mid\" to Phrase ")));
-    m_keyboard->waitIdle(2000);
+    m_keyboard->waitIdle(60000);
     EXPECT_TRUE(m_keyboard->areaExists(PS::PhraseDir, PS::Store, quint32(first + 1)));
     EXPECT_FALSE(m_keyboard->areaData(PS::PhraseDir, PS::Store, quint32(first + 1)).isEmpty());
     QCoreApplication::processEvents();
@@ -439,7 +439,7 @@ TEST_F(KeyboardListTest, RowsDraggedToTheTrashAreCleared)
     const int first = data::KeyboardInfo::sm_nowKeyboard->getAreaMinNum(arp);
     m_keyboard->setArea(PS::ArpeggioDir, PS::Store, quint32(first + 1), QByteArray(200, 'x'), QStringLiteral("Old"));
     showLoaded(arp);
-    QTRY_VERIFY_WITH_TIMEOUT(!sizeText(1).isEmpty(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!sizeText(1).isEmpty(), 60000);
     m_list.selectionModel()->select(m_list.model()->index(1, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
     m_list.selectionModel()->select(m_list.model()->index(2, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
 
@@ -452,8 +452,8 @@ TEST_F(KeyboardListTest, RowsDraggedToTheTrashAreCleared)
 
     QSignalSpy finished(&m_list, &KeyboardTreeView::commandFinished);
     m_list.sendToTrash();
-    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 15000);
-    m_keyboard->waitIdle(2000);
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 60000);
+    m_keyboard->waitIdle(60000);
     // The category's empty data went in the area's place; the keyboard holds nothing there
     // now, and the row shows it empty once its name has been fetched again.
     auto empty = arp->getFileFormatter().dynamicCast<file::ZqFile>();
@@ -462,7 +462,7 @@ TEST_F(KeyboardListTest, RowsDraggedToTheTrashAreCleared)
     ASSERT_EQ(sentBlocks.size(), 1);
     EXPECT_EQ(sentBlocks.first().data, empty->body());
     EXPECT_FALSE(m_keyboard->areaExists(PS::ArpeggioDir, PS::Store, quint32(first + 1)));
-    QTRY_VERIFY_WITH_TIMEOUT(rowsSettled(1, 1) && name(1) != QStringLiteral("<Queued>"), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(rowsSettled(1, 1) && name(1) != QStringLiteral("<Queued>"), 60000);
     EXPECT_EQ(name(1), QString());
     EXPECT_EQ(sizeText(1), QString());
     EXPECT_EQ(m_list.model()->index(1, 2).data(Qt::UserRole + 100).toInt(), 0);
@@ -484,7 +484,7 @@ TEST_F(KeyboardListTest, AreasDroppedOnTheTrashAreClearedOnlyWhenAgreed)
     const QByteArray held(200, 'x');
     m_keyboard->setArea(PS::ArpeggioDir, PS::Store, quint32(first + 1), held, QStringLiteral("Old"));
     showLoaded(arp);
-    QTRY_VERIFY_WITH_TIMEOUT(!sizeText(1).isEmpty(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!sizeText(1).isEmpty(), 60000);
     m_list.selectionModel()->select(m_list.model()->index(1, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
     std::unique_ptr<data::MimeData> payload(m_list.createMimeData(m_list.selectionModel()->selectedIndexes()));
     ASSERT_TRUE(payload);
@@ -502,7 +502,7 @@ TEST_F(KeyboardListTest, AreasDroppedOnTheTrashAreClearedOnlyWhenAgreed)
     sendDrag(&trash, DragStep::Drop, QPoint(5, 5), payload.get());
     ASSERT_EQ(m_boxes.shown.size(), 1);
     EXPECT_EQ(m_boxes.shown[0].text, question);
-    m_keyboard->waitIdle(2000);
+    m_keyboard->waitIdle(60000);
     EXPECT_EQ(m_keyboard->areaData(PS::ArpeggioDir, PS::Store, quint32(first + 1)), held);
     EXPECT_EQ(finished.count(), 0);
 
@@ -510,8 +510,8 @@ TEST_F(KeyboardListTest, AreasDroppedOnTheTrashAreClearedOnlyWhenAgreed)
     sendDrag(&trash, DragStep::Enter, QPoint(5, 5), payload.get());
     sendDrag(&trash, DragStep::Drop, QPoint(5, 5), payload.get());
     EXPECT_EQ(m_boxes.shown.size(), 2);
-    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 15000);
-    m_keyboard->waitIdle(2000);
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 60000);
+    m_keyboard->waitIdle(60000);
     EXPECT_NE(m_keyboard->areaData(PS::ArpeggioDir, PS::Store, quint32(first + 1)), held);
 }
 

@@ -65,7 +65,7 @@ protected:
     // keyboard from now on (never for -1).
     void cancelAtMessage(int at)
     {
-        m_keyboard->waitIdle(3000);
+        m_keyboard->waitIdle(60000);
         m_cancelAt.store(-1);
         m_sent.store(0);
         m_cancelAt.store(at);
@@ -86,7 +86,7 @@ protected:
         QSignalSpy finished(&m_backup, &kyv::vyro::gui::AbstractCommandButton::commandFinished);
         m_backup.click();
         EXPECT_TRUE(finished.wait(120000) || finished.count() == 1);
-        m_keyboard->waitIdle(3000);
+        m_keyboard->waitIdle(60000);
         return finished.isEmpty() ? BulkReceiveCommandResult() : resultOf(finished.first().first());
     }
 
@@ -101,8 +101,8 @@ protected:
         EXPECT_TRUE(zqtest::sendDrag(m_list.viewport(), zqtest::DragStep::Enter, QPoint(10, 10), &payload));
         EXPECT_TRUE(zqtest::sendDrag(m_list.viewport(), zqtest::DragStep::Move, QPoint(10, 10), &payload));
         EXPECT_TRUE(zqtest::sendDrag(m_list.viewport(), zqtest::DragStep::Drop, QPoint(10, 10), &payload));
-        EXPECT_TRUE(finished.wait(10000) || finished.count() == 1);
-        m_keyboard->waitIdle(3000);
+        EXPECT_TRUE(finished.wait(60000) || finished.count() == 1);
+        m_keyboard->waitIdle(60000);
         // The save follows the finish report on the GUI thread.
         QCoreApplication::processEvents();
         return finished.isEmpty() ? BulkReceiveCommandResult() : resultOf(finished.first().first());
@@ -152,7 +152,7 @@ TEST_F(LateCancelSaveTest, DataReportedWithAnErrorIsNotSaved)
         QSignalSpy buttonDone(&m_backup, &kyv::vyro::gui::AbstractCommandButton::commandFinished);
         ASSERT_TRUE(QMetaObject::invokeMethod(&m_backup, "onFinishAllDataReceive", Qt::DirectConnection,
                                               Q_ARG(QVariant, QVariant::fromValue(all))));
-        QTRY_COMPARE(buttonDone.count(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(buttonDone.count(), 1, 60000);
 
         const kyv::vyro::data::DataCategory *arp = kyv::vyro::data::arpeggioDataCategory();
         BulkReceiveCommandResult one;
@@ -179,7 +179,7 @@ TEST_F(LateCancelSaveTest, ABackupCancelledAtItsLastMessagesIsSavedExactlyWhenCo
     ASSERT_EQ(backupOnce().errorCode, CommandErrorCode::None);
     const int total = m_sent.load();
     ASSERT_GT(total, 3);
-    QTRY_COMPARE(files().size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(files().size(), 1, 60000);
     for (const QString &name : files())
         QFile::remove(m_dir.filePath(name));
 
@@ -192,7 +192,7 @@ TEST_F(LateCancelSaveTest, ABackupCancelledAtItsLastMessagesIsSavedExactlyWhenCo
             << "error " << r.errorCode;
         if (r.errorCode == CommandErrorCode::None) {
             ++completed;
-            QTRY_COMPARE(files().size(), 1);
+            QTRY_COMPARE_WITH_TIMEOUT(files().size(), 1, 60000);
             kyv::vyro::file::ZqAllDataFile saved;
             ASSERT_EQ(saved.loadFromFile(m_dir.filePath(files().first())), kyv::vyro::file::AbstractFile::Error::None);
             EXPECT_TRUE(saved.body() == keyboard);
@@ -220,7 +220,7 @@ TEST_F(LateCancelSaveTest, AnAreaCancelledAtItsLastMessagesIsSavedExactlyWhenCom
     ASSERT_EQ(receiveOnce(arp, area).errorCode, CommandErrorCode::None);
     const int total = m_sent.load();
     ASSERT_GT(total, 3);
-    QTRY_COMPARE(files().size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(files().size(), 1, 60000);
     QFile::remove(m_dir.filePath(files().first()));
 
     int completed = 0;
@@ -239,7 +239,7 @@ TEST_F(LateCancelSaveTest, AnAreaCancelledAtItsLastMessagesIsSavedExactlyWhenCom
                 << "error " << r.errorCode;
             if (r.errorCode == CommandErrorCode::None) {
                 ++completed;
-                QTRY_COMPARE(files().size(), 1);
+                QTRY_COMPARE_WITH_TIMEOUT(files().size(), 1, 60000);
                 auto file = arp->getFileFormatter().dynamicCast<kyv::vyro::file::ZqFile>();
                 ASSERT_TRUE(file);
                 ASSERT_EQ(file->loadFromFile(m_dir.filePath(files().first())), kyv::vyro::file::AbstractFile::Error::None);

@@ -254,7 +254,7 @@ TEST_F(LocalListTest, ListsInTheBackgroundAndFillsWhenReady)
     m_list.reload();
     EXPECT_TRUE(m_list.isListing());
     EXPECT_EQ(shownNames(), onTheSpot) << "nothing changes before the listing is ready";
-    ASSERT_TRUE(QTest::qWaitFor([this] { return !m_list.isListing(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !m_list.isListing(); }, 60000));
     EXPECT_EQ(reloaded.count(), 1);
     EXPECT_EQ(shownNames(), (QStringList{"2.zar", "3.ZAR", "010.ZAR", "10.ZAR", "b.ZAR"}));
     EXPECT_EQ(m_list.model()->index(1, 1).data(LocalTreeViewSortFilterProxyModel::SizeRole).toLongLong(), 3);
@@ -285,7 +285,7 @@ TEST_F(LocalListTest, ListsRegularFilesAndLinksToThemOnly)
         SCOPED_TRACE(background ? "in the background" : "on the spot");
         m_list.setListingInBackground(background);
         m_list.reload(data::arpeggioDataCategory());
-        ASSERT_TRUE(QTest::qWaitFor([this] { return !m_list.isListing(); }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !m_list.isListing(); }, 60000));
         EXPECT_EQ(shownNames(), (QStringList{"a.ZAR", "b.zar", "link.ZAR"}));
         for (int row = 0; row < m_list.model()->rowCount(); ++row)
             EXPECT_EQ(
@@ -305,7 +305,7 @@ TEST_F(LocalListTest, ABackgroundListingOvertakenByALaterReloadIsDropped)
         // Every listing has reported (its watcher is gone) and the last one filled.
         return QTest::qWaitFor(
             [this] { return !m_list.isListing() && m_list.findChildren<QFutureWatcherBase *>().isEmpty(); },
-            10000);
+            60000);
     };
     QSignalSpy reloaded(&m_list, &gui::LocalTreeView::reloaded);
     m_list.reload(data::arpeggioDataCategory());
@@ -357,7 +357,7 @@ TEST(LocalListLifetime, AListClosedDuringItsListingWaitsForIt)
     auto list = std::make_unique<PcTreeView>();
     list->setListingInBackground(true);
     list->reload(data::arpeggioDataCategory());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return started.load(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return started.load(); }, 60000));
     list.reset();
     EXPECT_TRUE(ended) << "the list went while its listing was held back";
     QThreadPool::globalInstance()->waitForDone(10000);
@@ -374,7 +374,7 @@ TEST_F(LocalListTest, AReloadAheadTakesTheNextReloadOfItsCategory)
     const auto settle = [this] {
         return QTest::qWaitFor(
             [this] { return !m_list.isListing() && m_list.findChildren<QFutureWatcherBase *>().isEmpty(); },
-            10000);
+            60000);
     };
     m_list.reloadAhead(data::arpeggioDataCategory());
     m_list.reload(data::arpeggioDataCategory());

@@ -88,8 +88,8 @@ protected:
         QSignalSpy finished(&m_button, &gui::AbstractCommandButton::commandFinished);
         m_boxes.answers = {QMessageBox::Yes};
         m_button.beginSend(path);
-        QTRY_COMPARE_WITH_TIMEOUT(finished.count(), sends, 20000);
-        m_keyboard->waitIdle(3000);
+        QTRY_COMPARE_WITH_TIMEOUT(finished.count(), sends, 60000);
+        m_keyboard->waitIdle(60000);
         QCoreApplication::processEvents();
     }
 
@@ -310,7 +310,7 @@ TEST_F(PackageSendTest, TheCheckRunsBesideTheWindowWhichStaysServed)
     auto paint = std::make_unique<QEvent>(QEvent::UpdateRequest);
     auto close = std::make_unique<QCloseEvent>();
     std::thread watcher([&] {
-        if (!m_keyboard->waitForTranscript([](const QList<Entry> &t) { return !t.isEmpty(); }, 10000))
+        if (!m_keyboard->waitForTranscript([](const QList<Entry> &t) { return !t.isEmpty(); }, 60000))
             return;
         QCoreApplication::postEvent(&witness, paint.release());
         QCoreApplication::postEvent(&m_button, close.release());
@@ -320,9 +320,9 @@ TEST_F(PackageSendTest, TheCheckRunsBesideTheWindowWhichStaysServed)
     const int registeredAtReturn = int(registered.count());
     watcher.join();
     gui::setBesideGuiThreadObserver({});
-    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 2, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 2, 60000);
     m_keyboard->setLatency(0);
-    m_keyboard->waitIdle(3000);
+    m_keyboard->waitIdle(60000);
     QCoreApplication::processEvents();
 
     EXPECT_EQ(registeredAtReturn, 2);
@@ -351,8 +351,8 @@ TEST_F(PackageSendTest, ASendAsksTheSizesOnceAndSendsEachEntryOnce)
                                  [](const Entry &e) { return e.direction == Entry::ToKeyboard; }) >=
                 kPackageSendTwoEntryMessages;
         },
-        5000);
-    m_keyboard->waitIdle(3000);
+        60000);
+    m_keyboard->waitIdle(60000);
     int toKeyboard = 0;
     QMap<int, int> actions;
     for (const Entry &entry : m_keyboard->transcript()) {

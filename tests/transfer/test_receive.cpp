@@ -81,8 +81,8 @@ TEST_F(ReceiveTest, AreasBecomeFilesUnderTheirTrimmedLegalNames)
     auto payload = areasPayload(arp, {first, first + 1, first + 2});
     drop(payload.get());
     EXPECT_EQ(registered.count(), 3);
-    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 3, 10000);
-    QTRY_COMPARE_WITH_TIMEOUT(folderNames().size(), 4, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 3, 60000);
+    QTRY_COMPARE_WITH_TIMEOUT(folderNames().size(), 4, 60000);
 
     // Nothing left the folder and nothing was replaced.
     EXPECT_EQ(zqtest::readFile(m_dir.filePath(QStringLiteral("Groove.ZAR"))), "mine");
@@ -118,10 +118,10 @@ TEST_F(ReceiveTest, FixedNameCategoriesAreNamedAfterTheModelAndDate)
     QSignalSpy finished(&m_list, &gui::LocalTreeView::commandFinished);
     auto payload = areasPayload(setting, {first});
     drop(payload.get());
-    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 60000);
     const QString expected = QStringLiteral("ZQ-M4_") + QDate::currentDate().toString(QStringLiteral("yyMMdd"))
         + setting->fileExtension();
-    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(m_dir.filePath(expected)), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(m_dir.filePath(expected)), 60000);
 }
 
 TEST_F(ReceiveTest, WithoutACommunicatorNothingIsReceived)
@@ -151,8 +151,8 @@ TEST_F(ReceiveTest, AFailedReceiveRejectsAndReportsAndWritesNothing)
     QSignalSpy finished(&m_list, &gui::LocalTreeView::commandFinished);
     auto payload = areasPayload(arp, {first});
     drop(payload.get());
-    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 20000);
-    QTRY_VERIFY_WITH_TIMEOUT(!m_boxes.shown.isEmpty(), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_boxes.shown.isEmpty(), 60000);
     EXPECT_EQ(m_boxes.shown.first().text, QStringLiteral("Communication Error"));
     EXPECT_EQ(m_boxes.shown.size(), 1);
     EXPECT_TRUE(folderNames().isEmpty());

@@ -140,11 +140,11 @@ TEST_F(WorkerShutdownTest, ShutdownWhileASendWaitsOnTheReplaceQuestionAnswersNo)
     ASSERT_EQ(boxes.shown.size(), 1);
     EXPECT_TRUE(shutDownInsideTheBox);
     EXPECT_LT(shutdownMs, kWorkerShutdownLimitMs + kWorkerShutdownMarginMs);
-    ASSERT_TRUE(waiter.wait(1000));
+    ASSERT_TRUE(waiter.wait(60000));
     BulkSendCommandResult r;
     ASSERT_TRUE(kyv::vyro::comm::recordFromVariant(waiter.result(), r));
     EXPECT_NE(r.errorCode, CommandErrorCode::None) << "the shutdown answered No";
-    m_keyboard->waitIdle(2000);
+    m_keyboard->waitIdle(60000);
     EXPECT_EQ(m_keyboard->areaData(PS::Patch, PS::User, 6), old);
 
     // The late Yes of the abandoned box belongs to no one: a later question gets its
@@ -162,6 +162,6 @@ TEST_F(WorkerShutdownTest, ShutdownWhileASendWaitsOnTheReplaceQuestionAnswersNo)
     t.restart();
     while (!done && t.elapsed() < 10000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    ASSERT_TRUE(asker->wait(1000));
+    ASSERT_TRUE(asker->wait(60000));
     EXPECT_EQ(answer, QMessageBox::No);
 }

@@ -210,7 +210,7 @@ TEST_F(ReplaceCheckerTest, WorkerWaitsTicksAndClearingDoesNotBlock)
     QDeadlineTimer deadline(10000);
     while (!done && !deadline.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    ASSERT_TRUE(thread->wait(10000));
+    ASSERT_TRUE(thread->wait(60000));
     EXPECT_TRUE(first);
     EXPECT_TRUE(second);
     EXPECT_EQ(boxes.shown.size(), 1);

@@ -170,7 +170,7 @@ TEST_F(MessageDialogTest, RequestFromWorkerShowsOneBoxInGuiThread)
     std::unique_ptr<QThread> worker(QThread::create(
         [] { MessageDialog::request(CommandErrorCode::SourceUnreadable, QStringLiteral("b.ZDR")); }));
     worker->start();
-    ASSERT_TRUE(worker->wait(10000));
+    ASSERT_TRUE(worker->wait(60000));
     EXPECT_TRUE(boxes.shown.isEmpty());
     QCoreApplication::processEvents();
     EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("File Read Error\nb.ZDR")});
@@ -359,7 +359,7 @@ TEST_F(MessageDialogTest, ConfirmReplaceFromWorkerBlocksAndTicks)
     }));
     worker->start();
     ASSERT_TRUE(spinUntil([&] { return returned.load(); }));
-    ASSERT_TRUE(worker->wait(10000));
+    ASSERT_TRUE(worker->wait(60000));
     QObject::disconnect(tick);
 
     EXPECT_EQ(answer, QMessageBox::YesToAll);

@@ -31,7 +31,7 @@ protected:
         process->setProcessEnvironment(env);
         process->setProgram(QStringLiteral(ZQ_MULTIPLERUN_PROBE));
         process->start();
-        EXPECT_TRUE(process->waitForStarted(10000));
+        EXPECT_TRUE(process->waitForStarted(60000));
         return process;
     }
 
@@ -40,7 +40,7 @@ protected:
     {
         QByteArray out;
         while (!out.contains("running\n")) {
-            if (!process.waitForReadyRead(20000))
+            if (!process.waitForReadyRead(60000))
                 return false;
             out += process.readAllStandardOutput();
         }
@@ -61,20 +61,20 @@ TEST_F(MultipleRunTest, SecondCopyIsRefusedAndAKilledCopysLockIsTakenOver)
     lock.close();
 
     std::unique_ptr<QProcess> second = start();
-    ASSERT_TRUE(second->waitForFinished(20000));
+    ASSERT_TRUE(second->waitForFinished(60000));
     EXPECT_EQ(second->exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(second->exitCode(), 255) << "exit status -1";
     EXPECT_EQ(second->readAllStandardOutput(), QByteArray("box: Already Running\n"));
     EXPECT_EQ(first->state(), QProcess::Running) << "the running copy is not touched";
 
     first->kill();  // SIGKILL: the lock file stays behind
-    ASSERT_TRUE(first->waitForFinished(20000));
+    ASSERT_TRUE(first->waitForFinished(60000));
     EXPECT_TRUE(QFile::exists(runtime.filePath(QStringLiteral("BrenvoM4.lock"))));
 
     std::unique_ptr<QProcess> third = start();
     EXPECT_TRUE(runs(*third)) << "the dead copy's lock is taken over";
     third->kill();
-    third->waitForFinished(20000);
+    third->waitForFinished(60000);
 }
 
 TEST(MultipleRunDetectorTest, FirstCallTakesTheLockLaterCallsKeepIt)

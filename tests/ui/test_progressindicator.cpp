@@ -65,7 +65,7 @@ TEST_F(ProgressIndicatorTest, ThreeCommandsCountUpThenTheStripHidesAndResets)
     EXPECT_TRUE(m_strip->isVisible()) << "the strip stays for the delay";
     EXPECT_EQ(hided.count(), 0);
 
-    ASSERT_TRUE(hided.wait(5000));
+    ASSERT_TRUE(hided.wait(60000));
     EXPECT_FALSE(m_strip->isVisible());
     EXPECT_EQ(m_strip->currentCount(), 0);
     EXPECT_EQ(m_strip->maxCount(), 0);

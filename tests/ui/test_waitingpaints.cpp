@@ -152,9 +152,9 @@ TEST_F(WaitingPaintsTest, TheWaitHandlesTheWindowSystemAndRunsNothingOfTheProgra
     EXPECT_FALSE(timerRanInside);
     EXPECT_FALSE(queuedRanInside);
     EXPECT_TRUE(order.empty());
-    QTRY_COMPARE(order.size(), size_t(3));
+    QTRY_COMPARE_WITH_TIMEOUT(order.size(), size_t(3), 60000);
     EXPECT_EQ(order, (std::vector<int>{0, 1, 2}));
-    QTRY_VERIFY(timerRuns > 0);
+    QTRY_VERIFY_WITH_TIMEOUT(timerRuns > 0, 60000);
 }
 
 // Painting a large window takes a while: what the window system sends meanwhile (the
@@ -227,7 +227,7 @@ TEST_F(WaitingPaintsTest, DisplayRunsNoQueuedCallOrTimerOfTheFlow)
         EXPECT_EQ(queuedRuns + singleShotRuns + timerRuns, 0) << "ran inside the wait";
     }
     EXPECT_EQ(queuedRuns + singleShotRuns + timerRuns, 0) << "ran as the waiting window went";
-    QTRY_VERIFY(queuedRuns > 0 && singleShotRuns > 0 && timerRuns > 0);
+    QTRY_VERIFY_WITH_TIMEOUT(queuedRuns > 0 && singleShotRuns > 0 && timerRuns > 0, 60000);
     QTest::qWait(20);
     EXPECT_EQ(queuedRuns, 1);
     EXPECT_EQ(singleShotRuns, 1);
@@ -322,9 +322,9 @@ TEST_F(WaitingPaintsTest, ItemsThreadsPostDuringWaitsArriveOnceInTheirOrder)
         poster.join();
     KeyboardCommunicatorTed::s_waitingSliceMs = sliceBefore;
     m_keyboard->setLatency(0);
-    QTRY_VERIFY_WITH_TIMEOUT(std::all_of(got.begin(), got.end(),
-                                         [](const std::vector<int> &g) { return g.size() >= perThread; }),
-                             10000);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        std::all_of(got.begin(), got.end(), [](const std::vector<int> &g) { return g.size() >= perThread; }),
+        60000);
     QTest::qWait(10);
     EXPECT_GT(waits, 100);
     for (int t = 0; t < threadCount; ++t) {

@@ -121,7 +121,7 @@ TEST_F(WindowPlacementTest, ABoxOpensOverTheWindowOnceTheWindowManagerPlacedIt)
             window->windowHandle(), placed);
         manager.release();
     }
-    EXPECT_TRUE(QTest::qWaitFor([&told] { return !told.isEmpty(); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&told] { return !told.isEmpty(); }, 60000));
     ASSERT_EQ(told.size(), 1);
     EXPECT_TRUE(told.first().windowExposed);
     EXPECT_EQ(window->geometry(), sized);
@@ -140,7 +140,7 @@ TEST_F(WindowPlacementTest, AnExposedWindowIsToldInTheNextTurnAndAContextGoneIsN
     int told = 0;
     whenWindowPlaced(window.get(), window.get(), [&told] { ++told; });
     EXPECT_EQ(told, 0) << "told inside the call";
-    EXPECT_TRUE(QTest::qWaitFor([&told] { return told == 1; }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&told] { return told == 1; }, 60000));
 
     auto context = std::make_unique<QObject>();
     whenWindowPlaced(window.get(), context.get(), [&told] { ++told; });

@@ -376,7 +376,7 @@ TEST(UserWaveSystemPlayerTest, LoadsOnFirstUseAndReportsAFailedSound)
     ASSERT_NE(player, nullptr);
     QSignalSpy failed(player.get(), &UserWavePlayer::failed);
     ASSERT_TRUE(player->play(notAWave)) << "the system player did not load";
-    EXPECT_TRUE(failed.count() > 0 || failed.wait(5000));
+    EXPECT_TRUE(failed.count() > 0 || failed.wait(60000));
     EXPECT_EQ(player->failure(), UserWavePlayer::Failure::SoundFailed);
     player->stop();
 

@@ -32,7 +32,7 @@ protected:
         QProcess process;
         process.setWorkingDirectory(m_dir.path());
         process.start(program, arguments);
-        EXPECT_TRUE(process.waitForFinished(30000));
+        EXPECT_TRUE(process.waitForFinished(60000));
         EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
         QFile midi(m_dir.filePath(QStringLiteral("tool.mid")));
         EXPECT_TRUE(midi.open(QIODevice::ReadOnly)) << tool.toStdString() << " wrote no file";

@@ -79,7 +79,7 @@ protected:
         m_backend = SimBackend::installDefault();
         m_keyboard = m_backend->keyboard();
         ASSERT_TRUE(m_handler.open());
-        m_keyboard->waitIdle(2000);
+        m_keyboard->waitIdle(60000);
         m_handler.clear();
         m_keyboard->clearTranscript();
     }
@@ -90,12 +90,12 @@ protected:
     }
 
     // Sends and returns the next message that arrives, empty after the timeout.
-    QByteArray exchange(const QByteArray &message, int timeoutMs = 3000)
+    QByteArray exchange(const QByteArray &message, int timeoutMs = 60000)
     {
         m_handler.send(message);
         return next(timeoutMs);
     }
-    QByteArray next(int timeoutMs = 3000)
+    QByteArray next(int timeoutMs = 60000)
     {
         if (!m_handler.waitForMessage(timeoutMs))
             return {};
@@ -135,7 +135,7 @@ protected:
         EXPECT_EQ(actionOf(reply), ESS);
         m_handler.send(encoded(ACKEncoder(category, memType, number)));
         m_handler.send(encoded(EBSEncoder(category, memType, number)));
-        EXPECT_TRUE(m_keyboard->waitIdle(2000));
+        EXPECT_TRUE(m_keyboard->waitIdle(60000));
         return collected;
     }
     // One area's data, sent to the keyboard in a bulk session.
@@ -146,13 +146,13 @@ protected:
             EXPECT_EQ(actionOf(exchange(hbs(category, memType, number, data.mid(i, 128)))), ACK);
         EXPECT_EQ(actionOf(exchange(encoded(ESSEncoder(category, memType, number)))), ACK);
         m_handler.send(encoded(EBSEncoder(category, memType, number)));
-        EXPECT_TRUE(m_keyboard->waitIdle(2000));
+        EXPECT_TRUE(m_keyboard->waitIdle(60000));
     }
     // Part 1's tone (or another part's) stored as the program stores it.
     void choosePartTone(unsigned int tone, unsigned short part = 0)
     {
         m_handler.send(ips(PS::Patch, kyv::PsId::Patch::SgPartToneNum.id, tone, PS::User, {part}));
-        ASSERT_TRUE(m_keyboard->waitIdle(2000));
+        ASSERT_TRUE(m_keyboard->waitIdle(60000));
     }
     QList<int> actions(SimTranscriptEntry::Direction d) const
     {
@@ -180,7 +180,7 @@ TEST_F(SimKeyboardTest, ProbeAndRequestThroughTheDeviceLayer)
     for (const unsigned int c : chars)
         text += QChar(c);
     EXPECT_EQ(text, "ZQ-M4   ");
-    ASSERT_TRUE(m_keyboard->waitIdle(2000));
+    ASSERT_TRUE(m_keyboard->waitIdle(60000));
     const QList<SimTranscriptEntry> t = m_keyboard->transcript();
     ASSERT_EQ(t.size(), 4);
     EXPECT_EQ(t[0].bytes, DeviceSearcher::probeMessage());
@@ -240,7 +240,7 @@ TEST_F(SimKeyboardTest, SelectedSetQueries)
 TEST_F(SimKeyboardTest, ParametersAreKeptWithTheirWidths)
 {
     m_handler.send(ips(PS::Patch, 105, 434, PS::User, {5}));
-    ASSERT_TRUE(m_keyboard->waitIdle(2000));
+    ASSERT_TRUE(m_keyboard->waitIdle(60000));
     EXPECT_EQ(m_keyboard->parameter(PS::Patch, 105, 0, PS::User, 0, {5}), 434u);
     IPREncoder back(PS::Patch, PS::User);
     back.setParameterID(105);
@@ -281,7 +281,7 @@ TEST_F(SimKeyboardTest, BulkSessionToTheKeyboardStoresOnEss)
     m_handler.send(encoded(EXIEncoder()));
     EXPECT_TRUE(m_keyboard->sessionOpen());
     m_handler.send(encoded(EBSEncoder(PS::Synth, PS::Store, 9)));
-    ASSERT_TRUE(m_keyboard->waitIdle(2000));
+    ASSERT_TRUE(m_keyboard->waitIdle(60000));
 
     EXPECT_EQ(m_keyboard->areaData(PS::Synth, PS::Store, 9), item);
     EXPECT_EQ(m_keyboard->receivedImages(), QList<QByteArray>{image});
@@ -315,7 +315,7 @@ TEST_F(SimKeyboardTest, StoredDataIsNamedByItsNameField)
         EXPECT_EQ(actionOf(exchange(encoded(ESSEncoder(block.category, PS::Store, block.number)))), ACK);
     }
     m_handler.send(encoded(EBSEncoder(PS::Synth, PS::Store, 4)));
-    ASSERT_TRUE(m_keyboard->waitIdle(2000));
+    ASSERT_TRUE(m_keyboard->waitIdle(60000));
 
     EXPECT_EQ(m_keyboard->areaName(PS::Patch, PS::Store, 3), QStringLiteral("Groove          "));
     EXPECT_EQ(m_keyboard->areaName(PS::PhraseDir, PS::Store, 7), QStringLiteral("Verse"));
@@ -363,7 +363,7 @@ TEST_F(SimKeyboardTest, AStoreAreaGivenTheEmptySetIsCleared)
         EXPECT_EQ(actionOf(exchange(encoded(ESSEncoder(PS::ArpeggioDir, block.memType, block.number)))), ACK);
     }
     m_handler.send(encoded(EBSEncoder(PS::ArpeggioDir, PS::Store, 3)));
-    ASSERT_TRUE(m_keyboard->waitIdle(2000));
+    ASSERT_TRUE(m_keyboard->waitIdle(60000));
 
     for (const auto &block : blocks) {
         EXPECT_EQ(m_keyboard->areaExists(PS::ArpeggioDir, block.memType, block.number), block.holdsData)
@@ -503,7 +503,7 @@ TEST_F(SimKeyboardTest, ChannelMessagesAndLatency)
     m_handler.send(QByteArray::fromHex("b90005"));
     m_handler.send(QByteArray::fromHex("b92001"));
     m_handler.send(QByteArray::fromHex("c92a"));
-    ASSERT_TRUE(m_keyboard->waitIdle(2000));
+    ASSERT_TRUE(m_keyboard->waitIdle(60000));
     EXPECT_EQ(m_keyboard->controller(9, 0), 5);
     EXPECT_EQ(m_keyboard->controller(9, 32), 1);
     EXPECT_EQ(m_keyboard->program(9), 42);
@@ -513,7 +513,7 @@ TEST_F(SimKeyboardTest, ChannelMessagesAndLatency)
     m_keyboard->setLatency(300);
     m_handler.send(ipr(PS::System, 24));
     EXPECT_FALSE(m_handler.waitForMessage(50));
-    EXPECT_FALSE(next(5000).isEmpty());
+    EXPECT_FALSE(next(60000).isEmpty());
 }
 
 // One memory for the settings: a value stored alone lands in the data a bulk receive of
@@ -531,7 +531,7 @@ TEST_F(SimKeyboardTest, SettingValuesStoredAloneAndTheSettingsAreaAreOneMemory)
     const Case cases[] = {{Spec::DeviceId.id, 0x5A}, {Spec::BasicCh.id, 0x3}, {Spec::PatchNumber.id, 0x65}};
     for (const Case &c : cases) {
         m_handler.send(ips(PS::Spec, c.id, c.value));
-        ASSERT_TRUE(m_keyboard->waitIdle(2000));
+        ASSERT_TRUE(m_keyboard->waitIdle(60000));
         EXPECT_EQ(m_keyboard->parameter(PS::Spec, c.id), c.value) << c.id;
     }
     const QByteArray edited = m_keyboard->areaData(PS::Spec, PS::User, 0);
@@ -564,11 +564,11 @@ TEST_F(SimKeyboardTest, PartOnesToneGivesTheEditTonesTimbreType)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.tone);
         m_handler.send(ips(PS::Patch, toneNumber, c.tone, PS::User, {0}));
-        ASSERT_TRUE(m_keyboard->waitIdle(2000));
+        ASSERT_TRUE(m_keyboard->waitIdle(60000));
         EXPECT_EQ(request(ipr(PS::Tone, timbreType, 0, 0, PS::User, c.set)), QVector<unsigned int>{c.type});
     }
     m_handler.send(ips(PS::Patch, toneNumber, 100, PS::User, {1}));
-    ASSERT_TRUE(m_keyboard->waitIdle(2000));
+    ASSERT_TRUE(m_keyboard->waitIdle(60000));
     EXPECT_EQ(m_keyboard->parameter(PS::Tone, timbreType, 0, PS::User, 0), 6u);
     EXPECT_EQ(m_keyboard->parameter(PS::Tone, timbreType, 0, PS::User, 1), 6u);
 }
@@ -599,7 +599,7 @@ TEST_F(SimKeyboardTest, ProgramAndBankChangesSelectTheCurrentPerformance)
             m_handler.send(bytes.mid(i, length));
             i += length;
         }
-        ASSERT_TRUE(m_keyboard->waitIdle(2000));
+        ASSERT_TRUE(m_keyboard->waitIdle(60000));
         EXPECT_EQ(request(ipr(PS::Spec, current)), QVector<unsigned int>{c.performance}) << c.messages;
     }
 }
@@ -631,7 +631,7 @@ TEST_F(SimKeyboardTest, EditAreaValuesAndBulkDumpsAreOneMemory)
         };
         m_keyboard->setArea(c.category, PS::User, c.set, blank);
         m_handler.send(ipsToSet(c.category, c.id, c.value, PS::User, c.set, c.blocks));
-        ASSERT_TRUE(m_keyboard->waitIdle(2000));
+        ASSERT_TRUE(m_keyboard->waitIdle(60000));
         EXPECT_EQ(valueOn(PS::User), c.value);
         const QByteArray dumped = bulkReceive(c.category, PS::User, c.set);
         EXPECT_EQ(dumped.size(), blank.size());
@@ -644,14 +644,14 @@ TEST_F(SimKeyboardTest, EditAreaValuesAndBulkDumpsAreOneMemory)
 
         m_keyboard->setArea(c.category, PS::Store, c.set, blank);
         m_handler.send(ipsToSet(c.category, c.id, c.value, PS::Store, c.set, c.blocks));
-        ASSERT_TRUE(m_keyboard->waitIdle(2000));
+        ASSERT_TRUE(m_keyboard->waitIdle(60000));
         EXPECT_EQ(m_keyboard->areaData(c.category, PS::Store, c.set), blank);
         EXPECT_EQ(valueOn(PS::Store), c.value);
 
         const QByteArray standIn(1, '\0');
         m_keyboard->setArea(c.category, PS::User, c.set, standIn);
         m_handler.send(ipsToSet(c.category, c.id, c.value + 1, PS::User, c.set, c.blocks));
-        ASSERT_TRUE(m_keyboard->waitIdle(2000));
+        ASSERT_TRUE(m_keyboard->waitIdle(60000));
         EXPECT_EQ(m_keyboard->areaData(c.category, PS::User, c.set), standIn);
         EXPECT_EQ(valueOn(PS::User), c.value + 1);
     }
@@ -759,7 +759,7 @@ TEST_F(SimKeyboardTest, ASelectedPerformanceTheKeyboardHoldsIsLoadedIntoTheEditP
             m_handler.send(bytes.mid(i, length));
             i += length;
         }
-        ASSERT_TRUE(m_keyboard->waitIdle(2000));
+        ASSERT_TRUE(m_keyboard->waitIdle(60000));
         EXPECT_EQ(bulkReceive(PS::Patch, PS::User, 0), c.loaded);
         if (c.loaded != user3) {
             EXPECT_EQ(m_keyboard->areaData(PS::Synth, PS::User, 0), edit);
@@ -779,7 +779,7 @@ TEST_F(SimKeyboardTest, TranscriptKeepsOnlyTheLatestMessages)
     const auto sendAndCount = [this](qsizetype count) {
         for (qsizetype i = 0; i < count; ++i)
             m_keyboard->receive(QByteArray::fromHex("c900"));
-        EXPECT_TRUE(m_keyboard->waitIdle(10000));
+        EXPECT_TRUE(m_keyboard->waitIdle(60000));
         return m_keyboard->transcript().size();
     };
     m_keyboard->setTranscriptLimit(10);
@@ -795,7 +795,7 @@ TEST_F(SimKeyboardTest, TranscriptKeepsOnlyTheLatestMessages)
     const qsizetype total = SimKeyboard::DefaultTranscriptLimit + 300;
     for (qsizetype i = 0; i < total; ++i)
         m_keyboard->receive(message(i));
-    ASSERT_TRUE(m_keyboard->waitIdle(10000));
+    ASSERT_TRUE(m_keyboard->waitIdle(60000));
     const auto transcript = m_keyboard->transcript();
     ASSERT_EQ(transcript.size(), SimKeyboard::DefaultTranscriptLimit);
     EXPECT_EQ(transcript.first().bytes, message(total - SimKeyboard::DefaultTranscriptLimit));

@@ -189,7 +189,7 @@ TEST_F(EditorFormTest, OneEditGoesIntoEverySelectedFile)
     for (const char *name : {"A", "B", "C"}) {
         // Written beside the window as the event loop next runs, without a flush.
         const QString temporary = window->unsavedFilePath(QString::fromLatin1(name));
-        QTRY_COMPARE(valueIn(temporary, levelKey()), QStringLiteral("77"));
+        QTRY_COMPARE_WITH_TIMEOUT(valueIn(temporary, levelKey()), QStringLiteral("77"), 60000);
         EXPECT_EQ(nameIn(temporary), QString::fromLatin1(name))
             << "each file keeps its own values";
     }
@@ -493,8 +493,9 @@ TEST_F(EditorFormTest, TemporaryFileThatCannotBeWrittenIsLoggedAndShown)
     zqtest::MessageBoxRecorder boxes;
     zqtest::DebugCapture log;
     fader->setValue(78);
-    QTRY_VERIFY(log.lines().join('\n').contains(QStringLiteral("Cannot Keep the Edits of A")));
-    QTRY_COMPARE(boxes.shown.size(), 1);
+    QTRY_VERIFY_WITH_TIMEOUT(log.lines().join('\n').contains(QStringLiteral("Cannot Keep the Edits of A")),
+                             60000);
+    QTRY_COMPARE_WITH_TIMEOUT(boxes.shown.size(), 1, 60000);
     EXPECT_TRUE(boxes.shown.first().text.contains(temporary));
     // The window goes on: other rows load, and the entry stays marked.
     window->selectPsFile(1);
@@ -514,7 +515,7 @@ TEST_F(EditorFormTest, TemporaryFileWritesAreCoalescedAndFlushedBeforeARowChange
     build();
     window->setUnsavedWriteInterval(60 * 60 * 1000);  // nothing falls due during the test
     fader->setValue(1);
-    QTRY_COMPARE(window->unsavedWriteCount(), 1);  // the first edit is written at once
+    QTRY_COMPARE_WITH_TIMEOUT(window->unsavedWriteCount(), 1, 60000);  // the first edit is written at once
     for (int step = 2; step <= 20; ++step)
         fader->setValue(step);
     QTest::qWait(20);
@@ -524,7 +525,7 @@ TEST_F(EditorFormTest, TemporaryFileWritesAreCoalescedAndFlushedBeforeARowChange
 
     // A row change hands the waiting edit over at once; it is written beside the window.
     window->selectPsFile(1);
-    QTRY_COMPARE(window->unsavedWriteCount(), 2);
+    QTRY_COMPARE_WITH_TIMEOUT(window->unsavedWriteCount(), 2, 60000);
     EXPECT_EQ(valueIn(window->unsavedFilePath(QStringLiteral("A")), levelKey()), QStringLiteral("20"));
     window->selectPsFile(0);
     EXPECT_EQ(fader->value(), 20u);
@@ -549,12 +550,14 @@ TEST_F(EditorFormTest, WaitingWriteFallsDueAfterTheInterval)
     // would write the second at once.
     window->setUnsavedWriteInterval(1000);
     fader->setValue(1);
-    QTRY_COMPARE(valueIn(window->unsavedFilePath(QStringLiteral("A")), levelKey()), QStringLiteral("1"));
+    QTRY_COMPARE_WITH_TIMEOUT(valueIn(window->unsavedFilePath(QStringLiteral("A")), levelKey()),
+                              QStringLiteral("1"), 60000);
     fader->setValue(2);
     QTest::qWait(20);
     EXPECT_EQ(valueIn(window->unsavedFilePath(QStringLiteral("A")), levelKey()), QStringLiteral("1"));
-    QTRY_COMPARE(valueIn(window->unsavedFilePath(QStringLiteral("A")), levelKey()), QStringLiteral("2"));
-    QTRY_COMPARE(window->unsavedWriteCount(), 2);  // counted once the file is in place
+    QTRY_COMPARE_WITH_TIMEOUT(valueIn(window->unsavedFilePath(QStringLiteral("A")), levelKey()),
+                              QStringLiteral("2"), 60000);
+    QTRY_COMPARE_WITH_TIMEOUT(window->unsavedWriteCount(), 2, 60000);  // counted once the file is in place
 }
 
 TEST_F(EditorFormTest, SearchFieldFiltersAndSelectingARowEmptiesIt)

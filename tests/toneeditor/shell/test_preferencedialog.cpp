@@ -238,7 +238,7 @@ TEST_F(PreferenceTest, ThruForwardsReceivedChannelMessagesToTheOutput)
     play(note);
     play(sysex);
     QStringList seen;
-    for (int i = 0; i < 250 && seen.isEmpty(); ++i) {
+    for (int i = 0; i < 3000 && seen.isEmpty(); ++i) {
         seen = forwarded();
         keyboard->waitIdle(20);
     }

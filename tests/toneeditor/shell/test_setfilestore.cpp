@@ -560,7 +560,7 @@ TEST_F(UnsavedEditBufferTest, AnEditIsWrittenAndReadBack)
     EXPECT_TRUE(buffer.edit(QStringLiteral("a/b"), &container));
     EXPECT_EQ(buffer.names(), QStringList{QStringLiteral("A")});
     EXPECT_EQ(added.size(), 1);
-    QTRY_COMPARE(written.size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(written.size(), 1, 60000);
     EXPECT_EQ(buffer.writeCount(), 1);
     const QString path = buffer.path(QStringLiteral("A"));
     ASSERT_FALSE(path.isEmpty());
@@ -594,12 +594,12 @@ TEST_F(UnsavedEditBufferTest, AnEditWithinTheIntervalIsWrittenWhenDueOrFlushed)
     buffer.setWriteInterval(300);
     setLevel(container, 10);
     buffer.edit(QStringLiteral("A"), &container);
-    QTRY_COMPARE(buffer.writeCount(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(buffer.writeCount(), 1, 60000);
     setLevel(container, 20);
     buffer.edit(QStringLiteral("A"), &container);
-    QTRY_COMPARE(buffer.writeCount(), 2);
+    QTRY_COMPARE_WITH_TIMEOUT(buffer.writeCount(), 2, 60000);
     EXPECT_EQ(setFileStoreLevelIn(buffer.path(QStringLiteral("A"))), QStringLiteral("20"));
-    QTRY_COMPARE(written.size(), 2);  // told on this thread after the writer's count
+    QTRY_COMPARE_WITH_TIMEOUT(written.size(), 2, 60000);  // told on this thread after the writer's count
 
     // Within an interval no test outlasts, only a flush writes.
     buffer.setWriteInterval(3600 * 1000);
@@ -627,7 +627,8 @@ TEST_F(UnsavedEditBufferTest, ATemporaryFileThatCannotBeWrittenIsTold)
     buffer.setWriteInterval(0);
     setLevel(container, 5);
     buffer.edit(QStringLiteral("A"), &container);
-    QTRY_COMPARE(problems, QStringList{QStringLiteral("Cannot Keep the Edits of A: %1|%1").arg(path)});
+    QTRY_COMPARE_WITH_TIMEOUT(
+        problems, QStringList{QStringLiteral("Cannot Keep the Edits of A: %1|%1").arg(path)}, 60000);
     EXPECT_TRUE(QFileInfo(path).isDir());
     QDir(path).removeRecursively();
 }

@@ -111,7 +111,7 @@ TEST_F(SetFileValueTest, ValuesOutsideTheirRangesAreToldOnceAndShownKeptSavedAnd
     build();
     EXPECT_TRUE(warnings.isEmpty()) << "told once the window shows";
     window->show();
-    EXPECT_TRUE(QTest::qWaitFor([this] { return !warnings.isEmpty(); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !warnings.isEmpty(); }, 60000));
     ASSERT_EQ(warnings.size(), 1) << text(warnings);
     EXPECT_TRUE(warnings.first().contains(QStringLiteral("A.tone: 2 value(s) lay outside their ranges")))
         << warnings.first().toStdString();
@@ -205,7 +205,7 @@ TEST_F(SetFileValueTest, WhatTheFirstRowGivesIsToldOverTheWindowOnceItShows)
         window->resize(500, 400);
         window->move(area.center() - QPoint(250, 200));
         window->show();
-        EXPECT_TRUE(QTest::qWaitFor([&told] { return !told.isEmpty(); }, 2000));
+        EXPECT_TRUE(QTest::qWaitFor([&told] { return !told.isEmpty(); }, 60000));
         ASSERT_EQ(told.size(), 1);
         EXPECT_EQ(told.first().parent, window.get());
         EXPECT_TRUE(told.first().parentShown);

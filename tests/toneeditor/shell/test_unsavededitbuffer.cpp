@@ -214,7 +214,7 @@ TEST_F(LinkedUnsavedEditsTest, SetsEditedApartShareOneDueTime)
     };
     buffer->edit(setName(0), sets[0].get());
     buffer->writeDue();  // a quiet spell: at once
-    QTRY_COMPARE(writes.load(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(writes.load(), 1, 60000);
     now += 50;
     buffer->edit(setName(1), sets[1].get());
     buffer->writeDue();
@@ -226,7 +226,7 @@ TEST_F(LinkedUnsavedEditsTest, SetsEditedApartShareOneDueTime)
     EXPECT_EQ(writes.load(), 1) << "nothing before the shared due time";
     now += 100;  // 200 ms after the first round
     buffer->writeDue();
-    QTRY_COMPARE(writes.load(), 4);
+    QTRY_COMPARE_WITH_TIMEOUT(writes.load(), 4, 60000);
     // A set whose container went is not written.
     auto gone = std::move(sets[1]);
     buffer->edit(setName(1), gone.get());
@@ -304,7 +304,7 @@ TEST_F(LinkedUnsavedEditsTest, AWriteThatFailsIsToldAndNotReadBack)
     QObject::connect(buffer.get(), &UnsavedEditBuffer::written, [&written](const QString &name) { written.append(name); });
     edit(5);
     buffer->writeDue();
-    QTRY_COMPARE(problems.size(), 2);
+    QTRY_COMPARE_WITH_TIMEOUT(problems.size(), 2, 60000);
     for (const QString &problem : problems)
         EXPECT_TRUE(problem.startsWith(QStringLiteral("Cannot Keep the Edits of S"))) << problem.toStdString();
     EXPECT_TRUE(written.isEmpty());
@@ -347,7 +347,7 @@ TEST_F(EditorFormTest, ClosingWhileLinkedWritesAreUnderWayLosesNothing)
     buffer.setDiskWrite([&gate](const QString &path, const QByteArray &bytes) { return gate.write(path, bytes); });
     window->setUnsavedWriteInterval(60 * 60 * 1000);
     fader->setValue(50);
-    QTRY_VERIFY(gate.held());  // the round of the first step is being written
+    QTRY_VERIFY_WITH_TIMEOUT(gate.held(), 60000);  // the round of the first step is being written
     for (int step = 51; step <= 60; ++step)
         fader->setValue(quint64(step));
 

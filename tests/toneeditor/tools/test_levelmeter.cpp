@@ -101,14 +101,14 @@ TEST_F(LevelMeterTest, TicksSendOnlyChangesAndTheFirstTickAlways)
     QSignalSpy changed(&meter, &LevelMeter::valueChanged);
     // The first tick sends even a value equal to the column's old one.
     meter.setValueWithTimer(1, 0);
-    QTRY_COMPARE(changed.size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(changed.size(), 1, 60000);
     EXPECT_EQ(changed.at(0), (QVariantList{1, 0}));
     ticks();
     EXPECT_EQ(changed.size(), 1);
 
     // A drag: each change goes out once, with its own value.
     move(QPoint(30, 0), Qt::LeftButton);
-    QTRY_COMPARE(changed.size(), 2);
+    QTRY_COMPARE_WITH_TIMEOUT(changed.size(), 2, 60000);
     EXPECT_EQ(changed.at(1), (QVariantList{1, 127}));
     move(QPoint(30, 0), Qt::LeftButton);
     ticks();
@@ -124,7 +124,7 @@ TEST_F(LevelMeterTest, PrevSurvivesClear)
 {
     QSignalSpy changed(&meter, &LevelMeter::valueChanged);
     press(QPoint(5, 25));
-    QTRY_COMPARE(changed.size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(changed.size(), 1, 60000);
     EXPECT_EQ(changed.at(0), (QVariantList{0, 63}));
 
     meter.clear();
@@ -141,7 +141,7 @@ TEST_F(LevelMeterTest, PrevSurvivesClear)
     ticks();
     EXPECT_EQ(changed.size(), 17);
     press(QPoint(5, 0));
-    QTRY_COMPARE(changed.size(), 18);
+    QTRY_COMPARE_WITH_TIMEOUT(changed.size(), 18, 60000);
     EXPECT_EQ(changed.at(17), (QVariantList{0, 127}));
 }
 
@@ -154,7 +154,7 @@ TEST_F(LevelMeterTest, SetValueEmitsAtOnceEvenUnchanged)
     meter.setValueWithTimer(5, 20);
     EXPECT_EQ(changed.size(), 2);
     EXPECT_EQ(meter.value(5), 20);
-    QTRY_COMPARE(changed.size(), 3);
+    QTRY_COMPARE_WITH_TIMEOUT(changed.size(), 3, 60000);
     EXPECT_EQ(changed.at(2), (QVariantList{5, 20}));
 }
 

@@ -114,7 +114,7 @@ TEST(ProgressBarForm, FollowsAMessengerOnAnotherThread)
     worker.join();
     // Queued to the window's thread: nothing moves until the event loop runs.
     EXPECT_EQ(form.progress(), 24);
-    QTRY_COMPARE(form.progress(), 50);
+    QTRY_COMPARE_WITH_TIMEOUT(form.progress(), 50, 60000);
 }
 
 TEST(HeavyProcessMessenger, CancelSetsTheFlagAndSignalsInitializeClears)

@@ -3,7 +3,6 @@
 #include "base/scopedcount.h"
 
 #include "base/datacategory.h"
-#include "base/keyboardinfo.h"
 #include "base/samplingdatacategory.h"
 #include "base/tonedatacategory.h"
 #include "catalogue/psids.h"
@@ -824,10 +823,8 @@ void ParameterEditorRootWidget::tellFittedFromKeyboard(const QStringList &change
     // Told when the please-wait window is gone: a box opened inside a switch would run
     // the event loop in the middle of it.
     QTimer::singleShot(0, this, [this] {
-        const QStringList fits = std::exchange(m_keyboardFits, {});
-        const kyv::vyro::data::KeyboardInfo *model = kyv::vyro::data::KeyboardInfo::sm_nowKeyboard;
-        const QString source = model ? model->unifiedModelName().trimmed() : QStringLiteral("Keyboard");
-        kyv::vyro::gui::MessageDialog::showWarning(ParameterEditorShownFit::note(source, fits));
+        kyv::vyro::gui::MessageDialog::showWarning(
+            ParameterEditorShownFit::keyboardNote(std::exchange(m_keyboardFits, {})));
     });
 }
 

@@ -175,4 +175,10 @@ QString ParameterEditorShownFit::note(const QString &source, const QStringList &
         .arg(source, QString::number(changes.size()), named.join(QStringLiteral(", ")));
 }
 
+QString ParameterEditorShownFit::keyboardNote(const QStringList &changes)
+{
+    const kyv::vyro::data::KeyboardInfo *model = kyv::vyro::data::KeyboardInfo::sm_nowKeyboard;
+    return note(model ? model->unifiedModelName().trimmed() : QStringLiteral("Keyboard"), changes);
+}
+
 }  // namespace kyv::ped::gui

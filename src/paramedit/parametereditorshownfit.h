@@ -39,6 +39,8 @@ public:
     // or the keyboard's): where they came from, how many and which. Empty when nothing
     // changed.
     static QString note(const QString &source, const QStringList &changes);
+    // The note of values the connected keyboard held, named by its model.
+    static QString keyboardNote(const QStringList &changes);
 };
 
 }  // namespace kyv::ped::gui

@@ -91,15 +91,14 @@ void parameterEditorCommunicationError()
 void parameterEditorSendFittedTones(PsDataContainer *set, const QByteArray &received)
 {
     const uint id = kyv::PsId::Patch::SgPartToneNum.id;
-    QObject owner;
-    auto *held = new PsDataContainer(PS::Patch, &owner);
-    held->unlock();
-    PsAllParameterHandler::assignBinaryToPsData(held, received);
+    PsDataContainer held(PS::Patch);
+    held.unlock();
+    PsAllParameterHandler::assignBinaryToPsData(&held, received);
     const PS::BlockCounts &blocks = PsGetParameterAttrib(PS::Patch, id).blockCounts;
     const int parts = blocks.isEmpty() ? 1 : blocks[0];
     for (int part = 0; part < parts; ++part) {
         const QVector<unsigned short> block{static_cast<unsigned short>(part)};
-        if (set->getDataAsPsValue(id, block, 0) != held->getDataAsPsValue(id, block, 0))
+        if (set->getDataAsPsValue(id, block, 0) != held.getDataAsPsValue(id, block, 0))
             set->setData(set->getData(id, block, 0), id, block, 0, true);
     }
 }
@@ -565,9 +564,7 @@ void ParameterEditorWidget::tellFittedFromKeyboard(const QStringList &changes)
         m_rootWidget->tellFittedFromKeyboard(changes);
         return;
     }
-    const kyv::vyro::data::KeyboardInfo *model = kyv::vyro::data::KeyboardInfo::sm_nowKeyboard;
-    const QString note = ParameterEditorShownFit::note(
-        model ? model->unifiedModelName().trimmed() : QStringLiteral("Keyboard"), changes);
+    const QString note = ParameterEditorShownFit::keyboardNote(changes);
     QTimer::singleShot(0, this, [note] { kyv::vyro::gui::MessageDialog::showWarning(note); });
 }
 

@@ -682,6 +682,10 @@ void EditorFormBase::copyFromPsFile(const QString &filePath)
 
 void EditorFormBase::saveOverwritePsFile()
 {
+    // A row whose file could not be read shows defaults that are not its values: saved
+    // over its file they would replace what the user keeps there (its action is disabled).
+    if (m_noSet)
+        return;
     const QString name = currentFileName();
     if (name.isEmpty()) {
         warn(QStringLiteral("Select a file of the list first."));
@@ -941,7 +945,8 @@ void EditorFormBase::createMenu()
         });
     m_createAction = m_menuBar->findChild<QAction *>(QStringLiteral("Create New File"));
     m_importAction = m_menuBar->findChild<QAction *>(QStringLiteral("Import Existing File"));
-    for (const char *text : {"Send All Parameters", "Send All Parameters (by Bulk Dump)", "Undo", "Redo"})
+    for (const char *text :
+         {"Send All Parameters", "Send All Parameters (by Bulk Dump)", "Undo", "Redo", "Save Overwrite"})
         m_setActions.append(m_menuBar->findChild<QAction *>(QString::fromLatin1(text)));
 }
 

@@ -258,7 +258,8 @@ private:
     void tellLoadNotes();
     // `none`: the current row's set file could not be read, so the window holds no set for
     // it; the container, emptied, is locked (an edit stores nothing and sends nothing), and
-    // the operations that would send it or apply another set's undo steps to it are disabled.
+    // the operations that would send it, save it over the row's file or apply another set's
+    // undo steps to it are disabled.
     void holdNoSet(bool none);
     // After a receive into a row that held no set: what arrived (kept as the row's unsaved
     // edit) is read back as the row's set; when nothing arrived the row still holds none.

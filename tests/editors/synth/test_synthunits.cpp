@@ -202,6 +202,20 @@ TEST_F(SynthPageTest, SplitNumberListFollowsItsOwnOscillatorsSelection)
     EXPECT_EQ(split3->count(), 1);
 }
 
+namespace {
+
+// Writes a preset list of `names` into `dir` and points the settings at it.
+void synthPagePresetList(const QTemporaryDir &dir, PS::Category category, const QByteArray &names)
+{
+    QFile file(dir.filePath(PS::PsUtility::categoryInfo(category).name + QStringLiteral(".lst")));
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(names);
+    (*kyv::ted::data::Settings::s_current)[kyv::ted::data::Settings::generatePsDataKey(
+        category, kyv::ted::data::Settings::PsDataType::PresetList)] = file.fileName();
+}
+
+}  // namespace
+
 // Switching Wave/Split keeps the split number's position and stores the new list's
 // entry there (it was restored under the container's lock: the box showed the split's
 // entry while the stored value read as 0).
@@ -209,11 +223,7 @@ TEST_F(SynthPageTest, AWaveSplitSwitchStoresAndSendsTheNewListsEntryAtThePositio
 {
     QTemporaryDir dir;
     const auto list = [&](PS::Category category, const QByteArray &names) {
-        QFile file(dir.filePath(PS::PsUtility::categoryInfo(category).name + QStringLiteral(".lst")));
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(names);
-        (*kyv::ted::data::Settings::s_current)[kyv::ted::data::Settings::generatePsDataKey(
-            category, kyv::ted::data::Settings::PsDataType::PresetList)] = file.fileName();
+        synthPagePresetList(dir, category, names);
     };
     list(PS::WaveParam, "Pad Wave\nLead Wave\nBell Wave\n");
     list(PS::Split, "Pad Split\nBass Split\n");
@@ -248,11 +258,7 @@ TEST_F(SynthPageTest, AWaveSplitSwitchOntoARepeatedNameKeepsThePosition)
 {
     QTemporaryDir dir;
     const auto list = [&](PS::Category category, const QByteArray &names) {
-        QFile file(dir.filePath(PS::PsUtility::categoryInfo(category).name + QStringLiteral(".lst")));
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(names);
-        (*kyv::ted::data::Settings::s_current)[kyv::ted::data::Settings::generatePsDataKey(
-            category, kyv::ted::data::Settings::PsDataType::PresetList)] = file.fileName();
+        synthPagePresetList(dir, category, names);
     };
     list(PS::WaveParam, "Pad Wave\nLead Wave\nBell Wave\n");
     list(PS::Split, "/NA\n/NA\n/NA\n");

@@ -67,6 +67,39 @@ using kyv::ted::data::Settings;
 using kyv::ted::gui::EditorFormBase;
 using kyv::toneeditor::Options;
 
+// The window's boxes recorded, its folder question answered with `lists` and its
+// transfer target chosen as a Store area, for as long as it stands.
+struct ToneEditorOutputHooks {
+    explicit ToneEditorOutputHooks(const QString &lists)
+    {
+        EditorFormBase::setWarningBox(
+            [this](QWidget *, const QString &, const QString &text) { warnings.append(text); });
+        EditorFormBase::setOutcomeBox(
+            [this](QWidget *, const QString &, const QString &text) { outcomes.append(text); });
+        EditorFormBase::setFolderDialog(
+            [lists](QWidget *, const QString &, const QString &) { return lists; });
+        EditorFormBase::setSelectionRunner([](kyv::ted::gui::PsSelectionDialog *dialog) {
+            dialog->findChild<QComboBox *>(QStringLiteral("memType"))->setCurrentIndex(2);  // Store
+            dialog->findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"))
+                ->button(QDialogButtonBox::Ok)
+                ->click();
+            return dialog->result();
+        });
+    }
+    ~ToneEditorOutputHooks()
+    {
+        EditorFormBase::setWarningBox({});
+        EditorFormBase::setOutcomeBox({});
+        EditorFormBase::setFolderDialog({});
+        EditorFormBase::setSelectionRunner({});
+    }
+    ToneEditorOutputHooks(const ToneEditorOutputHooks &) = delete;
+    ToneEditorOutputHooks &operator=(const ToneEditorOutputHooks &) = delete;
+
+    QStringList warnings;
+    QStringList outcomes;
+};
+
 QByteArray readAll(const QString &path)
 {
     QFile file(path);
@@ -932,28 +965,10 @@ TEST_F(ToneEditorStartTest, AListedValueIsShownSentAndWrittenAsOneValueAndToldHo
     };
     using kyv::ted::data::PsAllParameterHandler;
     using kyv::ted::data::PsDataContainer;
-    QStringList warnings;
-    QStringList outcomes;
-    EditorFormBase::setWarningBox(
-        [&warnings](QWidget *, const QString &, const QString &text) { warnings.append(text); });
-    EditorFormBase::setOutcomeBox(
-        [&outcomes](QWidget *, const QString &, const QString &text) { outcomes.append(text); });
     const QString lists = config.filePath(QStringLiteral("Lists"));
-    EditorFormBase::setFolderDialog([&lists](QWidget *, const QString &, const QString &) { return lists; });
-    EditorFormBase::setSelectionRunner([](kyv::ted::gui::PsSelectionDialog *dialog) {
-        dialog->findChild<QComboBox *>(QStringLiteral("memType"))->setCurrentIndex(2);  // Store
-        dialog->findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"))->button(QDialogButtonBox::Ok)->click();
-        return dialog->result();
-    });
-    struct Restore {
-        ~Restore()
-        {
-            EditorFormBase::setWarningBox({});
-            EditorFormBase::setOutcomeBox({});
-            EditorFormBase::setFolderDialog({});
-            EditorFormBase::setSelectionRunner({});
-        }
-    } restore;
+    ToneEditorOutputHooks hooks(lists);
+    QStringList &warnings = hooks.warnings;
+    QStringList &outcomes = hooks.outcomes;
     (*Settings::s_current)[key(PS::Tone, Settings::PsDataType::GenerateSource)] = true;
     (*Settings::s_current)[QStringLiteral("SourceOutputPath")] = config.filePath(QStringLiteral("Source"));
     const QString file = setting(PS::Tone, Settings::PsDataType::Directory) + QStringLiteral("/A.tone");
@@ -1160,30 +1175,10 @@ TEST_F(ToneEditorStartTest, ANumberOfARowWhoseNameRepeatsKeepsItsRowInEveryOutpu
     };
     using kyv::ted::data::PsAllParameterHandler;
     using kyv::ted::data::PsDataContainer;
-    QStringList warnings;
-    QStringList outcomes;
-    EditorFormBase::setWarningBox(
-        [&warnings](QWidget *, const QString &, const QString &text) { warnings.append(text); });
-    EditorFormBase::setOutcomeBox(
-        [&outcomes](QWidget *, const QString &, const QString &text) { outcomes.append(text); });
     const QString lists = config.filePath(QStringLiteral("Lists"));
-    EditorFormBase::setFolderDialog([&lists](QWidget *, const QString &, const QString &) { return lists; });
-    EditorFormBase::setSelectionRunner([](kyv::ted::gui::PsSelectionDialog *dialog) {
-        dialog->findChild<QComboBox *>(QStringLiteral("memType"))->setCurrentIndex(2);  // Store
-        dialog->findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"))
-            ->button(QDialogButtonBox::Ok)
-            ->click();
-        return dialog->result();
-    });
-    struct Restore {
-        ~Restore()
-        {
-            EditorFormBase::setWarningBox({});
-            EditorFormBase::setOutcomeBox({});
-            EditorFormBase::setFolderDialog({});
-            EditorFormBase::setSelectionRunner({});
-        }
-    } restore;
+    ToneEditorOutputHooks hooks(lists);
+    QStringList &warnings = hooks.warnings;
+    QStringList &outcomes = hooks.outcomes;
     (*Settings::s_current)[QStringLiteral("SourceOutputPath")] = config.filePath(QStringLiteral("Source"));
     // The data folder outlives the test: every list and set file it writes is put back as
     // it was, however the test ends.

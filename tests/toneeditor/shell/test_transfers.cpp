@@ -338,10 +338,19 @@ TEST_F(TransferTest, ARowThatCannotBeReadSendsNothingThePageDoesNotShow)
                  {"a link to a FIFO", Kind::LinkToFifo},
                  {"a folder", Kind::Folder},
                  {"a missing file", Kind::Missing}};
-    const QStringList setActions = {QStringLiteral("Send All Parameters"),
-                                    QStringLiteral("Send All Parameters (by Bulk Dump)"),
-                                    QStringLiteral("Undo"), QStringLiteral("Redo")};
+    const QStringList setActions = {
+        QStringLiteral("Send All Parameters"), QStringLiteral("Send All Parameters (by Bulk Dump)"),
+        QStringLiteral("Undo"), QStringLiteral("Redo"), QStringLiteral("Save Overwrite")};
     const auto &entries = PsAllParameterHandler::allKeyEntries(PS::Tone);
+    // What stands at a path: the row's file must stay what it was.
+    const auto kindAt = [](const QString &path) {
+        const QFileInfo info(path);
+        return info.isSymLink() ? "link"
+            : info.isDir()      ? "folder"
+            : info.isFile()     ? "file"
+            : info.exists()     ? "special"
+                                : "none";
+    };
     // The menus' actions, all of them or the enabled ones.
     const auto menuActions = [this](bool enabledOnly) {
         QStringList names;
@@ -406,9 +415,11 @@ TEST_F(TransferTest, ARowThatCannotBeReadSendsNothingThePageDoesNotShow)
             QStringList others = menuActions(false);
             for (const QString &a : setActions)
                 EXPECT_EQ(others.removeAll(a), 1) << a.toStdString();
-            EXPECT_EQ(menuActions(true), others) << "only the sends, undo and redo wait for a set";
+            EXPECT_EQ(menuActions(true), others) << "only the sends, undo, redo and the save wait for a set";
 
-            // Every way from this page to the keyboard.
+            // Every way from this page to the keyboard, and the save over the row's file.
+            const std::string kindBefore = kindAt(unreadable);
+            const QStringList warningsBefore = warnings;
             clearSent();
             dialogRuns = 0;
             outcomes.clear();
@@ -423,6 +434,8 @@ TEST_F(TransferTest, ARowThatCannotBeReadSendsNothingThePageDoesNotShow)
             EXPECT_FALSE(window->unsavedFileList().contains(QStringLiteral("S")));
             EXPECT_FALSE(isModified(sRow));
             EXPECT_FALSE(keyboard->areaExists(PS::Tone, PS::Store, 5));
+            EXPECT_EQ(kindAt(unreadable), kindBefore) << "the defaults were saved over the row's file";
+            EXPECT_EQ(warnings, warningsBefore);
 
             window->selectPsFile(aRow);
             EXPECT_TRUE(page->isEnabled());
